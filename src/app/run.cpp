@@ -1,0 +1,3 @@
+#include "app/run.h"
+
+void run() {}

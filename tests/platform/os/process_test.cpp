@@ -1,0 +1,36 @@
+#include "platform/os/process.h"
+
+#include <gtest/gtest.h>
+
+TEST(Utf8Validation, AcceptsWellFormedAndRejectsMalformedSequences) {
+    struct Case {
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain ascii", true},
+        {"\xC4\x9F\xC4\xB1\xC5\x9F", true},       // ğış
+        {"\xF0\x9F\x93\x82", true},               // 📂
+        {"\xC0\xAF", false},                      // overlong '/'
+        {"\xE0\x80\xAF", false},                  // overlong
+        {"\xED\xA0\x80", false},                  // surrogate
+        {"\xF4\x90\x80\x80", false},              // above U+10FFFF
+        {"\xC4", false},                          // truncated
+        {"abc\xFF", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(os::is_valid_utf8(c.bytes), c.valid);
+    }
+}
+
+TEST(EnvVar, UnsetAndInvalidUtf8AreAbsent) {
+    ::unsetenv("VX_TEST_ENV_VAR");
+    EXPECT_FALSE(os::env_var("VX_TEST_ENV_VAR").has_value());
+    ::setenv("VX_TEST_ENV_VAR", "\xC3\x28", 1);
+    EXPECT_FALSE(os::env_var("VX_TEST_ENV_VAR").has_value());
+    ::setenv("VX_TEST_ENV_VAR", "Ölçüm", 1);
+    EXPECT_EQ(os::env_var("VX_TEST_ENV_VAR"), std::optional<std::string>("Ölçüm"));
+    ::unsetenv("VX_TEST_ENV_VAR");
+}
