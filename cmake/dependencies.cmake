@@ -52,6 +52,7 @@ if(NOT EXISTS ${IMGUI_BACKENDS_DIR}/imgui_impl_glfw.cpp)
   message(FATAL_ERROR "Dear ImGui backends not found in ${IMGUI_BACKENDS_DIR}: install libimgui-dev")
 endif()
 
+vx_require_pkg(STB stb libstb-dev)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_path(GIF_INCLUDE_DIR gif_lib.h REQUIRED)
 find_library(GIF_LIBRARY gif REQUIRED)

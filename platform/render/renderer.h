@@ -1,0 +1,62 @@
+// The render plug-in: clears the frame to the clear colour, draws the scene and the overlays that
+// other plug-ins register (the GUI), serves screenshot requests by reading the finished frame back,
+// and presents it. Must be added after the window plug-in (it needs the current GL context).
+#pragma once
+#include "platform/ecs/app.h"
+#include "platform/render/image.h"
+
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace render {
+
+// sRGB clear colour of the frame.
+struct ClearColor {
+    float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
+};
+
+// Things drawn over the scene each frame in registration order (the GUI draws here).
+struct RenderOverlays {
+    std::vector<std::function<void()>> draw;
+};
+
+// Screenshot requests: each window accepts one capture per frame. A capture is read back after
+// the overlays are drawn, so the image is exactly the presented frame.
+class Screenshots {
+public:
+    using Callback = std::function<void(Image)>;
+    // Saves the window's next frame as PNG at `path`, written off the main thread. Returns the
+    // refusal text when the window already has a capture this frame.
+    std::optional<std::string> save_to_file(ecs::Entity window, std::filesystem::path path);
+    // Hands the window's next frame to `callback` on the main thread; same refusal rule.
+    std::optional<std::string> capture(ecs::Entity window, Callback callback);
+
+    // Used by the renderer.
+    struct Pending {
+        ecs::Entity window;
+        Callback callback;
+    };
+    std::vector<Pending> take_pending() { return std::exchange(pending_, {}); }
+    void track_writer(std::future<void> writer);
+    // Waits for every PNG still being written.
+    void wait_for_writers();
+    ~Screenshots();
+    Screenshots() = default;
+    Screenshots(Screenshots&&) = default;
+    Screenshots& operator=(Screenshots&&) = default;
+
+private:
+    std::vector<Pending> pending_;
+    std::vector<std::future<void>> writers_;
+};
+
+struct RenderPlugin : ecs::Plugin {
+    void build(ecs::App& app) override;
+};
+
+} // namespace render

@@ -1,0 +1,11 @@
+target_sources(vx_base PRIVATE
+  platform/render/image.cpp
+)
+target_link_libraries(vx_base PRIVATE PkgConfig::STB)
+target_sources(vx_platform PRIVATE
+  platform/render/renderer.cpp
+)
+target_link_libraries(vx_platform PRIVATE PkgConfig::EPOXY PkgConfig::GLFW Threads::Threads)
+list(APPEND VX_CORE_TEST_SOURCES
+  tests/platform/render/image_test.cpp
+)

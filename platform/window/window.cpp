@@ -1,0 +1,186 @@
+#include "platform/window/window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <stdexcept>
+
+namespace window {
+
+struct WindowBackend::State {
+    GLFWwindow* handle = nullptr;
+    ecs::Entity entity{};
+    InputCollector input;
+    ecs::Events<WindowCloseRequested>* close_events = nullptr;
+    ecs::Events<MouseMotion>* motion_events = nullptr;
+    ecs::Events<MouseWheel>* wheel_events = nullptr;
+    ecs::Events<ReceivedCharacter>* char_events = nullptr;
+    std::optional<double> last_x, last_y;
+    bool glfw_initialised = false;
+};
+
+namespace {
+
+WindowBackend::State* state_of(GLFWwindow* w) { return static_cast<WindowBackend::State*>(glfwGetWindowUserPointer(w)); }
+
+void on_key(GLFWwindow* w, int key, int, int action, int) {
+    auto* s = state_of(w);
+    if (action == GLFW_PRESS) s->input.key_event(key, true, false);
+    else if (action == GLFW_REPEAT) s->input.key_event(key, true, true);
+    else s->input.key_event(key, false, false);
+}
+
+void on_mouse_button(GLFWwindow* w, int button, int action, int) {
+    state_of(w)->input.mouse_button_event(button, action == GLFW_PRESS);
+}
+
+void on_cursor(GLFWwindow* w, double x, double y) {
+    auto* s = state_of(w);
+    if (s->last_x && s->motion_events) {
+        s->motion_events->send(MouseMotion{static_cast<float>(x - *s->last_x), static_cast<float>(y - *s->last_y)});
+    }
+    s->last_x = x;
+    s->last_y = y;
+    s->input.mouse_x = static_cast<float>(x);
+    s->input.mouse_y = static_cast<float>(y);
+}
+
+void on_cursor_enter(GLFWwindow* w, int entered) {
+    if (entered) return;
+    auto* s = state_of(w);
+    s->input.mouse_x.reset();
+    s->input.mouse_y.reset();
+    s->last_x.reset();
+    s->last_y.reset();
+}
+
+void on_scroll(GLFWwindow* w, double x, double y) {
+    if (auto* s = state_of(w); s->wheel_events) s->wheel_events->send(MouseWheel{static_cast<float>(x), static_cast<float>(y)});
+}
+
+void on_char(GLFWwindow* w, unsigned int c) {
+    if (auto* s = state_of(w); s->char_events) s->char_events->send(ReceivedCharacter{static_cast<char32_t>(c)});
+}
+
+void on_close(GLFWwindow* w) {
+    glfwSetWindowShouldClose(w, GLFW_FALSE);
+    auto* s = state_of(w);
+    if (s->close_events) s->close_events->send(WindowCloseRequested{s->entity});
+}
+
+void refresh_info(GLFWwindow* handle, WindowInfo& info) {
+    glfwGetWindowSize(handle, &info.width, &info.height);
+    glfwGetFramebufferSize(handle, &info.framebuffer_width, &info.framebuffer_height);
+    float sx = 1.0f, sy = 1.0f;
+    glfwGetWindowContentScale(handle, &sx, &sy);
+    info.content_scale = sx;
+    info.focused = glfwGetWindowAttrib(handle, GLFW_FOCUSED) == GLFW_TRUE;
+}
+
+} // namespace
+
+WindowBackend::WindowBackend() : state(std::make_unique<State>()) {}
+WindowBackend::WindowBackend(WindowBackend&&) noexcept = default;
+WindowBackend& WindowBackend::operator=(WindowBackend&&) noexcept = default;
+
+WindowBackend::~WindowBackend() {
+    if (!state) return;
+    if (state->handle) glfwDestroyWindow(state->handle);
+    if (state->glfw_initialised) glfwTerminate();
+}
+
+GLFWwindow* WindowBackend::native(ecs::Entity window) const {
+    return state && state->entity == window ? state->handle : nullptr;
+}
+
+bool WindowBackend::any_open() const { return state && state->handle != nullptr; }
+
+bool WindowBackend::set_icon(ecs::Entity window, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    GLFWwindow* handle = native(window);
+    if (!handle || width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
+    GLFWimage image{width, height, const_cast<unsigned char*>(rgba.data())};
+    glfwSetWindowIcon(handle, 1, &image);
+    return glfwGetError(nullptr) == GLFW_NO_ERROR;
+}
+
+std::string WindowBackend::clipboard_text() const {
+    if (!any_open()) return {};
+    const char* text = glfwGetClipboardString(state->handle);
+    return text ? std::string(text) : std::string();
+}
+
+void WindowBackend::set_clipboard_text(const std::string& text) {
+    if (any_open()) glfwSetClipboardString(state->handle, text.c_str());
+}
+
+void WindowPlugin::build(ecs::App& app) {
+    app.add_event<WindowCloseRequested>();
+    app.add_event<MouseMotion>();
+    app.add_event<MouseWheel>();
+    app.add_event<ReceivedCharacter>();
+    app.insert_resource(Keyboard{});
+    app.insert_resource(Mouse{});
+    if (!app.world().has_resource<UpdateMode>()) app.insert_resource(UpdateMode{});
+
+    WindowBackend backend;
+    auto& s = *backend.state;
+    if (!glfwInit()) throw std::runtime_error("the window system could not be started (no display?)");
+    s.glfw_initialised = true;
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    s.handle = glfwCreateWindow(primary.width, primary.height, primary.title.c_str(), nullptr, nullptr);
+    if (!s.handle) throw std::runtime_error("no OpenGL 3.3 core window could be created");
+    glfwMakeContextCurrent(s.handle);
+    glfwSwapInterval(0);
+
+    auto& world = app.world();
+    WindowInfo info;
+    info.title = primary.title;
+    refresh_info(s.handle, info);
+    s.entity = world.spawn(PrimaryWindow{}, info);
+    s.close_events = &world.resource<ecs::Events<WindowCloseRequested>>();
+    s.motion_events = &world.resource<ecs::Events<MouseMotion>>();
+    s.wheel_events = &world.resource<ecs::Events<MouseWheel>>();
+    s.char_events = &world.resource<ecs::Events<ReceivedCharacter>>();
+
+    glfwSetWindowUserPointer(s.handle, &s);
+    glfwSetKeyCallback(s.handle, on_key);
+    glfwSetMouseButtonCallback(s.handle, on_mouse_button);
+    glfwSetCursorPosCallback(s.handle, on_cursor);
+    glfwSetCursorEnterCallback(s.handle, on_cursor_enter);
+    glfwSetScrollCallback(s.handle, on_scroll);
+    glfwSetCharCallback(s.handle, on_char);
+    glfwSetWindowCloseCallback(s.handle, on_close);
+    app.insert_resource(std::move(backend));
+
+    app.add_system(ecs::Stage::First, "window_input", [](ecs::SystemContext& ctx) {
+        auto& backend_res = ctx.resource<WindowBackend>();
+        auto& st = *backend_res.state;
+        if (!st.handle) return;
+        st.input.begin_frame(ctx.resource<Keyboard>(), ctx.resource<Mouse>());
+        if (auto* info_c = ctx.world.get<WindowInfo>(st.entity)) refresh_info(st.handle, *info_c);
+    });
+    // A despawned window entity closes its native window.
+    app.add_system(ecs::Stage::Last, "window_close_despawned", [](ecs::SystemContext& ctx) {
+        auto& st = *ctx.resource<WindowBackend>().state;
+        if (st.handle && !ctx.world.is_alive(st.entity)) {
+            glfwDestroyWindow(st.handle);
+            st.handle = nullptr;
+        }
+    });
+    app.set_runner([](ecs::App& a) {
+        auto& backend_res = a.world().resource<WindowBackend>();
+        while (!a.exit_requested() && backend_res.any_open()) {
+            const auto& mode = a.world().resource<UpdateMode>();
+            const bool focused = glfwGetWindowAttrib(backend_res.state->handle, GLFW_FOCUSED) == GLFW_TRUE;
+            const bool continuous = focused ? mode.continuous_when_focused : mode.continuous_when_unfocused;
+            if (continuous) glfwPollEvents();
+            else glfwWaitEventsTimeout(0.1);
+            a.update();
+        }
+    });
+}
+
+} // namespace window
