@@ -1,3 +1,39 @@
 #include "app/run.h"
 
-void run() {}
+#include "app/app_state.h"
+#include "app/crash_hooks.h"
+#include "app/systems.h"
+#include "platform/ecs/app.h"
+#include "platform/os/process.h"
+#include "platform/render/renderer.h"
+#include "platform/window/window.h"
+#include "screenshot/screenshot_state.h"
+
+namespace {
+
+constexpr const char* window_title = "Velmor Andix · Version 0.1.0";
+
+void register_systems(ecs::App& app) {
+    // Update group A: unordered among themselves.
+    app.add_system(ecs::Stage::Update, "screenshot_system", screenshot_system);
+    app.add_system(ecs::Stage::Update, "close_request_system", close_request_system);
+}
+
+} // namespace
+
+void run() {
+    record_process_start();
+    install_crash_hooks();
+
+    ecs::App app;
+    app.add_plugin(window::WindowPlugin({window_title, 1280, 800}));
+    app.add_plugin(render::RenderPlugin{});
+
+    app.insert_resource(window::UpdateMode{true, true});
+    app.insert_resource(render::ClearColor{0.94f, 0.95f, 0.97f, 1.0f});
+    app.insert_resource(AppStateRes{});
+    app.insert_resource(screenshot_state_from_env([](const char* name) { return os::env_var(name); }));
+
+    register_systems(app);
+    app.run();
+}

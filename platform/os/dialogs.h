@@ -1,0 +1,58 @@
+// Native file dialogs and message boxes. Every call blocks the frame until the user answers.
+// On Linux they are GTK 3 dialogs; tests install ScriptedDialogs with prepared answers.
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace os {
+
+// A named filter; extensions without the dot, matched case-insensitively. An entry "*" matches all.
+struct FileFilter {
+    std::string name;
+    std::vector<std::string> extensions;
+};
+
+struct SaveRequest {
+    std::string suggested_name;
+    std::vector<FileFilter> filters;
+    std::optional<std::filesystem::path> start_folder;
+};
+
+struct Dialogs {
+    virtual ~Dialogs() = default;
+    // The chosen file, or nothing when cancelled.
+    virtual std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters) = 0;
+    // The chosen target; the extension of the first filter is appended when missing, and
+    // overwriting an existing file is confirmed by the dialog itself.
+    virtual std::optional<std::filesystem::path> save_file(const SaveRequest& request) = 0;
+    virtual void show_error(const std::string& title, const std::string& text) = 0;
+    virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
+};
+
+// The desktop's dialogs; nullptr-safe to create without a display (every call then cancels).
+[[nodiscard]] std::unique_ptr<Dialogs> make_native_dialogs();
+
+// Appends ".ext" of the first filter's first extension when the path has none of the filter's.
+[[nodiscard]] std::filesystem::path with_default_extension(std::filesystem::path path, const std::vector<FileFilter>& filters);
+// True when the file name's extension is one of the filter's (case-insensitive, "*" matches all).
+[[nodiscard]] bool filter_matches(const FileFilter& filter, const std::filesystem::path& path);
+
+// Answers prepared by a test, taken in order; a missing answer means cancel / no.
+struct ScriptedDialogs final : Dialogs {
+    std::deque<std::optional<std::filesystem::path>> file_answers;
+    std::deque<bool> yes_no_answers;
+    std::vector<std::string> shown_errors;
+    std::vector<std::vector<FileFilter>> filters_seen;
+    std::vector<SaveRequest> save_requests;
+
+    std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters) override;
+    std::optional<std::filesystem::path> save_file(const SaveRequest& request) override;
+    void show_error(const std::string& title, const std::string& text) override;
+    bool ask_yes_no(const std::string& title, const std::string& text) override;
+};
+
+} // namespace os

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Starts the program with its automatic screenshot variables and checks that it writes the PNGs
+# and exits 0 by itself. Usage: run_screenshot.sh <program> <mode: single|burst>
+set -eu
+program=$1
+mode=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+png_size() {
+    # Width and height from the IHDR chunk of a PNG file.
+    python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n", "not a PNG"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"
+}
+
+case "$mode" in
+single)
+    VX_SCREENSHOT="$work/out/shot.png" timeout 120 "$program"
+    test -f "$work/out/shot.png" || { echo "no screenshot written"; exit 1; }
+    size=$(png_size "$work/out/shot.png")
+    [ "$size" = "1280x800" ] || { echo "unexpected size $size"; exit 1; }
+    ;;
+burst)
+    VX_SCREENSHOT_BURST="$work/burst" VX_SCREENSHOT_BURST_COUNT=3 VX_SCREENSHOT_BURST_INTERVAL=+1 \
+        VX_SCREENSHOT_BURST_START=5 timeout 120 "$program"
+    for n in 0001 0002 0003; do
+        test -f "$work/burst/burst_$n.png" || { echo "burst_$n.png missing"; exit 1; }
+        [ "$(png_size "$work/burst/burst_$n.png")" = "1280x800" ] || { echo "burst_$n.png has the wrong size"; exit 1; }
+    done
+    test ! -e "$work/burst/burst_0004.png" || { echo "more shots than asked for"; exit 1; }
+    ;;
+*)
+    echo "unknown mode $mode"; exit 2 ;;
+esac
+echo "ok: $mode"
