@@ -1,6 +1,7 @@
 target_sources(vx_core PRIVATE
   src/app/env_u32.cpp
   src/app/message_log.cpp
+  src/app/data_dir.cpp
 )
 target_sources(vx_app PRIVATE
   src/app/run.cpp
@@ -10,4 +11,5 @@ target_sources(vx_app PRIVATE
 list(APPEND VX_CORE_TEST_SOURCES
   tests/app/env_u32_test.cpp
   tests/app/message_log_test.cpp
+  tests/app/data_dir_test.cpp
 )
