@@ -1,7 +1,7 @@
 #include "app/run.h"
 
 #include "app/app_state.h"
-#include "app/crash_hooks.h"
+#include "app/crash_report.h"
 #include "app/systems.h"
 #include "platform/ecs/app.h"
 #include "platform/os/process.h"

@@ -2,14 +2,16 @@ target_sources(vx_core PRIVATE
   src/app/env_u32.cpp
   src/app/message_log.cpp
   src/app/data_dir.cpp
+  src/app/crash_report.cpp
 )
 target_sources(vx_app PRIVATE
   src/app/run.cpp
-  src/app/crash_hooks.cpp
+  src/app/crash_box.cpp
   src/app/close_request_system.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/app/env_u32_test.cpp
   tests/app/message_log_test.cpp
   tests/app/data_dir_test.cpp
+  tests/app/crash_report_test.cpp
 )
