@@ -4,5 +4,7 @@
 
 // Saves manual and automatic screenshots of the main window.
 void screenshot_system(ecs::SystemContext& ctx);
+// Gives the main window and its taskbar entry the program's icon, once.
+void set_window_icon(ecs::SystemContext& ctx);
 // Handles the window's close requests.
 void close_request_system(ecs::SystemContext& ctx);
