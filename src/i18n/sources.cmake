@@ -1,19 +1,6 @@
 # The dictionaries are compiled in as data.
-foreach(lang IN ITEMS en de)
-  if(lang STREQUAL "en")
-    set(function english_dictionary_json)
-  else()
-    set(function german_dictionary_json)
-  endif()
-  set(generated ${CMAKE_BINARY_DIR}/generated/i18n/${lang}_dictionary.cpp)
-  add_custom_command(
-    OUTPUT ${generated}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/src/i18n/${lang}.json -DOUTPUT=${generated}
-            -DFUNCTION=${function} -DHEADER=i18n/dictionaries.h -P ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/src/i18n/${lang}.json ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
-    COMMENT "Embedding the ${lang} dictionary")
-  target_sources(vx_core PRIVATE ${generated})
-endforeach()
+vx_embed_file(vx_core src/i18n/en.json english_dictionary_json i18n/dictionaries.h)
+vx_embed_file(vx_core src/i18n/de.json german_dictionary_json i18n/dictionaries.h)
 target_sources(vx_core PRIVATE
   src/i18n/translate.cpp
 )
