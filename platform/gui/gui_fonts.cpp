@@ -180,7 +180,7 @@ GuiFonts::GuiFonts(const FontFiles& files) : atlas_(std::make_unique<ImFontAtlas
         {FontFace::Mono, &files.mono, mono_sizes},
         {FontFace::MonoBold, &files.mono_bold, mono_bold_sizes},
     };
-    // Read everything first, so the vector no longer moves the buffers the atlas points into.
+    // The atlas keeps pointers into these buffers for as long as it lives.
     font_data_.reserve(std::size(faces) + 1);
     for (const FaceSource& source : faces) font_data_.push_back(read_font_file(*source.file, "fonts-dejavu-core"));
     font_data_.push_back(read_font_file(files.symbols, "fonts-symbola"));
@@ -205,6 +205,7 @@ GuiFonts::GuiFonts(const FontFiles& files) : atlas_(std::make_unique<ImFontAtlas
             }
         }
     }
+    // Built once: a second Build() would drop the emoji, which are placed by hand below.
     if (!atlas_->Build()) throw std::runtime_error("the GUI font atlas could not be built");
     for (const PendingEmoji& p : pending) place_emoji(*atlas_, p);
     for (const BakedFont& baked : baked_) baked.font->BuildLookupTable();

@@ -31,6 +31,7 @@ struct BakedFont {
 };
 
 // The built font atlas with every face and size. Several GUI contexts may share one (tests do).
+// Never rebuild or clear the atlas (Build, Clear*): the emoji glyphs are placed after the build.
 class GuiFonts {
 public:
     // Reads the files and builds the atlas. Throws std::runtime_error naming the file that is
