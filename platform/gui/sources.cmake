@@ -9,6 +9,7 @@ target_sources(vx_platform PRIVATE
   platform/gui/gl_texture_uploader.cpp
   platform/gui/gui_context.cpp
   platform/gui/gui_backend.cpp
+  platform/gui/gui_plugin.cpp
   platform/gui/gui_test_harness.cpp
   ${IMGUI_BACKENDS_DIR}/imgui_impl_glfw.cpp
   ${IMGUI_BACKENDS_DIR}/imgui_impl_opengl3.cpp

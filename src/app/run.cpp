@@ -4,10 +4,12 @@
 #include "app/crash_report.h"
 #include "app/systems.h"
 #include "platform/ecs/app.h"
+#include "platform/gui/gui_plugin.h"
 #include "platform/os/process.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
 #include "screenshot/screenshot_state.h"
+#include "splash/splash_system.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ constexpr const char* window_title = "Velmor Andix · Version 0.1.0";
 void register_systems(ecs::App& app) {
     // Update group A: unordered among themselves.
     app.add_system(ecs::Stage::Update, "set_window_icon", set_window_icon);
+    app.add_system(ecs::Stage::Update, "splash_system", splash_system);
     app.add_system(ecs::Stage::Update, "screenshot_system", screenshot_system);
     app.add_system(ecs::Stage::Update, "close_request_system", close_request_system);
 }
@@ -29,11 +32,13 @@ void run() {
     ecs::App app;
     app.add_plugin(window::WindowPlugin({window_title, 1280, 800}));
     app.add_plugin(render::RenderPlugin{});
+    app.add_plugin(gui::GuiPlugin{});
 
     app.insert_resource(window::UpdateMode{true, true});
     app.insert_resource(render::ClearColor{0.94f, 0.95f, 0.97f, 1.0f});
     app.insert_resource(AppStateRes{});
     app.insert_resource(screenshot_state_from_env([](const char* name) { return os::env_var(name); }));
+    app.insert_resource(SplashState{});
 
     register_systems(app);
     app.run();
