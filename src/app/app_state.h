@@ -42,6 +42,10 @@ struct AppStateRes {
     float model_opacity = 0.0f;
     std::string ui_theme;  // not saved
 
+    // --- Probe selection (indexes into the probe library; settings keys)
+    std::uint64_t selected_sensor = 0;
+    std::uint64_t selected_stylus = 0;
+
     // --- Camera
     float camera_yaw = 0.0f;       // degrees
     float camera_pitch = 0.0f;     // degrees

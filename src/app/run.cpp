@@ -16,9 +16,12 @@ namespace {
 constexpr const char* window_title = "Velmor Andix · Version 0.1.0";
 
 void register_systems(ecs::App& app) {
+    app.add_system(ecs::Stage::Startup, "setup", setup);
+
     // Update group A: unordered among themselves.
     app.add_system(ecs::Stage::Update, "set_window_icon", set_window_icon);
     app.add_system(ecs::Stage::Update, "splash_system", splash_system);
+    app.add_system(ecs::Stage::Update, "save_settings_system", save_settings_system);
     app.add_system(ecs::Stage::Update, "screenshot_system", screenshot_system);
     app.add_system(ecs::Stage::Update, "close_request_system", close_request_system);
 }

@@ -3,15 +3,20 @@ target_sources(vx_core PRIVATE
   src/app/message_log.cpp
   src/app/data_dir.cpp
   src/app/crash_report.cpp
+  src/app/settings.cpp
+  src/app/startup_settings.cpp
 )
 target_sources(vx_app PRIVATE
   src/app/run.cpp
   src/app/crash_box.cpp
   src/app/close_request_system.cpp
+  src/app/setup_system.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/app/env_u32_test.cpp
   tests/app/message_log_test.cpp
   tests/app/data_dir_test.cpp
   tests/app/crash_report_test.cpp
+  tests/app/settings_test.cpp
+  tests/app/startup_settings_test.cpp
 )
