@@ -1,0 +1,3 @@
+target_sources(vx_core PRIVATE
+  src/loader/loaded_mesh.cpp
+)
