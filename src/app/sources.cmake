@@ -10,6 +10,7 @@ list(APPEND VX_CORE_TEST_SOURCES
 target_sources(vx_core PRIVATE
   src/app/siphash.cpp
   src/app/read_file.cpp
+  src/app/numbers.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
     tests/app/siphash_test.cpp

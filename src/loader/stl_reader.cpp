@@ -1,6 +1,7 @@
 #include "loader/stl_reader.h"
 
-#include <charconv>
+#include "app/numbers.h"
+
 #include <cstring>
 
 namespace {
@@ -25,14 +26,6 @@ float read_f32_le(const char* p) {
 
 Vec3 read_vec3_le(const char* p) { return {read_f32_le(p), read_f32_le(p + 4), read_f32_le(p + 8)}; }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 bool starts_with_ignoring_case(std::string_view line, std::string_view word) {
     if (line.size() < word.size()) {
         return false;
@@ -52,9 +45,9 @@ std::size_t split_tokens(std::string_view line, std::string_view (&tokens)[N]) {
     std::size_t count = 0;
     std::size_t i = 0;
     while (i < line.size() && count < N) {
-        while (i < line.size() && is_space(line[i])) ++i;
+        while (i < line.size() && is_white_space(line[i])) ++i;
         const std::size_t start = i;
-        while (i < line.size() && !is_space(line[i])) ++i;
+        while (i < line.size() && !is_white_space(line[i])) ++i;
         if (i > start) {
             tokens[count++] = line.substr(start, i - start);
         }
@@ -62,22 +55,8 @@ std::size_t split_tokens(std::string_view line, std::string_view (&tokens)[N]) {
     return count;
 }
 
-// The whole token as a decimal f32 (sign, digits, point, exponent; inf, infinity and nan in any
-// case); anything else, a decimal comma for one, reads as 0.
-float token_number(std::string_view token) {
-    if (!token.empty() && token.front() == '+') {
-        token.remove_prefix(1);
-        if (!token.empty() && token.front() == '-') {
-            return 0.0f;
-        }
-    }
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (error != std::errc() || end != token.data() + token.size() || token.empty()) {
-        return 0.0f;
-    }
-    return value;
-}
+// A token that is not a whole decimal number (a decimal comma, say) reads as 0.
+float token_number(std::string_view token) { return parse_f32(token).value_or(0.0f); }
 
 void add_triangle(LoadedMesh& mesh, const Triangle& t, Vec3 stored_normal) {
     mesh.triangles.push_back(t);
@@ -91,7 +70,7 @@ LoadedMesh parse_ascii(std::string_view file) {
     std::size_t corner_count = 0;  // counts past 3 too: a facet with four vertices gives nothing
     while (!file.empty()) {
         const std::size_t end = file.find('\n');
-        const std::string_view line = trim(file.substr(0, end));
+        const std::string_view line = trim_white_space(file.substr(0, end));
         file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
         std::string_view tokens[5];
         if (starts_with_ignoring_case(line, "facet normal")) {
