@@ -5,6 +5,8 @@ target_sources(vx_core PRIVATE
   src/app/crash_report.cpp
   src/app/settings.cpp
   src/app/startup_settings.cpp
+  src/app/read_file.cpp
+  src/app/numbers.cpp
 )
 target_sources(vx_app PRIVATE
   src/app/run.cpp
