@@ -220,6 +220,20 @@ Result<std::optional<std::vector<float>>> read_optional_f32_list(const Json& val
     return read_optional<std::vector<float>>(value, [](const Json& list) { return read_list<float>(list, read_f32); });
 }
 
+Result<std::optional<float>> read_optional_f32(const Json& value) { return read_optional<float>(value, read_f32); }
+
+Result<std::optional<std::uint64_t>> read_optional_u64(const Json& value) {
+    return read_optional<std::uint64_t>(value, read_u64);
+}
+
+Result<std::optional<std::uint64_t>> read_optional_id(const Json& value) {
+    return read_optional<std::uint64_t>(value, read_id);
+}
+
+Result<std::optional<std::array<float, 3>>> read_optional_array3(const Json& value) {
+    return read_optional<std::array<float, 3>>(value, read_vec3_array);
+}
+
 // --- Records
 
 Result<void> read_record_fields(const Json& value, const RecordSpec& spec,

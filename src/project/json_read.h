@@ -94,6 +94,10 @@ template <typename T>
 [[nodiscard]] Result<std::array<float, 3>> read_vec3_array(const Json& value);
 [[nodiscard]] Result<std::vector<std::uint64_t>> read_id_list(const Json& value);
 [[nodiscard]] Result<std::optional<std::vector<float>>> read_optional_f32_list(const Json& value);
+[[nodiscard]] Result<std::optional<float>> read_optional_f32(const Json& value);
+[[nodiscard]] Result<std::optional<std::uint64_t>> read_optional_u64(const Json& value);
+[[nodiscard]] Result<std::optional<std::uint64_t>> read_optional_id(const Json& value);
+[[nodiscard]] Result<std::optional<std::array<float, 3>>> read_optional_array3(const Json& value);
 
 // --- Records
 enum class FieldPresence {
@@ -117,6 +121,17 @@ struct RecordSpec {
 // ascending byte order of their keys (the tree's order).
 [[nodiscard]] Result<void> read_record_fields(const Json& value, const RecordSpec& spec,
                                               const std::function<Result<void>(std::size_t, const Json&)>& read_field);
+
+// A whole record: starts from Record{} (every default in place) and reads the fields present.
+template <typename Record>
+[[nodiscard]] Result<Record> read_record(const Json& value, const RecordSpec& spec,
+                                         Result<void> (*read_field)(std::size_t, const Json&, Record&)) {
+    Record record;
+    const Result<void> status =
+        read_record_fields(value, spec, [&](std::size_t index, const Json& field) { return read_field(index, field, record); });
+    if (!status) return fail(status.error());
+    return record;
+}
 
 // Moves a read value into its field; the failure passes through.
 template <typename T>

@@ -186,3 +186,39 @@ void JsonWriter::record_fault(std::string_view what) {
     const std::string where = location();
     fault_ = std::string(what) + (where.empty() ? "" : " in " + where);
 }
+
+void write_f32_array(JsonWriter& writer, std::span<const float> values) {
+    writer.begin_array();
+    for (float value : values) writer.f32(value);
+    writer.end_array();
+}
+
+void write_optional_f32(JsonWriter& writer, const std::optional<float>& value) {
+    if (value) {
+        writer.f32(*value);
+    } else {
+        writer.null();
+    }
+}
+
+void write_optional_f32_array(JsonWriter& writer, const std::optional<std::array<float, 3>>& value) {
+    if (value) {
+        write_f32_array(writer, *value);
+    } else {
+        writer.null();
+    }
+}
+
+void write_optional_u64(JsonWriter& writer, const std::optional<std::uint64_t>& value) {
+    if (value) {
+        writer.unsigned_integer(*value);
+    } else {
+        writer.null();
+    }
+}
+
+void write_u64_list(JsonWriter& writer, std::span<const std::uint64_t> values) {
+    writer.begin_array();
+    for (std::uint64_t value : values) writer.unsigned_integer(value);
+    writer.end_array();
+}
