@@ -137,12 +137,12 @@ void JsonWriter::signed_integer(std::int64_t value) {
 }
 
 void JsonWriter::f32(float value) {
+    before_value();
     if (!std::isfinite(value)) {
         record_fault("NaN or infinite number");
-        null();
+        out_ += "null";
         return;
     }
-    before_value();
     out_ += format_json_f32(value);
 }
 
@@ -153,14 +153,11 @@ void JsonWriter::string(std::string_view utf8) {
 
 void JsonWriter::character(char32_t value) {
     const bool scalar = value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
-    if (!scalar) {
-        record_fault("character that is not a Unicode scalar value");
-        string(kReplacementCharacter);
-        return;
-    }
     std::string utf8;
-    append_utf8(utf8, value);
-    string(utf8);
+    append_utf8(utf8, scalar ? value : U'\uFFFD');
+    before_value();
+    append_json_string(out_, utf8);
+    if (!scalar) record_fault("character that is not a Unicode scalar value");
 }
 
 std::string JsonWriter::location() const {
