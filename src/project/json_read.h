@@ -141,7 +141,7 @@ template <typename T>
     return {};
 }
 
-// --- Template definitions
+// --- Template definitions (helpers that keep nlohmann's full header out of this one)
 [[nodiscard]] bool is_json_null(const Json& value);
 
 template <typename T>
@@ -152,7 +152,9 @@ Result<std::optional<T>> read_optional(const Json& value, ValueReader<T> read) {
     return std::optional<T>(std::move(*inner));
 }
 
-Result<void> read_list_elements(const Json& value, const std::function<Result<void>(const Json&)>& read_element);
+// Hands every element of an array to `read_element`; not an array fails with "a sequence".
+[[nodiscard]] Result<void> read_list_elements(const Json& value,
+                                              const std::function<Result<void>(const Json&)>& read_element);
 
 template <typename T>
 Result<std::vector<T>> read_list(const Json& value, ValueReader<T> read) {
