@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kInvalidPath = "path contains invalid UTF-8 characters";
 
-constexpr FieldSpec kProjectFields[] = {
+constexpr FieldShape kProjectFields[] = {
     {"version"},
     {"model_path", FieldPresence::OptionalNoDefault},
     {"model_name"},
@@ -177,7 +177,7 @@ Result<std::string> serialize_project_compact(const SavedProject& project) {
 }
 
 Result<SavedProject> visit_saved_project(const Json& value) {
-    return read_record<SavedProject>(value, RecordSpec{"SavedProject", kProjectFields}, read_project_field);
+    return read_record<SavedProject>(value, RecordShape{"SavedProject", kProjectFields}, read_project_field);
 }
 
 Result<SavedProject> parse_project_json(std::string_view text) {
