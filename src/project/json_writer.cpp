@@ -137,12 +137,12 @@ void JsonWriter::signed_integer(std::int64_t value) {
 }
 
 void JsonWriter::f32(float value) {
+    before_value();
     if (!std::isfinite(value)) {
         record_fault("NaN or infinite number");
-        null();
+        out_ += "null";
         return;
     }
-    before_value();
     out_ += format_json_f32(value);
 }
 
@@ -153,14 +153,11 @@ void JsonWriter::string(std::string_view utf8) {
 
 void JsonWriter::character(char32_t value) {
     const bool scalar = value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
-    if (!scalar) {
-        record_fault("character that is not a Unicode scalar value");
-        string(kReplacementCharacter);
-        return;
-    }
     std::string utf8;
-    append_utf8(utf8, value);
-    string(utf8);
+    append_utf8(utf8, scalar ? value : U'\uFFFD');
+    before_value();
+    append_json_string(out_, utf8);
+    if (!scalar) record_fault("character that is not a Unicode scalar value");
 }
 
 std::string JsonWriter::location() const {
@@ -185,4 +182,40 @@ void JsonWriter::record_fault(std::string_view what) {
     if (fault_) return;
     const std::string where = location();
     fault_ = std::string(what) + (where.empty() ? "" : " in " + where);
+}
+
+void write_f32_array(JsonWriter& writer, std::span<const float> values) {
+    writer.begin_array();
+    for (float value : values) writer.f32(value);
+    writer.end_array();
+}
+
+void write_optional_f32(JsonWriter& writer, const std::optional<float>& value) {
+    if (value) {
+        writer.f32(*value);
+    } else {
+        writer.null();
+    }
+}
+
+void write_optional_f32_array(JsonWriter& writer, const std::optional<std::array<float, 3>>& value) {
+    if (value) {
+        write_f32_array(writer, *value);
+    } else {
+        writer.null();
+    }
+}
+
+void write_optional_u64(JsonWriter& writer, const std::optional<std::uint64_t>& value) {
+    if (value) {
+        writer.unsigned_integer(*value);
+    } else {
+        writer.null();
+    }
+}
+
+void write_u64_list(JsonWriter& writer, std::span<const std::uint64_t> values) {
+    writer.begin_array();
+    for (std::uint64_t value : values) writer.unsigned_integer(value);
+    writer.end_array();
 }

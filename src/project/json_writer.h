@@ -7,8 +7,10 @@
 // as null or with U+FFFD, and the first one is kept as the writer's fault, naming the record and
 // field; a file writer must refuse the text when there is a fault, a digest may hash it as it is.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,37 @@ private:
     bool key_pending_ = false;
     std::optional<std::string> fault_;
 };
+
+// --- Common value shapes
+void write_f32_array(JsonWriter& writer, std::span<const float> values);
+void write_optional_f32(JsonWriter& writer, const std::optional<float>& value);
+void write_optional_f32_array(JsonWriter& writer, const std::optional<std::array<float, 3>>& value);
+void write_optional_u64(JsonWriter& writer, const std::optional<std::uint64_t>& value);
+void write_u64_list(JsonWriter& writer, std::span<const std::uint64_t> values);
+
+// Writes an array with one element per item.
+template <typename T>
+void write_list(JsonWriter& writer, const std::vector<T>& items, void (*write_item)(JsonWriter&, const T&)) {
+    writer.begin_array();
+    for (const T& item : items) write_item(writer, item);
+    writer.end_array();
+}
+
+// The compact text of one value written by `write`; unfaithful values stay as null (digest use).
+template <typename T>
+[[nodiscard]] std::string compact_json(const T& value, void (*write)(JsonWriter&, const T&)) {
+    JsonWriter writer(JsonLayout::Compact);
+    write(writer, value);
+    return writer.take_text();
+}
+
+// The compact text of a list written by `write_list`.
+template <typename T>
+[[nodiscard]] std::string compact_json_list(const std::vector<T>& items, void (*write_item)(JsonWriter&, const T&)) {
+    JsonWriter writer(JsonLayout::Compact);
+    write_list(writer, items, write_item);
+    return writer.take_text();
+}
 
 // The JSON string literal of `utf8` (quotes included), escaped as our writer escapes; invalid UTF-8
 // becomes U+FFFD. Returns whether the input was valid UTF-8.
