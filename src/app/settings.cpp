@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::array<std::string_view, 6> render_modes = {"Solid", "Phong", "Matte", "Clay", "Transparent", "Wireframe"};
 
-constexpr FieldSpec settings_fields[] = {
+constexpr FieldShape settings_fields[] = {
     {"render_mode"},         {"model_color"},      {"bg_color"},
     {"toolpath_color"},      {"toolpath_width"},   {"toolpath_detailed", FieldPresence::Defaulted},
     {"selected_sensor"},     {"selected_stylus"},  {"sensor_name"},
@@ -27,7 +27,7 @@ constexpr FieldSpec settings_fields[] = {
     {"face_highlight", FieldPresence::Defaulted}, {"aa_strong", FieldPresence::Defaulted},
     {"env_reflect", FieldPresence::Defaulted}, {"model_opacity", FieldPresence::Defaulted},
 };
-constexpr RecordSpec settings_spec{"SavedSettings", settings_fields};
+constexpr RecordShape settings_spec{"SavedSettings", settings_fields};
 
 // The values a key takes when the file leaves it out (not the same as default_settings()).
 SavedSettings absent_values() {
