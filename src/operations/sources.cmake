@@ -1,0 +1,6 @@
+target_sources(vx_core PRIVATE
+  src/operations/operation_tree_json.cpp
+)
+list(APPEND VX_CORE_TEST_SOURCES
+  tests/operations/operation_tree_json_test.cpp
+)
