@@ -6,7 +6,7 @@
 
 namespace {
 
-using P = FieldPresence;
+using P = KeyPresence;
 using R = TextRule;
 using M = Machine;
 

@@ -34,7 +34,7 @@ struct TextFault {
 [[nodiscard]] std::optional<TextFault> check_text(TextRule rule, std::string_view text);
 
 // --- Field tables
-enum class FieldPresence {
+enum class KeyPresence {
     Required,       // a file must give it, as key or position
     Defaulted,      // missing: the record's default value
     ObjectDefault,  // missing key: the default; the positional form must still give it
@@ -49,7 +49,7 @@ template <typename Record>
 struct RecordField {
     std::string_view key;
     FieldMember<Record> member;
-    FieldPresence presence = FieldPresence::Defaulted;
+    KeyPresence presence = KeyPresence::Defaulted;
     TextRule rule = TextRule::Free;
 };
 
