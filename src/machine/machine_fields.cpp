@@ -3,6 +3,7 @@
 #include "machine/nc_text.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 

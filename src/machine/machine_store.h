@@ -48,6 +48,11 @@ struct MachineListLoad {
 [[nodiscard]] Result<std::optional<std::string>> save_machines_json(const std::vector<Machine>& machines);
 
 // --- Machine files
+// Export writes vxmak; import also reads the former product's dormak and plain json files, each holding
+// one machine or a list.
+inline constexpr std::string_view machine_file_extension = "vxmak";
+inline constexpr std::string_view machine_import_extensions[] = {"vxmak", "dormak", "json"};
+
 // Writes one machine as an export file (pretty JSON object) through the atomic write.
 [[nodiscard]] Result<void> export_machine_file(const Machine& machine, const std::filesystem::path& target);
 // Reads a machine file holding one machine or a list of machines.
