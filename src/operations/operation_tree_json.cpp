@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kVariantNames = {"Measure", "UpdateWcs", "Report", "Distance", "Tolerance"};
 
-constexpr FieldSpec kTreeFields[] = {{"schema_version"}, {"next_operation_id"}, {"ops"}};
+constexpr FieldShape kTreeFields[] = {{"schema_version"}, {"next_operation_id"}, {"ops"}};
 
 Result<void> read_tree_field(std::size_t index, const Json& value, OperationTree& tree) {
     switch (index) {
@@ -21,7 +21,7 @@ Result<void> read_tree_field(std::size_t index, const Json& value, OperationTree
     }
 }
 
-constexpr FieldSpec kOperationFields[] = {{"id"}, {"name"}, {"enabled"}, {"revision"}, {"kind"}};
+constexpr FieldShape kOperationFields[] = {{"id"}, {"name"}, {"enabled"}, {"revision"}, {"kind"}};
 
 Result<void> read_operation_field(std::size_t index, const Json& value, Operation& operation) {
     switch (index) {
@@ -33,22 +33,22 @@ Result<void> read_operation_field(std::size_t index, const Json& value, Operatio
     }
 }
 
-constexpr FieldSpec kResultRefFields[] = {{"producer_id"}, {"output_key"}};
+constexpr FieldShape kResultRefFields[] = {{"producer_id"}, {"output_key"}};
 
 Result<void> read_result_ref_field(std::size_t index, const Json& value, ResultRef& source) {
     if (index == 0) return read_into(source.producer_id, read_id(value));
     return read_into(source.output_key, read_string(value));
 }
 
-constexpr FieldSpec kMeasureFields[] = {{"group_id"}, {"point_ids"}};
-constexpr FieldSpec kGroupIdFields[] = {{"group_id"}};
-constexpr FieldSpec kToleranceFields[] = {{"source"}, {"nominal"}, {"lower"}, {"upper"}, {"warn"}};
+constexpr FieldShape kMeasureFields[] = {{"group_id"}, {"point_ids"}};
+constexpr FieldShape kGroupIdFields[] = {{"group_id"}};
+constexpr FieldShape kToleranceFields[] = {{"source"}, {"nominal"}, {"lower"}, {"upper"}, {"warn"}};
 
 // A variant body with only a branch id.
 template <typename Kind>
 Result<OperationKind> read_group_body(const Json& body, std::string_view name) {
     Kind kind;
-    const Result<void> status = read_record_fields(body, RecordSpec{name, kGroupIdFields}, [&](std::size_t, const Json& v) {
+    const Result<void> status = read_record_fields(body, RecordShape{name, kGroupIdFields}, [&](std::size_t, const Json& v) {
         return read_into(kind.group_id, read_id(v));
     });
     if (!status) return fail(status.error());
@@ -60,7 +60,7 @@ Result<OperationKind> read_variant_body(std::size_t variant, const Json& body) {
     switch (variant) {
     case 0: {
         operation_kind::Measure measure;
-        const Result<void> status = read_record_fields(body, RecordSpec{name, kMeasureFields}, [&](std::size_t i, const Json& v) {
+        const Result<void> status = read_record_fields(body, RecordShape{name, kMeasureFields}, [&](std::size_t i, const Json& v) {
             return i == 0 ? read_into(measure.group_id, read_id(v)) : read_into(measure.point_ids, read_id_list(v));
         });
         if (!status) return fail(status.error());
@@ -71,7 +71,7 @@ Result<OperationKind> read_variant_body(std::size_t variant, const Json& body) {
     case 3: return read_group_body<operation_kind::Distance>(body, name);
     default: {
         operation_kind::Tolerance tolerance;
-        const Result<void> status = read_record_fields(body, RecordSpec{name, kToleranceFields}, [&](std::size_t i, const Json& v) {
+        const Result<void> status = read_record_fields(body, RecordShape{name, kToleranceFields}, [&](std::size_t i, const Json& v) {
             switch (i) {
             case 0: return read_into(tolerance.source, visit_result_ref(v));
             case 1: return read_into(tolerance.nominal, read_f32(v));
@@ -166,15 +166,15 @@ void write_operation_tree(JsonWriter& writer, const OperationTree& tree) {
 // --- Reading
 
 Result<OperationTree> visit_operation_tree(const Json& value) {
-    return read_record<OperationTree>(value, RecordSpec{"OperationTree", kTreeFields}, read_tree_field);
+    return read_record<OperationTree>(value, RecordShape{"OperationTree", kTreeFields}, read_tree_field);
 }
 
 Result<Operation> visit_operation(const Json& value) {
-    return read_record<Operation>(value, RecordSpec{"Operation", kOperationFields}, read_operation_field);
+    return read_record<Operation>(value, RecordShape{"Operation", kOperationFields}, read_operation_field);
 }
 
 Result<ResultRef> visit_result_ref(const Json& value) {
-    return read_record<ResultRef>(value, RecordSpec{"ResultRef", kResultRefFields}, read_result_ref_field);
+    return read_record<ResultRef>(value, RecordShape{"ResultRef", kResultRefFields}, read_result_ref_field);
 }
 
 Result<OperationKind> visit_operation_kind(const Json& value) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr FieldSpec kAppParamsFields[] = {
+constexpr FieldShape kAppParamsFields[] = {
     {"stylus_r"},
     {"approach"},
     {"retract"},
@@ -36,7 +36,7 @@ Result<void> read_app_params_field(std::size_t index, const Json& value, AppPara
     }
 }
 
-constexpr FieldSpec kPointGroupFields[] = {
+constexpr FieldShape kPointGroupFields[] = {
     {"id"},
     {"name"},
     {"point_ids"},
@@ -176,11 +176,11 @@ std::string serialize_branch_order(const std::vector<BranchOrderEntry>& order) {
 // --- Reading
 
 Result<AppParams> visit_app_params(const Json& value) {
-    return read_record<AppParams>(value, RecordSpec{"AppParams", kAppParamsFields}, read_app_params_field);
+    return read_record<AppParams>(value, RecordShape{"AppParams", kAppParamsFields}, read_app_params_field);
 }
 
 Result<PointGroup> visit_point_group(const Json& value) {
-    return read_record<PointGroup>(value, RecordSpec{"PointGroup", kPointGroupFields}, read_point_group_field);
+    return read_record<PointGroup>(value, RecordShape{"PointGroup", kPointGroupFields}, read_point_group_field);
 }
 
 Result<std::vector<PointGroup>> read_point_groups(const Json& value) {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kExpectRingPointCount = "a ring point count of at most 10000";
 
-constexpr FieldSpec kCircleFields[] = {
+constexpr FieldShape kCircleFields[] = {
     {"id"}, {"name"}, {"center"}, {"radius"}, {"normal"}, {"is_inner"}, {"point_count"}, {"start_angle"},
     {"point_ids"},
     {"angle_step", FieldPresence::Defaulted},
@@ -39,7 +39,7 @@ Result<void> read_circle_field(std::size_t index, const Json& value, CircleFeatu
     }
 }
 
-constexpr FieldSpec kWidthFields[] = {{"id"},       {"name"},     {"center"},  {"axis"},     {"size"},
+constexpr FieldShape kWidthFields[] = {{"id"},       {"name"},     {"center"},  {"axis"},     {"size"},
                                       {"is_inner"}, {"per_wall"}, {"spacing"}, {"point_ids"}};
 
 Result<void> read_width_field(std::size_t index, const Json& value, WidthFeature& width) {
@@ -56,7 +56,7 @@ Result<void> read_width_field(std::size_t index, const Json& value, WidthFeature
     }
 }
 
-constexpr FieldSpec kCylinderFields[] = {{"id"},       {"name"},        {"axis_point"}, {"axis_dir"},
+constexpr FieldShape kCylinderFields[] = {{"id"},       {"name"},        {"axis_point"}, {"axis_dir"},
                                          {"radius"},   {"is_inner"},    {"point_count"}, {"point_ids"},
                                          {"sweep_deg", FieldPresence::Defaulted}};
 
@@ -74,7 +74,7 @@ Result<void> read_cylinder_field(std::size_t index, const Json& value, CylinderF
     }
 }
 
-constexpr FieldSpec kSphereFields[] = {{"id"}, {"name"}, {"center"}, {"radius"}, {"point_count"}, {"point_ids"}};
+constexpr FieldShape kSphereFields[] = {{"id"}, {"name"}, {"center"}, {"radius"}, {"point_count"}, {"point_ids"}};
 
 Result<void> read_sphere_field(std::size_t index, const Json& value, SphereFeature& sphere) {
     switch (index) {
@@ -87,7 +87,7 @@ Result<void> read_sphere_field(std::size_t index, const Json& value, SphereFeatu
     }
 }
 
-constexpr FieldSpec kPlaneFields[] = {{"id"}, {"name"}, {"point"}, {"normal"}, {"point_count"}, {"point_ids"}};
+constexpr FieldShape kPlaneFields[] = {{"id"}, {"name"}, {"point"}, {"normal"}, {"point_count"}, {"point_ids"}};
 
 Result<void> read_plane_field(std::size_t index, const Json& value, PlaneFeature& plane) {
     switch (index) {
@@ -214,23 +214,23 @@ void write_plane_feature(JsonWriter& writer, const PlaneFeature& plane) {
 // --- Reading
 
 Result<CircleFeature> visit_circle_feature(const Json& value) {
-    return read_record<CircleFeature>(value, RecordSpec{"CircleFeature", kCircleFields}, read_circle_field);
+    return read_record<CircleFeature>(value, RecordShape{"CircleFeature", kCircleFields}, read_circle_field);
 }
 
 Result<WidthFeature> visit_width_feature(const Json& value) {
-    return read_record<WidthFeature>(value, RecordSpec{"WidthFeature", kWidthFields}, read_width_field);
+    return read_record<WidthFeature>(value, RecordShape{"WidthFeature", kWidthFields}, read_width_field);
 }
 
 Result<CylinderFeature> visit_cylinder_feature(const Json& value) {
-    return read_record<CylinderFeature>(value, RecordSpec{"CylinderFeature", kCylinderFields}, read_cylinder_field);
+    return read_record<CylinderFeature>(value, RecordShape{"CylinderFeature", kCylinderFields}, read_cylinder_field);
 }
 
 Result<SphereFeature> visit_sphere_feature(const Json& value) {
-    return read_record<SphereFeature>(value, RecordSpec{"SphereFeature", kSphereFields}, read_sphere_field);
+    return read_record<SphereFeature>(value, RecordShape{"SphereFeature", kSphereFields}, read_sphere_field);
 }
 
 Result<PlaneFeature> visit_plane_feature(const Json& value) {
-    return read_record<PlaneFeature>(value, RecordSpec{"PlaneFeature", kPlaneFields}, read_plane_field);
+    return read_record<PlaneFeature>(value, RecordShape{"PlaneFeature", kPlaneFields}, read_plane_field);
 }
 
 Result<std::vector<CircleFeature>> read_circle_features(const Json& value) {

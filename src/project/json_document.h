@@ -72,6 +72,7 @@ struct JsonEvent {
     std::size_t end = 0;       // byte offset just past the token
 };
 
+// A reader that reports places gives json_position_of(text, event.end) for "at line L column C".
 struct JsonEvents {
     std::vector<JsonEvent> events;      // in text order, up to the syntax error
     std::optional<JsonSyntaxError> error;  // the text's syntax error, found after the last event

@@ -236,22 +236,22 @@ Result<std::optional<std::array<float, 3>>> read_optional_array3(const Json& val
 
 // --- Records
 
-Result<void> read_record_fields(const Json& value, const RecordSpec& spec,
+Result<void> read_record_fields(const Json& value, const RecordShape& shape,
                                 const std::function<Result<void>(std::size_t, const Json&)>& read_field) {
-    const std::size_t field_count = spec.fields.size();
+    const std::size_t field_count = shape.fields.size();
     if (value.is_object()) {
         std::vector<bool> seen(field_count, false);
         for (const auto& [key, member] : value.items()) {
             for (std::size_t i = 0; i < field_count; ++i) {
-                if (spec.fields[i].key != key) continue;
+                if (shape.fields[i].key != key) continue;
                 if (Result<void> status = read_field(i, member); !status) return status;
                 seen[i] = true;
                 break;
             }
         }
         for (std::size_t i = 0; i < field_count; ++i) {
-            if (!seen[i] && spec.fields[i].presence == FieldPresence::Required) {
-                return fail(missing_field_message(spec.fields[i].key));
+            if (!seen[i] && shape.fields[i].presence == FieldPresence::Required) {
+                return fail(missing_field_message(shape.fields[i].key));
             }
         }
         return {};
@@ -260,13 +260,13 @@ Result<void> read_record_fields(const Json& value, const RecordSpec& spec,
         for (std::size_t i = 0; i < field_count; ++i) {
             if (i < value.size()) {
                 if (Result<void> status = read_field(i, value[i]); !status) return status;
-            } else if (spec.fields[i].presence != FieldPresence::Defaulted) {
-                return fail(invalid_length_message(i, "struct " + std::string(spec.name) + " with " +
+            } else if (shape.fields[i].presence != FieldPresence::Defaulted) {
+                return fail(invalid_length_message(i, "struct " + std::string(shape.name) + " with " +
                                                           std::to_string(field_count) + " elements"));
             }
         }
         if (value.size() > field_count) return fail(invalid_length_message(value.size(), kExpectFewerElements));
         return {};
     }
-    return wrong_type(value, "struct " + std::string(spec.name));
+    return wrong_type(value, "struct " + std::string(shape.name));
 }

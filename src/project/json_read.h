@@ -106,29 +106,29 @@ enum class FieldPresence {
     OptionalNoDefault,  // missing key is absent; the positional form must hold it (null allowed)
 };
 
-struct FieldSpec {
+struct FieldShape {
     std::string_view key;
     FieldPresence presence = FieldPresence::Required;
 };
 
-struct RecordSpec {
+struct RecordShape {
     std::string_view name;  // "ProbePoint", for "struct ProbePoint with 16 elements"
-    std::span<const FieldSpec> fields;
+    std::span<const FieldShape> fields;
 };
 
 // Reads a record's fields in object or positional form. The caller's record starts with every
 // default in place; `read_field` reads the value of field `index` into it. Keyed members are read in
 // ascending byte order of their keys (the tree's order).
-[[nodiscard]] Result<void> read_record_fields(const Json& value, const RecordSpec& spec,
+[[nodiscard]] Result<void> read_record_fields(const Json& value, const RecordShape& shape,
                                               const std::function<Result<void>(std::size_t, const Json&)>& read_field);
 
 // A whole record: starts from Record{} (every default in place) and reads the fields present.
 template <typename Record>
-[[nodiscard]] Result<Record> read_record(const Json& value, const RecordSpec& spec,
+[[nodiscard]] Result<Record> read_record(const Json& value, const RecordShape& shape,
                                          Result<void> (*read_field)(std::size_t, const Json&, Record&)) {
     Record record;
     const Result<void> status =
-        read_record_fields(value, spec, [&](std::size_t index, const Json& field) { return read_field(index, field, record); });
+        read_record_fields(value, shape, [&](std::size_t index, const Json& field) { return read_field(index, field, record); });
     if (!status) return fail(status.error());
     return record;
 }
@@ -141,7 +141,7 @@ template <typename T>
     return {};
 }
 
-// --- Template definitions
+// --- Template definitions (helpers that keep nlohmann's full header out of this one)
 [[nodiscard]] bool is_json_null(const Json& value);
 
 template <typename T>
@@ -152,7 +152,9 @@ Result<std::optional<T>> read_optional(const Json& value, ValueReader<T> read) {
     return std::optional<T>(std::move(*inner));
 }
 
-Result<void> read_list_elements(const Json& value, const std::function<Result<void>(const Json&)>& read_element);
+// Hands every element of an array to `read_element`; not an array fails with "a sequence".
+[[nodiscard]] Result<void> read_list_elements(const Json& value,
+                                              const std::function<Result<void>(const Json&)>& read_element);
 
 template <typename T>
 Result<std::vector<T>> read_list(const Json& value, ValueReader<T> read) {

@@ -53,7 +53,7 @@ Result<MeasuredDistance> read_measured_distance(const Json& value) {
     return distance;
 }
 
-constexpr FieldSpec kRunFields[] = {
+constexpr FieldShape kRunFields[] = {
     {"source"}, {"points"}, {"diameters"}, {"distances"}, {"frame_digest", FieldPresence::Defaulted}};
 
 Result<void> read_run_field(std::size_t index, const Json& value, MeasurementRun& run) {
@@ -66,7 +66,7 @@ Result<void> read_run_field(std::size_t index, const Json& value, MeasurementRun
     }
 }
 
-constexpr FieldSpec kFeatureTolFields[] = {{"key"}, {"lower"}, {"upper"}, {"form_max", FieldPresence::Defaulted}};
+constexpr FieldShape kFeatureTolFields[] = {{"key"}, {"lower"}, {"upper"}, {"form_max", FieldPresence::Defaulted}};
 
 Result<void> read_feature_tol_field(std::size_t index, const Json& value, FeatureTol& tolerance) {
     switch (index) {
@@ -149,7 +149,7 @@ Result<std::vector<MeasuredDistance>> read_measured_distances(const Json& value)
 }
 
 Result<MeasurementRun> visit_measurement_run(const Json& value) {
-    return read_record<MeasurementRun>(value, RecordSpec{"MeasurementRun", kRunFields}, read_run_field);
+    return read_record<MeasurementRun>(value, RecordShape{"MeasurementRun", kRunFields}, read_run_field);
 }
 
 Result<std::vector<MeasurementRun>> read_measurement_runs(const Json& value) {
@@ -157,7 +157,7 @@ Result<std::vector<MeasurementRun>> read_measurement_runs(const Json& value) {
 }
 
 Result<FeatureTol> visit_feature_tol(const Json& value) {
-    return read_record<FeatureTol>(value, RecordSpec{"FeatureTol", kFeatureTolFields}, read_feature_tol_field);
+    return read_record<FeatureTol>(value, RecordShape{"FeatureTol", kFeatureTolFields}, read_feature_tol_field);
 }
 
 Result<std::vector<FeatureTol>> read_feature_tols(const Json& value) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr FieldSpec kVec3XyzFields[] = {{"x"}, {"y"}, {"z"}};
+constexpr FieldShape kVec3XyzFields[] = {{"x"}, {"y"}, {"z"}};
 
 Result<void> read_vec3_xyz_field(std::size_t index, const Json& value, Vec3Xyz& vector) {
     switch (index) {
@@ -16,7 +16,7 @@ Result<void> read_vec3_xyz_field(std::size_t index, const Json& value, Vec3Xyz& 
     }
 }
 
-constexpr FieldSpec kProbePointFields[] = {
+constexpr FieldShape kProbePointFields[] = {
     {"id", FieldPresence::Required},
     {"pos", FieldPresence::Required},
     {"normal", FieldPresence::Required},
@@ -119,11 +119,11 @@ std::string serialize_probe_points(const std::vector<ProbePoint>& points) {
 }
 
 Result<Vec3Xyz> read_vec3_xyz(const Json& value) {
-    return read_record<Vec3Xyz>(value, RecordSpec{"Vec3Xyz", kVec3XyzFields}, read_vec3_xyz_field);
+    return read_record<Vec3Xyz>(value, RecordShape{"Vec3Xyz", kVec3XyzFields}, read_vec3_xyz_field);
 }
 
 Result<ProbePoint> visit_probe_point(const Json& value) {
-    return read_record<ProbePoint>(value, RecordSpec{"ProbePoint", kProbePointFields}, read_probe_point_field);
+    return read_record<ProbePoint>(value, RecordShape{"ProbePoint", kProbePointFields}, read_probe_point_field);
 }
 
 Result<std::vector<ProbePoint>> read_probe_points(const Json& value) {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kInvalidPath = "path contains invalid UTF-8 characters";
 
-constexpr FieldSpec kProjectFields[] = {
+constexpr FieldShape kProjectFields[] = {
     {"version"},
     {"model_path", FieldPresence::OptionalNoDefault},
     {"model_name"},
@@ -43,10 +43,17 @@ constexpr FieldSpec kProjectFields[] = {
     {"active_group", FieldPresence::Defaulted},
 };
 
+// Paths travel as UTF-8 text; the conversion through u8string keeps that true on Windows too,
+// where a narrow string would be taken in the ANSI code page.
 Result<std::filesystem::path> read_path(const Json& value) {
     Result<std::string> text = read_string(value);
     if (!text) return fail(text.error());
-    return std::filesystem::path(std::move(*text));
+    return std::filesystem::path(std::u8string(text->begin(), text->end()));
+}
+
+std::string path_text(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
 }
 
 Result<std::string> read_text(const Json& value) { return read_string(value); }
@@ -82,7 +89,7 @@ Result<void> read_project_field(std::size_t index, const Json& value, SavedProje
 }
 
 bool model_path_is_valid(const SavedProject& project) {
-    return !project.model_path || is_valid_utf8(project.model_path->native());
+    return !project.model_path || is_valid_utf8(path_text(*project.model_path));
 }
 
 std::string corrupt_file_message(std::string_view detail) {
@@ -97,7 +104,7 @@ void write_saved_project(JsonWriter& writer, const SavedProject& project) {
     writer.unsigned_integer(kProjectFormatVersion);
     writer.key("model_path");
     if (project.model_path) {
-        writer.string(project.model_path->native());
+        writer.string(path_text(*project.model_path));
     } else {
         writer.null();
     }
@@ -170,7 +177,7 @@ Result<std::string> serialize_project_compact(const SavedProject& project) {
 }
 
 Result<SavedProject> visit_saved_project(const Json& value) {
-    return read_record<SavedProject>(value, RecordSpec{"SavedProject", kProjectFields}, read_project_field);
+    return read_record<SavedProject>(value, RecordShape{"SavedProject", kProjectFields}, read_project_field);
 }
 
 Result<SavedProject> parse_project_json(std::string_view text) {

@@ -28,7 +28,7 @@ struct Sample {
     bool operator==(const Sample&) const = default;
 };
 
-constexpr FieldSpec kSampleFields[] = {
+constexpr FieldShape kSampleFields[] = {
     {"id", FieldPresence::Required},         {"name", FieldPresence::Required},
     {"pos", FieldPresence::Required},        {"note", FieldPresence::OptionalNoDefault},
     {"count", FieldPresence::Defaulted},     {"flag", FieldPresence::Defaulted},
@@ -48,7 +48,7 @@ Result<std::pair<std::uint64_t, float>> read_pair(const Json& value) {
 Result<Sample> read_sample(const Json& value) {
     Sample s;
     const Result<void> status =
-        read_record_fields(value, RecordSpec{"Sample", kSampleFields}, [&](std::size_t i, const Json& v) -> Result<void> {
+        read_record_fields(value, RecordShape{"Sample", kSampleFields}, [&](std::size_t i, const Json& v) -> Result<void> {
             switch (i) {
             case 0: return read_into(s.id, read_u64(v));
             case 1: return read_into(s.name, read_string(v));
