@@ -14,7 +14,6 @@ struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
-bool is_finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::string allowed_list(TextRule rule) {
     std::string list;
