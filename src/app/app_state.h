@@ -5,6 +5,7 @@
 #include "app/vec3.h"
 #include "dxf/dxf_drawing.h"
 #include "loader/loaded_mesh.h"
+#include "machine/machine.h"
 #include "pointcloud/point_cloud.h"
 #include "project/saved_project.h"
 
@@ -32,6 +33,11 @@ enum class PickMode : std::uint8_t {
 };
 
 struct AppStateRes {
+    // The active machine, when the index lies inside the library.
+    [[nodiscard]] const Machine* active_machine_record() const {
+        return active_machine && *active_machine < machines.size() ? &machines[*active_machine] : nullptr;
+    }
+
     // --- The project: exactly the fields of a snapshot (SavedProject) and of the project file
     std::optional<std::filesystem::path> model_path;
     std::string model_name;
@@ -124,6 +130,12 @@ struct AppStateRes {
     float view_cube_size = 0.0f;
     float model_opacity = 0.0f;
     std::string ui_theme;  // not saved
+
+    // --- Machines
+    std::vector<Machine> machines;                 // the machine library, display order
+    std::optional<std::size_t> active_machine;     // index into machines; outside the list = none
+    std::optional<Machine> editor_machine;         // working copy in the machine editor
+    std::optional<std::size_t> editor_machine_index;
 
     // --- Probe selection (indexes into the probe library; settings keys)
     std::uint64_t selected_sensor = 0;

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "app/startup_settings.h"
 #include "app/systems.h"
+#include "machine/machine_store.h"
 #include "platform/window/input.h"
 
 #include <fstream>
@@ -29,15 +30,23 @@ void setup(ecs::SystemContext& ctx) {
         if (auto read = read_settings_json(*text)) settings = std::move(*read);
     }
     apply_startup_settings(settings, state);
+
+    MachineListLoad library = load_machines_json(data_dir, today_yyyymmdd());
+    // A damaged machine list is kept aside under a dated name; say where, so nothing is lost unseen.
+    if (library.error) log_message(state, *library.error, LogLevel::Error);
+    state.machines = std::move(library.machines);
+    state.active_machine = machine_index_by_name(state.machines, settings.active_machine_name);
 }
 
 void save_settings_system(ecs::SystemContext& ctx) {
     const auto& keyboard = ctx.resource<window::Keyboard>();
     if (!keyboard.was_just_pressed(window::Key::S) || !keyboard.is_held(window::Key::LeftControl)) return;
     const auto& state = ctx.resource<AppStateRes>();
-    // The probe and machine libraries name the selections once they are loaded; until then the
-    // indexes lie outside them and the names are written empty.
-    const SavedSettings settings = settings_from_state(state, SettingsSelectionNames{});
+    // The probe library names the selected body and stylus once it is loaded; until then the
+    // indexes lie outside it and the names are written empty.
+    SettingsSelectionNames names;
+    if (const Machine* machine = state.active_machine_record()) names.active_machine_name = machine->name;
+    const SavedSettings settings = settings_from_state(state, names);
     const auto text = settings_json_text(settings);
     if (!text) return;  // a value that cannot be written faithfully: keep the old file
     (void)write_file_atomic(resolve_data_dir() / "settings.json", *text);

@@ -49,3 +49,11 @@ void apply_startup_settings(const SavedSettings& settings, AppStateRes& state) {
     set_language(state.language);
     state.render_mode = render_mode_index(settings.render_mode).value_or(0);
 }
+
+std::optional<std::size_t> machine_index_by_name(const std::vector<Machine>& machines, std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        if (machines[i].name == name) return i;
+    }
+    return std::nullopt;
+}

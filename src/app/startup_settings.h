@@ -2,6 +2,9 @@
 // background migration, the repaired toolbar layout, the language and the render mode.
 #pragma once
 #include "app/settings.h"
+#include "machine/machine.h"
+
+#include <optional>
 
 #include <array>
 #include <string_view>
@@ -23,6 +26,9 @@ inline constexpr std::array<std::string_view, 20> toolbar_tool_ids = {
 
 // Old default backgrounds (220, 220, 229 and the former dark one) become the light background.
 [[nodiscard]] std::array<float, 3> migrate_background(const std::array<float, 3>& saved);
+
+// The first machine whose name equals `name` byte for byte; none for an empty name or no match.
+[[nodiscard]] std::optional<std::size_t> machine_index_by_name(const std::vector<Machine>& machines, std::string_view name);
 
 // Steps of the start-up system that concern the settings (not the machines or the scene). Also sets
 // the language of the translations.

@@ -51,3 +51,13 @@ TEST(StartupSettings, BackgroundMigrationAndRenderModeNames) {
     }
     set_language("tr");
 }
+
+TEST(StartupSettings, ActiveMachineIsTheFirstWithTheExactName) {
+    std::vector<Machine> machines(3);
+    machines[0].name = "Mill";
+    machines[1].name = "DMU";
+    machines[2].name = "DMU";
+    EXPECT_EQ(machine_index_by_name(machines, "DMU"), std::optional<std::size_t>(1));
+    EXPECT_EQ(machine_index_by_name(machines, "dmu"), std::nullopt);
+    EXPECT_EQ(machine_index_by_name(machines, ""), std::nullopt);
+}
