@@ -213,6 +213,8 @@ struct AppStateRes {
     float wizard_spread_radius = 0.0f;
     bool wizard_hole = false;
 
+    std::optional<std::string> pending_tool_press;  // tool id the palette pressed; the top bar clicks it
+
     std::optional<std::size_t> editing_point;  // list position of the point in the editor
     std::optional<std::uint64_t> editing_branch;
 };

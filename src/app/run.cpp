@@ -10,6 +10,9 @@
 #include "platform/window/window.h"
 #include "screenshot/screenshot_state.h"
 #include "splash/splash_system.h"
+#include "icon/app_icon_texture.h"
+#include "render_mesh/mesh_handles.h"
+#include "ui/ui_system.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ void register_systems(ecs::App& app) {
 
     // Update group A: unordered among themselves.
     app.add_system(ecs::Stage::Update, "set_window_icon", set_window_icon);
+    app.add_system(ecs::Stage::Update, "ui_system", ui_system);
+    // After the GUI pass, so the splash card lies over everything the pass drew.
     app.add_system(ecs::Stage::Update, "splash_system", splash_system);
     app.add_system(ecs::Stage::Update, "save_settings_system", save_settings_system);
     app.add_system(ecs::Stage::Update, "screenshot_system", screenshot_system);
@@ -40,8 +45,10 @@ void run() {
     app.insert_resource(window::UpdateMode{true, true});
     app.insert_resource(render::ClearColor{0.94f, 0.95f, 0.97f, 1.0f});
     app.insert_resource(AppStateRes{});
+    app.insert_resource(MeshHandles{});
     app.insert_resource(screenshot_state_from_env([](const char* name) { return os::env_var(name); }));
     app.insert_resource(SplashState{});
+    app.insert_resource(AppIconTexture{});
 
     register_systems(app);
     app.run();

@@ -1,0 +1,21 @@
+# The main window shell. Logic without a GUI builds into vx_core; drawing into vx_app.
+target_sources(vx_core PRIVATE
+  src/ui/toolbar_tools.cpp
+  src/ui/frame_prepare.cpp
+  src/ui/toolbar_commands.cpp
+)
+target_sources(vx_app PRIVATE
+  src/ui/theme.cpp
+  src/ui/widgets.cpp
+  src/ui/icons.cpp
+  src/ui/message_surfaces.cpp
+  src/ui/top_bar.cpp
+  src/ui/ui_system.cpp
+)
+list(APPEND VX_CORE_TEST_SOURCES
+  tests/ui/toolbar_tools_test.cpp
+  tests/ui/frame_prepare_test.cpp
+)
+list(APPEND VX_APP_TEST_SOURCES
+  tests/ui/shell_gui_test.cpp
+)

@@ -1,0 +1,23 @@
+// The main window's five looks: "Windows" (light, default), "Açık" (light), "Nord", "Dracula" and
+// the dark default any other name gives. A theme is a whole ImGui style built from the default.
+#pragma once
+#include <string_view>
+
+struct ImGuiStyle;
+
+struct ThemeColors {
+    bool dark = true;
+    unsigned text, window_fill, panel_fill, selection, faint_bg, extreme_bg, noninteractive, inactive, hovered,
+        active, open;  // packed RGBA as IM_COL32 gives them
+};
+
+// The colour column of a theme name (exact bytes; any other name is the dark default).
+[[nodiscard]] ThemeColors theme_colors(std::string_view name);
+// The style of a theme: ImGui's default with the program's spacing, radii and colours.
+[[nodiscard]] ImGuiStyle theme_style(std::string_view name);
+// Applies the theme named `wanted` to the current context when it differs from `applied`, which
+// then takes the name. An empty name keeps ImGui's own default style untouched.
+void apply_theme_if_changed(const std::string& wanted, std::string& applied);
+
+// The panel fill of the current style (top bar and side panel).
+[[nodiscard]] unsigned current_panel_fill();

@@ -1,0 +1,13 @@
+// The strip along the top edge: the application icon, the logo with the model's name under it and
+// the toolbar, its visible tools cut into captioned groups that wrap onto further rows.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+struct AppStateRes;
+struct AppIconTexture;
+
+void top_bar(AppStateRes& state, AppIconTexture& icon);
+// One 62-point-high tool button with its icon and caption; true when clicked (or pressed through
+// the pending tool press).
+bool toolbar_button(std::string_view id, std::uint8_t icon, std::string_view caption, bool selected);

@@ -1,0 +1,120 @@
+#include "ui/ui_system.h"
+
+#include "app/app_state.h"
+#include "icon/app_icon_texture.h"
+#include "platform/gui/gui_plugin.h"
+#include "platform/os/process.h"
+#include "render_mesh/mesh_handles.h"
+#include "ui/frame_prepare.h"
+#include "ui/message_surfaces.h"
+#include "ui/theme.h"
+#include "ui/top_bar.h"
+#include "ui/widgets.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr float side_panel_min_width = 360.0f;
+constexpr float side_panel_max_width = 420.0f;
+constexpr float console_height = 110.0f;
+
+constexpr ImGuiWindowFlags docked_flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
+                                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                                          ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollbar;
+
+// The docked panels share their screen; each takes its space from what the earlier ones left.
+struct DockedLayout {
+    float top_bar_height = 0.0f;
+    float side_panel_width = side_panel_min_width;
+};
+
+float draw_top_bar_panel(AppStateRes& state, AppIconTexture& icon) {
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos({0, 0}, ImGuiCond_Always);
+    ImGui::SetNextWindowSizeConstraints({screen.x, 20.0f}, {screen.x, FLT_MAX});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, current_panel_fill());
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {16, 8});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    float height = 20.0f;
+    if (ImGui::Begin("###velmorandix_top_bar", nullptr, docked_flags | ImGuiWindowFlags_AlwaysAutoResize)) {
+        top_bar(state, icon);
+        height = ImGui::GetWindowHeight();
+        // The toolkit's separator line along the panel's lower edge.
+        ImGui::GetForegroundDrawList()->AddLine({0, height}, {screen.x, height}, ImGui::GetColorU32(ImGuiCol_Separator));
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor();
+    return height;
+}
+
+float draw_side_panel(AppStateRes& state, float top) {
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const float height = std::max(screen.y - top, 1.0f);
+    ImGui::SetNextWindowPos({0, top}, ImGuiCond_Always);
+    ImGui::SetNextWindowSize({side_panel_min_width, height}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints({side_panel_min_width, height}, {side_panel_max_width, height});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, current_panel_fill());
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {16, 10});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    float width = side_panel_min_width;
+    if (ImGui::Begin("SidePanel", nullptr, docked_flags & ~ImGuiWindowFlags_NoScrollbar)) {
+        width = ImGui::GetWindowWidth();
+        // The plan panel draws itself here.
+        (void)state;
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor();
+    return width;
+}
+
+void draw_console(AppStateRes& state, float left) {
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos({left, screen.y - console_height}, ImGuiCond_Always);
+    ImGui::SetNextWindowSize({std::max(screen.x - left, 1.0f), console_height}, ImGuiCond_Always);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(8, 9, 11, 255));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {10, 6});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {8, 2});
+    if (ImGui::Begin("###velmorandix_console", nullptr, docked_flags)) console_panel(state);
+    ImGui::End();
+    ImGui::PopStyleVar(4);
+    ImGui::PopStyleColor();
+}
+
+} // namespace
+
+void ui_system(ecs::SystemContext& ctx) {
+    auto* gui_state = ctx.get_resource<gui::GuiState>();
+    const bool has_gui = gui_state && gui_state->frame_context();
+    ui_frame_pass(ctx.resource<AppStateRes>(), ctx.resource<MeshHandles>(), ctx.resource<AppIconTexture>(),
+                  ctx.resource<ecs::Time>().delta_seconds, has_gui);
+}
+
+void ui_frame_pass(AppStateRes& state, MeshHandles& handles, AppIconTexture& icon, float delta_seconds, bool has_gui) {
+    prepare_frame(state, delta_seconds, state.ui_theme.empty() ? os::env_var("VX_UI_THEME") : std::nullopt);
+    if (!has_gui) return;
+    store_accent_color(state.accent_color[0], state.accent_color[1], state.accent_color[2]);
+
+    // Keyboard shortcuts come here.
+    apply_theme_if_changed(state.ui_theme, handles.applied_theme);
+
+    const float top = draw_top_bar_panel(state, icon);
+    const float side = draw_side_panel(state, top);
+    draw_console(state, side);
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    handles.viewport = ViewportArea{side, top, screen.x, std::max(top, screen.y - console_height)};
+    const ViewportRect viewport{handles.viewport.left, handles.viewport.top, handles.viewport.right, handles.viewport.bottom};
+
+    draw_toast(state, viewport);
+    // Then, in order: navigation toolbar, status hint, view cube; the windows from the simulation
+    // to the branch editor; the command palette; the windows from the pre-generation messages to
+    // the new branch; the coordinate readout and the pointer card.
+}

@@ -1,0 +1,50 @@
+// Small widgets every window uses, so all windows look alike: the accent colour of this frame, the
+// red close row, section titles, accent buttons and translated placeholders. Texts are given in
+// Turkish and translated (and their emoji mapped) when drawn.
+#pragma once
+#include "platform/gui/color32.h"
+#include "platform/gui/gui_fonts.h"
+
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// --- Texts
+// The text as it is shown: translated with tr and passed through the GUI's emoji mapping.
+[[nodiscard]] std::string ui_text(std::string_view turkish);
+// The same with a fixed widget id appended ("###id"), so a widget keeps its state across languages.
+[[nodiscard]] std::string ui_label(std::string_view turkish, std::string_view id);
+
+// The face and size for widget text for the scope; nothing changes without a GUI context of ours.
+class ShellFont {
+public:
+    ShellFont(gui::FontFace face, float size);
+
+private:
+    std::optional<gui::ScopedFont> font_;
+};
+
+// --- Colours of the current style
+[[nodiscard]] ImU32 text_color();
+[[nodiscard]] ImU32 weak_text_color();
+[[nodiscard]] ImU32 inactive_widget_color();
+
+// --- Accent
+// Stores this frame's accent (components 0..1, ×255, clamped, truncated) in the GUI memory.
+void store_accent_color(float r, float g, float b);
+// The accent stored for this frame; opaque (5, 80, 167) when none is stored.
+[[nodiscard]] gui::Color32 current_accent_color();
+
+// --- Widgets
+// The red "× Kapat" row at the top of a tool window; true in the frame it is clicked.
+bool window_close_button();
+void section_title(std::string_view turkish);
+// A framed button showing a chosen state in the accent colour; true when clicked.
+bool accent_button(std::string_view turkish, std::string_view id, bool selected, ImVec2 min_size = {0, 28});
+// A single-line text field with a translated placeholder; true when the text changed.
+bool translated_hint_input(std::string_view id, std::string& text, std::string_view turkish_hint);
+
+// The label colour on an accent fill: dark above luminance 140, else white.
+[[nodiscard]] gui::Color32 label_on_accent(gui::Color32 accent);
