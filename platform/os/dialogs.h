@@ -33,6 +33,11 @@ struct Dialogs {
     virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
 };
 
+// The dialogs the program uses, as a resource: the native ones, or a script in tests.
+struct NativeDialogs {
+    std::unique_ptr<Dialogs> dialogs;
+};
+
 // The desktop's dialogs; nullptr-safe to create without a display (every call then cancels).
 [[nodiscard]] std::unique_ptr<Dialogs> make_native_dialogs();
 

@@ -74,6 +74,7 @@ struct AppStateRes {
 
     // --- Model and reference data
     std::optional<LoadedMesh> mesh;
+    std::uint64_t model_load_count = 0;  // raised with every model put in place: a scene change key
     std::optional<PointCloud> point_cloud;
     bool cloud_visible = false;
     std::optional<DxfDrawing> dxf_drawing;
@@ -85,6 +86,7 @@ struct AppStateRes {
     std::optional<Selection> selection;
     PickMode pick_mode = PickMode::Orbit;
     std::uint8_t new_point_dir = 0;  // 0 automatic, 1..6 direction codes
+    bool show_coordinates = false;   // the coordinate readout follows the pointer
 
     // --- Generated code
     std::optional<std::string> generated_code;

@@ -12,6 +12,12 @@ void clear_project_state(AppStateRes& s) {
     s.model_digest.reset();
     s.points.clear();
     s.circles.clear();
+    // Point and feature ids restart at 0, so everything that names them goes too: widths, the
+    // saved NC edit, the measurement runs and the feature tolerances.
+    s.widths.clear();
+    s.saved_code.reset();
+    s.run_history.clear();
+    s.feature_tols.clear();
     s.cylinders.clear();
     s.spheres.clear();
     s.planes.clear();

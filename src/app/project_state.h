@@ -3,8 +3,8 @@
 
 struct AppStateRes;
 
-// Empties the plan (points, features but widths, branches, operations, order, undo history),
-// forgets generated code and the project path, closes the plan's windows and resets the tools'
-// working state. Keeps widths, params, the model path and name, saved code, runs, tolerances and
-// the saved digest, as the open commands rely on.
+// Empties the plan (points, every feature kind, branches, operations, order, saved NC edit, runs,
+// tolerances, undo history), forgets generated code and the project path, closes the plan's
+// windows and resets the tools' working state. Keeps the probing parameters, the model path and
+// name and the saved digest, which the open commands set or rely on.
 void clear_project_state(AppStateRes& state);

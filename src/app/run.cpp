@@ -5,6 +5,7 @@
 #include "app/systems.h"
 #include "platform/ecs/app.h"
 #include "platform/gui/gui_plugin.h"
+#include "platform/os/dialogs.h"
 #include "platform/os/process.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
@@ -46,6 +47,7 @@ void run() {
     app.insert_resource(render::ClearColor{0.94f, 0.95f, 0.97f, 1.0f});
     app.insert_resource(AppStateRes{});
     app.insert_resource(MeshHandles{});
+    app.insert_resource(os::NativeDialogs{os::make_native_dialogs()});
     app.insert_resource(screenshot_state_from_env([](const char* name) { return os::env_var(name); }));
     app.insert_resource(SplashState{});
     app.insert_resource(AppIconTexture{});

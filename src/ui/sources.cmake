@@ -3,6 +3,7 @@ target_sources(vx_core PRIVATE
   src/ui/toolbar_tools.cpp
   src/ui/frame_prepare.cpp
   src/ui/toolbar_commands.cpp
+  src/ui/file_commands.cpp
 )
 target_sources(vx_app PRIVATE
   src/ui/theme.cpp
@@ -15,6 +16,7 @@ target_sources(vx_app PRIVATE
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/toolbar_tools_test.cpp
   tests/ui/frame_prepare_test.cpp
+  tests/ui/file_commands_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_gui_test.cpp

@@ -1,6 +1,7 @@
 #include "ui/toolbar_commands.h"
 
 #include "app/app_state.h"
+#include "ui/file_commands.h"
 
 #include <array>
 #include <optional>
@@ -29,19 +30,26 @@ bool toolbar_tool_selected(const AppStateRes& state, std::string_view id) {
     if (id == "machine_lib") return state.show_machine_library;
     if (id == "view_settings") return state.show_settings_window;
     if (id == "coord_origin") return state.show_origin_axes;
+    if (id == "coordinate") return state.show_coordinates;
     if (id == "results") return state.show_results_window;
     return false;
 }
 
-void run_toolbar_command(AppStateRes& state, std::string_view id) {
+void run_toolbar_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs, std::string_view id) {
     if (auto mode = mode_of(id)) {
         state.pick_mode = *mode;
+        if (id == "orbit") state.nav_drag_mode = 0;
+        if (id == "width") state.show_width_window = true;
         return;
     }
+    if (id == "open") return open_model_command(state, handles, dialogs);
+    if (id == "project_open") return open_project_command(state, handles, dialogs);
+    if (id == "save") return save_command(state, dialogs);
+    if (id == "save_as") return save_as_command(state, dialogs);
     if (id == "machine_lib") state.show_machine_library = !state.show_machine_library;
     else if (id == "view_settings") state.show_settings_window = !state.show_settings_window;
     else if (id == "coord_origin") state.show_origin_axes = !state.show_origin_axes;
     else if (id == "screenshot") state.screenshot_requested = true;
     else if (id == "results") state.show_results_window = !state.show_results_window;
-    // TODO(issue 24): open, save, save_as, project_open and the coordinate tool's commands.
+    else if (id == "coordinate") state.show_coordinates = !state.show_coordinates;
 }

@@ -9,6 +9,7 @@
 #include "ui/icons.h"
 #include "ui/toolbar_commands.h"
 #include "ui/toolbar_tools.h"
+#include "ui/ui_system.h"
 #include "ui/widgets.h"
 
 #include <imgui_internal.h>
@@ -62,7 +63,8 @@ ImU32 blend(ImU32 base, ImU32 toward, float f) {
     return IM_COL32(ch(a.x, b.x), ch(a.y, b.y), ch(a.z, b.z), 255);
 }
 
-void toolbar(AppStateRes& state, gui::GuiContext& gui) {
+void toolbar(ShellResources& shell, gui::GuiContext& gui) {
+    AppStateRes& state = shell.state;
     const ToolbarLayout layout = state.toolbar_layout;
     const std::vector<ToolbarGroup> groups = toolbar_groups(layout);
     const float right_edge = ImGui::GetIO().DisplaySize.x - 16.0f;
@@ -92,7 +94,7 @@ void toolbar(AppStateRes& state, gui::GuiContext& gui) {
                 if (state.project_path) project_file = state.project_path->filename().string();
                 ImGui::SetTooltip("%s", ui_text(toolbar_hover_text(tool->id, project_file)).c_str());
             }
-            if (clicked) run_toolbar_command(state, tool->id);
+            if (clicked) run_toolbar_command(state, shell.handles, shell.dialogs, tool->id);
         }
         ImGui::PopStyleVar();
         {
@@ -165,7 +167,9 @@ bool toolbar_button(std::string_view id, std::uint8_t icon, std::string_view cap
     return clicked;
 }
 
-void top_bar(AppStateRes& state, AppIconTexture& icon) {
+void top_bar(ShellResources& shell) {
+    AppStateRes& state = shell.state;
+    AppIconTexture& icon = shell.icon;
     gui::GuiContext* gui = gui::current_context();
     if (!gui) return;
     ensure_icon_texture(icon, *gui);
@@ -184,5 +188,5 @@ void top_bar(AppStateRes& state, AppIconTexture& icon) {
     ImGui::SameLine();
     ImGui::SetCursorPosY(top);
     vertical_separator();
-    toolbar(state, *gui);
+    toolbar(shell, *gui);
 }

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-struct AppStateRes;
-struct AppIconTexture;
+struct ShellResources;
 
-void top_bar(AppStateRes& state, AppIconTexture& icon);
+void top_bar(ShellResources& shell);
 // One 62-point-high tool button with its icon and caption; true when clicked (or pressed through
 // the pending tool press).
 bool toolbar_button(std::string_view id, std::uint8_t icon, std::string_view caption, bool selected);

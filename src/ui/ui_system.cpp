@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "icon/app_icon_texture.h"
 #include "platform/gui/gui_plugin.h"
+#include "platform/os/dialogs.h"
 #include "platform/os/process.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/frame_prepare.h"
@@ -31,7 +32,7 @@ struct DockedLayout {
     float side_panel_width = side_panel_min_width;
 };
 
-float draw_top_bar_panel(AppStateRes& state, AppIconTexture& icon) {
+float draw_top_bar_panel(ShellResources& shell) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos({0, 0}, ImGuiCond_Always);
     ImGui::SetNextWindowSizeConstraints({screen.x, 20.0f}, {screen.x, FLT_MAX});
@@ -41,7 +42,7 @@ float draw_top_bar_panel(AppStateRes& state, AppIconTexture& icon) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     float height = 20.0f;
     if (ImGui::Begin("###velmorandix_top_bar", nullptr, docked_flags | ImGuiWindowFlags_AlwaysAutoResize)) {
-        top_bar(state, icon);
+        top_bar(shell);
         height = ImGui::GetWindowHeight();
         // The toolkit's separator line along the panel's lower edge.
         ImGui::GetForegroundDrawList()->AddLine({0, height}, {screen.x, height}, ImGui::GetColorU32(ImGuiCol_Separator));
@@ -94,11 +95,14 @@ void draw_console(AppStateRes& state, float left) {
 void ui_system(ecs::SystemContext& ctx) {
     auto* gui_state = ctx.get_resource<gui::GuiState>();
     const bool has_gui = gui_state && gui_state->frame_context();
-    ui_frame_pass(ctx.resource<AppStateRes>(), ctx.resource<MeshHandles>(), ctx.resource<AppIconTexture>(),
-                  ctx.resource<ecs::Time>().delta_seconds, has_gui);
+    ShellResources shell{ctx.resource<AppStateRes>(), ctx.resource<MeshHandles>(), ctx.resource<AppIconTexture>(),
+                         *ctx.resource<os::NativeDialogs>().dialogs};
+    ui_frame_pass(shell, ctx.resource<ecs::Time>().delta_seconds, has_gui);
 }
 
-void ui_frame_pass(AppStateRes& state, MeshHandles& handles, AppIconTexture& icon, float delta_seconds, bool has_gui) {
+void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
+    AppStateRes& state = shell.state;
+    MeshHandles& handles = shell.handles;
     prepare_frame(state, delta_seconds, state.ui_theme.empty() ? os::env_var("VX_UI_THEME") : std::nullopt);
     if (!has_gui) return;
     store_accent_color(state.accent_color[0], state.accent_color[1], state.accent_color[2]);
@@ -106,7 +110,7 @@ void ui_frame_pass(AppStateRes& state, MeshHandles& handles, AppIconTexture& ico
     // Keyboard shortcuts come here.
     apply_theme_if_changed(state.ui_theme, handles.applied_theme);
 
-    const float top = draw_top_bar_panel(state, icon);
+    const float top = draw_top_bar_panel(shell);
     const float side = draw_side_panel(state, top);
     draw_console(state, side);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;

@@ -5,7 +5,18 @@
 struct AppStateRes;
 struct MeshHandles;
 struct AppIconTexture;
+namespace os {
+struct Dialogs;
+}
+
+// What the pass works on, borrowed for one frame.
+struct ShellResources {
+    AppStateRes& state;
+    MeshHandles& handles;
+    AppIconTexture& icon;
+    os::Dialogs& dialogs;
+};
 
 void ui_system(ecs::SystemContext& ctx);
 // The pass itself, on the current GUI context; without one only the state's repairs run.
-void ui_frame_pass(AppStateRes& state, MeshHandles& handles, AppIconTexture& icon, float delta_seconds, bool has_gui);
+void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui);

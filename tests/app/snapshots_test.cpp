@@ -92,7 +92,7 @@ TEST(ProjectState, ClearingKeepsWhatTheOpenCommandsRelyOn) {
     state.wcs_origin = {1.0f, 2.0f, 3.0f};
     clear_project_state(state);
     EXPECT_TRUE(state.points.empty());
-    EXPECT_EQ(state.widths.size(), 1u);
+    EXPECT_TRUE(state.widths.empty());
     EXPECT_EQ(state.model_name, "part.step");
     EXPECT_EQ(state.saved_project_digest, 42u);
     EXPECT_EQ(state.next_id, 0u);

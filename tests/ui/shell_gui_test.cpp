@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "platform/os/dialogs.h"
 #include "i18n/translate.h"
 #include "icon/app_icon_texture.h"
 #include "platform/gui/gui_test_harness.h"
@@ -18,10 +19,13 @@ struct Shell {
     AppStateRes state;
     MeshHandles handles;
     AppIconTexture icon;
+    os::ScriptedDialogs dialogs;
+    ShellResources resources{state, handles, icon, dialogs};
     gui::GuiTestHarness harness;
     void frame(bool has_gui = true) {
-        harness.frame([&] { ui_frame_pass(state, handles, icon, 1.0f / 60.0f, has_gui); });
+        harness.frame([&] { ui_frame_pass(resources, 1.0f / 60.0f, has_gui); });
     }
+    void draw() { ui_frame_pass(resources, 0.016f, true); }
 };
 
 ImU32 packed(ImVec4 v) { return ImGui::ColorConvertFloat4ToU32(v); }
@@ -64,7 +68,7 @@ TEST(ShellGui, ToolbarButtonsFollowTheLayoutAndPressTheirTools) {
     Shell shell;
     shell.frame();
     EXPECT_NE(shell.harness.find_item("tool_open"), nullptr);
-    ASSERT_TRUE(shell.harness.click("tool_pick", [&] { ui_frame_pass(shell.state, shell.handles, shell.icon, 0.016f, true); }));
+    ASSERT_TRUE(shell.harness.click("tool_pick", [&] { shell.draw(); }));
     EXPECT_EQ(shell.state.pick_mode, PickMode::Point);
 
     shell.state.toolbar_layout[0].second = false;  // hide "open"
@@ -85,7 +89,7 @@ TEST(ShellGui, ConsoleClearEmptiesTheLogButKeepsTheToast) {
     Shell shell;
     log_message(shell.state, "hata", LogLevel::Error);
     shell.frame();
-    ASSERT_TRUE(shell.harness.click("Temizle", [&] { ui_frame_pass(shell.state, shell.handles, shell.icon, 0.016f, true); }));
+    ASSERT_TRUE(shell.harness.click("Temizle", [&] { shell.draw(); }));
     EXPECT_TRUE(shell.state.log.empty());
     EXPECT_TRUE(shell.state.toast_text.has_value());
     EXPECT_EQ(log_level_color(1), IM_COL32(95, 191, 122, 255));
