@@ -5,6 +5,7 @@
 #include "app/vec3.h"
 #include "dxf/dxf_drawing.h"
 #include "loader/loaded_mesh.h"
+#include "machine/machine.h"
 #include "pointcloud/point_cloud.h"
 #include "project/saved_project.h"
 
@@ -74,6 +75,10 @@ struct AppStateRes {
     bool dxf_visible = false;
     Vec3 dxf_offset;
     std::optional<std::filesystem::path> project_path;
+
+    // --- Machines
+    std::vector<Machine> machines;               // the machine library, display order
+    std::optional<std::size_t> active_machine;   // index into machines; outside the list: none
 
     // --- Selection and tool mode
     std::optional<Selection> selection;
