@@ -16,6 +16,8 @@ target_sources(vx_core PRIVATE
   src/app/tilt_rotation.cpp
   src/app/plan_order.cpp
   src/app/active_frame.cpp
+  src/app/operation_sync.cpp
+  src/app/new_points.cpp
 )
 target_sources(vx_app PRIVATE
   src/app/run.cpp
@@ -37,6 +39,9 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/app/tilt_rotation_test.cpp
   tests/app/plan_order_test.cpp
   tests/app/active_frame_test.cpp
+  tests/app/derived_data_test.cpp
+  tests/app/operation_sync_test.cpp
+  tests/app/new_points_test.cpp
 )
 # The rotation tests take Eigen as their independent oracle. The test target is only made after
 # every fragment has been read, so the link is deferred to the end of the configure step.

@@ -1,5 +1,6 @@
 #include "app/path_geometry.h"
 
+#include "i18n/translate.h"
 #include "plan_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -255,4 +256,17 @@ TEST(PointTiltFrame, BranchFramesTurnToTheProbedSideAndFeatureAxesGiveTheirOwn) 
         SCOPED_TRACE(c.name);
         EXPECT_EQ(point_tilt_frame(c.frame_mode, c.p, groups), c.expected);
     }
+}
+
+TEST(PathGeometry, RefusalsAreTranslated) {
+    ProbePoint p = point(7, {10, 20, 30}, {0, 0, 1}, "-Z");
+    p.approach_dist = -3;
+    const std::string refusal = approach_position(p, 5).error();
+    set_language("en");
+    EXPECT_EQ(tr(refusal), "✗ Point #7: the approach distance (-3) is zero, negative or invalid; the probe would start "
+                           "on the surface or inside the material.");
+    set_language("de");
+    EXPECT_EQ(tr(exit_path_points(point(8, {}, {}, "normal"), 5, 50).error()),
+              "✗ Punkt #8: Flächennormale ist null oder ungültig; die Anfahrrichtung lässt sich nicht bestimmen.");
+    set_language("tr");
 }
