@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/derived_data.h"
+#include "app/new_points.h"
 #include "app/project_files.h"
 #include "app/project_state.h"
 #include "app/snapshots.h"
@@ -103,7 +104,10 @@ void open_project_command(AppStateRes& state, MeshHandles& handles, os::Dialogs&
         }
         state.model_digest = digest;
     }
-    // TODO(issue 6): refresh_exit_axes with its information message.
+    if (const std::size_t renewed = refresh_exit_axes(state); renewed > 0) {
+        log_message(state, fmt::format("{} noktanın 5 eksen çıkış ekseni yüzeye göre yenilendi (parça dışına).", renewed),
+                    LogLevel::Info);
+    }
     handles.invalidate_model_and_points();
     state.project_path = *path;
     (void)refresh_and_mark_saved(state);

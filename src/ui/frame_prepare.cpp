@@ -1,6 +1,7 @@
 #include "ui/frame_prepare.h"
 
 #include "app/app_state.h"
+#include "app/derived_data.h"
 #include "i18n/translate.h"
 #include "ui/toolbar_tools.h"
 
@@ -49,7 +50,7 @@ void prepare_frame(AppStateRes& s, float delta_seconds, const std::optional<std:
     if (s.toolbar_layout.empty()) s.toolbar_layout = default_toolbar_layout();
     set_language(s.language);
 
-    // TODO(issue 6): update_point_clearances, refresh_wcs_branches and sync_operations run here.
+    refresh_derived_plan_data(s, {});
 
     if (s.selection && !selection_exists(s)) s.selection.reset();
 
