@@ -4,6 +4,7 @@ target_sources(vx_core PRIVATE
   src/ui/frame_prepare.cpp
   src/ui/toolbar_commands.cpp
   src/ui/file_commands.cpp
+  src/ui/plan_edit.cpp
 )
 target_sources(vx_app PRIVATE
   src/ui/theme.cpp
@@ -17,6 +18,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/toolbar_tools_test.cpp
   tests/ui/frame_prepare_test.cpp
   tests/ui/file_commands_test.cpp
+  tests/ui/plan_edit_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_gui_test.cpp
