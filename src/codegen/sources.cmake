@@ -1,0 +1,38 @@
+target_sources(vx_core PRIVATE
+  src/codegen/program_lines.cpp
+  src/codegen/block_numbers.cpp
+  src/codegen/probe_tool.cpp
+  src/codegen/moves.cpp
+  src/codegen/deviation_blocks.cpp
+  src/codegen/touch_block.cpp
+  src/codegen/three_point_circle.cpp
+)
+list(APPEND VX_CORE_TEST_SOURCES
+  tests/codegen/block_numbers_test.cpp
+  tests/codegen/probe_tool_test.cpp
+  tests/codegen/moves_test.cpp
+  tests/codegen/touch_block_test.cpp
+  tests/codegen/deviation_blocks_test.cpp
+  tests/codegen/three_point_circle_test.cpp
+  tests/codegen/golden_blocks_test.cpp
+)
+
+# The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
+# must never reach a program). Where the system has no such locales, they are compiled once into
+# the build tree; the tests find them there through LOCPATH and skip when neither exists.
+if(VX_BUILD_TESTS)
+  set(VX_TEST_LOCALE_DIR ${CMAKE_BINARY_DIR}/test_locales)
+  find_program(VX_LOCALEDEF localedef)
+  if(VX_LOCALEDEF)
+    foreach(test_locale IN ITEMS de_DE tr_TR)
+      if(NOT EXISTS ${VX_TEST_LOCALE_DIR}/${test_locale}.UTF-8/LC_NUMERIC)
+        message(STATUS "Compiling the ${test_locale}.UTF-8 locale for the locale tests")
+        file(MAKE_DIRECTORY ${VX_TEST_LOCALE_DIR})
+        execute_process(COMMAND ${VX_LOCALEDEF} -i ${test_locale} -f UTF-8 ${VX_TEST_LOCALE_DIR}/${test_locale}.UTF-8
+                        OUTPUT_QUIET ERROR_QUIET)
+      endif()
+    endforeach()
+  endif()
+  set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/nc_lang/nc_number_test.cpp
+               APPEND PROPERTY COMPILE_DEFINITIONS VX_TEST_LOCALE_DIR="${VX_TEST_LOCALE_DIR}")
+endif()

@@ -1,0 +1,68 @@
+// The touch block: the NC code of one probing touch of one measuring point in the Siemens 840D
+// program: approach, probe towards the surface, alarm when nothing was touched, read the measured
+// position into "_Xt", "_Yt", "_Zt", correct it by the stylus radius, copy it into the point's result
+// variables, retract. A machine with its own `touch_block` template gets that template filled
+// instead of the built-in form. Also the rotary words of a TCP touch and the clean-up of filled
+// Heidenhain touch text that the template program writer uses.
+#pragma once
+#include "app/result.h"
+#include "app/vec3.h"
+#include "codegen/program_lines.h"
+#include "machine/machine.h"
+#include "project/branches.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// --- Touch block
+// Program coordinates, mm.
+struct TouchPositions {
+    Vec3 surface;   // where the probe is expected to touch
+    Vec3 approach;  // where the probing move starts
+    Vec3 retract;   // where the probe goes after the touch
+};
+
+// The unit vector from the approach point to the surface point; (0, 0, 0) when they coincide or a
+// coordinate is not a number.
+[[nodiscard]] Vec3 probing_direction(const TouchPositions& touch);
+
+// Appends the touch block of point number `n` (1-based, as the program shows it) whose results go
+// to `point_result_vars` of `slot`. The probing move is programmed `overtravel` mm beyond the
+// surface. `ra` and `rb` fill {RA} and {RB} of a template (empty without rotary words).
+// Fails, appending nothing, with "Nokta {n}: ..." when a number to write is not finite.
+[[nodiscard]] Result<void> expand_touch_block(ProgramLines& lines, const AppParams& params, const Machine* machine,
+                                              const TouchPositions& touch, std::uint64_t n, std::uint64_t slot,
+                                              std::string_view ra, std::string_view rb);
+
+// "{RESX}=_Xt  ; nokta {n} X" and the same for Y and Z.
+void write_touch_results(ProgramLines& lines, const PointVars& result, std::uint64_t n);
+
+// Every "$AC_MEA" that stands alone (not followed by "[" or by a further identifier character, as in
+// "$AC_MEAS_VALID") becomes "$AC_MEA[1]", the measuring status of the first probe input.
+[[nodiscard]] std::string index_measure_status(std::string_view text);
+
+// --- Rotary words of a TCP touch
+struct RotaryAngles {
+    float first_deg = 0.0f;   // first rotary axis of the machine
+    float second_deg = 0.0f;  // second rotary axis
+};
+struct RotaryWords {
+    std::string ra;
+    std::string rb;
+    bool operator==(const RotaryWords&) const = default;
+};
+// {RA} and {RB}: both empty unless the frame mode is exactly "tcp" and angles are given. Otherwise
+// the name of the machine's first (second) rotary axis, "A" ("B") when absent or unnamed, and the
+// angle, negated for an axis whose `sign` is "negative", as an address number. Fails when an angle
+// is not finite.
+[[nodiscard]] Result<RotaryWords> tcp_rotary_words(const Machine* machine, std::string_view frame_mode,
+                                                   std::optional<RotaryAngles> angles);
+
+// --- Heidenhain touch text
+// The filled text cut into lines, each with "MEASURING IN 3D" written "MEASURING IN 3-D", in a
+// "TCH PROBE 4.3" line "SET UP " written "ABST+", and in a line with "Q1602 - Q114" the first of those
+// written "Q1602" and "olculen Z - aktif takim boyu" written "olculen Z (styli ucu)".
+[[nodiscard]] std::vector<std::string> normalize_heidenhain_touch_lines(std::string_view filled_text);

@@ -1,0 +1,27 @@
+// Small records shared by the measuring-block tests.
+#pragma once
+#include "machine/machine.h"
+#include "project/branches.h"
+
+#include <limits>
+
+inline constexpr float nan_value = std::numeric_limits<float>::quiet_NaN();
+
+inline RotaryAxis named_axis(const char* name, const char* sign) {
+    RotaryAxis axis;
+    axis.name = name;
+    axis.sign = sign;
+    return axis;
+}
+
+// Overtravel 2 mm, rapid feed 1000, probing feed 100, "MEAS=1 G01", tool "Probe", frame mode "tcp".
+inline AppParams probing_params() {
+    AppParams p;
+    p.overtravel = 2.0f;
+    p.rapid_f = 1000.0f;
+    p.probe_f = 100.0f;
+    p.probe_cmd = "MEAS=1 G01";
+    p.tool_value = "Probe";
+    p.frame_mode = "tcp";
+    return p;
+}
