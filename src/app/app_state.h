@@ -12,6 +12,21 @@
 #include <utility>
 #include <vector>
 
+// The viewport tool: what a left click on the model does.
+enum class PickMode : std::uint8_t {
+    Orbit = 0, Point, Line, CircleIn, CircleOut, Width, Grid, AutoDetect, Frame, Distance, EditPath,
+};
+
+// A running animated turn of the camera's yaw and pitch (degrees); progress runs from 0 to 1.
+struct CameraTransition {
+    float from_yaw = 0.0f;
+    float from_pitch = 0.0f;
+    float to_yaw = 0.0f;
+    float to_pitch = 0.0f;
+    float progress = 0.0f;
+    bool operator==(const CameraTransition&) const = default;
+};
+
 struct AppStateRes {
     // --- Message log and status toast
     std::deque<LogEntry> log;  // oldest first, at most 200
@@ -42,11 +57,13 @@ struct AppStateRes {
     float model_opacity = 0.0f;
     std::string ui_theme;  // not saved
 
-    // --- Camera
+    // --- Tool mode and camera
+    PickMode pick_mode = PickMode::Orbit;
     float camera_yaw = 0.0f;       // degrees
     float camera_pitch = 0.0f;     // degrees
     float camera_distance = 0.0f;  // mm; < 0.5 means unset
     Vec3 camera_pan;               // pivot offset from the model's bounding-box centre
+    std::optional<CameraTransition> camera_transition;
     std::uint8_t nav_drag_mode = 0;  // 0 orbit, 1 pan, 2 zoom
 
     // --- Open flags of windows and requests

@@ -7,6 +7,8 @@
 #include "platform/os/process.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
+#include "render_mesh/systems.h"
+#include "render_mesh/view_quality.h"
 #include "screenshot/screenshot_state.h"
 
 namespace {
@@ -14,9 +16,16 @@ namespace {
 constexpr const char* window_title = "Velmor Andix · Version 0.1.0";
 
 void register_systems(ecs::App& app) {
+    // Start-up. The camera and lights move into `setup` once it exists.
+    app.add_system(ecs::Stage::Startup, "spawn_camera_and_lights", spawn_camera_and_lights_system);
+    app.add_system(ecs::Stage::Startup, "configure_dimension_gizmos", configure_dimension_gizmos_system);
     // Update group A: unordered among themselves.
+    app.add_system(ecs::Stage::Update, "update_view_quality", update_view_quality);
+    app.add_system(ecs::Stage::Update, "update_bg_color", update_bg_color);
     app.add_system(ecs::Stage::Update, "screenshot_system", screenshot_system);
     app.add_system(ecs::Stage::Update, "close_request_system", close_request_system);
+    // Update group B: after ui_system once it exists.
+    app.add_system(ecs::Stage::Update, "camera_control", camera_control);
 }
 
 } // namespace

@@ -5,4 +5,9 @@ if(VX_BUILD_TESTS)
              COMMAND ${PROJECT_SOURCE_DIR}/tests/screen/run_screenshot.sh $<TARGET_FILE:velmorandix> ${mode})
     set_tests_properties(screen.screenshot_${mode} PROPERTIES LABELS screen TIMEOUT 180)
   endforeach()
+
+  # Renderer scenes in a real window, probed pixel by pixel.
+  add_executable(vx_render_screen_tests tests/screen/render_scene_test.cpp)
+  target_link_libraries(vx_render_screen_tests PRIVATE vx_app GTest::gtest_main vx_warnings)
+  gtest_discover_tests(vx_render_screen_tests PROPERTIES LABELS screen TIMEOUT 300 DISCOVERY_TIMEOUT 120)
 endif()
