@@ -16,4 +16,5 @@ target_sources(vx_platform PRIVATE
 target_link_libraries(vx_platform PRIVATE PkgConfig::EPOXY PkgConfig::GLFW Threads::Threads)
 list(APPEND VX_CORE_TEST_SOURCES
   tests/platform/render/image_test.cpp
+  tests/platform/render/render_math_test.cpp
 )
