@@ -8,6 +8,7 @@
 #include "platform/window/window.h"
 #include "render_mesh/markers.h"
 #include "render_mesh/scene_setup.h"
+#include "render_mesh/systems.h"
 #include "render_mesh/view_quality.h"
 
 #include <gtest/gtest.h>
@@ -363,4 +364,65 @@ TEST(RenderScreen, RenderOnlyMeshDropsItsCpuCopyAfterUpload) {
     EXPECT_TRUE(meshes.get(dropped)->positions.empty());
     EXPECT_TRUE(meshes.get(dropped)->cpu_data_dropped);
     EXPECT_EQ(world.resource<RenderStats>().gpu_meshes, 2u);
+}
+
+// The program's own viewport systems over a test part: what a user sees after opening a model.
+TEST(RenderScreen, ProgramViewShowsALitModelOnTheGround) {
+    SceneApp scene(640, 400);
+    auto& app = scene.app;
+    AppStateRes state;
+    state.bg_color = {0.94f, 0.95f, 0.97f};
+    state.aa_strong = true;
+    state.env_reflect = true;
+    state.camera_yaw = -45.0f;
+    state.camera_pitch = 22.0f;
+    state.camera_distance = 1.8f * 160.0f;
+    app.insert_resource(state);
+    app.add_system(ecs::Stage::Startup, "spawn_camera_and_lights", spawn_camera_and_lights_system);
+    app.add_system(ecs::Stage::Startup, "configure_dimension_gizmos", configure_dimension_gizmos_system);
+    app.add_system(ecs::Stage::Update, "update_view_quality", update_view_quality);
+    app.add_system(ecs::Stage::Update, "update_bg_color", update_bg_color);
+    app.add_system(ecs::Stage::Update, "camera_control", camera_control);
+
+    // A bracket: base plate, upright web and a boss, in the default model colour, Solid mode.
+    StandardMaterial part;
+    part.base_color = {0.22f, 0.75f, 0.40f, 1.0f};
+    part.perceptual_roughness = 0.55f;
+    part.metallic = 0.1f;
+    part.double_sided = true;
+    part.cull_mode = CullMode::None;
+    scene.spawn(cuboid_mesh(160, 100, 16), part, at({0, 0, -32}));
+    scene.spawn(cuboid_mesh(160, 16, 70), part, at({0, 42, 11}));
+    Transform boss = at({-40, -10, -12});
+    boss.rotation = quat_from_axis_angle({1, 0, 0}, 1.5707963f);  // cylinder axis +Y → +Z
+    scene.spawn(capped_cylinder_mesh(18, 24, 48, 1), part, boss);
+    // Ground in the background colour, just under the part, with a thin grid.
+    StandardMaterial ground;
+    ground.base_color = {0.94f, 0.95f, 0.97f, 1.0f};
+    ground.perceptual_roughness = 0.9f;
+    scene.spawn(cuboid_mesh(1280, 1280, 1), ground, at({0, 0, -40.6f}));
+    std::vector<V3> grid;
+    for (int i = -16; i <= 16; ++i) {
+        const float p = static_cast<float>(i) * 40.0f;
+        grid.insert(grid.end(), {{p, -640, -40}, {p, 640, -40}, {-640, p, -40}, {640, p, -40}});
+    }
+    scene.spawn(line_list_mesh(grid), unlit({0.6f, 0.62f, 0.68f, 0.45f}, AlphaMode::Blend));
+    // A measuring marker (translucent) and a dimension arrow over the part.
+    scene.spawn(uv_sphere_mesh(5, 24, 16), unlit({0.95f, 0.35f, 0.1f, 0.75f}, AlphaMode::Blend), at({40, -50, -24}));
+
+    for (int i = 0; i < 3; ++i) {
+        app.world().resource<Gizmos>().arrow({-80, -60, -24}, {80, -60, -24}, {0.1f, 0.45f, 0.9f, 1.0f}).with_tip_length(8);
+        app.update();
+    }
+    app.world().resource<Gizmos>().arrow({-80, -60, -24}, {80, -60, -24}, {0.1f, 0.45f, 0.9f, 1.0f}).with_tip_length(8);
+    scene.frame(0);
+
+    EXPECT_TRUE(near(scene.pixel(3, 3), background, 2)) << scene.pixel(3, 3);
+    const Rgb top = scene.pixel_at({-60, 20, -24});  // top face of the base plate
+    SCOPED_TRACE(testing::Message() << "part top " << top);
+    EXPECT_GT(top.g, top.r + 60);  // reads as the model's green
+    EXPECT_GT(top.g, 120);
+    EXPECT_LT(top.g, 250);
+    const Rgb arrow = scene.pixel_at({0, -60, -24});
+    EXPECT_GT(arrow.b, arrow.r + 80) << arrow;  // the dimension line is drawn in front of the part
 }
