@@ -1,7 +1,11 @@
 // Move-only owners of OpenGL names; each deletes its name in its destructor. Only the render
-// thread (the main thread) creates or destroys them, with the window's context current.
+// thread (the main thread) creates or destroys them. A name outliving its context (the window was
+// closed first) is simply dropped: the context took it along, and libepoxy aborts on any GL call
+// made without a current context.
 #pragma once
 #include <epoxy/gl.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 
 #include <string>
 #include <utility>
@@ -25,7 +29,7 @@ public:
     }
     ~Name() { reset(); }
     void reset() {
-        if (name_ != 0) Delete(name_);
+        if (name_ != 0 && glfwGetCurrentContext() != nullptr) Delete(name_);
         name_ = 0;
     }
     [[nodiscard]] GLuint get() const { return name_; }

@@ -131,8 +131,15 @@ float shadow_visibility(vec3 normal, vec3 to_light) {
     vec2 texel = 1.0 / vec2(textureSize(u_shadow_map, 0).xy);
     float angle = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) * 6.2831853;
     mat2 rot = mat2(cos(angle), sin(angle), -sin(angle), cos(angle));
+    // Four spread taps first: away from shadow edges they agree, and the other twelve are skipped.
     float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 offset = rot * disc[i * 4] * texel * 2.5;
+        lit += texture(u_shadow_map, vec4(uvz.xy + offset, float(cascade), uvz.z));
+    }
+    if (lit < 0.001 || lit > 3.999) return lit * 0.25;
     for (int i = 0; i < 16; ++i) {
+        if (i % 4 == 0) continue;
         vec2 offset = rot * disc[i] * texel * 2.5;
         lit += texture(u_shadow_map, vec4(uvz.xy + offset, float(cascade), uvz.z));
     }

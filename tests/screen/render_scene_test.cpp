@@ -161,7 +161,6 @@ TEST(RenderScreen, LitBoxOnGroundShowsShadedFacesAndASoftShadow) {
         // The shadow is visible, but soft: far from black.
         EXPECT_LT(shadow.luma(), lit_ground.luma() - 25);
         EXPECT_GT(shadow.luma(), lit_ground.luma() / 2);
-        std::cerr << "probe " << (environment ? "sky " : "") << lit_ground << shadow << top << side << "\n";
     }
 }
 
@@ -425,4 +424,31 @@ TEST(RenderScreen, ProgramViewShowsALitModelOnTheGround) {
     EXPECT_LT(top.g, 250);
     const Rgb arrow = scene.pixel_at({0, -60, -24});
     EXPECT_GT(arrow.b, arrow.r + 80) << arrow;  // the dimension line is drawn in front of the part
+}
+
+TEST(RenderScreen, MaterialChangedInPlaceShowsOnTheNextFrame) {
+    SceneApp scene(64, 48);
+    scene.spawn_camera(PerspectiveProjection{}, {0, -200, 0}, {0, 0, 0});
+    const ecs::Entity block = scene.spawn(cuboid_mesh(100, 10, 100), unlit({1, 0, 0, 1}));
+    scene.frame();
+    EXPECT_TRUE(near(scene.pixel(32, 24), {255, 0, 0}, 2)) << scene.pixel(32, 24);
+    auto& materials = scene.app.world().resource<ecs::Assets<StandardMaterial>>();
+    materials.get_mut(scene.app.world().get<MeshMaterial3d>(block)->material)->base_color = {0, 1, 0, 1};
+    scene.frame(0);
+    EXPECT_TRUE(near(scene.pixel(32, 24), {0, 255, 0}, 2)) << scene.pixel(32, 24);
+    scene.app.world().insert(block, Visibility{false});
+    scene.frame(0);
+    EXPECT_TRUE(near(scene.pixel(32, 24), background, 2)) << scene.pixel(32, 24);
+}
+
+TEST(RenderScreen, ClosingTheWindowLeavesNothingToCrashOnAtExit) {
+    SceneApp scene(64, 48);
+    scene.spawn_camera(PerspectiveProjection{}, {0, -200, 0}, {0, 0, 0});
+    scene.spawn(cuboid_mesh(10, 10, 10), unlit({1, 0, 0, 1}));
+    scene.frame();
+    auto& world = scene.app.world();
+    world.despawn(world.query<window::WindowInfo>().front());
+    scene.app.update();
+    EXPECT_FALSE(world.resource<window::WindowBackend>().any_open());
+    // The app, and with it the renderer's GPU objects, goes away after the context did.
 }
