@@ -94,6 +94,11 @@ Mat4 inverse(const Mat4& a) {
     return r;
 }
 
+std::array<float, 9> normal_matrix(const Mat4& model) {
+    const Mat4 n = transpose(inverse(model));
+    return {n.at(0, 0), n.at(1, 0), n.at(2, 0), n.at(0, 1), n.at(1, 1), n.at(2, 1), n.at(0, 2), n.at(1, 2), n.at(2, 2)};
+}
+
 Mat4 translation_matrix(const Vec3& t) {
     Mat4 r;
     r.at(0, 3) = t.x;

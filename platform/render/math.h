@@ -97,6 +97,9 @@ struct Mat4 {
 [[nodiscard]] Mat4 translation_matrix(const Vec3& t);
 [[nodiscard]] Mat4 rotation_matrix(const Quat& q);
 [[nodiscard]] Mat4 scale_matrix(const Vec3& s);
+// Column-major 3 × 3 that carries normals: the inverse transpose of the model's linear part, so a
+// normal stays perpendicular to its surface under non-uniform scale. Not normalised.
+[[nodiscard]] std::array<float, 9> normal_matrix(const Mat4& model);
 // Right-handed perspective with GL depth; fov is vertical, in radians.
 [[nodiscard]] Mat4 perspective_matrix(float fov_y_rad, float aspect, float near, float far);
 // Right-handed orthographic box with GL depth; near may be negative (the box reaches behind the eye).

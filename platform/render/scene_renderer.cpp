@@ -38,12 +38,6 @@ void append_bytes(std::vector<std::uint8_t>& out, const std::vector<T>& values) 
     out.insert(out.end(), bytes, bytes + values.size() * sizeof(T));
 }
 
-// Upper-left 3 × 3 of the inverse transpose: normals stay perpendicular under non-uniform scale.
-std::array<float, 9> normal_matrix(const Mat4& model) {
-    const Mat4 n = transpose(inverse(model));
-    return {n.at(0, 0), n.at(1, 0), n.at(2, 0), n.at(0, 1), n.at(1, 1), n.at(2, 1), n.at(0, 2), n.at(1, 2), n.at(2, 2)};
-}
-
 Aabb transformed_bounds(const Aabb& box, const Mat4& model) {
     Aabb out{Vec3{INFINITY, INFINITY, INFINITY}, Vec3{-INFINITY, -INFINITY, -INFINITY}};
     for (int k = 0; k < 8; ++k) {

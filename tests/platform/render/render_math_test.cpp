@@ -142,3 +142,23 @@ TEST(Gizmos, ArrowIsAShaftAndFourTipLinesLeaningBack) {
     gizmos.arrow({0, 0, 0}, {10, 0, 0}, {1, 0, 0, 1});  // default tip: a tenth of the shaft
     EXPECT_NEAR(length(gizmos.lines()[1].end - gizmos.lines()[1].start), 1.0f, 1e-5f);
 }
+
+TEST(Transforms, NormalsStayPerpendicularUnderNonUniformScale) {
+    Transform t;
+    t.rotation = quat_from_axis_angle({0, 0, 1}, 0.7f);
+    t.scale = {3.0f, 0.5f, 1.0f};
+    const Mat4 model = t.matrix();
+    const auto n = normal_matrix(model);
+    const auto apply = [&](const V3& v) {
+        return V3{n[0] * v.x + n[3] * v.y + n[6] * v.z, n[1] * v.x + n[4] * v.y + n[7] * v.z, n[2] * v.x + n[5] * v.y + n[8] * v.z};
+    };
+    // The plane x + y = 0 before the transform: normal (1, 1, 0), tangents (1, −1, 0) and (0, 0, 1).
+    const V3 normal = apply({1, 1, 0});
+    for (const V3 tangent : {V3{1, -1, 0}, V3{0, 0, 1}}) {
+        const V3 moved = transform_point(model, tangent) - transform_point(model, {});
+        EXPECT_NEAR(dot(normalize_or_zero(normal), normalize_or_zero(moved)), 0.0f, 1e-5f);
+    }
+    // The model matrix itself would tilt the normal off the surface.
+    const V3 naive = transform_point(model, {1, 1, 0}) - transform_point(model, {});
+    EXPECT_GT(std::abs(dot(normalize_or_zero(naive), normalize_or_zero(transform_point(model, {1, -1, 0}) - transform_point(model, {})))), 0.1f);
+}
