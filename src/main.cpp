@@ -1,6 +1,8 @@
+#include "app/crash_box.h"
 #include "app/run.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (show_crash_box_if_asked(argc, argv)) return 0;
     run();
     return 0;
 }

@@ -71,3 +71,14 @@ std::chrono::steady_clock::time_point monotonic_now() { return std::chrono::stea
 void sleep_ms(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 } // namespace os
+
+namespace os {
+
+std::optional<std::filesystem::path> user_config_base() {
+    if (auto appdata = env_var("APPDATA"); appdata && !appdata->empty()) return std::filesystem::path(*appdata);
+    if (auto xdg = env_var("XDG_CONFIG_HOME"); xdg && !xdg->empty()) return std::filesystem::path(*xdg);
+    if (auto home = env_var("HOME"); home && !home->empty()) return std::filesystem::path(*home) / ".config";
+    return std::nullopt;
+}
+
+} // namespace os

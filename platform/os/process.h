@@ -27,3 +27,11 @@ namespace os {
 void sleep_ms(std::uint32_t ms);
 
 } // namespace os
+
+namespace os {
+
+// The folder under which per-user program data lives: APPDATA when set (as on Windows), else
+// $XDG_CONFIG_HOME, else ~/.config; nothing when none of them is known.
+[[nodiscard]] std::optional<std::filesystem::path> user_config_base();
+
+} // namespace os

@@ -169,7 +169,12 @@ SceneRenderer::SceneRenderer() {
     standard_.program = gl::link_program(shaders::standard_vertex, shaders::standard_fragment);
     shadow_.program = gl::link_program(shaders::shadow_vertex, shaders::shadow_fragment);
     gizmo_.program = gl::link_program(shaders::gizmo_vertex, shaders::gizmo_fragment);
-    present_.program = gl::link_program(shaders::present_vertex, shaders::present_fragment);
+    const auto present_program = [](bool fxaa) {
+        const std::string header = std::string("#version 330 core\n#define USE_FXAA ") + (fxaa ? "1" : "0") + "\n";
+        return gl::link_program(shaders::present_vertex, header + shaders::present_fragment);
+    };
+    present_plain_.program = present_program(false);
+    present_fxaa_.program = present_program(true);
     empty_vertex_array_ = gl::make_vertex_array();
 
     gizmo_vertex_array_ = gl::make_vertex_array();
@@ -323,6 +328,10 @@ bool SceneRenderer::draw(ecs::World& world, int framebuffer_width, int framebuff
         draws.push_back(d);
     }
 
+    // An empty view is the clear colour, which the frame already shows: skip the whole pipeline.
+    const auto* gizmos = world.get_resource<Gizmos>();
+    if (draws.empty() && (!gizmos || gizmos->lines().empty())) return false;
+
     const DirectionalLightShadowMap map_size =
         world.get_resource<DirectionalLightShadowMap>() ? world.resource<DirectionalLightShadowMap>() : DirectionalLightShadowMap{};
     for (const ecs::Entity e : world.query<DirectionalLight, Transform>()) {
@@ -341,6 +350,8 @@ bool SceneRenderer::draw(ecs::World& world, int framebuffer_width, int framebuff
             if (!d.casts_shadow || !d.world_bounds) continue;
             casters = casters ? Aabb{min(casters->min, d.world_bounds->min), max(casters->max, d.world_bounds->max)} : *d.world_bounds;
         }
+        // Nothing casts: no shadow map to render or sample (an empty scene costs no shadow pass).
+        if (!casters) continue;
         view.cascades = fit_shadow_cascades(cascades, view.projection, aspect, view.camera, travel, casters,
                                             std::max(map_size.size, 16));
         if (static_cast<int>(view.cascades.size()) > shaders::max_cascades) view.cascades.resize(shaders::max_cascades);
@@ -568,12 +579,11 @@ void SceneRenderer::present(const FrameView& view) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    auto& u = present_;
+    auto& u = view.fxaa ? present_fxaa_ : present_plain_;
     glUseProgram(u.program.get());
     glActiveTexture(GL_TEXTURE0 + image_unit);
     glBindTexture(GL_TEXTURE_2D, targets_.resolved_color.get());
     glUniform1i(u.at("u_image"), image_unit);
-    glUniform1i(u.at("u_fxaa"), view.fxaa);
     glUniform1i(u.at("u_dither"), view.settings.deband_dither);
     glBindVertexArray(empty_vertex_array_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);

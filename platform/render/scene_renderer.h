@@ -21,7 +21,8 @@ public:
     // Uploads added or changed assets and frees the GPU copies of released ones.
     void sync_assets(ecs::World& world);
     // Draws the first active camera's view into the default framebuffer of the given size (pixels).
-    // False when there is no camera to draw through; the framebuffer is then left as it was.
+    // False when there is no camera to draw through or nothing to draw; the framebuffer, cleared
+    // to the clear colour by the frame's start, is then left as it was.
     bool draw(ecs::World& world, int framebuffer_width, int framebuffer_height, float content_scale);
     [[nodiscard]] RenderStats stats() const;
 
@@ -71,7 +72,8 @@ private:
     Uniforms standard_;
     Uniforms shadow_;
     Uniforms gizmo_;
-    Uniforms present_;
+    Uniforms present_plain_;
+    Uniforms present_fxaa_;
     gl::VertexArray empty_vertex_array_;
     gl::VertexArray gizmo_vertex_array_;
     gl::Buffer gizmo_buffer_;

@@ -256,11 +256,12 @@ void main() {
 }
 )";
 
-const char* const present_fragment = R"(#version 330 core
+// Compiled twice, with USE_FXAA 0 and 1: a uniform switch would leave the software rasteriser
+// running the FXAA code masked for every pixel.
+const char* const present_fragment = R"(
 in vec2 v_uv;
 out vec4 frag_color;
 uniform sampler2D u_image;   // display-linear colour
-uniform bool u_fxaa;
 uniform bool u_dither;
 
 vec3 to_srgb(vec3 c) {
@@ -271,84 +272,38 @@ float luma(vec3 c) { return sqrt(dot(c, vec3(0.299, 0.587, 0.114))); }
 vec3 fetch(vec2 uv) { return texture(u_image, uv).rgb; }
 float luma_at(vec2 uv) { return luma(fetch(uv)); }
 
-float quality(int i) {
-    if (i < 5) return 1.0;
-    if (i == 5) return 1.5;
-    if (i < 10) return 2.0;
-    if (i == 10) return 4.0;
-    return 8.0;
-}
-
-// FXAA 3.11-style: find the edge direction, walk along it to both ends, blend across it.
+// FXAA in its compact form (Lottes): the local luma gradient gives the edge direction, and two
+// pairs of taps along it blend across the edge. Nine fetches and no loop: the searching variant
+// cost llvmpipe about four times as much, since it runs every branch of a pixel group masked.
 vec3 fxaa(vec2 uv) {
+    const float reduce_min = 1.0 / 128.0;
+    const float reduce_mul = 1.0 / 8.0;
+    const float span_max = 8.0;
     vec2 texel = 1.0 / vec2(textureSize(u_image, 0));
     vec3 center = fetch(uv);
-    float lc = luma(center);
-    float ld = luma_at(uv + vec2(0.0, -texel.y));
-    float lu = luma_at(uv + vec2(0.0, texel.y));
-    float ll = luma_at(uv + vec2(-texel.x, 0.0));
-    float lr = luma_at(uv + vec2(texel.x, 0.0));
-    float lmin = min(lc, min(min(ld, lu), min(ll, lr)));
-    float lmax = max(lc, max(max(ld, lu), max(ll, lr)));
-    float range = lmax - lmin;
-    if (range < max(0.0312, lmax * 0.125)) return center;
-
-    float ldl = luma_at(uv + vec2(-texel.x, -texel.y));
-    float lur = luma_at(uv + vec2(texel.x, texel.y));
-    float lul = luma_at(uv + vec2(-texel.x, texel.y));
-    float ldr = luma_at(uv + vec2(texel.x, -texel.y));
-    float ldu = ld + lu, llr = ll + lr;
-    float left_corners = ldl + lul, down_corners = ldl + ldr, right_corners = ldr + lur, up_corners = lur + lul;
-    float edge_h = abs(-2.0 * ll + left_corners) + abs(-2.0 * lc + ldu) * 2.0 + abs(-2.0 * lr + right_corners);
-    float edge_v = abs(-2.0 * lu + up_corners) + abs(-2.0 * lc + llr) * 2.0 + abs(-2.0 * ld + down_corners);
-    bool horizontal = edge_h >= edge_v;
-
-    float l1 = horizontal ? ld : ll;
-    float l2 = horizontal ? lu : lr;
-    float g1 = l1 - lc, g2 = l2 - lc;
-    bool steepest1 = abs(g1) >= abs(g2);
-    float gradient_scaled = 0.25 * max(abs(g1), abs(g2));
-    float step_length = horizontal ? texel.y : texel.x;
-    float local_average;
-    if (steepest1) { step_length = -step_length; local_average = 0.5 * (l1 + lc); }
-    else { local_average = 0.5 * (l2 + lc); }
-
-    vec2 current = uv;
-    if (horizontal) current.y += step_length * 0.5; else current.x += step_length * 0.5;
-    vec2 offset = horizontal ? vec2(texel.x, 0.0) : vec2(0.0, texel.y);
-    vec2 uv1 = current - offset, uv2 = current + offset;
-    float end1 = luma_at(uv1) - local_average, end2 = luma_at(uv2) - local_average;
-    bool reached1 = abs(end1) >= gradient_scaled, reached2 = abs(end2) >= gradient_scaled;
-    if (!reached1) uv1 -= offset;
-    if (!reached2) uv2 += offset;
-    for (int i = 2; i < 12 && !(reached1 && reached2); ++i) {
-        if (!reached1) end1 = luma_at(uv1) - local_average;
-        if (!reached2) end2 = luma_at(uv2) - local_average;
-        reached1 = abs(end1) >= gradient_scaled;
-        reached2 = abs(end2) >= gradient_scaled;
-        if (!reached1) uv1 -= offset * quality(i);
-        if (!reached2) uv2 += offset * quality(i);
-    }
-    float distance1 = horizontal ? uv.x - uv1.x : uv.y - uv1.y;
-    float distance2 = horizontal ? uv2.x - uv.x : uv2.y - uv.y;
-    bool direction1 = distance1 < distance2;
-    float pixel_offset = -min(distance1, distance2) / (distance1 + distance2) + 0.5;
-    bool center_smaller = lc < local_average;
-    bool correct = ((direction1 ? end1 : end2) < 0.0) != center_smaller;
-    float final_offset = correct ? pixel_offset : 0.0;
-
-    float average = (1.0 / 12.0) * (2.0 * (ldu + llr) + left_corners + right_corners);
-    float sub1 = clamp(abs(average - lc) / range, 0.0, 1.0);
-    float sub2 = (-2.0 * sub1 + 3.0) * sub1 * sub1;
-    final_offset = max(final_offset, sub2 * sub2 * 0.75);
-
-    vec2 final_uv = uv;
-    if (horizontal) final_uv.y += final_offset * step_length; else final_uv.x += final_offset * step_length;
-    return fetch(final_uv);
+    float lnw = luma_at(uv + vec2(-texel.x, texel.y));
+    float lne = luma_at(uv + vec2(texel.x, texel.y));
+    float lsw = luma_at(uv + vec2(-texel.x, -texel.y));
+    float lse = luma_at(uv + vec2(texel.x, -texel.y));
+    float lm = luma(center);
+    float lmin = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float lmax = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * 0.25 * reduce_mul, reduce_min);
+    float rcp_dir_min = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcp_dir_min, vec2(-span_max), vec2(span_max)) * texel;
+    vec3 a = 0.5 * (fetch(uv + dir * (1.0 / 3.0 - 0.5)) + fetch(uv + dir * (2.0 / 3.0 - 0.5)));
+    vec3 b = a * 0.5 + 0.25 * (fetch(uv - dir * 0.5) + fetch(uv + dir * 0.5));
+    float lb = luma(b);
+    return (lb < lmin || lb > lmax) ? a : b;
 }
 
 void main() {
-    vec3 color = u_fxaa ? fxaa(v_uv) : fetch(v_uv);
+#if USE_FXAA
+    vec3 color = fxaa(v_uv);
+#else
+    vec3 color = fetch(v_uv);
+#endif
     vec3 srgb = to_srgb(color);
     if (u_dither) {
         // Interleaved gradient noise, one 8-bit step peak to peak: breaks up banding in gradients.

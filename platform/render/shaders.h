@@ -13,7 +13,8 @@ extern const char* const shadow_fragment;
 // Wide lines expanded to screen-space quads, one instance per line.
 extern const char* const gizmo_vertex;
 extern const char* const gizmo_fragment;
-// Full-screen pass from the resolved image to the window: optional FXAA, sRGB encoding, dither.
+// Full-screen pass from the resolved image to the window: FXAA (with "#define USE_FXAA 1" put
+// before it), sRGB encoding, dither. The fragment source has no #version line of its own.
 extern const char* const present_vertex;
 extern const char* const present_fragment;
 

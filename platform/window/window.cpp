@@ -142,7 +142,7 @@ void WindowPlugin::build(ecs::App& app) {
     s.handle = glfwCreateWindow(primary.width, primary.height, primary.title.c_str(), nullptr, nullptr);
     if (!s.handle) throw std::runtime_error("no OpenGL 3.3 core window could be created");
     glfwMakeContextCurrent(s.handle);
-    glfwSwapInterval(0);
+    glfwSwapInterval(1);  // follow the display: no busy loop of frames nobody sees
 
     auto& world = app.world();
     WindowInfo info;

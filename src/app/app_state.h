@@ -3,18 +3,33 @@
 #pragma once
 #include "app/message_log.h"
 #include "app/vec3.h"
+#include "dxf/dxf_drawing.h"
+#include "loader/loaded_mesh.h"
+#include "machine/machine.h"
+#include "pointcloud/point_cloud.h"
+#include "project/saved_project.h"
 
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// The viewport tool: what a left click on the model does.
+// The plan item the user selected.
+struct Selection {
+    std::uint8_t kind = 0;  // 0 point, 1 circle, 2 cylinder, 3 sphere, 4 plane, 5 width, 6 branch
+    std::uint64_t id = 0;
+    bool operator==(const Selection&) const = default;
+};
+
+// The viewport tool mode.
 enum class PickMode : std::uint8_t {
-    Orbit = 0, Point, Line, CircleIn, CircleOut, Width, Grid, AutoDetect, Frame, Distance, EditPath,
+    Orbit = 0, Point = 1, Line = 2, CircleInner = 3, CircleOuter = 4, Width = 5, Grid = 6,
+    AutoDetect = 7, Frame = 8, Distance = 9, EditPath = 10,
 };
 
 // A running animated turn of the camera's yaw and pitch (degrees); progress runs from 0 to 1.
@@ -28,6 +43,75 @@ struct CameraTransition {
 };
 
 struct AppStateRes {
+    // The active machine, when the index lies inside the library.
+    [[nodiscard]] const Machine* active_machine_record() const {
+        return active_machine && *active_machine < machines.size() ? &machines[*active_machine] : nullptr;
+    }
+
+    // --- The project: exactly the fields of a snapshot (SavedProject) and of the project file
+    std::optional<std::filesystem::path> model_path;
+    std::string model_name;
+    std::vector<ProbePoint> points;
+    std::vector<CircleFeature> circles;
+    std::vector<WidthFeature> widths;
+    std::vector<CylinderFeature> cylinders;
+    std::vector<SphereFeature> spheres;
+    std::vector<PlaneFeature> planes;
+    std::uint64_t next_id = 0;
+    std::uint64_t next_feature_id = 0;
+    AppParams params;
+    Float3 wcs_origin{};
+    float wcs_rx = 0.0f;
+    float wcs_ry = 0.0f;
+    float wcs_rz = 0.0f;
+    std::vector<PointGroup> groups;
+    std::optional<std::string> saved_code;
+    std::vector<MeasurementRun> run_history;
+    std::vector<FeatureTol> feature_tols;
+    std::optional<std::uint64_t> saved_code_digest;
+    std::optional<std::uint64_t> model_digest;
+    OperationTree operations;
+    std::vector<BranchOrderEntry> branch_order;
+    std::optional<std::uint64_t> active_group;
+
+    // --- Change detection
+    std::optional<std::uint64_t> saved_project_digest;
+    std::optional<std::uint64_t> generated_plan_digest;
+    std::uint32_t point_revision = 0;  // wrapping
+    std::array<std::uint64_t, 5> operation_sync_counts{};
+    bool params_changed = false;
+    std::uint32_t cloud_revision = 0;  // wrapping
+
+    // --- Model and reference data
+    std::optional<LoadedMesh> mesh;
+    std::optional<PointCloud> point_cloud;
+    bool cloud_visible = false;
+    std::optional<DxfDrawing> dxf_drawing;
+    bool dxf_visible = false;
+    Vec3 dxf_offset;
+    std::optional<std::filesystem::path> project_path;
+
+    // --- Selection and tool mode
+    std::optional<Selection> selection;
+    PickMode pick_mode = PickMode::Orbit;
+    std::uint8_t new_point_dir = 0;  // 0 automatic, 1..6 direction codes
+
+    // --- Generated code
+    std::optional<std::string> generated_code;
+    std::optional<std::string> shown_code;
+    std::vector<std::uint64_t> collision_point_ids;
+
+    // --- Undo and redo: snapshots, oldest first
+    std::vector<SavedProject> undo_stack;
+    std::vector<SavedProject> redo_stack;
+
+    // --- Measurement results (never saved)
+    bool show_result_colors = false;
+    float result_tolerance = 0.0f;      // mm; readers use 0.05 while it is 0 or less
+    float result_warn_fraction = 0.0f;  // readers use 0.7 while it is 0 or less
+    std::map<std::uint64_t, std::uint8_t> result_status;  // point id → ResultStatus
+    bool show_results_window = false;
+
     // --- Message log and status toast
     std::deque<LogEntry> log;  // oldest first, at most 200
     std::optional<std::string> toast_text;
@@ -57,8 +141,17 @@ struct AppStateRes {
     float model_opacity = 0.0f;
     std::string ui_theme;  // not saved
 
-    // --- Tool mode and camera
-    PickMode pick_mode = PickMode::Orbit;
+    // --- Machines
+    std::vector<Machine> machines;                 // the machine library, display order
+    std::optional<std::size_t> active_machine;     // index into machines; outside the list = none
+    std::optional<Machine> editor_machine;         // working copy in the machine editor
+    std::optional<std::size_t> editor_machine_index;
+
+    // --- Probe selection (indexes into the probe library; settings keys)
+    std::uint64_t selected_sensor = 0;
+    std::uint64_t selected_stylus = 0;
+
+    // --- Camera
     float camera_yaw = 0.0f;       // degrees
     float camera_pitch = 0.0f;     // degrees
     float camera_distance = 0.0f;  // mm; < 0.5 means unset
@@ -82,4 +175,55 @@ struct AppStateRes {
     bool new_branch_open = false;
     bool screenshot_requested = false;  // set by the toolbar's screenshot tool
     bool show_origin_axes = false;
+
+    // --- Working state of tools and dialogs (never saved)
+    std::vector<Vec3> circle_picks, circle_pick_normals;
+    std::optional<std::uint64_t> ring_edit_id;
+    bool ring_is_inner = false;
+    std::uint64_t ring_point_count = 0;
+    float ring_start_angle = 0.0f;
+    std::optional<float> ring_z_override;
+    std::optional<float> ring_radius_override;
+    std::optional<float> ring_angle_step;
+    std::string ring_contact_text;
+    float ring_allowance = 0.0f;
+    std::optional<float> ring_depth_from_edge;
+    std::uint64_t ring_series_count = 0;
+    float ring_series_first = 0.0f;
+    float ring_series_last = 0.0f;
+
+    std::vector<Vec3> width_clicks, width_normals;
+    std::optional<float> width_height_override;
+    std::uint64_t width_per_wall = 0;
+    float width_spacing = 0.0f;
+    bool width_is_inner = false;
+
+    std::vector<Vec3> line_picks, line_normals;
+    std::uint64_t line_point_count = 0;
+
+    std::vector<Vec3> distance_points, distance_normals;
+    bool snap_to_center = false;
+    std::uint8_t distance_dir_choice = 0;
+    std::string distance_approach_text;
+
+    std::uint64_t grid_columns = 0;
+    std::uint64_t grid_rows = 0;
+    std::vector<Vec3> grid_preview;
+
+    std::string new_branch_purpose;
+    std::string new_branch_axis_mode;
+    std::vector<Vec3> pending_picks, pending_pick_normals;
+    std::string new_branch_wcs_register;
+    std::string new_branch_wcs_method;
+    std::string new_branch_wcs_axes;
+    bool new_branch_axes_chosen = false;
+
+    std::uint64_t wizard_point_count = 0;
+    float wizard_start_angle = 0.0f;
+    float wizard_height_offset = 0.0f;
+    float wizard_spread_radius = 0.0f;
+    bool wizard_hole = false;
+
+    std::optional<std::size_t> editing_point;  // list position of the point in the editor
+    std::optional<std::uint64_t> editing_branch;
 };

@@ -1,8 +1,17 @@
 #include "app/app_state.h"
+#include "app/snapshots.h"
 #include "app/systems.h"
 #include "platform/window/window.h"
 
 void close_request_system(ecs::SystemContext& ctx) {
-    // Nothing of the project can be unsaved yet, so a close request ends the program at once.
-    if (!ctx.read_events<window::WindowCloseRequested>().empty()) ctx.send_event(ecs::AppExit{true});
+    auto& state = ctx.resource<AppStateRes>();
+    // Several requests in one frame are one decision.
+    if (!ctx.read_events<window::WindowCloseRequested>().empty()) {
+        if (has_unsaved_changes(state)) {
+            state.show_unsaved_prompt = true;
+        } else {
+            state.exit_requested = true;
+        }
+    }
+    if (state.exit_requested) ctx.send_event(ecs::AppExit{true});
 }

@@ -1,27 +1,34 @@
 #include "app/run.h"
 
 #include "app/app_state.h"
-#include "app/crash_hooks.h"
+#include "app/crash_report.h"
 #include "app/systems.h"
 #include "platform/ecs/app.h"
+#include "platform/gui/gui_plugin.h"
 #include "platform/os/process.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
 #include "render_mesh/systems.h"
 #include "render_mesh/view_quality.h"
 #include "screenshot/screenshot_state.h"
+#include "splash/splash_system.h"
 
 namespace {
 
 constexpr const char* window_title = "Velmor Andix · Version 0.1.0";
 
 void register_systems(ecs::App& app) {
-    // Start-up. The camera and lights move into `setup` once it exists.
+    app.add_system(ecs::Stage::Startup, "setup", setup);
+    // The camera and lights move into `setup` later.
     app.add_system(ecs::Stage::Startup, "spawn_camera_and_lights", spawn_camera_and_lights_system);
     app.add_system(ecs::Stage::Startup, "configure_dimension_gizmos", configure_dimension_gizmos_system);
+
     // Update group A: unordered among themselves.
+    app.add_system(ecs::Stage::Update, "set_window_icon", set_window_icon);
+    app.add_system(ecs::Stage::Update, "splash_system", splash_system);
     app.add_system(ecs::Stage::Update, "update_view_quality", update_view_quality);
     app.add_system(ecs::Stage::Update, "update_bg_color", update_bg_color);
+    app.add_system(ecs::Stage::Update, "save_settings_system", save_settings_system);
     app.add_system(ecs::Stage::Update, "screenshot_system", screenshot_system);
     app.add_system(ecs::Stage::Update, "close_request_system", close_request_system);
     // Update group B: after ui_system once it exists.
@@ -37,11 +44,13 @@ void run() {
     ecs::App app;
     app.add_plugin(window::WindowPlugin({window_title, 1280, 800}));
     app.add_plugin(render::RenderPlugin{});
+    app.add_plugin(gui::GuiPlugin{});
 
     app.insert_resource(window::UpdateMode{true, true});
     app.insert_resource(render::ClearColor{0.94f, 0.95f, 0.97f, 1.0f});
     app.insert_resource(AppStateRes{});
     app.insert_resource(screenshot_state_from_env([](const char* name) { return os::env_var(name); }));
+    app.insert_resource(SplashState{});
 
     register_systems(app);
     app.run();

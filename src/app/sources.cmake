@@ -1,13 +1,35 @@
 target_sources(vx_core PRIVATE
   src/app/env_u32.cpp
   src/app/message_log.cpp
+  src/app/data_dir.cpp
+  src/app/crash_report.cpp
+  src/app/settings.cpp
+  src/app/startup_settings.cpp
+  src/app/read_file.cpp
+  src/app/numbers.cpp
+  src/app/snapshots.cpp
+  src/app/branch_order.cpp
+  src/app/project_files.cpp
+  src/app/derived_data.cpp
+  src/app/project_state.cpp
 )
 target_sources(vx_app PRIVATE
   src/app/run.cpp
-  src/app/crash_hooks.cpp
+  src/app/crash_box.cpp
   src/app/close_request_system.cpp
+  src/app/setup_system.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/app/env_u32_test.cpp
   tests/app/message_log_test.cpp
+  tests/app/data_dir_test.cpp
+  tests/app/crash_report_test.cpp
+  tests/app/settings_test.cpp
+  tests/app/startup_settings_test.cpp
+  tests/app/snapshots_test.cpp
+  tests/app/branch_order_test.cpp
+  tests/app/project_files_test.cpp
+)
+list(APPEND VX_APP_TEST_SOURCES
+  tests/app/close_request_system_test.cpp
 )

@@ -44,8 +44,8 @@ void orbit(AppStateRes& state, float dx, float dy) {
 
 void pan(AppStateRes& state, float dx, float dy) {
     const Vec3 forward = -eye_direction(state.camera_yaw, state.camera_pitch);
-    const Vec3 right = normalize_or_zero(cross(forward, Vec3{0.0f, 0.0f, 1.0f}));
-    const Vec3 up = normalize_or_zero(cross(right, forward));
+    const Vec3 right = normalized_or_zero(cross(forward, Vec3{0.0f, 0.0f, 1.0f}));
+    const Vec3 up = normalized_or_zero(cross(right, forward));
     const float k = state.camera_distance * pan_per_pixel_and_mm;
     state.camera_pan += k * (-dx * right + dy * up);
 }
@@ -97,7 +97,7 @@ CameraPose camera_pose(const AppStateRes& state, const std::optional<ModelBox>& 
 }
 
 render::Transform camera_transform(const CameraPose& pose) {
-    return render::Transform::looking_at(pose.eye, pose.pivot, {0.0f, 0.0f, 1.0f});
+    return render::Transform::looking_at(to_render(pose.eye), to_render(pose.pivot), {0.0f, 0.0f, 1.0f});
 }
 
 // The fixed far plane of 1000 mm clipped every model seen from more than about 1000 mm, and

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-std::optional<ModelBox> model_bounds(const AppStateRes&) {
-    // TODO(#9): read the box of the loaded model once the state holds it.
-    return std::nullopt;
+std::optional<ModelBox> model_bounds(const AppStateRes& state) {
+    if (!state.mesh) return std::nullopt;
+    return ModelBox{state.mesh->aabb_min, state.mesh->aabb_max};
 }
 
 float largest_extent(const ModelBox& box) {

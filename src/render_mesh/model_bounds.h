@@ -3,6 +3,7 @@
 #pragma once
 #include "app/app_state.h"
 #include "app/vec3.h"
+#include "platform/render/math.h"
 
 #include <optional>
 
@@ -16,3 +17,7 @@ struct ModelBox {
 // The largest of the box's three edge lengths.
 [[nodiscard]] float largest_extent(const ModelBox& box);
 [[nodiscard]] Vec3 box_centre(const ModelBox& box);
+
+// The program's vectors and the renderer's hold the same three floats.
+[[nodiscard]] inline render::Vec3 to_render(const Vec3& v) { return {v.x, v.y, v.z}; }
+[[nodiscard]] inline Vec3 from_render(const render::Vec3& v) { return {v.x, v.y, v.z}; }

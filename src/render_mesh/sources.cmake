@@ -7,8 +7,6 @@ target_sources(vx_core PRIVATE
 target_sources(vx_app PRIVATE
   src/render_mesh/camera_control_system.cpp
 )
-target_include_directories(vx_app SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR})
-target_link_libraries(vx_app PRIVATE ${IMGUI_LIBRARY})
 list(APPEND VX_CORE_TEST_SOURCES
   tests/render_mesh/camera_control_test.cpp
   tests/render_mesh/view_quality_test.cpp

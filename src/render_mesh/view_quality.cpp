@@ -23,7 +23,7 @@ Vec3 texel_direction(int layer, float u, float v) {
     case 4: cube = {u, -v, 1.0f}; break;
     default: cube = {-u, -v, -1.0f}; break;
     }
-    return normalize_or_zero(Vec3{cube.x, cube.y, -cube.z});
+    return normalized_or_zero(Vec3{cube.x, cube.y, -cube.z});
 }
 
 Rgb sky_colour(const Vec3& direction, bool with_lobes) {

@@ -178,12 +178,12 @@ TEST(CameraControl, CameraLooksAtThePivotFromAnyYawAndSteepPitch) {
             EXPECT_NEAR(length(pose.eye - pose.pivot), 300.0f, 1e-2f);
             EXPECT_EQ(pose.pivot, (Vec3{0, 0, 15} + Vec3{5, -7, 2}));
             const render::Transform transform = camera_transform(pose);
-            const auto centre = render::world_to_viewport(render::PerspectiveProjection{}, transform, {800, 600}, pose.pivot);
+            const auto centre = render::world_to_viewport(render::PerspectiveProjection{}, transform, {800, 600}, to_render(pose.pivot));
             ASSERT_TRUE(centre);
             EXPECT_NEAR(centre->x, 400.0f, 0.01f);
             EXPECT_NEAR(centre->y, 300.0f, 0.01f);
             // World +Z points up the screen unless looking straight along it.
-            const auto above = render::world_to_viewport(render::PerspectiveProjection{}, transform, {800, 600}, pose.pivot + Vec3{0, 0, 1});
+            const auto above = render::world_to_viewport(render::PerspectiveProjection{}, transform, {800, 600}, to_render(pose.pivot + Vec3{0, 0, 1}));
             ASSERT_TRUE(above);
             EXPECT_LT(above->y, 300.0f);
         }

@@ -164,7 +164,7 @@ TEST(SceneSetup, SpawnsTheCameraAndLightsOfTheStartUp) {
 
     const auto camera = world.single<MainCamera>();
     ASSERT_TRUE(camera);
-    EXPECT_EQ(world.get<render::Transform>(camera.entity)->translation, (Vec3{200, -250, 150}));
+    EXPECT_EQ(world.get<render::Transform>(camera.entity)->translation, (render::Vec3{200, -250, 150}));
     const auto* projection = std::get_if<render::PerspectiveProjection>(world.get<render::Projection>(camera.entity));
     ASSERT_NE(projection, nullptr);
     EXPECT_FLOAT_EQ(projection->near, 0.1f);
@@ -180,8 +180,8 @@ TEST(SceneSetup, SpawnsTheCameraAndLightsOfTheStartUp) {
         const auto& light = *world.get<render::DirectionalLight>(lights[i]);
         EXPECT_FLOAT_EQ(light.illuminance, illuminance[i]);
         EXPECT_EQ(light.shadows_enabled, i == 0);
-        const Vec3 forward = world.get<render::Transform>(lights[i])->forward();
-        EXPECT_NEAR(length(forward - normalize_or_zero(travel[i])), 0.0f, 1e-5f);
+        const Vec3 forward = from_render(world.get<render::Transform>(lights[i])->forward());
+        EXPECT_NEAR(length(forward - normalized_or_zero(travel[i])), 0.0f, 1e-5f);
     }
     render::GizmoConfigStore store;
     configure_dimension_gizmos(store);

@@ -3,6 +3,7 @@
 # and exits 0 by itself. Usage: run_screenshot.sh <program> <mode: single|burst>
 set -eu
 program=$1
+here=$(cd "$(dirname "$0")" && pwd)
 mode=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,6 +20,9 @@ single)
     test -f "$work/out/shot.png" || { echo "no screenshot written"; exit 1; }
     size=$(png_size "$work/out/shot.png")
     [ "$size" = "1280x800" ] || { echo "unexpected size $size"; exit 1; }
+    # The splash card covers the starting window: its dark card, its frame and a blue stripe.
+    python3 "$here/png_probe.py" "$work/out/shot.png" 330,590=14,20,25 319,400=40,52,60~20 \
+        800,560=38,132,244 100,100=100,100,100~60
     ;;
 burst)
     VX_SCREENSHOT_BURST="$work/burst" VX_SCREENSHOT_BURST_COUNT=3 VX_SCREENSHOT_BURST_INTERVAL=+1 \

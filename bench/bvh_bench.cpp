@@ -1,0 +1,201 @@
+// Build, nearest-hit rays and closest-point queries of our tree against Embree 3 (rays, build)
+// and CGAL's AABB tree (closest points), on the same generated meshes in one run.
+#include "bench/bench_support.h"
+#include "bvh/triangle_bvh.h"
+
+#include <CGAL/AABB_traits.h>
+#include <CGAL/AABB_tree.h>
+#include <CGAL/AABB_triangle_primitive.h>
+#include <CGAL/Simple_cartesian.h>
+#include <embree3/rtcore.h>
+
+#include <memory>
+#include <span>
+
+namespace {
+
+using Kernel = CGAL::Simple_cartesian<double>;
+using CgalTriangles = std::vector<Kernel::Triangle_3>;
+using CgalPrimitive = CGAL::AABB_triangle_primitive<Kernel, CgalTriangles::const_iterator>;
+using CgalTree = CGAL::AABB_tree<CGAL::AABB_traits<Kernel, CgalPrimitive>>;
+
+constexpr std::size_t ray_count = 1'000'000;
+constexpr std::size_t closest_count = 3'000'000;
+
+struct Model {
+    std::vector<Triangle> triangles;
+    std::vector<bench::Ray> rays;
+    std::vector<Vec3> points;
+};
+
+const Model& model(std::size_t size) {
+    static std::map<std::size_t, std::unique_ptr<Model>> models;
+    auto& slot = models[size];
+    if (!slot) {
+        slot = std::make_unique<Model>();
+        slot->triangles = bench::bumpy_torus(size);
+        slot->rays = bench::random_rays(slot->triangles, ray_count, 1);
+        slot->points = bench::scan_points(slot->triangles, closest_count, 2);
+    }
+    return *slot;
+}
+
+// --- Embree: one device, single-threaded; the scene owns its vertex and index buffers.
+
+struct EmbreeScene {
+    RTCDevice device = nullptr;
+    RTCScene scene = nullptr;
+    ~EmbreeScene() {
+        if (scene) rtcReleaseScene(scene);
+        if (device) rtcReleaseDevice(device);
+    }
+};
+
+std::unique_ptr<EmbreeScene> build_embree(const std::vector<Triangle>& tris, const char* config) {
+    auto out = std::make_unique<EmbreeScene>();
+    out->device = rtcNewDevice(config);
+    out->scene = rtcNewScene(out->device);
+    RTCGeometry geometry = rtcNewGeometry(out->device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0,
+                                                                 RTC_FORMAT_FLOAT3, 3 * sizeof(float), tris.size() * 3));
+    auto* indices = static_cast<unsigned*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0,
+                                                                   RTC_FORMAT_UINT3, 3 * sizeof(unsigned), tris.size()));
+    for (std::size_t i = 0; i < tris.size(); ++i) {
+        for (int c = 0; c < 3; ++c) {
+            vertices[9 * i + 3 * c + 0] = tris[i][c].x;
+            vertices[9 * i + 3 * c + 1] = tris[i][c].y;
+            vertices[9 * i + 3 * c + 2] = tris[i][c].z;
+            indices[3 * i + c] = unsigned(3 * i + c);
+        }
+    }
+    rtcCommitGeometry(geometry);
+    rtcAttachGeometry(out->scene, geometry);
+    rtcReleaseGeometry(geometry);
+    rtcCommitScene(out->scene);
+    return out;
+}
+
+CgalTriangles cgal_triangles(const std::vector<Triangle>& tris) {
+    CgalTriangles out;
+    out.reserve(tris.size());
+    for (const Triangle& t : tris) {
+        out.emplace_back(Kernel::Point_3(t[0].x, t[0].y, t[0].z), Kernel::Point_3(t[1].x, t[1].y, t[1].z),
+                         Kernel::Point_3(t[2].x, t[2].y, t[2].z));
+    }
+    return out;
+}
+
+// --- Benchmarks
+
+void build_ours(benchmark::State& state, std::size_t size) {
+    const Model& m = model(size);
+    for (auto _ : state) {
+        TriangleBvh bvh = build_bvh(m.triangles);
+        benchmark::DoNotOptimize(bvh.nodes.data());
+    }
+}
+
+void build_embree_bench(benchmark::State& state, std::size_t size, const char* config) {
+    const Model& m = model(size);
+    for (auto _ : state) {
+        auto scene = build_embree(m.triangles, config);
+        benchmark::DoNotOptimize(scene.get());
+    }
+}
+
+void rays_ours(benchmark::State& state, std::size_t size) {
+    const Model& m = model(size);
+    const TriangleBvh bvh = build_bvh(m.triangles);
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        for (const bench::Ray& ray : m.rays) {
+            hits += bvh_ray_cast(bvh, m.triangles, ray.origin, ray.direction).has_value();
+        }
+    }
+    state.counters["hits"] = double(hits);
+}
+
+void rays_embree(benchmark::State& state, std::size_t size) {
+    const Model& m = model(size);
+    const auto scene = build_embree(m.triangles, "threads=1");
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        for (const bench::Ray& ray : m.rays) {
+            RTCRayHit rh{};
+            rh.ray.org_x = ray.origin.x;
+            rh.ray.org_y = ray.origin.y;
+            rh.ray.org_z = ray.origin.z;
+            rh.ray.dir_x = ray.direction.x;
+            rh.ray.dir_y = ray.direction.y;
+            rh.ray.dir_z = ray.direction.z;
+            rh.ray.tnear = 1e-7f;
+            rh.ray.tfar = std::numeric_limits<float>::infinity();
+            rh.ray.mask = 0xFFFFFFFFu;
+            rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+            rtcIntersect1(scene->scene, &context, &rh);
+            hits += rh.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+        }
+    }
+    state.counters["hits"] = double(hits);
+}
+
+void closest_ours(benchmark::State& state, std::size_t size) {
+    const Model& m = model(size);
+    const TriangleBvh bvh = build_bvh(m.triangles);
+    double sum = 0.0;
+    for (auto _ : state) {
+        for (const Vec3& p : m.points) {
+            sum += bvh_closest_point(bvh, m.triangles, p, std::numeric_limits<float>::max())->distance;
+        }
+    }
+    state.counters["mean_mm"] = sum / double(m.points.size());
+}
+
+void closest_cgal(benchmark::State& state, std::size_t size) {
+    const Model& m = model(size);
+    const CgalTriangles tris = cgal_triangles(m.triangles);
+    CgalTree tree(tris.begin(), tris.end());
+    tree.accelerate_distance_queries();
+    tree.closest_point(Kernel::Point_3(0, 0, 0));  // builds the tree and its search structure
+    double sum = 0.0;
+    for (auto _ : state) {
+        for (const Vec3& p : m.points) {
+            const Kernel::Point_3 q(p.x, p.y, p.z);
+            sum += std::sqrt(CGAL::to_double(CGAL::squared_distance(q, tree.closest_point(q))));
+        }
+    }
+    state.counters["mean_mm"] = sum / double(m.points.size());
+}
+
+void register_all() {
+    for (std::size_t size : {std::size_t{200'000}, std::size_t{2'000'000}}) {
+        const std::string tag = size == 200'000 ? "200k" : "2M";
+        auto once = [](benchmark::internal::Benchmark* b) { b->Iterations(1)->Unit(benchmark::kMillisecond); };
+        once(benchmark::RegisterBenchmark(("build/ours/" + tag).c_str(), build_ours, size));
+        once(benchmark::RegisterBenchmark(("build/embree_1thread/" + tag).c_str(), build_embree_bench, size,
+                                          "threads=1"));
+        once(benchmark::RegisterBenchmark(("build/embree_all_threads/" + tag).c_str(), build_embree_bench, size,
+                                          ""));
+        once(benchmark::RegisterBenchmark(("rays_1M/ours/" + tag).c_str(), rays_ours, size));
+        once(benchmark::RegisterBenchmark(("rays_1M/embree/" + tag).c_str(), rays_embree, size));
+        once(benchmark::RegisterBenchmark(("closest_3M/ours/" + tag).c_str(), closest_ours, size));
+        once(benchmark::RegisterBenchmark(("closest_3M/cgal/" + tag).c_str(), closest_cgal, size));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    register_all();
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const char* tag : {"200k", "2M"}) {
+        const std::string t = tag;
+        pairs.emplace_back("build/ours/" + t, "build/embree_1thread/" + t);
+        pairs.emplace_back("build/ours/" + t, "build/embree_all_threads/" + t);
+        pairs.emplace_back("rays_1M/ours/" + t, "rays_1M/embree/" + t);
+        pairs.emplace_back("closest_3M/ours/" + t, "closest_3M/cgal/" + t);
+    }
+    return bench::run_and_print_ratios(argc, argv, pairs);
+}

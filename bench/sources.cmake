@@ -1,0 +1,28 @@
+# Benchmarks against peer libraries; built only with -DVX_BUILD_BENCH=ON (make bench), whose
+# install step (scripts/install-bench-deps.sh) brings the peers. Every executable lands in
+# ${CMAKE_BINARY_DIR}/bench and is named *_bench, which is what make bench runs.
+if(NOT VX_BUILD_BENCH)
+  return()
+endif()
+
+find_package(benchmark REQUIRED)
+find_package(embree 3 QUIET)
+if(NOT embree_FOUND)
+  message(FATAL_ERROR "Embree 3 not found: install libembree-dev (scripts/install-bench-deps.sh)")
+endif()
+find_package(CGAL QUIET)
+if(NOT CGAL_FOUND)
+  message(FATAL_ERROR "CGAL not found: install libcgal-dev (scripts/install-bench-deps.sh)")
+endif()
+
+add_library(vx_bench_support STATIC bench/bench_support.cpp)
+target_link_libraries(vx_bench_support PUBLIC vx_core benchmark::benchmark fmt::fmt PRIVATE vx_warnings)
+
+function(vx_add_bench name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE vx_bench_support vx_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+vx_add_bench(bvh_bench bench/bvh_bench.cpp)
+target_link_libraries(bvh_bench PRIVATE embree CGAL::CGAL)

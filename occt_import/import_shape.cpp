@@ -1,0 +1,181 @@
+#include "occt_import/import_shape.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Reader.hxx>
+#include <Poly_Triangulation.hxx>
+#include <STEPControl_Reader.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <string_view>
+
+namespace {
+
+enum class Format { Step, Iges };
+
+void store(float (&out)[3], const gp_XYZ& v) {
+    out[0] = static_cast<float>(v.X());
+    out[1] = static_cast<float>(v.Y());
+    out[2] = static_cast<float>(v.Z());
+}
+
+OcctFaceInfo classify_face(const TopoDS_Face& face, bool reversed) {
+    OcctFaceInfo info;
+    try {
+        Standard_Real u_min = 0, u_max = 0, v_min = 0, v_max = 0;
+        BRepTools::UVBounds(face, u_min, u_max, v_min, v_max);
+        info.u_min = static_cast<float>(u_min);
+        info.u_max = static_cast<float>(u_max);
+        info.v_min = static_cast<float>(v_min);
+        info.v_max = static_cast<float>(v_max);
+    } catch (...) {
+        info.u_min = info.u_max = info.v_min = info.v_max = 0.0f;
+    }
+    try {
+        const BRepAdaptor_Surface surface(face, Standard_False);
+        switch (surface.GetType()) {
+        case GeomAbs_Plane: {
+            const gp_Pln plane = surface.Plane();
+            store(info.origin, plane.Location().XYZ());
+            const gp_XYZ normal = plane.Axis().Direction().XYZ();
+            store(info.axis, reversed ? normal.Reversed() : normal);
+            info.kind = 1;
+            break;
+        }
+        case GeomAbs_Cylinder: {
+            const gp_Cylinder cylinder = surface.Cylinder();
+            store(info.origin, cylinder.Location().XYZ());
+            store(info.axis, cylinder.Axis().Direction().XYZ());
+            info.radius = static_cast<float>(cylinder.Radius());
+            info.kind = 2;
+            break;
+        }
+        case GeomAbs_Cone: {
+            const gp_Cone cone = surface.Cone();
+            store(info.origin, cone.Location().XYZ());
+            store(info.axis, cone.Axis().Direction().XYZ());
+            info.radius = static_cast<float>(cone.RefRadius());
+            info.kind = 4;
+            break;
+        }
+        case GeomAbs_Sphere: {
+            const gp_Sphere sphere = surface.Sphere();
+            store(info.origin, sphere.Location().XYZ());
+            info.radius = static_cast<float>(sphere.Radius());
+            info.kind = 3;
+            break;
+        }
+        case GeomAbs_Torus: {
+            const gp_Torus torus = surface.Torus();
+            store(info.origin, torus.Location().XYZ());
+            store(info.axis, torus.Axis().Direction().XYZ());
+            info.radius = static_cast<float>(torus.MajorRadius());
+            info.kind = 5;
+            break;
+        }
+        default:
+            info.kind = 0;
+            break;
+        }
+    } catch (...) {
+        info.kind = 0;  // values already stored stay; the face just loses its analytic normal
+    }
+    return info;
+}
+
+OcctMeshData mesh_shape(const TopoDS_Shape& shape, double linear_deflection, double angular_deflection) {
+    // The constructor meshes the whole shape (absolute deflection, not in parallel); the
+    // triangulations stay on the faces until the shape dies with this call.
+    const BRepMesh_IncrementalMesh mesher(shape, linear_deflection, Standard_False, angular_deflection,
+                                          Standard_False);
+    OcctMeshData data;
+    std::uint32_t base = 0;
+    for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(explorer.Current());
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+        if (triangulation.IsNull() || triangulation->NbTriangles() == 0) {
+            continue;
+        }
+        const bool reversed = face.Orientation() == TopAbs_REVERSED;
+        const gp_Trsf transform = location.Transformation();
+        const auto face_number = static_cast<std::uint32_t>(data.faces.size());
+        data.faces.push_back(classify_face(face, reversed));
+        const Standard_Integer node_count = triangulation->NbNodes();
+        for (Standard_Integer i = 1; i <= node_count; ++i) {
+            const gp_Pnt p = triangulation->Node(i).Transformed(transform);
+            data.positions.push_back(static_cast<float>(p.X()));
+            data.positions.push_back(static_cast<float>(p.Y()));
+            data.positions.push_back(static_cast<float>(p.Z()));
+        }
+        for (Standard_Integer j = 1; j <= triangulation->NbTriangles(); ++j) {
+            Standard_Integer a = 0, b = 0, c = 0;
+            triangulation->Triangle(j).Get(a, b, c);
+            if (reversed) {
+                std::swap(b, c);
+            }
+            data.indices.push_back(base + static_cast<std::uint32_t>(a - 1));
+            data.indices.push_back(base + static_cast<std::uint32_t>(b - 1));
+            data.indices.push_back(base + static_cast<std::uint32_t>(c - 1));
+            data.tri_face.push_back(face_number);
+        }
+        base += static_cast<std::uint32_t>(node_count);
+    }
+    return data;
+}
+
+// OpenCASCADE messages are byte strings in no promised encoding; the record carries UTF-8, so
+// anything outside ASCII is replaced.
+std::string ascii_only(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
+    }
+    return out;
+}
+
+template <typename Reader>
+OcctMeshData read_shape(Format format, const std::string& path, double linear_deflection, double angular_deflection) {
+    const char* word = format == Format::Step ? "STEP" : "IGES";
+    OcctMeshData failed;
+    try {
+        Reader reader;
+        if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+            failed.error = std::string(word) + " dosyasi okunamadi";
+            return failed;
+        }
+        reader.TransferRoots();
+        const TopoDS_Shape shape = reader.OneShape();
+        if (shape.IsNull()) {
+            failed.error = std::string(word) + ": bos shape";
+            return failed;
+        }
+        return mesh_shape(shape, linear_deflection, angular_deflection);
+    } catch (const Standard_Failure& failure) {
+        const char* message = failure.GetMessageString();
+        failed.error = message != nullptr && *message != '\0' ? ascii_only(message)
+                                                              : std::string(failure.DynamicType()->Name());
+    } catch (...) {
+        failed.error = "Bilinmeyen hata";
+    }
+    return failed;
+}
+
+}  // namespace
+
+OcctMeshData occt_read_step(const std::string& path_utf8, double linear_deflection, double angular_deflection) {
+    return read_shape<STEPControl_Reader>(Format::Step, path_utf8, linear_deflection, angular_deflection);
+}
+
+OcctMeshData occt_read_iges(const std::string& path_utf8, double linear_deflection, double angular_deflection) {
+    return read_shape<IGESControl_Reader>(Format::Iges, path_utf8, linear_deflection, angular_deflection);
+}

@@ -1,0 +1,15 @@
+// STEP and IGES import over OpenCASCADE: read the file, mesh every face with absolute tolerances
+// and return the triangles with each face's analytic surface. Never throws; stateless.
+#pragma once
+#include "occt_import/occt_mesh_data.h"
+
+#include <string>
+
+// Read a STEP (or IGES) file and mesh it with the linear deflection in mm and the angular
+// deflection in radians. Errors: "STEP dosyasi okunamadi" / "IGES dosyasi okunamadi" for an
+// unreadable file, "STEP: bos shape" / "IGES: bos shape" when nothing transfers, otherwise the
+// OpenCASCADE failure's message. A shape without meshable faces is no error here.
+[[nodiscard]] OcctMeshData occt_read_step(const std::string& path_utf8, double linear_deflection,
+                                          double angular_deflection);
+[[nodiscard]] OcctMeshData occt_read_iges(const std::string& path_utf8, double linear_deflection,
+                                          double angular_deflection);

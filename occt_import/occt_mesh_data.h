@@ -1,0 +1,24 @@
+// The plain records the CAD import layer hands to the program: no OpenCASCADE type crosses this
+// boundary, and no exception either; every failure arrives as `error`.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One meshed face's analytic surface. `kind`: 0 other, 1 plane, 2 cylinder, 3 sphere, 4 cone,
+// 5 torus. Lengths in mm, model coordinates; see FaceInfo for the meaning of each field.
+struct OcctFaceInfo {
+    std::uint8_t kind = 0;
+    float origin[3] = {0.0f, 0.0f, 0.0f};
+    float axis[3] = {0.0f, 0.0f, 1.0f};
+    float radius = 0.0f;
+    float u_min = 0.0f, u_max = 0.0f, v_min = 0.0f, v_max = 0.0f;
+};
+
+struct OcctMeshData {
+    std::vector<float> positions;          // x, y, z per node, all faces one after another
+    std::vector<std::uint32_t> indices;    // three node numbers per triangle, winding order
+    std::vector<std::uint32_t> tri_face;   // face number per triangle, index into faces
+    std::vector<OcctFaceInfo> faces;       // one per face that has triangles
+    std::string error;                     // empty on success; then the lists are filled
+};

@@ -1,0 +1,72 @@
+#include "app/project_state.h"
+
+#include "app/app_state.h"
+
+void clear_project_state(AppStateRes& s) {
+    if (s.point_cloud) {
+        s.point_cloud.reset();
+        s.cloud_revision += 1;
+    }
+    s.generated_plan_digest.reset();
+    s.saved_code_digest.reset();
+    s.model_digest.reset();
+    s.points.clear();
+    s.circles.clear();
+    s.cylinders.clear();
+    s.spheres.clear();
+    s.planes.clear();
+    s.groups.clear();
+    s.branch_order.clear();
+    s.collision_point_ids.clear();
+    s.active_group.reset();
+    s.next_id = 0;
+    s.next_feature_id = 0;
+    s.generated_code.reset();
+    s.shown_code.reset();
+    s.code_window_open = false;
+    s.collision_confirm_open = false;
+    s.show_ring_window = false;
+    s.show_width_window = false;
+    s.show_line_window = false;
+    s.feature_wizard_open = false;
+    s.new_branch_open = false;
+    s.params_changed = false;
+    s.operations.ops.clear();
+    s.operations.next_operation_id = 1;
+    s.operations.schema_version = 1;
+    s.operation_sync_counts = {};
+    s.result_status.clear();
+    s.point_revision += 1;
+    s.selection.reset();
+    s.editing_point.reset();
+
+    s.circle_picks.clear();
+    s.circle_pick_normals.clear();
+    s.width_clicks.clear();
+    s.width_normals.clear();
+    s.line_picks.clear();
+    s.line_normals.clear();
+    s.distance_points.clear();
+    s.distance_normals.clear();
+    s.pending_picks.clear();
+    s.pending_pick_normals.clear();
+    s.ring_edit_id.reset();
+    s.ring_z_override.reset();
+    s.ring_radius_override.reset();
+    s.ring_angle_step.reset();
+    s.ring_contact_text.clear();
+    s.ring_depth_from_edge.reset();
+    s.width_height_override.reset();
+    s.new_branch_wcs_register = "G54";
+    s.new_branch_wcs_method = "point";
+    s.new_branch_wcs_axes = "XYZ";
+    s.new_branch_axes_chosen = false;
+
+    s.project_path.reset();
+    s.wcs_origin = {0.0f, 0.0f, 0.0f};
+    s.wcs_rx = 0.0f;
+    s.wcs_ry = 0.0f;
+    s.wcs_rz = 0.0f;
+    s.undo_stack.clear();
+    s.redo_stack.clear();
+}

@@ -1,0 +1,53 @@
+#include "app/app_state.h"
+#include "app/data_dir.h"
+#include "app/settings.h"
+#include "app/startup_settings.h"
+#include "app/systems.h"
+#include "machine/machine_store.h"
+#include "platform/window/input.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::optional<std::string> read_text_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) return std::nullopt;
+    return text.str();
+}
+
+} // namespace
+
+void setup(ecs::SystemContext& ctx) {
+    auto& state = ctx.resource<AppStateRes>();
+    const std::filesystem::path data_dir = resolve_data_dir();
+    SavedSettings settings = default_settings();
+    if (auto text = read_text_file(data_dir / "settings.json")) {
+        if (auto read = read_settings_json(*text)) settings = std::move(*read);
+    }
+    apply_startup_settings(settings, state);
+
+    MachineListLoad library = load_machines_json(data_dir, today_yyyymmdd());
+    // A damaged machine list is kept aside under a dated name; say where, so nothing is lost unseen.
+    if (library.error) log_message(state, *library.error, LogLevel::Error);
+    state.machines = std::move(library.machines);
+    state.active_machine = machine_index_by_name(state.machines, settings.active_machine_name);
+}
+
+void save_settings_system(ecs::SystemContext& ctx) {
+    const auto& keyboard = ctx.resource<window::Keyboard>();
+    if (!keyboard.was_just_pressed(window::Key::S) || !keyboard.is_held(window::Key::LeftControl)) return;
+    const auto& state = ctx.resource<AppStateRes>();
+    // The probe library names the selected body and stylus once it is loaded; until then the
+    // indexes lie outside it and the names are written empty.
+    SettingsSelectionNames names;
+    if (const Machine* machine = state.active_machine_record()) names.active_machine_name = machine->name;
+    const SavedSettings settings = settings_from_state(state, names);
+    const auto text = settings_json_text(settings);
+    if (!text) return;  // a value that cannot be written faithfully: keep the old file
+    (void)write_file_atomic(resolve_data_dir() / "settings.json", *text);
+}

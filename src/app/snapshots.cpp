@@ -1,0 +1,100 @@
+#include "app/snapshots.h"
+
+#include "app/app_state.h"
+#include "project/project_digest.h"
+
+SavedProject capture_snapshot(const AppStateRes& s) {
+    SavedProject p;
+    p.version = kProjectFormatVersion;
+    p.model_path = s.model_path;
+    p.model_name = s.model_name;
+    p.points = s.points;
+    p.circles = s.circles;
+    p.widths = s.widths;
+    p.cylinders = s.cylinders;
+    p.spheres = s.spheres;
+    p.planes = s.planes;
+    p.next_id = s.next_id;
+    p.next_feature_id = s.next_feature_id;
+    p.params = s.params;
+    p.wcs_origin = s.wcs_origin;
+    p.wcs_rx = s.wcs_rx;
+    p.wcs_ry = s.wcs_ry;
+    p.wcs_rz = s.wcs_rz;
+    p.groups = s.groups;
+    p.saved_code = s.saved_code;
+    p.run_history = s.run_history;
+    p.feature_tols = s.feature_tols;
+    p.saved_code_digest = s.saved_code_digest;
+    p.model_digest = s.model_digest;
+    p.operations = s.operations;
+    p.branch_order = s.branch_order;
+    p.active_group = s.active_group;
+    return p;
+}
+
+void restore_snapshot(SavedProject p, AppStateRes& s) {
+    s.model_path = std::move(p.model_path);
+    s.model_name = std::move(p.model_name);
+    s.points = std::move(p.points);
+    s.circles = std::move(p.circles);
+    s.widths = std::move(p.widths);
+    s.cylinders = std::move(p.cylinders);
+    s.spheres = std::move(p.spheres);
+    s.planes = std::move(p.planes);
+    s.next_id = p.next_id;
+    s.next_feature_id = p.next_feature_id;
+    s.params = std::move(p.params);
+    s.wcs_origin = p.wcs_origin;
+    s.wcs_rx = p.wcs_rx;
+    s.wcs_ry = p.wcs_ry;
+    s.wcs_rz = p.wcs_rz;
+    s.groups = std::move(p.groups);
+    s.saved_code = std::move(p.saved_code);
+    s.run_history = std::move(p.run_history);
+    s.feature_tols = std::move(p.feature_tols);
+    s.saved_code_digest = p.saved_code_digest;
+    s.model_digest = p.model_digest;
+    s.operations = std::move(p.operations);
+    s.branch_order = std::move(p.branch_order);
+    s.active_group = p.active_group;
+}
+
+void push_undo(AppStateRes& state) {
+    SavedProject snapshot = capture_snapshot(state);
+    if (state.undo_stack.size() >= max_undo_snapshots) {
+        state.undo_stack.erase(state.undo_stack.begin(), state.undo_stack.end() - (max_undo_snapshots - 1));
+    }
+    state.undo_stack.push_back(std::move(snapshot));
+    state.redo_stack.clear();
+}
+
+namespace {
+
+bool move_between(std::vector<SavedProject>& from, std::vector<SavedProject>& to, AppStateRes& state) {
+    if (from.empty()) return false;
+    SavedProject target = std::move(from.back());
+    from.pop_back();
+    to.push_back(capture_snapshot(state));
+    restore_snapshot(std::move(target), state);
+    return true;
+}
+
+} // namespace
+
+bool undo(AppStateRes& state) { return move_between(state.undo_stack, state.redo_stack, state); }
+bool redo(AppStateRes& state) { return move_between(state.redo_stack, state.undo_stack, state); }
+
+void roll_back_push(AppStateRes& state) {
+    if (state.undo_stack.empty()) return;
+    SavedProject snapshot = std::move(state.undo_stack.back());
+    state.undo_stack.pop_back();
+    restore_snapshot(std::move(snapshot), state);
+}
+
+std::uint64_t state_project_digest(const AppStateRes& state) { return project_digest(capture_snapshot(state)); }
+
+bool has_unsaved_changes(const AppStateRes& state) {
+    if (state.points.empty() && state.groups.empty()) return false;
+    return !state.saved_project_digest || *state.saved_project_digest != state_project_digest(state);
+}

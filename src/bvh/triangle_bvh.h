@@ -1,0 +1,74 @@
+// Bounding-volume hierarchy over a mesh's triangles: built once per model, then only read, so any
+// number of threads may query it at once. Every query takes the triangle list the tree was built
+// from; callers holding a mesh check `tri_count` against it first.
+#pragma once
+#include "app/vec3.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+using Triangle = std::array<Vec3, 3>;
+
+// One node, in pre-order: an inner node's left child is the next node. `count` 0 marks an inner
+// node (`first_or_left` = left child); a leaf covers tri_indices[first_or_left, +count).
+struct BvhNode {
+    Vec3 min{};
+    Vec3 max{};
+    std::uint32_t first_or_left = 0;
+    std::uint32_t count = 0;
+    std::uint32_t right = 0;
+    bool operator==(const BvhNode&) const = default;
+};
+
+struct TriangleBvh {
+    std::vector<BvhNode> nodes;               // node 0 is the root; empty for an empty mesh
+    std::vector<std::uint32_t> tri_indices;   // triangle numbers, one contiguous run per leaf
+    std::uint64_t tri_count = 0;              // triangles of the mesh the tree was built for
+    std::uint64_t skipped_non_finite = 0;     // triangles left out: a corner was NaN or infinite
+    // Derived for the ray query: corner 1 and the two edges from it of tri_indices[k] at k, so a
+    // leaf's triangles are read from one contiguous run.
+    std::vector<std::array<Vec3, 3>> ray_edges;
+    bool operator==(const TriangleBvh&) const = default;
+};
+
+// --- Building
+
+// Median-split tree over `triangles` (leaves of at most 8, except where all centroids coincide).
+// Triangles with a non-finite corner are left out of the tree and counted in skipped_non_finite;
+// they are never returned by a query. A mesh of 2^32 triangles or more is a programming error.
+[[nodiscard]] TriangleBvh build_bvh(std::span<const Triangle> triangles);
+
+// --- Queries
+
+// Every triangle whose own box overlaps the box [box_min, box_max], boundaries included;
+// ascending triangle numbers, each once.
+[[nodiscard]] std::vector<std::uint64_t> bvh_query_aabb(const TriangleBvh& bvh,
+                                                        std::span<const Triangle> triangles,
+                                                        Vec3 box_min, Vec3 box_max);
+
+struct BvhRayHit {
+    float t = 0.0f;               // in lengths of the direction vector
+    std::uint32_t triangle = 0;
+    bool operator==(const BvhRayHit&) const = default;
+};
+
+// Nearest hit along origin + t · direction with t > 1e-7 (Möller–Trumbore, |det| < 1e-7 misses);
+// among hits at equal t the lowest triangle number. Nothing when every triangle is missed.
+[[nodiscard]] std::optional<BvhRayHit> bvh_ray_cast(const TriangleBvh& bvh, std::span<const Triangle> triangles,
+                                                    Vec3 origin, Vec3 direction);
+
+struct BvhClosestPoint {
+    std::uint32_t triangle = 0;
+    Vec3 point{};                 // closest_point_on_triangle of that triangle
+    float distance = 0.0f;        // |query − point|, mm
+    bool operator==(const BvhClosestPoint&) const = default;
+};
+
+// The triangle nearest to `point` (distance measured to closest_point_on_triangle, lowest triangle
+// number among equally near ones), when its distance is at most `max_distance`; nothing otherwise.
+[[nodiscard]] std::optional<BvhClosestPoint> bvh_closest_point(const TriangleBvh& bvh,
+                                                               std::span<const Triangle> triangles,
+                                                               Vec3 point, float max_distance);

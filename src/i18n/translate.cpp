@@ -1,0 +1,366 @@
+#include "i18n/translate.h"
+
+#include "i18n/dictionaries.h"
+#include "platform/os/process.h"
+
+#include <nlohmann/json.hpp>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+
+constexpr std::size_t max_cache_entries = 6000;
+constexpr std::string_view segment_separator = " \xC2\xB7 ";  // " · "
+
+std::atomic<unsigned char> language{0};
+std::mutex cache_mutex;
+std::unordered_map<std::string, std::string> cache;  // the translation cache: one of the two allowed globals
+
+// Decodes the next scalar value; invalid bytes come back as U+FFFD.
+UChar32 next_char(std::string_view text, std::size_t& i) {
+    UChar32 c = 0;
+    int32_t pos = static_cast<int32_t>(i);
+    U8_NEXT_OR_FFFD(reinterpret_cast<const uint8_t*>(text.data()), pos, static_cast<int32_t>(text.size()), c);
+    i = static_cast<std::size_t>(pos);
+    return c;
+}
+
+std::size_t char_count(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        next_char(text, i);
+        ++n;
+    }
+    return n;
+}
+
+bool has_alphabetic(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const UChar32 c = next_char(text, i);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
+    }
+    return false;
+}
+
+// Byte ranges of leading and trailing Unicode white space.
+struct Trimmed {
+    std::string_view lead, core, trail;
+};
+Trimmed split_whitespace(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t next = start;
+        if (!u_hasBinaryProperty(next_char(text, next), UCHAR_WHITE_SPACE)) break;
+        start = next;
+    }
+    std::size_t end = text.size();
+    while (end > start) {
+        // Step back one scalar value.
+        std::size_t prev = end - 1;
+        while (prev > start && (static_cast<unsigned char>(text[prev]) & 0xC0) == 0x80) --prev;
+        std::size_t probe = prev;
+        if (!u_hasBinaryProperty(next_char(text, probe), UCHAR_WHITE_SPACE)) break;
+        end = prev;
+    }
+    return {text.substr(0, start), text.substr(start, end - start), text.substr(end)};
+}
+
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, from);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(from));
+            return parts;
+        }
+        parts.push_back(text.substr(from, at - from));
+        from = at + separator.size();
+    }
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+    std::size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return text;
+}
+
+// A "{N}" reference at `i` (N ≥ 1, one optional "+"): the number and the index after "}".
+std::optional<std::pair<std::size_t, std::size_t>> numbered_reference(std::string_view tpl, std::size_t i) {
+    std::size_t j = i + 1;
+    if (j < tpl.size() && tpl[j] == '+') ++j;
+    const std::size_t digits_start = j;
+    std::size_t value = 0;
+    while (j < tpl.size() && tpl[j] >= '0' && tpl[j] <= '9') {
+        value = std::min<std::size_t>(value * 10 + static_cast<std::size_t>(tpl[j] - '0'), 1'000'000);
+        ++j;
+    }
+    if (j == digits_start || j >= tpl.size() || tpl[j] != '}' || value < 1) return std::nullopt;
+    return std::make_pair(value, j + 1);
+}
+
+std::string fill_template(std::string_view tpl, const std::vector<std::string>& parts) {
+    std::string out;
+    std::size_t next_part = 0;
+    for (std::size_t i = 0; i < tpl.size();) {
+        if (tpl[i] == '{' && i + 1 < tpl.size() && tpl[i + 1] == '}') {
+            if (next_part < parts.size()) out += parts[next_part];
+            ++next_part;
+            i += 2;
+            continue;
+        }
+        if (tpl[i] == '{') {
+            if (auto ref = numbered_reference(tpl, i)) {
+                if (ref->first <= parts.size()) out += parts[ref->first - 1];
+                i = ref->second;
+                continue;
+            }
+        }
+        out += tpl[i];
+        ++i;
+    }
+    return out;
+}
+
+std::optional<std::vector<std::string_view>> match_pattern(const TranslationPattern& p, std::string_view text) {
+    const std::string& first = p.pieces.front();
+    const std::string& last = p.pieces.back();
+    if (text.size() < first.size() + last.size()) return std::nullopt;
+    if (text.substr(0, first.size()) != first || text.substr(text.size() - last.size()) != last) return std::nullopt;
+    const std::string_view middle = text.substr(first.size(), text.size() - first.size() - last.size());
+    std::vector<std::string_view> captures;
+    std::size_t from = 0;
+    for (std::size_t k = 1; k + 1 < p.pieces.size(); ++k) {
+        const std::string& piece = p.pieces[k];
+        if (piece.empty()) return std::nullopt;
+        const std::size_t at = middle.find(piece, from);
+        if (at == std::string_view::npos) return std::nullopt;
+        captures.push_back(middle.substr(from, at - from));
+        from = at + piece.size();
+    }
+    captures.push_back(middle.substr(from));
+    return captures;
+}
+
+std::optional<std::string> lookup_in_segment(const TranslationDictionary& d, std::string_view core) {
+    if (auto found = lookup_translation(d, core)) return found;
+    // Number-suffix rule: "Nokta sayısı 12" → translation of "Nokta sayısı" + " 12".
+    const std::size_t space = core.rfind(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    const std::string_view tail = split_whitespace(core.substr(space + 1)).core;
+    if (tail.empty() || !(tail[0] == '+' || tail[0] == '-' || (tail[0] >= '0' && tail[0] <= '9'))) return std::nullopt;
+    if (auto head = lookup_translation(d, core.substr(0, space))) return *head + std::string(core.substr(space));
+    return std::nullopt;
+}
+
+std::optional<std::string> missing_file_path() {
+    static const std::optional<std::string> path = os::env_var("VX_I18N_MISSING");
+    return path;
+}
+
+bool has_turkish_letter(std::string_view text) {
+    static constexpr std::string_view letters[] = {"ç", "ğ", "ı", "ö", "ş", "ü", "Ç", "Ğ", "İ", "Ö", "Ş", "Ü"};
+    return std::any_of(std::begin(letters), std::end(letters), [&](std::string_view l) { return text.find(l) != std::string_view::npos; });
+}
+
+std::string json_string_literal(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+} // namespace
+
+void set_language(std::string_view code) {
+    unsigned char value = 0;
+    if (code == "en") value = 1;
+    else if (code == "de") value = 2;
+    if (language.exchange(value) != value) clear_translation_cache();
+}
+
+unsigned current_language() { return language.load(); }
+
+void clear_translation_cache() {
+    std::lock_guard lock(cache_mutex);
+    cache.clear();
+}
+
+std::size_t translation_cache_size() {
+    std::lock_guard lock(cache_mutex);
+    return cache.size();
+}
+
+std::string tr(std::string_view text) {
+    std::string copy(text);
+    if (copy.empty()) return copy;
+    const unsigned lang = language.load();
+    if (lang != 1 && lang != 2) return copy;
+    if (!has_alphabetic(copy)) return copy;
+    {
+        std::lock_guard lock(cache_mutex);
+        if (auto it = cache.find(copy); it != cache.end()) return it->second;
+    }
+    const auto& dictionaries = load_translation_dictionaries();
+    const auto& dictionary = lang == 1 ? dictionaries.english : dictionaries.german;
+    std::string result = translate_chain(dictionary, copy);
+    if (result == copy) report_missing_translation(copy);
+    std::lock_guard lock(cache_mutex);
+    if (cache.size() >= max_cache_entries) cache.clear();
+    cache.insert_or_assign(std::move(copy), result);
+    return result;
+}
+
+std::string translate_chain(const TranslationDictionary& d, std::string_view text) {
+    if (auto found = lookup_translation(d, text)) return *found;
+    if (auto segments = translate_segments(d, text)) return *segments;
+    if (text.find('\n') != std::string_view::npos) {
+        std::vector<std::string> lines;
+        for (std::string_view line : split(text, "\n")) lines.push_back(lookup_translation(d, line).value_or(std::string(line)));
+        return join(lines, "\n");
+    }
+    return std::string(text);
+}
+
+std::optional<std::string> lookup_translation(const TranslationDictionary& d, std::string_view text) {
+    if (auto it = d.exact.find(std::string(text)); it != d.exact.end()) return it->second;
+    const Trimmed t = split_whitespace(text);
+    if (!t.core.empty() && t.core.size() < text.size()) {
+        if (auto it = d.exact.find(std::string(t.core)); it != d.exact.end()) {
+            return std::string(t.lead) + it->second + std::string(t.trail);
+        }
+    }
+    for (const auto& pattern : d.patterns) {
+        auto captures = match_pattern(pattern, text);
+        if (!captures) continue;
+        std::vector<std::string> parts;
+        for (std::string_view c : *captures) parts.push_back(translate_capture(d, c));
+        return fill_template(pattern.translation, parts);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> translate_segments(const TranslationDictionary& d, std::string_view text) {
+    if (text.find(segment_separator) == std::string_view::npos) return std::nullopt;
+    std::vector<std::string> segments;
+    bool any = false;
+    for (std::string_view segment : split(text, segment_separator)) {
+        const Trimmed t = split_whitespace(segment);
+        if (auto found = lookup_in_segment(d, t.core)) {
+            segments.push_back(std::string(t.lead) + *found + std::string(t.trail));
+            any = true;
+        } else {
+            segments.emplace_back(segment);
+        }
+    }
+    if (!any) return std::nullopt;
+    return join(segments, segment_separator);
+}
+
+std::string translate_capture(const TranslationDictionary& d, std::string_view part) {
+    if (auto found = lookup_translation(d, part)) return *found;
+    if (auto segments = translate_segments(d, part)) return *segments;
+    if (part.find(", ") != std::string_view::npos) {
+        std::vector<std::string> items;
+        bool any = false;
+        for (std::string_view item : split(part, ", ")) {
+            if (auto found = lookup_translation(d, item)) {
+                items.push_back(*found);
+                any = true;
+            } else {
+                items.emplace_back(item);
+            }
+        }
+        if (any) return join(items, ", ");
+    }
+    return std::string(part);
+}
+
+TranslationDictionary parse_translation_dictionary(std::string_view json_text) {
+    TranslationDictionary dictionary;
+    nlohmann::json doc = nlohmann::json::parse(json_text, nullptr, false);
+    if (!doc.is_object()) return dictionary;
+    for (const auto& [key, value] : doc.items()) {
+        if (!value.is_string()) return TranslationDictionary{};
+    }
+    for (const auto& [raw_key, value] : doc.items()) {
+        std::string key = raw_key;
+        std::string translation = value.get<std::string>();
+        while (key.find("{}{}") != std::string::npos && translation.find("{}{}") != std::string::npos) {
+            key = replace_all(key, "{}{}", "{}");
+            translation = replace_all(translation, "{}{}", "{}");
+        }
+        if (key.find("{}") == std::string::npos) {
+            dictionary.exact.insert_or_assign(key, translation);
+            continue;
+        }
+        TranslationPattern pattern;
+        for (std::string_view piece : split(key, "{}")) {
+            pattern.pieces.emplace_back(piece);
+            pattern.literal_length += char_count(piece);
+        }
+        pattern.translation = std::move(translation);
+        if (pattern.literal_length > 1) dictionary.patterns.push_back(std::move(pattern));
+    }
+    std::stable_sort(dictionary.patterns.begin(), dictionary.patterns.end(), [](const auto& a, const auto& b) {
+        if (a.literal_length != b.literal_length) return a.literal_length > b.literal_length;
+        return a.pieces.size() < b.pieces.size();
+    });
+    return dictionary;
+}
+
+const TranslationDictionaries& load_translation_dictionaries() {
+    static const TranslationDictionaries dictionaries{parse_translation_dictionary(english_dictionary_json()),
+                                                      parse_translation_dictionary(german_dictionary_json())};
+    return dictionaries;
+}
+
+void report_missing_translation(std::string_view text) {
+    static std::mutex reported_mutex;
+    static std::unordered_set<std::string> reported;
+    const auto path = missing_file_path();
+    if (!path || !has_turkish_letter(text)) return;
+    std::lock_guard lock(reported_mutex);
+    if (!reported.insert(std::string(text)).second) return;
+    if (std::FILE* f = std::fopen(path->c_str(), "ab")) {
+        const std::string line = json_string_literal(text) + "\n";
+        std::fwrite(line.data(), 1, line.size(), f);
+        std::fclose(f);
+    }
+}

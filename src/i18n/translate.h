@@ -1,0 +1,54 @@
+// Translation of the program's Turkish source texts into English or German at display time.
+// Texts are composed before they are translated, so besides exact entries the dictionaries hold
+// patterns with "{}" holes, " · "-separated segments are translated one by one (with a rule for
+// trailing numbers), and multi-line texts line by line. Results are cached per language.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct TranslationPattern {
+    std::vector<std::string> pieces;  // the key split at every "{}"; at least two
+    std::string translation;          // template: "{}" next capture, "{N}" capture N (from 1)
+    std::size_t literal_length = 0;   // characters of all pieces together
+};
+
+struct TranslationDictionary {
+    std::unordered_map<std::string, std::string> exact;
+    std::vector<TranslationPattern> patterns;  // longest literal first, then fewest pieces
+};
+
+// --- Language
+// "tr", "en" or "de" (exact, case-sensitive); anything else selects Turkish. Empties the cache
+// when the language changes.
+void set_language(std::string_view code);
+// 0 Turkish, 1 English, 2 German.
+[[nodiscard]] unsigned current_language();
+
+// --- Translating
+// The text in the current language (always a new string).
+[[nodiscard]] std::string tr(std::string_view text);
+[[nodiscard]] std::string translate_chain(const TranslationDictionary& dictionary, std::string_view text);
+[[nodiscard]] std::optional<std::string> lookup_translation(const TranslationDictionary& dictionary, std::string_view text);
+[[nodiscard]] std::optional<std::string> translate_segments(const TranslationDictionary& dictionary, std::string_view text);
+[[nodiscard]] std::string translate_capture(const TranslationDictionary& dictionary, std::string_view part);
+
+// --- Dictionaries
+// A dictionary from its JSON text (an object of strings); empty when the text is not that.
+[[nodiscard]] TranslationDictionary parse_translation_dictionary(std::string_view json_text);
+struct TranslationDictionaries {
+    TranslationDictionary english;
+    TranslationDictionary german;
+};
+// The program's two dictionaries, built on first use and kept for the run.
+[[nodiscard]] const TranslationDictionaries& load_translation_dictionaries();
+
+// --- Cache and missing texts
+// Empties the translation cache (takes the cache lock itself).
+void clear_translation_cache();
+[[nodiscard]] std::size_t translation_cache_size();
+// Appends the text once per run to the file named by VX_I18N_MISSING when it holds a Turkish letter.
+void report_missing_translation(std::string_view text);

@@ -1,0 +1,30 @@
+// Loading a model file (STEP, IGES, STL) into the program's mesh with its spatial index, and the
+// content digest of a model file. Reads only; touches no application state.
+#pragma once
+#include "app/result.h"
+#include "loader/loaded_mesh.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Meshing tolerances of the CAD route: absolute, in mm and radians.
+inline constexpr double cad_linear_deflection_mm = 0.05;
+inline constexpr double cad_angular_deflection_rad = 0.1;
+
+enum class ModelFormat { Step, Iges, Stl, Unknown };
+
+// The file name's extension, lower-cased (full Unicode): empty without a file name, for "..", for
+// a name whose only dot is its first character, and for an extension that is not valid UTF-8.
+[[nodiscard]] std::string model_extension(const std::filesystem::path& path);
+[[nodiscard]] ModelFormat model_format_of(const std::filesystem::path& path);
+
+// The model with its tree built. Failure texts: "Desteklenmeyen format: .{ext}", "Geçersiz yol",
+// "OCCT STEP: …" / "OCCT IGES: …", "OCCT: boş mesh", an I/O error's text, "failed to fill whole
+// buffer", "STL dosyasında kullanılabilir üçgen yok.".
+[[nodiscard]] Result<LoadedMesh> load_model(const std::filesystem::path& path);
+
+// SipHash-1-3 (keys 0) of the file's length (u64, little-endian) followed by its bytes; nothing
+// when the file cannot be read.
+[[nodiscard]] std::optional<std::uint64_t> compute_model_digest(const std::filesystem::path& path);

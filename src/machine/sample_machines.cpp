@@ -1,0 +1,89 @@
+#include "machine/sample_machines.h"
+
+#include "machine/machine_kinematics.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace {
+
+struct Limits {
+    float rapid_mm_min = 0.0f;
+    std::uint32_t max_tools = 0;
+};
+
+Machine with_limits(Machine m, Limits limits) {
+    m.rapid_mm_min = limits.rapid_mm_min;
+    m.max_tools = limits.max_tools;
+    return m;
+}
+
+Machine with_full_limits(Machine m, Vec3 travel_min, Vec3 travel_max, float rapid_mm_min, float tool_change_s,
+                         std::uint32_t max_tools, float max_tool_len, float max_tool_dia) {
+    m.travel_min = travel_min;
+    m.travel_max = travel_max;
+    m.rapid_mm_min = rapid_mm_min;
+    m.tool_change_s = tool_change_s;
+    m.max_tools = max_tools;
+    m.max_tool_len = max_tool_len;
+    m.max_tool_dia = max_tool_dia;
+    return m;
+}
+
+Machine with_cycle800_mode(Machine m, std::string mode) {
+    m.cycle800_mode = std::move(mode);
+    return m;
+}
+
+} // namespace
+
+std::vector<Machine> sample_machines() {
+    return {
+        with_full_limits(sample_machine("Fanuc 3 eksen dik işleme", "Genel", "Fanuc 0i-MF", "fanuc", "3axis", "AC"),
+                         {-400.0f, -250.0f, -450.0f}, {400.0f, 250.0f, 0.0f}, 36000.0f, 2.5f, 24, 300.0f, 80.0f),
+        with_full_limits(
+            sample_machine("Fanuc Robodrill alpha-D21MiB5", "Fanuc", "Fanuc 31i-B5", "fanuc", "3axis", "AC"),
+            {-250.0f, -200.0f, -330.0f}, {250.0f, 200.0f, 0.0f}, 54000.0f, 1.6f, 21, 250.0f, 80.0f),
+        with_limits(sample_machine("Fanuc 4 eksen (A tabla)", "Genel", "Fanuc 0i-MF", "fanuc", "4axis_a", "AC"),
+                    {36000.0f, 24}),
+        with_limits(sample_machine("Siemens 840D 3 eksen", "Genel", "Sinumerik 840D sl", "siemens", "3axis", "AC"),
+                    {40000.0f, 30}),
+        with_cycle800_mode(with_limits(sample_machine("Siemens 840D 5 eksen kafa-tabla (BC)", "Genel",
+                                                      "Sinumerik 840D sl", "siemens", "5axis_ht", "BC"),
+                                       {40000.0f, 0}),
+                           "57"),
+        with_cycle800_mode(with_limits(sample_machine("Siemens 840D 5 eksen tabla-tabla (AC)", "Genel",
+                                                      "Sinumerik 840D sl", "siemens", "5axis_tt", "AC"),
+                                       {40000.0f, 0}),
+                           "57"),
+        with_limits(sample_machine("Heidenhain TNC 640 tabla-tabla (BC)", "Genel", "TNC 640", "heidenhain",
+                                   "5axis_tt", "BC"),
+                    {40000.0f, 0}),
+        with_limits(sample_machine("Heidenhain iTNC 530 kafa-kafa (AC)", "Genel", "iTNC 530", "heidenhain",
+                                   "5axis_hh", "AC"),
+                    {30000.0f, 0}),
+    };
+}
+
+std::uint64_t next_machine_id(const std::vector<Machine>& machines) {
+    if (machines.empty()) return 0;
+    const auto largest = std::max_element(machines.begin(), machines.end(),
+                                          [](const Machine& a, const Machine& b) { return a.id < b.id; });
+    if (largest->id < std::numeric_limits<std::uint64_t>::max()) return largest->id + 1;
+    std::set<std::uint64_t> used;
+    for (const Machine& m : machines) used.insert(m.id);
+    std::uint64_t id = 0;
+    while (used.contains(id)) ++id;
+    return id;
+}
+
+std::string add_sample_copy(std::vector<Machine>& machines, const Machine& sample) {
+    Machine copy = sample;
+    copy.id = next_machine_id(machines);
+    std::string message = fmt::format("Örnek makine eklendi: {} — değerleri kendi makinenizle doğrulayın.", copy.name);
+    machines.push_back(std::move(copy));
+    return message;
+}

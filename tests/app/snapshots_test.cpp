@@ -1,0 +1,115 @@
+#include "app/snapshots.h"
+
+#include "app/app_state.h"
+#include "app/project_state.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ProbePoint point_with_id(std::uint64_t id) {
+    ProbePoint p;
+    p.id = id;
+    return p;
+}
+
+} // namespace
+
+TEST(Snapshots, UndoKeepsFiftyAndRedoRestoresExactly) {
+    AppStateRes state;
+    for (std::uint64_t i = 0; i < 51; ++i) {
+        push_undo(state);
+        state.points.push_back(point_with_id(i));
+        state.next_id = i + 1;
+    }
+    EXPECT_EQ(state.undo_stack.size(), 50u);
+    EXPECT_EQ(state.undo_stack.front().points.size(), 1u);  // the first call's snapshot (0 points) is gone
+
+    state.next_feature_id = 7;
+    state.operations.next_operation_id = 4;
+    state.active_group = 3;
+    const SavedProject before = capture_snapshot(state);
+    ASSERT_TRUE(undo(state));
+    ASSERT_TRUE(redo(state));
+    EXPECT_EQ(capture_snapshot(state), before);
+
+    int undone = 0;
+    while (undo(state)) ++undone;
+    EXPECT_EQ(undone, 50);
+    EXPECT_EQ(state.points.size(), 1u);
+    const SavedProject at_bottom = capture_snapshot(state);
+    EXPECT_FALSE(undo(state));
+    EXPECT_EQ(capture_snapshot(state), at_bottom);
+
+    push_undo(state);
+    EXPECT_TRUE(state.redo_stack.empty());
+    EXPECT_FALSE(redo(state));
+    EXPECT_EQ(capture_snapshot(state).version, 2u);
+}
+
+TEST(Snapshots, RollBackRestoresTheAbandonedChange) {
+    AppStateRes state;
+    state.points.push_back(point_with_id(1));
+    push_undo(state);
+    state.points.push_back(point_with_id(2));
+    roll_back_push(state);
+    EXPECT_EQ(state.points.size(), 1u);
+    EXPECT_TRUE(state.undo_stack.empty());
+    EXPECT_TRUE(state.redo_stack.empty());
+}
+
+TEST(UnsavedChanges, EmptyPlansNeverCountAndDigestsDecideOtherwise) {
+    AppStateRes state;
+    state.params.approach = 99.0f;  // edits without points or branches do not count
+    state.generated_code = "G0 X0";
+    EXPECT_FALSE(has_unsaved_changes(state));
+
+    state.points.push_back(point_with_id(1));
+    EXPECT_TRUE(has_unsaved_changes(state));  // never saved
+    state.saved_project_digest = state_project_digest(state);
+    EXPECT_FALSE(has_unsaved_changes(state));
+
+    push_undo(state);
+    state.points[0].pos.x = 5.0f;
+    EXPECT_TRUE(has_unsaved_changes(state));
+    ASSERT_TRUE(undo(state));
+    EXPECT_FALSE(has_unsaved_changes(state));
+
+    state.points[0].clearance = 3.0f;  // runtime cache, not part of the project
+    EXPECT_FALSE(has_unsaved_changes(state));
+}
+
+TEST(ProjectState, ClearingKeepsWhatTheOpenCommandsRelyOn) {
+    AppStateRes state;
+    state.points.push_back(point_with_id(1));
+    state.widths.push_back(WidthFeature{});
+    state.model_name = "part.step";
+    state.saved_project_digest = 42;
+    state.next_id = 5;
+    state.project_path = "/tmp/p.vxproj";
+    state.undo_stack.resize(3);
+    state.point_cloud = PointCloud{};
+    state.wcs_origin = {1.0f, 2.0f, 3.0f};
+    clear_project_state(state);
+    EXPECT_TRUE(state.points.empty());
+    EXPECT_EQ(state.widths.size(), 1u);
+    EXPECT_EQ(state.model_name, "part.step");
+    EXPECT_EQ(state.saved_project_digest, 42u);
+    EXPECT_EQ(state.next_id, 0u);
+    EXPECT_FALSE(state.project_path.has_value());
+    EXPECT_TRUE(state.undo_stack.empty());
+    EXPECT_FALSE(state.point_cloud.has_value());
+    EXPECT_EQ(state.cloud_revision, 1u);
+    EXPECT_EQ(state.point_revision, 1u);
+    EXPECT_EQ(state.operations.next_operation_id, 1u);
+    EXPECT_EQ(state.operations.schema_version, 1u);
+    EXPECT_EQ(state.new_branch_wcs_register, "G54");
+    EXPECT_EQ(state.new_branch_wcs_axes, "XYZ");
+    EXPECT_EQ(state.wcs_origin, (Float3{0, 0, 0}));
+
+    const AppStateRes fresh;
+    EXPECT_EQ(fresh.operations.next_operation_id, 0u);
+    EXPECT_TRUE(fresh.new_branch_wcs_register.empty());
+    EXPECT_EQ(fresh.params, AppParams{});
+    EXPECT_EQ(fresh.pick_mode, PickMode::Orbit);
+}

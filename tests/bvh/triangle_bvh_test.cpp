@@ -1,0 +1,308 @@
+#include "bvh/triangle_bvh.h"
+
+#include "bvh/triangle_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace {
+
+// --- Brute-force oracles: every triangle, in order, by the same per-triangle rules.
+
+std::optional<BvhRayHit> brute_ray(const std::vector<Triangle>& tris, Vec3 o, Vec3 d) {
+    std::optional<BvhRayHit> best;
+    for (std::uint32_t i = 0; i < tris.size(); ++i) {
+        if (const auto t = intersect_ray_triangle(o, d, tris[i][0], tris[i][1], tris[i][2]); t && (!best || *t < best->t)) {
+            best = BvhRayHit{*t, i};
+        }
+    }
+    return best;
+}
+
+std::vector<std::uint64_t> brute_box(const std::vector<Triangle>& tris, Vec3 lo, Vec3 hi) {
+    std::vector<std::uint64_t> found;
+    for (std::uint32_t i = 0; i < tris.size(); ++i) {
+        const Triangle& t = tris[i];
+        const Vec3 tmin{std::min({t[0].x, t[1].x, t[2].x}), std::min({t[0].y, t[1].y, t[2].y}),
+                        std::min({t[0].z, t[1].z, t[2].z})};
+        const Vec3 tmax{std::max({t[0].x, t[1].x, t[2].x}), std::max({t[0].y, t[1].y, t[2].y}),
+                        std::max({t[0].z, t[1].z, t[2].z})};
+        if (tmin.x <= hi.x && tmax.x >= lo.x && tmin.y <= hi.y && tmax.y >= lo.y && tmin.z <= hi.z && tmax.z >= lo.z) {
+            found.push_back(i);
+        }
+    }
+    return found;
+}
+
+std::optional<BvhClosestPoint> brute_closest(const std::vector<Triangle>& tris, Vec3 p, float max_distance) {
+    std::optional<BvhClosestPoint> best;
+    for (std::uint32_t i = 0; i < tris.size(); ++i) {
+        const Vec3 q = closest_point_on_triangle(p, tris[i][0], tris[i][1], tris[i][2]);
+        const float d = length(p - q);
+        if (!best || d < best->distance) {
+            best = BvhClosestPoint{i, q, d};
+        }
+    }
+    if (best && best->distance > max_distance) {
+        return std::nullopt;
+    }
+    return best;
+}
+
+// --- Meshes
+
+Vec3 random_point(std::mt19937& rng, float extent) {
+    std::uniform_real_distribution<float> u(-extent, extent);
+    return {u(rng), u(rng), u(rng)};
+}
+
+// Small random triangles scattered in a cube, with a few slivers and zero-area ones mixed in.
+std::vector<Triangle> random_soup(std::mt19937& rng, std::size_t count) {
+    std::vector<Triangle> tris;
+    std::uniform_real_distribution<float> size(0.01f, 3.0f);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec3 a = random_point(rng, 50.0f);
+        const float s = size(rng);
+        Vec3 b = a + random_point(rng, s);
+        Vec3 c = a + random_point(rng, s);
+        if (i % 37 == 0) {
+            c = a + (b - a) * 0.5f;  // collinear
+        }
+        if (i % 53 == 0) {
+            b = a;
+            c = a;  // a point
+        }
+        tris.push_back({a, b, c});
+    }
+    return tris;
+}
+
+// A z = height grid of unit squares split into two triangles each: shared edges and vertices on
+// exact integer coordinates, where rays through edges and vertices meet ties.
+std::vector<Triangle> grid(int n, float height) {
+    std::vector<Triangle> tris;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const Vec3 p00{float(i), float(j), height}, p10{float(i + 1), float(j), height};
+            const Vec3 p01{float(i), float(j + 1), height}, p11{float(i + 1), float(j + 1), height};
+            tris.push_back({p00, p10, p11});
+            tris.push_back({p00, p11, p01});
+        }
+    }
+    return tris;
+}
+
+// Returns whether the ray hit anything.
+bool expect_ray_matches(const TriangleBvh& bvh, const std::vector<Triangle>& tris, Vec3 o, Vec3 d) {
+    const auto expected = brute_ray(tris, o, d);
+    const auto actual = bvh_ray_cast(bvh, tris, o, d);
+    EXPECT_EQ(actual, expected) << o.x << ' ' << o.y << ' ' << o.z;
+    return expected.has_value();
+}
+
+// Every triangle occurs once in tri_indices, leaves hold 1..8 and boxes enclose their triangles.
+void expect_sound_tree(const TriangleBvh& bvh, const std::vector<Triangle>& tris) {
+    std::vector<std::uint32_t> sorted = bvh.tri_indices;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    for (std::size_t i = 0; i < bvh.nodes.size(); ++i) {
+        const BvhNode& node = bvh.nodes[i];
+        if (node.count == 0) {
+            EXPECT_EQ(node.first_or_left, i + 1);
+            EXPECT_GT(node.right, i + 1);
+            continue;
+        }
+        EXPECT_LE(node.count, 8u);
+        for (std::uint32_t k = node.first_or_left; k < node.first_or_left + node.count; ++k) {
+            for (const Vec3& c : tris[bvh.tri_indices[k]]) {
+                EXPECT_TRUE(c.x >= node.min.x && c.y >= node.min.y && c.z >= node.min.z && c.x <= node.max.x &&
+                            c.y <= node.max.y && c.z <= node.max.z);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TEST(TriangleBvh, RandomRaysFindTheSameHitAsBruteForce) {
+    std::mt19937 rng(20240601);
+    const std::vector<Triangle> tris = random_soup(rng, 3000);
+    const TriangleBvh bvh = build_bvh(tris);
+    expect_sound_tree(bvh, tris);
+    int hits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vec3 o = random_point(rng, 70.0f);
+        // Half the rays aim at a random triangle corner, so many pass through vertices.
+        const Vec3 target = i % 2 == 0 ? tris[rng() % tris.size()][rng() % 3] : random_point(rng, 50.0f);
+        hits += expect_ray_matches(bvh, tris, o, target - o);
+    }
+    EXPECT_GT(hits, 600);
+}
+
+TEST(TriangleBvh, RaysThroughSharedEdgesAndVerticesPickTheLowestTriangle) {
+    const std::vector<Triangle> tris = grid(16, 2.0f);
+    const TriangleBvh bvh = build_bvh(tris);
+    for (int i = 0; i <= 16; ++i) {
+        for (int j = 0; j <= 16; ++j) {
+            SCOPED_TRACE(testing::Message() << i << ',' << j);
+            const Vec3 vertex{float(i), float(j), 2.0f};
+            expect_ray_matches(bvh, tris, vertex + Vec3{0, 0, 5}, Vec3{0, 0, -1});               // through a vertex
+            expect_ray_matches(bvh, tris, vertex + Vec3{0.5f, 0.5f, 5}, Vec3{0, 0, -1});         // along a diagonal
+            expect_ray_matches(bvh, tris, vertex + Vec3{0.5f, 0, 5}, Vec3{0, 0, -1});            // through an edge
+            expect_ray_matches(bvh, tris, vertex + Vec3{-3, -2, 3}, Vec3{3, 2, -1});             // slanted, at a vertex
+        }
+    }
+    // Along an edge in the plane of the grid: parallel to every triangle, so nothing is hit.
+    EXPECT_FALSE(bvh_ray_cast(bvh, tris, {-1.0f, 3.0f, 2.0f}, {1, 0, 0}));
+}
+
+TEST(TriangleBvh, LargeTreeBuiltOnSeveralThreadsIsSound) {
+    std::vector<Triangle> tris = grid(200, 1.0f);  // 80,000 triangles: the halves are built in parallel
+    std::mt19937 rng(3);
+    std::shuffle(tris.begin(), tris.end(), rng);
+    const TriangleBvh bvh = build_bvh(tris);
+    expect_sound_tree(bvh, tris);
+    ASSERT_EQ(bvh.tri_indices.size(), tris.size());
+    for (int i = 0; i < 100; ++i) {
+        const Vec3 o{float(rng() % 200), float(rng() % 200), 10.0f};
+        expect_ray_matches(bvh, tris, o, Vec3{0.5f, 0.25f, -1.0f});
+    }
+}
+
+TEST(TriangleBvh, BoxQueriesMatchBruteForce) {
+    std::mt19937 rng(7);
+    const std::vector<Triangle> tris = random_soup(rng, 2000);
+    const TriangleBvh bvh = build_bvh(tris);
+    std::uniform_real_distribution<float> half(0.0f, 10.0f);
+    for (int i = 0; i < 500; ++i) {
+        const Vec3 c = random_point(rng, 55.0f);
+        const Vec3 h{half(rng), half(rng), half(rng)};
+        EXPECT_EQ(bvh_query_aabb(bvh, tris, c - h, c + h), brute_box(tris, c - h, c + h));
+    }
+    // A triangle's own box as the query (faces touching only) and a box around everything.
+    const Triangle& t = tris[123];
+    const Vec3 lo{std::min({t[0].x, t[1].x, t[2].x}), std::min({t[0].y, t[1].y, t[2].y}), std::min({t[0].z, t[1].z, t[2].z})};
+    EXPECT_EQ(bvh_query_aabb(bvh, tris, lo - Vec3{1, 1, 1}, lo), brute_box(tris, lo - Vec3{1, 1, 1}, lo));
+    const std::vector<std::uint64_t> all = bvh_query_aabb(bvh, tris, {-100, -100, -100}, {100, 100, 100});
+    ASSERT_EQ(all.size(), tris.size());
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+    EXPECT_TRUE(bvh_query_aabb(bvh, tris, {200, 200, 200}, {300, 300, 300}).empty());
+}
+
+TEST(TriangleBvh, ClosestPointsMatchBruteForce) {
+    std::mt19937 rng(99);
+    std::vector<Triangle> tris = random_soup(rng, 2000);
+    const std::vector<Triangle> flat = grid(8, -60.0f);
+    tris.insert(tris.end(), flat.begin(), flat.end());
+    const TriangleBvh bvh = build_bvh(tris);
+    for (int i = 0; i < 2000; ++i) {
+        const Vec3 p = i % 4 == 0 ? Vec3{float(rng() % 9), float(rng() % 9), -61.0f} : random_point(rng, 65.0f);
+        const float max_distance = i % 3 == 0 ? 0.5f : 1e30f;
+        const auto expected = brute_closest(tris, p, max_distance);
+        const auto actual = bvh_closest_point(bvh, tris, p, max_distance);
+        ASSERT_EQ(actual.has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_EQ(*actual, *expected);
+        }
+    }
+}
+
+TEST(TriangleBvh, LeafSizesAndSplits) {
+    const std::vector<Triangle> row = grid(9, 0.0f);  // 162 triangles
+    {
+        const std::vector<Triangle> eight(row.begin(), row.begin() + 8);
+        const TriangleBvh bvh = build_bvh(eight);
+        ASSERT_EQ(bvh.nodes.size(), 1u);
+        EXPECT_EQ(bvh.nodes[0].count, 8u);
+    }
+    {
+        const std::vector<Triangle> nine(row.begin(), row.begin() + 9);
+        const TriangleBvh bvh = build_bvh(nine);
+        ASSERT_EQ(bvh.nodes.size(), 3u);
+        EXPECT_EQ(bvh.nodes[0].count, 0u);
+        EXPECT_EQ(bvh.nodes[1].count, 4u);
+        EXPECT_EQ(bvh.nodes[2].count, 5u);
+        EXPECT_EQ(bvh.nodes[0].right, 2u);
+    }
+    {
+        const std::vector<Triangle> copies(100, row[0]);
+        const TriangleBvh bvh = build_bvh(copies);
+        ASSERT_EQ(bvh.nodes.size(), 1u);
+        EXPECT_EQ(bvh.nodes[0].count, 100u);
+        // Coincident copies: the lowest number wins, in both queries.
+        EXPECT_EQ(bvh_ray_cast(bvh, copies, {0.7f, 0.2f, 1}, {0, 0, -1})->triangle, 0u);
+        EXPECT_EQ(bvh_closest_point(bvh, copies, {0.7f, 0.2f, 1}, 10)->triangle, 0u);
+    }
+    // Split axis: the largest centroid spread, ties favouring x over y and y over z.
+    struct Case { Vec3 step; float Vec3::*axis; };
+    const Case cases[] = {{{1, 1, 0.5f}, &Vec3::x}, {{0.5f, 1, 1}, &Vec3::y}, {{0.5f, 0.2f, 1}, &Vec3::z}};
+    for (const Case& c : cases) {
+        std::vector<Triangle> tris;
+        for (int i = 0; i < 20; ++i) {
+            const Vec3 base = c.step * float(i);
+            tris.push_back({base, base + Vec3{0.1f, 0, 0}, base + Vec3{0, 0.1f, 0}});
+        }
+        const TriangleBvh bvh = build_bvh(tris);
+        const BvhNode& left = bvh.nodes[1];
+        const BvhNode& right = bvh.nodes[bvh.nodes[0].right];
+        EXPECT_LT(left.max.*c.axis, right.min.*c.axis);
+    }
+}
+
+TEST(TriangleBvh, EmptyMeshAndRaysThatMissGiveNothing) {
+    const TriangleBvh empty = build_bvh({});
+    EXPECT_TRUE(empty.nodes.empty());
+    EXPECT_EQ(empty.tri_count, 0u);
+    EXPECT_FALSE(bvh_ray_cast(empty, {}, {0, 0, 0}, {0, 0, 1}));
+    EXPECT_TRUE(bvh_query_aabb(empty, {}, {-1, -1, -1}, {1, 1, 1}).empty());
+    EXPECT_FALSE(bvh_closest_point(empty, {}, {0, 0, 0}, 1e30f));
+
+    const std::vector<Triangle> tris = grid(4, 0.0f);
+    const TriangleBvh bvh = build_bvh(tris);
+    EXPECT_FALSE(bvh_ray_cast(bvh, tris, {1.5f, 1.5f, 1}, {0, 0, 1}));     // pointing away
+    EXPECT_FALSE(bvh_ray_cast(bvh, tris, {1.5f, 1.5f, 0}, {0, 0, -1}));    // starting on the plane
+    EXPECT_FALSE(bvh_ray_cast(bvh, tris, {1.5f, 1.5f, 1}, {0, 0, 0}));     // no direction
+    // Along x with the origin exactly on the boxes' minimum y plane still enters them.
+    const std::vector<Triangle> wall{{Vec3{5, 0, -1}, Vec3{5, 2, -1}, Vec3{5, 0, 1}}};
+    EXPECT_EQ(bvh_ray_cast(build_bvh(wall), wall, {0, 0, 0}, {1, 0, 0}), (BvhRayHit{5.0f, 0}));
+}
+
+TEST(TriangleBvh, NonFiniteTrianglesAreLeftOutAndCounted) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    std::vector<Triangle> tris = grid(5, 0.0f);
+    tris[3][1].x = nan;
+    tris[7][2].z = inf;
+    tris.push_back({Vec3{nan, nan, nan}, Vec3{nan, nan, nan}, Vec3{nan, nan, nan}});
+    const TriangleBvh bvh = build_bvh(tris);
+    EXPECT_EQ(bvh.tri_count, tris.size());
+    EXPECT_EQ(bvh.skipped_non_finite, 3u);
+    EXPECT_EQ(bvh.tri_indices.size(), tris.size() - 3);
+    const std::vector<std::uint64_t> all = bvh_query_aabb(bvh, tris, {-10, -10, -10}, {10, 10, 10});
+    EXPECT_EQ(std::count(all.begin(), all.end(), 3u), 0);
+    EXPECT_EQ(all.size(), tris.size() - 3);
+    const std::vector<Triangle> only_nan{{Vec3{nan, 0, 0}, Vec3{0, 0, 0}, Vec3{1, 0, 0}}};
+    EXPECT_TRUE(build_bvh(only_nan).nodes.empty());
+}
+
+TEST(ClosestPointOnTriangle, EachRegion) {
+    const Vec3 a{0, 0, 0}, b{1, 0, 0}, c{0, 1, 0};
+    struct Case { Vec3 p, expected; };
+    const Case cases[] = {
+        {{0.2f, 0.2f, 5}, {0.2f, 0.2f, 0}}, {{-1, -1, 0}, {0, 0, 0}},    {{2, -1, 0}, {1, 0, 0}},
+        {{0.5f, -1, 0}, {0.5f, 0, 0}},      {{1, 1, 0}, {0.5f, 0.5f, 0}}, {{-1, 3, 0}, {0, 1, 0}},
+        {{-2, 0.5f, 1}, {0, 0.5f, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.p.x << ' ' << k.p.y << ' ' << k.p.z);
+        const Vec3 q = closest_point_on_triangle(k.p, a, b, c);
+        EXPECT_NEAR(q.x, k.expected.x, 1e-6f);
+        EXPECT_NEAR(q.y, k.expected.y, 1e-6f);
+        EXPECT_NEAR(q.z, k.expected.z, 1e-6f);
+    }
+    EXPECT_EQ(closest_point_on_triangle({4, 5, 6}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}), (Vec3{1, 1, 1}));
+}

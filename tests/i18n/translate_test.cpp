@@ -1,0 +1,122 @@
+#include "i18n/translate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const TranslationDictionary& test_dictionary() {
+    static const TranslationDictionary d = parse_translation_dictionary(R"json({
+        "Kaydet": "Save", "İptal": "Cancel", "Dal {}": "Branch {}", "Nokta {}": "Point {}",
+        "{} nokta için {} üretildi.": "{2} generated for {1} points.", "Kip: {}{}": "Mode: {}{}",
+        " (model yok)": " (no model)", "{}:": "never", "Sıfır {}": "Zero {0} {} {x} {-1} {+1",
+        "Eksen {} ve {}": "Axis {} and {} and {}", "Kırmızı": "Red", "Mavi": "Blue",
+        "Renkler: {}": "Colours: {}"
+    })json");
+    return d;
+}
+
+struct LanguageGuard {
+    ~LanguageGuard() { set_language("tr"); }
+};
+
+} // namespace
+
+TEST(TranslationChain, ExactTrimmedPatternsSegmentsAndLines) {
+    const auto& d = test_dictionary();
+    struct Case { const char* text; const char* expected; };
+    const Case cases[] = {
+        {"Kaydet", "Save"},
+        {" Kaydet ", " Save "},
+        {"Dal 7", "Branch 7"},
+        {"12 nokta için NC üretildi.", "NC generated for 12 points."},
+        {"Kip: ORBIT", "Mode: ORBIT"},
+        {"Kaydet · İptal", "Save · Cancel"},
+        {"Kaydet 3 · İptal", "Save 3 · Cancel"},
+        {"Bilinmeyen · Başka", "Bilinmeyen · Başka"},
+        {"Kaydet\nİptal", "Save\nCancel"},
+        {"Kaydet\n", "Save\n"},
+        {"x:", "x:"},                               // a pattern of one literal character never matches
+        {"Sıfır a", "Zero {0} a {x} {-1} {+1"},     // "{0}", letters, signs and open braces stay
+        {"Eksen X ve Y", "Axis X and Y and "},      // a reference past the captures gives nothing
+        {"Renkler: Kırmızı, Mavi, Yeşil", "Colours: Red, Blue, Yeşil"},
+        {"Renkler: Nokta 4", "Colours: Point 4"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(translate_chain(d, c.text), c.expected);
+    }
+}
+
+TEST(TranslationDictionaryParse, CollapsesDoubleHolesSortsPatternsAndRejectsNonStrings) {
+    const auto& d = test_dictionary();
+    ASSERT_FALSE(d.patterns.empty());
+    for (std::size_t i = 1; i < d.patterns.size(); ++i) {
+        const auto& a = d.patterns[i - 1];
+        const auto& b = d.patterns[i];
+        EXPECT_TRUE(a.literal_length > b.literal_length ||
+                    (a.literal_length == b.literal_length && a.pieces.size() <= b.pieces.size()));
+    }
+    EXPECT_EQ(d.exact.count("{}:"), 0u);
+    EXPECT_TRUE(parse_translation_dictionary(R"({"a": 1})").exact.empty());
+    EXPECT_TRUE(parse_translation_dictionary("[1, 2]").exact.empty());
+    EXPECT_TRUE(parse_translation_dictionary("{broken").exact.empty());
+}
+
+TEST(Tr, LanguageSelectionAndCacheRules) {
+    LanguageGuard guard;
+    set_language("tr");
+    EXPECT_EQ(tr("Kaydet"), "Kaydet");
+    EXPECT_EQ(translation_cache_size(), 0u);
+
+    for (const char* code : {"EN", "english", "", "fr"}) {
+        set_language(code);
+        EXPECT_EQ(current_language(), 0u) << code;
+    }
+    set_language("en");
+    EXPECT_EQ(tr("Kaydet"), "Save");
+    EXPECT_EQ(tr("Nokta 5"), "Point 5");
+    EXPECT_EQ(tr("12 nokta için NC üretildi."), "NC generated for 12 points.");
+    EXPECT_EQ(translation_cache_size(), 3u);
+    EXPECT_EQ(tr("-12.5 · 3"), "-12.5 · 3");  // no letters: not cached
+    EXPECT_EQ(translation_cache_size(), 3u);
+    set_language("en");  // unchanged: cache kept
+    EXPECT_EQ(translation_cache_size(), 3u);
+    set_language("de");
+    EXPECT_EQ(translation_cache_size(), 0u);
+    EXPECT_EQ(tr("Dal 7"), "Zweig 7");
+    EXPECT_EQ(tr("İptal"), "Abbrechen");
+}
+
+TEST(Tr, CacheEmptiesWhenFullAndKeepsTheNewText) {
+    LanguageGuard guard;
+    set_language("en");
+    for (int i = 0; i < 6000; ++i) (void)tr("metin" + std::to_string(i));
+    EXPECT_EQ(translation_cache_size(), 6000u);
+    EXPECT_EQ(tr("Kaydet"), "Save");
+    EXPECT_EQ(translation_cache_size(), 1u);
+}
+
+TEST(Tr, MissingTurkishTextIsReportedOnceAsJsonLine) {
+    LanguageGuard guard;
+    const auto path = std::filesystem::temp_directory_path() / ("vx_missing_" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::remove(path);
+    ::setenv("VX_I18N_MISSING", path.c_str(), 1);
+    set_language("en");
+    for (int frame = 0; frame < 3; ++frame) {
+        (void)tr("Ölçüm \"özel\"\tsonu");
+        (void)tr("Plain ascii text");
+        clear_translation_cache();
+    }
+    std::ifstream in(path);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), "\"Ölçüm \\\"özel\\\"\\tsonu\"\n");
+    std::filesystem::remove(path);
+    ::unsetenv("VX_I18N_MISSING");
+}
