@@ -14,12 +14,13 @@
 //   - directional light of E lux on a surface: luminance (albedo/π + specular) · E · cos θ;
 //   - environment light of intensity I: luminance albedo · map(n) · I, with the map in linear units;
 //   - ambient light of brightness b: luminance albedo · colour · b · `ambient_luminance_per_unit`
-//     (400 cd/m² per unit of brightness: the ambient stands for the studio's bounce light);
+//     (600 cd/m² per unit of brightness: the ambient stands for the studio's bounce light);
 //   - emissive colours are added after exposure, as display-linear values.
 // The exposed value is tone mapped with the ACES fit of Stephen Hill (RRT + ODT) into display-linear
 // colour. With the program's start-up lights (key 9000 lx, fills 2500 and 1500 lx, ambient 1.1,
-// environment 900), a light grey surface facing the key light shows near white without clipping,
-// the sides fall off to mid grey and a shadow keeps about two thirds of the lit brightness.
+// environment 900), a light grey surface facing the key light shows at 80–85 % grey, clearly
+// below a light background; the sides fall off toward mid grey, and a shadow keeps about half of
+// the lit brightness (three quarters with the environment light on).
 // Unlit materials skip light, exposure and tone mapping: their colour is shown as given, and so are
 // gizmo lines and the clear colour.
 #pragma once
