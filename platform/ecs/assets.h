@@ -51,6 +51,12 @@ public:
         it->second.modified = true;
         return &it->second.value;
     }
+    // Mutable access that leaves the modified mark alone, for the renderer's own bookkeeping
+    // (dropping the CPU copy of an uploaded render-only asset must not cause another upload).
+    [[nodiscard]] T* get_mut_untracked(std::uint64_t id) {
+        auto it = entries_.find(id);
+        return it == entries_.end() ? nullptr : &it->second.value;
+    }
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
     // Ids added or modified since the last call, for the renderer's upload.

@@ -1,5 +1,10 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/camera.h"
+#include "platform/render/gizmos.h"
+#include "platform/render/lights.h"
+#include "platform/render/scene.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/window/window.h"
 
 #include <epoxy/gl.h>
@@ -64,6 +69,15 @@ void RenderPlugin::build(ecs::App& app) {
     if (!app.world().has_resource<ClearColor>()) app.insert_resource(ClearColor{});
     app.insert_resource(RenderOverlays{});
     app.insert_resource(Screenshots{});
+    app.init_asset<Mesh>();
+    app.init_asset<StandardMaterial>();
+    app.init_asset<TextureImage>();
+    if (!app.world().has_resource<AmbientLight>()) app.insert_resource(AmbientLight{});
+    if (!app.world().has_resource<DirectionalLightShadowMap>()) app.insert_resource(DirectionalLightShadowMap{});
+    if (!app.world().has_resource<Msaa>()) app.insert_resource(Msaa{});
+    app.insert_resource(Gizmos{});
+    app.insert_resource(GizmoConfigStore{});
+    app.insert_resource(RenderStats{});
 
     app.add_system(ecs::Stage::Last, "render_begin", [](ecs::SystemContext& ctx) {
         auto* backend = ctx.get_resource<window::WindowBackend>();
@@ -77,7 +91,23 @@ void RenderPlugin::build(ecs::App& app) {
         glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     });
-    app.add_system(ecs::Stage::Last, "render_scene", [](ecs::SystemContext&) {}, {"render_begin"});
+    app.add_system(ecs::Stage::Last, "render_scene", [](ecs::SystemContext& ctx) {
+        // Immediate-mode lines live for one frame, drawn or not.
+        struct ClearGizmos {
+            Gizmos& gizmos;
+            ~ClearGizmos() { gizmos.clear(); }
+        } clear_gizmos{ctx.resource<Gizmos>()};
+        auto* backend = ctx.get_resource<window::WindowBackend>();
+        if (!backend || !backend->any_open()) return;
+        const auto primary = ctx.world.single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
+        if (!primary) return;
+        if (!ctx.get_resource<SceneRenderer>()) ctx.world.insert_resource(SceneRenderer{});
+        auto& scene = ctx.resource<SceneRenderer>();
+        scene.sync_assets(ctx.world);
+        const auto info = *ctx.world.get<window::WindowInfo>(primary.entity);
+        scene.draw(ctx.world, info.framebuffer_width, info.framebuffer_height, info.content_scale);
+        ctx.resource<RenderStats>() = scene.stats();
+    }, {"render_begin"});
     app.add_system(ecs::Stage::Last, "render_overlays", [](ecs::SystemContext& ctx) {
         auto* backend = ctx.get_resource<window::WindowBackend>();
         if (!backend || !backend->any_open()) return;

@@ -3,7 +3,9 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace window {
 
@@ -124,7 +126,14 @@ void WindowPlugin::build(ecs::App& app) {
 
     WindowBackend backend;
     auto& s = *backend.state;
-    if (!glfwInit()) throw std::runtime_error("the window system could not be started (no display?)");
+    // Xvfb now and then refuses a connection that a moment later it accepts (seen with Xvfb 21.1:
+    // about one open in six fails when a process opens displays in quick succession), so try a few times.
+    bool initialised = glfwInit() == GLFW_TRUE;
+    for (int attempt = 0; !initialised && attempt < 10; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        initialised = glfwInit() == GLFW_TRUE;
+    }
+    if (!initialised) throw std::runtime_error("the window system could not be started (no display?)");
     s.glfw_initialised = true;
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);

@@ -32,6 +32,16 @@ enum class PickMode : std::uint8_t {
     AutoDetect = 7, Frame = 8, Distance = 9, EditPath = 10,
 };
 
+// A running animated turn of the camera's yaw and pitch (degrees); progress runs from 0 to 1.
+struct CameraTransition {
+    float from_yaw = 0.0f;
+    float from_pitch = 0.0f;
+    float to_yaw = 0.0f;
+    float to_pitch = 0.0f;
+    float progress = 0.0f;
+    bool operator==(const CameraTransition&) const = default;
+};
+
 struct AppStateRes {
     // The active machine, when the index lies inside the library.
     [[nodiscard]] const Machine* active_machine_record() const {
@@ -148,6 +158,7 @@ struct AppStateRes {
     float camera_pitch = 0.0f;     // degrees
     float camera_distance = 0.0f;  // mm; < 0.5 means unset
     Vec3 camera_pan;               // pivot offset from the model's bounding-box centre
+    std::optional<CameraTransition> camera_transition;
     std::uint8_t nav_drag_mode = 0;  // 0 orbit, 1 pan, 2 zoom
 
     // --- Open flags of windows and requests

@@ -9,6 +9,8 @@
 #include "platform/os/process.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
+#include "render_mesh/systems.h"
+#include "render_mesh/view_quality.h"
 #include "screenshot/screenshot_state.h"
 #include "splash/splash_system.h"
 #include "icon/app_icon_texture.h"
@@ -21,15 +23,22 @@ constexpr const char* window_title = "Velmor Andix · Version 0.1.0";
 
 void register_systems(ecs::App& app) {
     app.add_system(ecs::Stage::Startup, "setup", setup);
+    // The camera and lights move into `setup` later.
+    app.add_system(ecs::Stage::Startup, "spawn_camera_and_lights", spawn_camera_and_lights_system);
+    app.add_system(ecs::Stage::Startup, "configure_dimension_gizmos", configure_dimension_gizmos_system);
 
     // Update group A: unordered among themselves.
     app.add_system(ecs::Stage::Update, "set_window_icon", set_window_icon);
     app.add_system(ecs::Stage::Update, "ui_system", ui_system);
     // After the GUI pass, so the splash card lies over everything the pass drew.
     app.add_system(ecs::Stage::Update, "splash_system", splash_system);
+    app.add_system(ecs::Stage::Update, "update_view_quality", update_view_quality);
+    app.add_system(ecs::Stage::Update, "update_bg_color", update_bg_color);
     app.add_system(ecs::Stage::Update, "save_settings_system", save_settings_system);
     app.add_system(ecs::Stage::Update, "screenshot_system", screenshot_system);
     app.add_system(ecs::Stage::Update, "close_request_system", close_request_system);
+    // Update group B: after ui_system once it exists.
+    app.add_system(ecs::Stage::Update, "camera_control", camera_control);
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+// The orbit camera as numbers: yaw, pitch, distance and pan in the application state, changed by
+// the frame's mouse input and turned into the camera's transform and projection. Pure functions,
+// no window: the camera_control system feeds them.
+#pragma once
+#include "app/app_state.h"
+#include "platform/render/camera.h"
+#include "render_mesh/model_bounds.h"
+
+#include <optional>
+#include <vector>
+
+// One frame of input as camera control sees it.
+struct CameraInput {
+    float delta_seconds = 0.0f;
+    bool left_held = false;
+    bool middle_held = false;
+    bool right_held = false;
+    // The pointer is over a GUI panel or window, or a widget is using it.
+    bool pointer_over_gui = false;
+    // Sum of the frame's mouse motion, pixels, x right and y down.
+    float motion_dx = 0.0f;
+    float motion_dy = 0.0f;
+    // Vertical amount of each wheel event of the frame.
+    std::vector<float> wheel_steps;
+};
+
+inline constexpr float min_camera_distance = 0.5f;
+inline constexpr float max_camera_distance = 50000.0f;
+inline constexpr float transition_seconds = 0.35f;
+
+// Applies one frame: the unset-distance rule, drag (orbit, pan, zoom), wheel and the running
+// transition. `model` is the loaded model's box, if any.
+void update_camera_state(AppStateRes& state, const std::optional<ModelBox>& model, const CameraInput& input);
+
+struct CameraPose {
+    Vec3 pivot;
+    Vec3 eye;
+};
+// Pivot (box centre, or the origin, plus pan) and eye from yaw, pitch and distance; world Z is up.
+[[nodiscard]] CameraPose camera_pose(const AppStateRes& state, const std::optional<ModelBox>& model);
+// Eye at the pose, looking at the pivot with +Z up; valid at pitch ±89.9 and any yaw.
+[[nodiscard]] render::Transform camera_transform(const CameraPose& pose);
+
+// The projection the camera should carry, or nothing when `current` already is it. Orthographic:
+// vertical extent 2·d·tan 22.5°, depth −(4E + d) … 8E + d. Perspective: fov π/4, with near and far
+// drawn from the distance and the scene so that nothing in view is clipped (see the .cpp).
+[[nodiscard]] std::optional<render::Projection> projection_update(const render::Projection& current,
+                                                                  const AppStateRes& state,
+                                                                  const std::optional<ModelBox>& model);
+// Near and far of the perspective view for this camera and scene.
+struct DepthRange {
+    float near = 0.0f;
+    float far = 0.0f;
+};
+[[nodiscard]] DepthRange perspective_depth_range(const AppStateRes& state, const std::optional<ModelBox>& model);

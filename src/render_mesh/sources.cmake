@@ -1,0 +1,13 @@
+target_sources(vx_core PRIVATE
+  src/render_mesh/model_bounds.cpp
+  src/render_mesh/camera_control.cpp
+  src/render_mesh/view_quality.cpp
+  src/render_mesh/scene_setup.cpp
+)
+target_sources(vx_app PRIVATE
+  src/render_mesh/camera_control_system.cpp
+)
+list(APPEND VX_CORE_TEST_SOURCES
+  tests/render_mesh/camera_control_test.cpp
+  tests/render_mesh/view_quality_test.cpp
+)
