@@ -15,6 +15,7 @@
 #include "splash/splash_system.h"
 #include "icon/app_icon_texture.h"
 #include "render_mesh/mesh_handles.h"
+#include "render_mesh/model_mesh.h"
 #include "ui/ui_system.h"
 
 namespace {
@@ -23,8 +24,6 @@ constexpr const char* window_title = "Velmor Andix · Version 0.1.0";
 
 void register_systems(ecs::App& app) {
     app.add_system(ecs::Stage::Startup, "setup", setup);
-    // The camera and lights move into `setup` later.
-    app.add_system(ecs::Stage::Startup, "spawn_camera_and_lights", spawn_camera_and_lights_system);
     app.add_system(ecs::Stage::Startup, "configure_dimension_gizmos", configure_dimension_gizmos_system);
 
     // Update group A: unordered among themselves.
@@ -32,13 +31,14 @@ void register_systems(ecs::App& app) {
     app.add_system(ecs::Stage::Update, "ui_system", ui_system);
     // After the GUI pass, so the splash card lies over everything the pass drew.
     app.add_system(ecs::Stage::Update, "splash_system", splash_system);
+    app.add_system(ecs::Stage::Update, "update_mesh_render", update_mesh_render);
     app.add_system(ecs::Stage::Update, "update_view_quality", update_view_quality);
     app.add_system(ecs::Stage::Update, "update_bg_color", update_bg_color);
     app.add_system(ecs::Stage::Update, "save_settings_system", save_settings_system);
     app.add_system(ecs::Stage::Update, "screenshot_system", screenshot_system);
     app.add_system(ecs::Stage::Update, "close_request_system", close_request_system);
-    // Update group B: after ui_system once it exists.
-    app.add_system(ecs::Stage::Update, "camera_control", camera_control);
+    // Update group B: after the GUI pass, which decides whether the pointer belongs to the GUI.
+    app.add_system(ecs::Stage::Update, "camera_control", camera_control, {"ui_system"});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "app/startup_settings.h"
 #include "app/systems.h"
+#include "render_mesh/scene_setup.h"
 #include "machine/machine_store.h"
 #include "platform/window/input.h"
 
@@ -36,6 +37,11 @@ void setup(ecs::SystemContext& ctx) {
     if (library.error) log_message(state, *library.error, LogLevel::Error);
     state.machines = std::move(library.machines);
     state.active_machine = machine_index_by_name(state.machines, settings.active_machine_name);
+
+    // The scene's fixed furniture; without a renderer (headless runs) there is none to make.
+    auto* ambient = ctx.get_resource<render::AmbientLight>();
+    auto* shadow_map = ctx.get_resource<render::DirectionalLightShadowMap>();
+    if (ambient && shadow_map) spawn_camera_and_lights(ctx.commands, *ambient, *shadow_map);
 }
 
 void save_settings_system(ecs::SystemContext& ctx) {

@@ -42,10 +42,6 @@ void camera_control(ecs::SystemContext& ctx) {
     if (auto wanted = projection_update(projection, state, model)) projection = *wanted;
 }
 
-void spawn_camera_and_lights_system(ecs::SystemContext& ctx) {
-    spawn_camera_and_lights(ctx.commands, ctx.resource<render::AmbientLight>(), ctx.resource<render::DirectionalLightShadowMap>());
-}
-
 void configure_dimension_gizmos_system(ecs::SystemContext& ctx) {
     configure_dimension_gizmos(ctx.resource<render::GizmoConfigStore>());
 }

@@ -1,8 +1,13 @@
 // The viewport's shared handles and change keys: what the scene rebuild systems remember between
-// frames to decide whether to rebuild, the GUI theme last applied and the free viewport rectangle
-// the GUI pass leaves for the 3D view and its overlays.
+// frames to decide whether to rebuild, the model material, the GUI theme last applied and the free
+// viewport rectangle the GUI pass leaves for the 3D view and its overlays.
 #pragma once
+#include "platform/ecs/assets.h"
+#include "platform/render/material.h"
+
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct ViewportArea {
@@ -12,20 +17,28 @@ struct ViewportArea {
 };
 
 struct MeshHandles {
-    std::string applied_theme;  // the GUI theme name last applied
-    // Change key of the measuring-point scene's point count; all ones forces a rebuild.
+    // --- The model
+    std::optional<ecs::Handle<render::StandardMaterial>> model_material;
+    std::optional<render::Color> model_base_color;  // sRGB with alpha, as after the last rebuild
+    bool flash_shown = false;
+    std::uint64_t mesh_key_triangles = 0;
+    std::uint8_t mesh_key_mode = 255;  // 255: none
+    std::array<float, 3> mesh_key_color{};
+    float mesh_key_opacity = 0.0f;
+    // The model load the mesh was built from: a new model with the same triangle count still rebuilds.
+    std::uint64_t mesh_key_load = 0;
+
+    // --- Measuring-point scene: its point count; all ones forces a rebuild
     std::uint64_t points_key_count = 0;
-    // Change keys of the model mesh: its triangle count and load number, and the render mode it was
-    // built for (255 forces a rebuild).
-    std::uint64_t model_triangle_key = 0;
-    std::uint64_t model_load_key = 0;
-    std::uint8_t model_render_mode_key = 255;
+
+    // --- GUI
+    std::string applied_theme;  // the GUI theme name last applied
+    ViewportArea viewport;      // the part of the window the docked panels leave free, this frame
 
     // Makes the viewport rebuild the model mesh and the measuring-point scene.
     void invalidate_model_and_points() {
-        model_triangle_key = 0;
-        model_render_mode_key = 255;
+        mesh_key_triangles = 0;
+        mesh_key_mode = 255;
         points_key_count = ~std::uint64_t{0};
     }
-    ViewportArea viewport;  // the part of the window the docked panels leave free, this frame
 };

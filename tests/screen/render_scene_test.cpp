@@ -377,7 +377,9 @@ TEST(RenderScreen, ProgramViewShowsALitModelOnTheGround) {
     state.camera_pitch = 22.0f;
     state.camera_distance = 1.8f * 160.0f;
     app.insert_resource(state);
-    app.add_system(ecs::Stage::Startup, "spawn_camera_and_lights", spawn_camera_and_lights_system);
+    app.add_system(ecs::Stage::Startup, "spawn_camera_and_lights", [](ecs::SystemContext& ctx) {
+        spawn_camera_and_lights(ctx.commands, ctx.resource<render::AmbientLight>(), ctx.resource<render::DirectionalLightShadowMap>());
+    });
     app.add_system(ecs::Stage::Startup, "configure_dimension_gizmos", configure_dimension_gizmos_system);
     app.add_system(ecs::Stage::Update, "update_view_quality", update_view_quality);
     app.add_system(ecs::Stage::Update, "update_bg_color", update_bg_color);

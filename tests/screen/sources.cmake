@@ -3,7 +3,7 @@ if(VX_BUILD_TESTS)
   foreach(mode IN ITEMS single burst shell)
     add_test(NAME screen.screenshot_${mode}
              COMMAND ${PROJECT_SOURCE_DIR}/tests/screen/run_screenshot.sh $<TARGET_FILE:velmorandix> ${mode})
-    set_tests_properties(screen.screenshot_${mode} PROPERTIES LABELS screen TIMEOUT 180)
+    set_tests_properties(screen.screenshot_${mode} PROPERTIES LABELS screen TIMEOUT 180 RUN_SERIAL TRUE)
   endforeach()
 
   # Renderer scenes in a real window, probed pixel by pixel.
@@ -11,6 +11,6 @@ if(VX_BUILD_TESTS)
   target_link_libraries(vx_render_screen_tests PRIVATE vx_app GTest::gtest_main vx_warnings)
   # Two rasteriser threads each: llvmpipe takes every core by default, and eight test processes
   # doing so at once starve the program's own timed screen tests.
-  gtest_discover_tests(vx_render_screen_tests PROPERTIES LABELS screen TIMEOUT 300 ENVIRONMENT LP_NUM_THREADS=2
+  gtest_discover_tests(vx_render_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE ENVIRONMENT LP_NUM_THREADS=2
                        DISCOVERY_TIMEOUT 120)
 endif()

@@ -59,7 +59,7 @@ TEST(FileCommands, OpeningAModelClearsThePlanFramesTheCameraAndLogs) {
     EXPECT_EQ(f.state.camera_pan, (Vec3{1, 2, 3}));
     EXPECT_EQ(f.state.model_name, "box.stl");
     EXPECT_TRUE(f.state.model_digest.has_value());
-    EXPECT_EQ(f.handles.model_render_mode_key, 255);
+    EXPECT_EQ(f.handles.mesh_key_mode, 255);
     ASSERT_EQ(f.state.log.size(), 2u);
     EXPECT_EQ(f.state.log[0].level, LogLevel::Warning);
     EXPECT_EQ(f.state.log[1].text, "box.stl — 12 üçgen.");
