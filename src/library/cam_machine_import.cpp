@@ -2,10 +2,9 @@
 
 #include "library/library_text.h"
 #include "machine/nc_text.h"
-#include "project/json_document.h"
+#include "library/json_members.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -28,22 +27,10 @@ struct CamRotary {
     RotaryAxis axis;
 };
 
-const Json* member(const Json* object, const char* key) {
-    if (!object || !object->is_object()) return nullptr;
-    const auto found = object->find(key);
-    return found == object->end() ? nullptr : &*found;
-}
-
 const Json* path(const Json& root, std::initializer_list<const char*> keys) {
     const Json* at = &root;
-    for (const char* key : keys) at = member(at, key);
+    for (const char* key : keys) at = json_member(at, key);
     return at;
-}
-
-std::string trimmed_text(const Json* object, const char* key) {
-    const Json* value = member(object, key);
-    if (!value || !value->is_string()) return {};
-    return std::string(trim_white_space(value->get_ref<const std::string&>()));
 }
 
 bool is_number(const Json* value) { return value && value->is_number(); }
@@ -61,7 +48,7 @@ struct NumberReader {
     }
 
     float member_f32(const Json* object, const char* key, std::string_view where, float absent = 0.0f) {
-        return f32(member(object, key), fmt::format("{}.{}", where, key), absent);
+        return f32(json_member(object, key), fmt::format("{}.{}", where, key), absent);
     }
 
     Vec3 vec3(const Json* value, std::string_view where) {
@@ -82,7 +69,7 @@ Result<void> collect_cam_parts(const Json& part, std::vector<const Json*>& ances
         return fail(fmt::format("kinematik ağacı çok derin (en çok {} seviye)", max_cam_part_depth));
     }
     out.push_back({ancestors, &part, where});
-    const Json* children = member(&part, "parts");
+    const Json* children = json_member(&part, "parts");
     if (!children || !children->is_array()) return {};
     ancestors.push_back(&part);
     for (std::size_t i = 0; i < children->size(); ++i) {
@@ -106,7 +93,7 @@ Result<std::vector<CamPartEntry>> flatten_parts(const Json& root) {
 }
 
 std::string part_type(const Json* part) {
-    const Json* type = member(part, "type");
+    const Json* type = json_member(part, "type");
     return type && type->is_string() ? type->get<std::string>() : std::string();
 }
 
@@ -124,24 +111,24 @@ struct PartsRead {
 CamRotary rotary_of(const CamPartEntry& entry, NumberReader& numbers) {
     const Json* part = entry.part;
     CamRotary rotary;
-    rotary.id = trimmed_text(part, "id");
-    const std::string name = trimmed_text(part, "name");
+    rotary.id = json_trimmed_text(part, "id");
+    const std::string name = json_trimmed_text(part, "name");
     rotary.axis.name = name.empty() ? rotary.id : name;
     rotary.axis.sign = "positive";
     rotary.axis.attach = "table";
-    const Json* rotation = member(part, "axis_of_rotation");
+    const Json* rotation = json_member(part, "axis_of_rotation");
     // The direction keeps its sign: an axis about (0, 0, -1) turns the other way.
-    rotary.axis.axis = numbers.vec3(member(rotation, "direction"), entry.where + ".axis_of_rotation.direction");
+    rotary.axis.axis = numbers.vec3(json_member(rotation, "direction"), entry.where + ".axis_of_rotation.direction");
     rotary.axis.min = numbers.member_f32(part, "min", entry.where);
     rotary.axis.max = numbers.member_f32(part, "max", entry.where);
-    rotary.axis.pivot = numbers.vec3(member(rotation, "point"), entry.where + ".axis_of_rotation.point");
+    rotary.axis.pivot = numbers.vec3(json_member(rotation, "point"), entry.where + ".axis_of_rotation.point");
     return rotary;
 }
 
 void mark_head_chain(const CamPartEntry& head, std::vector<CamRotary>& rotaries) {
     for (const Json* ancestor : head.ancestors) {
         if (part_type(ancestor) != "rotary") continue;
-        const std::string id = trimmed_text(ancestor, "id");
+        const std::string id = json_trimmed_text(ancestor, "id");
         const auto carried = std::find_if(rotaries.begin(), rotaries.end(), [&](const CamRotary& r) { return r.id == id; });
         if (carried != rotaries.end()) carried->axis.attach = "head";
     }
@@ -151,16 +138,16 @@ PartsRead read_parts(const std::vector<CamPartEntry>& entries, NumberReader& num
     PartsRead read;
     for (const CamPartEntry& entry : entries) {
         const Json* part = entry.part;
-        if (!part->is_object() || !member(part, "type") || !member(part, "type")->is_string()) continue;
+        if (!part->is_object() || !json_member(part, "type") || !json_member(part, "type")->is_string()) continue;
         const std::string type = part_type(part);
         if (type == "linear") {
-            if (!is_number(member(part, "min")) || !is_number(member(part, "max"))) continue;
-            const std::string key = ascii_upper(trimmed_text(part, "name"));
+            if (!is_number(json_member(part, "min")) || !is_number(json_member(part, "max"))) continue;
+            const std::string key = ascii_upper(json_trimmed_text(part, "name"));
             read.linear[key] = {numbers.member_f32(part, "min", entry.where), numbers.member_f32(part, "max", entry.where)};
         } else if (type == "rotary") {
             read.rotaries.push_back(rotary_of(entry, numbers));
         } else if (type == "head") {
-            const Json* station = member(part, "tool_station");
+            const Json* station = json_member(part, "tool_station");
             const std::string where = entry.where + ".tool_station";
             read.tool = {numbers.member_f32(station, "max_tool_length", where),
                          numbers.member_f32(station, "max_tool_diameter", where)};
@@ -174,21 +161,21 @@ PartsRead read_parts(const std::vector<CamPartEntry>& entries, NumberReader& num
 
 // The controller object: the value of the entry whose key sorts first.
 const Json* controller_of(const Json& root) {
-    const Json* controllers = member(&root, "controller");
+    const Json* controllers = json_member(&root, "controller");
     if (!controllers || !controllers->is_object() || controllers->empty()) return nullptr;
     return &controllers->begin().value();
 }
 
 void apply_controller(const Json* controller, std::vector<CamRotary>& rotaries, NumberReader& numbers) {
-    const Json* parts = member(controller, "parts");
+    const Json* parts = json_member(controller, "parts");
     for (CamRotary& rotary : rotaries) {
-        const Json* p = member(parts, rotary.id.c_str());
+        const Json* p = json_member(parts, rotary.id.c_str());
         const std::string where = fmt::format("controller.parts.{}", rotary.id);
-        if (const Json* reversed = member(p, "reversed"); reversed && reversed->is_boolean() && reversed->get<bool>()) {
+        if (const Json* reversed = json_member(p, "reversed"); reversed && reversed->is_boolean() && reversed->get<bool>()) {
             rotary.axis.sign = "negative";
         }
-        const Json* low = member(p, "restricted_min");
-        const Json* high = member(p, "restricted_max");
+        const Json* low = json_member(p, "restricted_min");
+        const Json* high = json_member(p, "restricted_max");
         if (is_number(low) && is_number(high) && rotary.axis.min == 0.0f && rotary.axis.max == 0.0f) {
             rotary.axis.min = numbers.f32(low, where + ".restricted_min");
             rotary.axis.max = numbers.f32(high, where + ".restricted_max");
@@ -197,10 +184,10 @@ void apply_controller(const Json* controller, std::vector<CamRotary>& rotaries, 
 }
 
 float rapid_feed(const Json* controller, NumberReader& numbers) {
-    const Json* parts = member(controller, "parts");
+    const Json* parts = json_member(controller, "parts");
     std::optional<float> slowest;
     for (const char* key : {"X", "Y", "Z"}) {
-        const float speed = numbers.member_f32(member(parts, key), "max_rapid_speed", fmt::format("controller.parts.{}", key));
+        const float speed = numbers.member_f32(json_member(parts, key), "max_rapid_speed", fmt::format("controller.parts.{}", key));
         if (speed > 0.0f) slowest = std::min(slowest.value_or(speed), speed);
     }
     return slowest.value_or(0.0f);
@@ -265,10 +252,10 @@ Result<CamMachineImport> import_cam_machine(std::string_view text) {
 
     CamMachineImport draft;
     Machine& machine = draft.machine;
-    const Json* general = member(&root, "general");
-    machine.manufacturer = trimmed_text(general, "vendor");
-    machine.machine_type = trimmed_text(general, "model");
-    machine.name = imported_machine_name(machine.manufacturer, machine.machine_type, trimmed_text(general, "description"));
+    const Json* general = json_member(&root, "general");
+    machine.manufacturer = json_trimmed_text(general, "vendor");
+    machine.machine_type = json_trimmed_text(general, "model");
+    machine.name = imported_machine_name(machine.manufacturer, machine.machine_type, json_trimmed_text(general, "description"));
 
     Result<std::vector<CamPartEntry>> entries = flatten_parts(root);
     if (!entries) return fail(entries.error());
@@ -294,7 +281,7 @@ Result<CamMachineImport> import_cam_machine(std::string_view text) {
     if (numbers.error) return fail(*numbers.error);
 
     if (!machine.travel_min) draft.warnings.emplace_back("Doğrusal eksen kursları dosyada yok");
-    const std::string post_path = trimmed_text(path(root, {"post", "default"}), "path");
+    const std::string post_path = json_trimmed_text(path(root, {"post", "default"}), "path");
     const std::string detection_text = fmt::format("{} {} {}", machine.manufacturer, machine.machine_type, post_path);
     return detect_control(std::move(draft), detection_text);
 }

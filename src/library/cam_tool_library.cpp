@@ -1,11 +1,9 @@
 #include "library/cam_tool_library.h"
 
 #include "library/library_text.h"
-#include "machine/nc_text.h"
-#include "project/json_document.h"
+#include "library/json_members.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 
@@ -16,25 +14,13 @@ constexpr LibraryColor shaft_color{0.75f, 0.75f, 0.80f};
 constexpr LibraryColor ball_color{0.85f, 0.10f, 0.10f};
 constexpr float cylinder_tolerance = 0.0001f;
 
-const Json* member(const Json& object, const char* key) {
-    if (!object.is_object()) return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
-std::string trimmed_text(const Json& object, const char* key) {
-    const Json* value = member(object, key);
-    if (!value || !value->is_string()) return {};
-    return std::string(trim_white_space(value->get_ref<const std::string&>()));
-}
-
 // Reads the numbers of one tool; a number beyond the f32 range spoils the whole tool.
 struct ToolNumbers {
     bool spoiled = false;
 
     // 0 when missing or not a number.
     float number(const Json& object, const char* key) {
-        const Json* value = member(object, key);
+        const Json* value = json_member(&object, key);
         if (!value || !value->is_number()) return 0.0f;
         const std::optional<float> f = finite_f32(value->get<double>());
         if (!f) spoiled = true;
@@ -43,7 +29,7 @@ struct ToolNumbers {
 };
 
 const Json* tool_list(const Json& root) {
-    if (const Json* data = member(root, "data"); data && data->is_array()) return data;
+    if (const Json* data = json_member(&root, "data"); data && data->is_array()) return data;
     if (root.is_array()) return &root;
     return nullptr;
 }
@@ -55,13 +41,13 @@ struct BodyParts {
 
 BodyParts body_parts(const Json& tool, ToolNumbers& numbers) {
     BodyParts parts;
-    const Json* holder = member(tool, "holder");
-    const Json* segments = holder ? member(*holder, "segments") : nullptr;
+    const Json* holder = json_member(&tool, "holder");
+    const Json* segments = json_member(holder, "segments");
     if (!segments || !segments->is_array()) return parts;
     float height = 0.0f;
     for (const Json& segment : *segments) {
         if (!segment.is_object()) continue;
-        const Json* h_value = member(segment, "height");
+        const Json* h_value = json_member(&segment, "height");
         if (!h_value || !h_value->is_number()) continue;
         const float h = numbers.number(segment, "height");
         if (!(h > 0.0f)) continue;
@@ -82,7 +68,7 @@ BodyParts body_parts(const Json& tool, ToolNumbers& numbers) {
 
 std::optional<StylusLibraryItem> stylus_of(const Json& tool, std::string_view vendor, std::string_view description,
                                            ToolNumbers& numbers) {
-    const Json* geometry = member(tool, "geometry");
+    const Json* geometry = json_member(&tool, "geometry");
     if (!geometry) return std::nullopt;
     const float length = numbers.number(*geometry, "LB");
     const float ball_diameter = numbers.number(*geometry, "DC");
@@ -106,10 +92,10 @@ std::optional<StylusLibraryItem> stylus_of(const Json& tool, std::string_view ve
 
 // False when a number of the tool lies beyond the f32 range; the tool then adds nothing.
 bool read_probe_tool(const Json& tool, CamToolLibrary& out) {
-    const std::string vendor = trimmed_text(tool, "vendor");
-    const std::string description = trimmed_text(tool, "description");
-    const Json* holder = member(tool, "holder");
-    const std::string holder_description = holder ? trimmed_text(*holder, "description") : std::string();
+    const std::string vendor = json_trimmed_text(&tool, "vendor");
+    const std::string description = json_trimmed_text(&tool, "description");
+    const Json* holder = json_member(&tool, "holder");
+    const std::string holder_description = json_trimmed_text(holder, "description");
 
     ToolNumbers numbers;
     BodyParts parts = body_parts(tool, numbers);
@@ -140,7 +126,7 @@ Result<CamToolLibrary> parse_cam_tool_library(std::string_view text) {
     CamToolLibrary library;
     bool any_refused = false;
     for (const Json& tool : *tools) {
-        const Json* type = member(tool, "type");
+        const Json* type = json_member(&tool, "type");
         if (!type || !type->is_string() || type->get_ref<const std::string&>() != "probe") continue;
         if (!read_probe_tool(tool, library)) any_refused = true;
     }

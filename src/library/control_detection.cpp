@@ -1,5 +1,6 @@
 #include "library/control_detection.h"
 
+#include "library/library_text.h"
 #include "machine/control_conversion.h"
 
 #include <fmt/format.h>
@@ -28,14 +29,6 @@ CharKind kind_of(char c) {
     if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte >= 0x80) return CharKind::Letter;
     if (byte >= '0' && byte <= '9') return CharKind::Digit;
     return CharKind::Other;
-}
-
-std::string ascii_lower(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lowered;
 }
 
 bool contains_word(std::string_view text, std::string_view keyword) {

@@ -75,6 +75,14 @@ std::string file_extension(const fs::path& path) {
     return extension.empty() ? std::string() : extension.substr(1);
 }
 
+std::string ascii_lower(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+}
+
 std::string unicode_lower(std::string_view text) {
     std::string lowered;
     icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))

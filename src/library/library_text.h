@@ -27,6 +27,8 @@
 // The text after the last full stop of the file name, as it stands; empty for a name without one,
 // one whose only full stop is its first character, and "..".
 [[nodiscard]] std::string file_extension(const std::filesystem::path& path);
+// The ASCII letters A to Z lower-cased; every other byte unchanged.
+[[nodiscard]] std::string ascii_lower(std::string_view text);
 // Full Unicode lower case (root locale); invalid UTF-8 comes back with U+FFFD in its place.
 [[nodiscard]] std::string unicode_lower(std::string_view text);
 // A path as UTF-8 text (file names are byte strings on the systems we build for).

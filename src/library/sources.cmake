@@ -1,6 +1,7 @@
 target_sources(vx_core PRIVATE
   src/library/library_text.cpp
   src/library/xml_text.cpp
+  src/library/json_members.cpp
   src/library/cam_tool_library.cpp
   src/library/inventory_reader.cpp
   src/library/probe_library_files.cpp

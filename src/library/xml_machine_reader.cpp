@@ -67,14 +67,6 @@ std::string_view without_unit(std::string_view piece) {
     return piece;
 }
 
-std::string ascii_lower(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lowered;
-}
-
 struct XmlNumbers {
     std::optional<std::string> error;
 
