@@ -8,7 +8,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// What the probe pickers show while no library could be read; the folder is written with the
+// platform's separator.
+#ifdef _WIN32
+inline constexpr std::string_view probe_library_missing_text =
+    "⚠ Prob kütüphanesi bulunamadı — 'library\\InventoryData' klasörü exe'nin yanında olmalı.";
+#else
+inline constexpr std::string_view probe_library_missing_text =
+    "⚠ Prob kütüphanesi bulunamadı — 'library/InventoryData' klasörü exe'nin yanında olmalı.";
+#endif
 
 // The folders searched, so that tests can point them elsewhere.
 struct ProbeLibraryPlaces {

@@ -1,5 +1,5 @@
-// Every text the library logs reaches the user translated: the log of real refusals, imports and
-// selections is run through both dictionaries.
+// Every text the library logs or shows reaches the user translated: the log of real refusals,
+// imports and selections is run through both dictionaries.
 #include "library/machine_library_actions.h"
 #include "library/probe_import.h"
 #include "library/probe_selection.h"
@@ -81,6 +81,7 @@ std::vector<std::string> library_log() {
 
     std::vector<std::string> texts;
     for (const LogEntry& entry : state.log) texts.push_back(entry.text);
+    texts.emplace_back(probe_library_missing_text);
     return texts;
 }
 
