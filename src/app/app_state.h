@@ -4,6 +4,7 @@
 #include "app/message_log.h"
 #include "app/vec3.h"
 #include "dxf/dxf_drawing.h"
+#include "library/probe_library.h"
 #include "loader/loaded_mesh.h"
 #include "machine/machine.h"
 #include "pointcloud/point_cloud.h"
@@ -149,9 +150,14 @@ struct AppStateRes {
     std::optional<Machine> editor_machine;         // working copy in the machine editor
     std::optional<std::size_t> editor_machine_index;
 
-    // --- Probe selection (indexes into the probe library; settings keys)
-    std::uint64_t selected_sensor = 0;
-    std::uint64_t selected_stylus = 0;
+    // --- Probe library and the chosen probe body and stylus
+    ProbeLibrary probe_library;          // read lazily, at the first choice of a machine
+    std::uint64_t selected_sensor = 0;   // index into probe_library.sensors (settings key)
+    std::uint64_t selected_stylus = 0;   // index into probe_library.styli (settings key)
+    std::string selected_sensor_name;    // the collision test finds the probe body by this name
+    float stylus_length = 0.0f;          // mm; 0 or less = not set
+    float stylus_diameter = 0.0f;        // mm, shaft diameter; 0 or less = not set
+    float ball_radius = 0.0f;            // mm; 0 or less = not set (not the project's params.stylus_r)
 
     // --- Camera
     float camera_yaw = 0.0f;       // degrees

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "app/startup_settings.h"
 #include "app/systems.h"
+#include "library/probe_selection.h"
 #include "render_mesh/scene_setup.h"
 #include "machine/machine_store.h"
 #include "platform/window/input.h"
@@ -37,6 +38,9 @@ void setup(ecs::SystemContext& ctx) {
     if (library.error) log_message(state, *library.error, LogLevel::Error);
     state.machines = std::move(library.machines);
     state.active_machine = machine_index_by_name(state.machines, settings.active_machine_name);
+    // The restored machine brings its probe body and stylus with it; otherwise the stylus values
+    // would stay unset until the user chose the machine again.
+    if (state.active_machine) (void)load_probe_library(state);
 
     // The scene's fixed furniture; without a renderer (headless runs) there is none to make.
     auto* ambient = ctx.get_resource<render::AmbientLight>();
@@ -50,9 +54,7 @@ void save_settings_system(ecs::SystemContext& ctx) {
     const auto& state = ctx.resource<AppStateRes>();
     // The probe library names the selected body and stylus once it is loaded; until then the
     // indexes lie outside it and the names are written empty.
-    SettingsSelectionNames names;
-    if (const Machine* machine = state.active_machine_record()) names.active_machine_name = machine->name;
-    const SavedSettings settings = settings_from_state(state, names);
+    const SavedSettings settings = settings_from_state(state, settings_selection_names(state));
     const auto text = settings_json_text(settings);
     if (!text) return;  // a value that cannot be written faithfully: keep the old file
     (void)write_file_atomic(resolve_data_dir() / "settings.json", *text);

@@ -1,0 +1,86 @@
+#include "library/probe_library_files.h"
+
+#include "app/data_dir.h"
+#include "library/cam_tool_library.h"
+#include "library/inventory_reader.h"
+#include "library/library_text.h"
+#include "platform/os/process.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path inventory_below(const fs::path& base) { return base / "library" / "InventoryData"; }
+
+template <typename Item>
+void append_unique(std::vector<Item>& list, Item item, const fs::path& source) {
+    const auto taken = [&](const std::string& name) {
+        return std::any_of(list.begin(), list.end(), [&](const Item& existing) { return existing.name == name; });
+    };
+    if (taken(item.name)) {
+        item.name = imported_duplicate_name(item.name);
+        if (taken(item.name)) return;
+    }
+    item.source = source;
+    list.push_back(std::move(item));
+}
+
+} // namespace
+
+std::string imported_duplicate_name(const std::string& name) { return fmt::format("{} (içe aktarılan)", name); }
+
+ProbeLibraryPlaces default_probe_library_places() {
+    ProbeLibraryPlaces places;
+    if (const fs::path exe = os::executable_path(); !exe.empty()) {
+        places.inventory_candidates.push_back(inventory_below(exe.parent_path()));
+    }
+    std::error_code ec;
+    if (const fs::path cwd = fs::current_path(ec); !ec && !cwd.empty()) {
+        places.inventory_candidates.push_back(inventory_below(cwd));
+    }
+    places.probes_folder = resolve_data_dir() / "probes";
+    return places;
+}
+
+std::optional<fs::path> find_inventory_folder(const std::vector<fs::path>& candidates) {
+    for (const fs::path& candidate : candidates) {
+        std::error_code ec;
+        if (fs::is_directory(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+ProbeLibrary read_probe_library(const fs::path& inventory_folder, const fs::path& probes_folder) {
+    ProbeLibrary library = read_inventory_folder(inventory_folder);
+    read_cam_tool_libraries(library, probes_folder);
+    return library;
+}
+
+void read_cam_tool_libraries(ProbeLibrary& library, const fs::path& folder) {
+    const std::optional<std::vector<fs::path>> files = sorted_entries(folder, EntryKind::File);
+    if (!files) return;
+    for (const fs::path& file : *files) {
+        if (file_extension(file) != "json") continue;
+        const std::optional<std::string> text = read_utf8_file(file);
+        if (!text) continue;
+        Result<CamToolLibrary> parsed = parse_cam_tool_library(*text);
+        if (!parsed) continue;
+        for (ProbeLibraryItem& sensor : parsed->sensors) append_unique(library.sensors, std::move(sensor), file);
+        for (StylusLibraryItem& stylus : parsed->styli) append_unique(library.styli, std::move(stylus), file);
+    }
+    library.loaded = true;
+}
+
+ProbeLibrary read_probe_library_from(const ProbeLibraryPlaces& places) {
+    if (const std::optional<fs::path> inventory = find_inventory_folder(places.inventory_candidates)) {
+        return read_probe_library(*inventory, places.probes_folder);
+    }
+    // Probes the user imported from CAM tool libraries count without an inventory beside the program.
+    ProbeLibrary library;
+    read_cam_tool_libraries(library, places.probes_folder);
+    return library;
+}

@@ -1,0 +1,129 @@
+#include "library/probe_selection.h"
+
+#include "app/app_state.h"
+#include "app/message_log.h"
+#include "library/library_text.h"
+#include "machine/nc_text.h"
+#include "project/utf8.h"
+
+#include <fmt/format.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+namespace {
+
+bool is_maker_prefix(std::string_view prefix) {
+    const std::optional<std::u32string> scalars = decode_utf8(prefix);
+    if (!scalars) return false;
+    return std::all_of(scalars->begin(), scalars->end(), [](char32_t c) {
+        return c == U'&' || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+    });
+}
+
+template <typename Item>
+std::optional<std::size_t> first_match(const std::vector<Item>& items, std::string_view stored) {
+    if (stored.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (probe_names_match(stored, items[i].name)) return i;
+    }
+    return std::nullopt;
+}
+
+bool select_sensor(AppStateRes& state, std::string_view sensor_name) {
+    const std::vector<ProbeLibraryItem>& sensors = state.probe_library.sensors;
+    if (const std::optional<std::size_t> index = first_match(sensors, sensor_name)) {
+        state.selected_sensor_name = sensors[*index].name;
+        state.selected_sensor = *index;
+        return true;
+    }
+    if (!sensor_name.empty()) {
+        log_message(state,
+                    fmt::format("⚠ Prob gövdesi '{}' prob kütüphanesinde yok — çarpışma denetimi varsayılan gövdeyle "
+                                "yapılıyor.",
+                                sensor_name),
+                    LogLevel::Warning);
+    } else if (!state.selected_sensor_name.empty()) {
+        log_message(state,
+                    fmt::format("⚠ Makinede prob gövdesi seçili değil — önceki gövde ('{}') bırakıldı, çarpışma "
+                                "denetimi varsayılan gövdeyle yapılıyor.",
+                                state.selected_sensor_name),
+                    LogLevel::Warning);
+    }
+    state.selected_sensor_name.clear();
+    state.selected_sensor = no_library_selection;
+    return false;
+}
+
+bool select_stylus(AppStateRes& state, std::string_view stylus_name) {
+    const std::vector<StylusLibraryItem>& styli = state.probe_library.styli;
+    if (const std::optional<std::size_t> index = first_match(styli, stylus_name)) {
+        const StylusLibraryItem& stylus = styli[*index];
+        state.stylus_length = stylus.length;
+        state.stylus_diameter = stylus.diameter;
+        state.ball_radius = stylus.ball ? stylus.ball->radius : fallback_ball_radius;
+        state.params.stylus_r = state.ball_radius;
+        state.selected_stylus = *index;
+        return true;
+    }
+    const bool values_in_force = state.stylus_length > 0.0f || state.stylus_diameter > 0.0f || state.ball_radius > 0.0f;
+    const std::string stylus_r = shortest_f32_text(state.params.stylus_r);
+    if (!stylus_name.empty()) {
+        log_message(state,
+                    fmt::format("⚠ Prob ucu '{}' prob kütüphanesinde yok — varsayılan uç değerleri kullanılıyor (boy "
+                                "50 mm, Ø5 mm, küre R1.5 mm); projedeki uç yarıçapı {} mm olarak kaldı.",
+                                stylus_name, stylus_r),
+                    LogLevel::Warning);
+    } else if (values_in_force) {
+        log_message(state,
+                    fmt::format("⚠ Makinede prob ucu seçili değil — önceki ucun değerleri bırakıldı, varsayılan uç "
+                                "değerleri kullanılıyor (boy 50 mm, Ø5 mm, küre R1.5 mm); projedeki uç yarıçapı {} mm "
+                                "olarak kaldı.",
+                                stylus_r),
+                    LogLevel::Warning);
+    }
+    state.stylus_length = 0.0f;
+    state.stylus_diameter = 0.0f;
+    state.ball_radius = 0.0f;
+    state.selected_stylus = no_library_selection;
+    return false;
+}
+
+} // namespace
+
+bool probe_names_match(std::string_view stored, std::string_view entry) {
+    stored = trim_white_space(stored);
+    if (stored == entry) return true;
+    const std::size_t hyphen = stored.find('-');
+    if (hyphen == std::string_view::npos) return false;
+    return stored.substr(hyphen + 1) == entry && is_maker_prefix(stored.substr(0, hyphen));
+}
+
+ProbeSelection load_probe_library(AppStateRes& state, const ProbeLibraryPlaces& places) {
+    const Machine* machine = state.active_machine_record();
+    if (!machine) return {};
+    const std::string sensor_name = machine->sensor_name;
+    const std::string stylus_name = machine->stylus_name;
+    if (!state.probe_library.loaded) state.probe_library = read_probe_library_from(places);
+    ProbeSelection selection;
+    selection.sensor_found = select_sensor(state, sensor_name);
+    selection.stylus_found = select_stylus(state, stylus_name);
+    return selection;
+}
+
+ProbeSelection load_probe_library(AppStateRes& state) { return load_probe_library(state, default_probe_library_places()); }
+
+SettingsSelectionNames settings_selection_names(const AppStateRes& state) {
+    SettingsSelectionNames names;
+    const ProbeLibrary& library = state.probe_library;
+    if (state.selected_sensor < library.sensors.size()) names.sensor_name = library.sensors[state.selected_sensor].name;
+    if (state.selected_stylus < library.styli.size()) {
+        const StylusLibraryItem& stylus = library.styli[state.selected_stylus];
+        names.stylus_name = stylus.name;
+        names.stylus_length = stylus.length;
+        names.stylus_diameter = stylus.diameter;
+        names.ball_radius = stylus.ball ? stylus.ball->radius : fallback_ball_radius;
+    }
+    if (const Machine* machine = state.active_machine_record()) names.active_machine_name = machine->name;
+    return names;
+}
