@@ -43,11 +43,7 @@ void register_systems(ecs::App& app) {
 
 } // namespace
 
-void run() {
-    record_process_start();
-    install_crash_hooks();
-
-    ecs::App app;
+void build_app(ecs::App& app, std::unique_ptr<os::Dialogs> dialogs) {
     app.add_plugin(window::WindowPlugin({window_title, 1280, 800}));
     app.add_plugin(render::RenderPlugin{});
     app.add_plugin(gui::GuiPlugin{});
@@ -56,11 +52,18 @@ void run() {
     app.insert_resource(render::ClearColor{0.94f, 0.95f, 0.97f, 1.0f});
     app.insert_resource(AppStateRes{});
     app.insert_resource(MeshHandles{});
-    app.insert_resource(os::NativeDialogs{os::make_native_dialogs()});
+    app.insert_resource(os::NativeDialogs{std::move(dialogs)});
     app.insert_resource(screenshot_state_from_env([](const char* name) { return os::env_var(name); }));
     app.insert_resource(SplashState{});
     app.insert_resource(AppIconTexture{});
 
     register_systems(app);
+}
+
+void run() {
+    record_process_start();
+    install_crash_hooks();
+    ecs::App app;
+    build_app(app, os::make_native_dialogs());
     app.run();
 }

@@ -13,4 +13,10 @@ if(VX_BUILD_TESTS)
   # doing so at once starve the program's own timed screen tests.
   gtest_discover_tests(vx_render_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE ENVIRONMENT LP_NUM_THREADS=2
                        DISCOVERY_TIMEOUT 120)
+
+  # The whole program built as `run` builds it, driven through scripted dialogs.
+  add_executable(vx_program_screen_tests tests/screen/program_test.cpp)
+  target_link_libraries(vx_program_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
+  gtest_discover_tests(vx_program_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
+                       DISCOVERY_TIMEOUT 120)
 endif()
