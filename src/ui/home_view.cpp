@@ -1,0 +1,26 @@
+#include "ui/home_view.h"
+
+#include "app/app_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+void reset_home_view(AppStateRes& state) {
+    state.camera_pan = {};
+    if (state.mesh) {
+        const Vec3 size = state.mesh->aabb_max - state.mesh->aabb_min;
+        float largest = 0.0f;
+        for (float e : {size.x, size.y, size.z}) {
+            if (!std::isnan(e) && e > largest) largest = e;
+        }
+        state.camera_distance = 1.8f * largest;
+    }
+    const float home_yaw = state.home_view ? state.home_view->first : -60.0f;
+    const float home_pitch = state.home_view ? state.home_view->second : 22.0f;
+    const float target_pitch = std::clamp(home_pitch, -89.9f, 89.9f);
+    // Turn the short way round; yaw is never folded into a fixed range.
+    float d = std::fmod(home_yaw - state.camera_yaw, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    state.camera_transition = CameraTransition{state.camera_yaw, state.camera_pitch, state.camera_yaw + d, target_pitch, 0.0f};
+}
