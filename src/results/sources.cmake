@@ -1,0 +1,7 @@
+target_sources(vx_core PRIVATE
+  src/results/fitting.cpp
+)
+target_link_libraries(vx_core PRIVATE Eigen3::Eigen)
+list(APPEND VX_CORE_TEST_SOURCES
+  tests/results/fitting_test.cpp
+)
