@@ -1,9 +1,16 @@
 target_sources(vx_core PRIVATE
+  src/results/best_fit.cpp
   src/results/fitting.cpp
   src/results/report_text.cpp
 )
-target_link_libraries(vx_core PRIVATE Eigen3::Eigen)
+target_link_libraries(vx_core PRIVATE Eigen3::Eigen fmt::fmt)
 list(APPEND VX_CORE_TEST_SOURCES
+  tests/results/best_fit_test.cpp
   tests/results/fitting_test.cpp
   tests/results/report_text_test.cpp
 )
+# The best-fit tests build their rigid motions with Eigen. The test target is only made after every
+# fragment has been read, so the link is deferred to the end of the configure step.
+if(VX_BUILD_TESTS)
+  cmake_language(DEFER CALL target_link_libraries vx_core_tests PRIVATE Eigen3::Eigen)
+endif()
