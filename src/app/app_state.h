@@ -82,10 +82,6 @@ struct AppStateRes {
     Vec3 dxf_offset;
     std::optional<std::filesystem::path> project_path;
 
-    // --- Machines
-    std::vector<Machine> machines;               // the machine library, display order
-    std::optional<std::size_t> active_machine;   // index into machines; outside the list: none
-
     // --- Selection and tool mode
     std::optional<Selection> selection;
     PickMode pick_mode = PickMode::Orbit;
