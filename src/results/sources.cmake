@@ -23,6 +23,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/results/report_text_test.cpp
   tests/results/result_matching_test.cpp
   tests/results/result_tables_test.cpp
+  tests/results/result_texts_test.cpp
   tests/results/spc_stats_test.cpp
 )
 # The best-fit tests build their rigid motions with Eigen. The test target is only made after every
