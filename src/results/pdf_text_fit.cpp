@@ -2,6 +2,9 @@
 
 #include "results/report_export_text.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr float width_per_size = 0.52f;
@@ -39,6 +42,14 @@ std::string pdf_fit_keep_start(std::string_view text, float size, float limit) {
     std::size_t count = code_point_count(text);
     while (width_of_count(count, size) > limit && count >= min_shortened_length) --count;
     return std::string(text.substr(0, skip_code_points(text, count)));
+}
+
+float pdf_size_to_fit(std::string_view text, float size, float limit, float min_size) {
+    const float width = pdf_estimated_width(text, size);
+    if (width <= limit) return size;
+    // Rounded down to a tenth so the size reads plainly in the content stream.
+    const float fitting = std::floor(size * limit / width * 10.0f) / 10.0f;
+    return std::max(fitting, min_size);
 }
 
 float pdf_right_aligned_x(std::string_view text, float size, float right_edge) {

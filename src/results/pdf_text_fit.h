@@ -16,5 +16,9 @@
 // the last character is removed.
 [[nodiscard]] std::string pdf_fit_keep_start(std::string_view text, float size, float limit);
 
+// The font size, at most `size` and at least `min_size`, at which the text's estimated width stays
+// within `limit`: a smaller size keeps a number whole where cutting it would change its value.
+[[nodiscard]] float pdf_size_to_fit(std::string_view text, float size, float limit, float min_size);
+
 // The x at which a text ends at `right_edge` by its estimated width.
 [[nodiscard]] float pdf_right_aligned_x(std::string_view text, float size, float right_edge);

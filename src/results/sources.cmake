@@ -5,10 +5,14 @@ target_sources(vx_core PRIVATE
   src/results/pdf_text_fit.cpp
   src/results/xlsx_zip.cpp
   src/results/xlsx_workbook.cpp
+  src/results/report_export_date.cpp
+  src/results/setup_sheet.cpp
 )
 target_link_libraries(vx_core PRIVATE fmt::fmt)
 list(APPEND VX_CORE_TEST_SOURCES
   tests/results/report_export_oracles.cpp
   tests/results/pdf_document_test.cpp
   tests/results/xlsx_workbook_test.cpp
+  tests/results/pdf_page_probe.cpp
+  tests/results/setup_sheet_test.cpp
 )

@@ -143,6 +143,10 @@ TEST(PdfTextFit, EstimatesAndShortensByCharacterCount) {
     EXPECT_EQ(pdf_fit_keep_start(std::string(40, 'D'), 9.0f, 170.0f), std::string(36, 'D'));
     EXPECT_EQ(pdf_fit_keep_start("ğğğğğğğ", 100.0f, 1.0f), "ğğğğ");
     EXPECT_FLOAT_EQ(pdf_right_aligned_x("05.03.2027", 10.0f, 555.0f), 555.0f - 52.0f);
+
+    EXPECT_FLOAT_EQ(pdf_size_to_fit("kısa", 9.0f, 160.0f, 7.0f), 9.0f);
+    EXPECT_FLOAT_EQ(pdf_size_to_fit(std::string(35, 'x'), 9.0f, 160.0f, 7.0f), 8.7f);
+    EXPECT_FLOAT_EQ(pdf_size_to_fit(std::string(80, 'x'), 9.0f, 160.0f, 7.0f), 7.0f);
 }
 
 // External readers that no one here wrote must accept the file and give the Turkish text back.

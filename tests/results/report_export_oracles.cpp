@@ -91,3 +91,21 @@ std::string read_file_bytes(const std::filesystem::path& path) {
     bytes << file.rdbuf();
     return bytes.str();
 }
+
+void keep_sample(std::string_view file_name, std::string_view bytes) {
+    const char* folder = std::getenv("VX_REPORT_SAMPLES");
+    if (!folder || !*folder) return;
+    std::filesystem::create_directories(folder);
+    std::ofstream file(std::filesystem::path(folder) / file_name, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string golden_bytes(std::string_view file_name, std::string_view bytes) {
+    const std::filesystem::path path = std::filesystem::path(VX_SOURCE_DIR) / "tests/fixtures/results" / file_name;
+    if (const char* update = std::getenv("VX_UPDATE_GOLDEN"); update && *update) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream file(path, std::ios::binary);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    return read_file_bytes(path);
+}

@@ -37,3 +37,11 @@ private:
 };
 
 [[nodiscard]] std::string read_file_bytes(const std::filesystem::path& path);
+
+// Copies a written sample into the folder named by VX_REPORT_SAMPLES (when set), so a person can
+// open and look at what the tests wrote.
+void keep_sample(std::string_view file_name, std::string_view bytes);
+
+// The golden file's bytes from tests/fixtures/results; with VX_UPDATE_GOLDEN set the file is first
+// written from `bytes`.
+[[nodiscard]] std::string golden_bytes(std::string_view file_name, std::string_view bytes);
