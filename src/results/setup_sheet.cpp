@@ -4,6 +4,7 @@
 #include "app/data_dir.h"
 #include "app/message_log.h"
 #include "platform/os/dialogs.h"
+#include "results/pdf_page_flow.h"
 #include "results/pdf_text_fit.h"
 #include "results/report_export_date.h"
 
@@ -22,7 +23,6 @@ constexpr PdfRgb header_band{226, 232, 242};
 constexpr PdfRgb stripe{246, 247, 250};
 constexpr PdfRgb check_box{230, 232, 236};
 constexpr PdfRgb signature_line{150, 155, 165};
-constexpr PdfRgb footer_line{210, 214, 222};
 
 constexpr std::string_view title = "Velmor Andix Kurulum Föyü";
 constexpr float value_width_limit = 405.0f;
@@ -46,32 +46,20 @@ constexpr std::string_view checklist[] = {
     "İlk çalıştırma tek blok ve düşük ilerleme ile",
 };
 
-// The pages and the running position (the last baseline drawn, as the sections count it).
-class SheetFlow {
+// The running position is the last baseline drawn, as the sections count it.
+class SheetFlow : public PdfPageFlow {
 public:
-    SheetFlow() : pages_(1) {}
+    SheetFlow() : PdfPageFlow(std::string(title), continuation_start) {}
 
-    [[nodiscard]] PdfPage& page() { return pages_.back(); }
-    [[nodiscard]] bool on_first_page() const { return pages_.size() == 1; }
+    [[nodiscard]] bool on_first_page() const { return page_count() == 1; }
     [[nodiscard]] float content_limit() const { return on_first_page() ? first_page_content_limit : later_page_content_limit; }
     [[nodiscard]] float table_limit() const { return on_first_page() ? first_page_table_limit : later_page_table_limit; }
 
     // Moves to a new page unless a block whose last baseline lies `extent` below the running
     // position ends above the page's fixed parts.
     void keep_together(float extent) {
-        if (running + extent > content_limit()) next_page();
+        if (cursor + extent > content_limit()) next_page();
     }
-    void next_page() {
-        pages_.emplace_back();
-        pdf_text(page(), 40.0f, 40.0f, 11.0f, PdfFont::HelveticaBold, text_colour, fmt::format("{} (devam)", title));
-        running = continuation_start;
-    }
-    [[nodiscard]] std::vector<PdfPage> take_pages() { return std::move(pages_); }
-
-    float running = 0.0f;
-
-private:
-    std::vector<PdfPage> pages_;
 };
 
 void draw_label_value(PdfPage& page, float top, std::string_view label, std::string_view value) {
@@ -80,7 +68,7 @@ void draw_label_value(PdfPage& page, float top, std::string_view label, std::str
 }
 
 float draw_section_heading(SheetFlow& flow, std::string_view heading) {
-    const float top = flow.running + 6.0f;
+    const float top = flow.cursor + 6.0f;
     pdf_text(flow.page(), 40.0f, top, 11.0f, PdfFont::HelveticaBold, accent, heading);
     return top;
 }
@@ -93,7 +81,7 @@ void draw_head(SheetFlow& flow, const SetupSheetInput& input) {
     pdf_text(page, pdf_right_aligned_x(date, 10.0f, 555.0f), 44.0f, 10.0f, PdfFont::Helvetica, grey, date);
     draw_label_value(page, 66.0f, "Program", input.program_name);
     draw_label_value(page, 80.0f, "Model", input.model_text);
-    flow.running = 94.0f;
+    flow.cursor = 94.0f;
 }
 
 void draw_machine_section(SheetFlow& flow, const SetupSheetInput& input) {
@@ -117,7 +105,7 @@ void draw_machine_section(SheetFlow& flow, const SetupSheetInput& input) {
         draw_label_value(flow.page(), top, label, value);
         top += 14.0f;
     }
-    flow.running = top;
+    flow.cursor = top;
 }
 
 void draw_work_offsets(SheetFlow& flow, const std::vector<std::string>& rows) {
@@ -129,7 +117,7 @@ void draw_work_offsets(SheetFlow& flow, const std::vector<std::string>& rows) {
     if (rows.empty()) {
         pdf_text(flow.page(), 40.0f, first, 10.0f, PdfFont::Helvetica, grey,
                  "Program sıfır noktası yazmıyor — aktif sıfır kullanılır.");
-        flow.running = first + 14.0f;
+        flow.cursor = first + 14.0f;
         return;
     }
     float top = first;
@@ -141,12 +129,12 @@ void draw_work_offsets(SheetFlow& flow, const std::vector<std::string>& rows) {
     for (const std::string& row : rows) {
         if (top > flow.content_limit()) {
             flow.next_page();
-            top = flow.running + 14.0f;
+            top = flow.cursor + 14.0f;
         }
         pdf_text(flow.page(), 40.0f, top, 10.0f, PdfFont::Helvetica, text_colour, row);
         top += 14.0f;
     }
-    flow.running = top;
+    flow.cursor = top;
 }
 
 // The detail holds tolerances such as "tol -0.025/+0.125": cutting its end would print another
@@ -193,14 +181,14 @@ void draw_branch_table(SheetFlow& flow, const std::vector<SetupSheetBranch>& bra
         pdf_text(page, 510.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, fmt::format("{}", branch.point_count));
         last_baseline = baseline;
     }
-    flow.running = last_baseline + 14.0f;
+    flow.cursor = last_baseline + 14.0f;
 }
 
 void draw_warnings(SheetFlow& flow, const std::vector<std::string>& warnings) {
     if (warnings.empty()) return;
     const std::size_t shown = std::min(warnings.size(), max_warnings);
     flow.keep_together(warnings_extent(shown) - 14.0f);
-    const float heading = flow.running + 8.0f;
+    const float heading = flow.cursor + 8.0f;
     pdf_text(flow.page(), 40.0f, heading, 11.0f, PdfFont::HelveticaBold, warning_colour, "UYARILAR");
     for (std::size_t i = 0; i < shown; ++i) {
         pdf_text(flow.page(), 40.0f, heading + 15.0f + 13.0f * static_cast<float>(i), 9.0f, PdfFont::Helvetica, text_colour,
@@ -220,17 +208,6 @@ void draw_checklist_and_signatures(PdfPage& page) {
     pdf_stroke_line(page, signature_line, 355.0f, 52.0f, 555.0f, 52.0f);
     pdf_text(page, 40.0f, 802.0f, 8.5f, PdfFont::Helvetica, grey, "Hazırlayan");
     pdf_text(page, 355.0f, 802.0f, 8.5f, PdfFont::Helvetica, grey, "Operatör / tarih");
-}
-
-void draw_footers(std::vector<PdfPage>& pages) {
-    for (std::size_t k = 0; k < pages.size(); ++k) {
-        PdfPage& page = pages[k];
-        pdf_stroke_line(page, footer_line, 40.0f, 34.0f, 555.0f, 34.0f);
-        pdf_text(page, 40.0f, 820.0f, 8.0f, PdfFont::Helvetica, grey, "Velmor Andix — kurulum föyü");
-        if (pages.size() == 1) continue;
-        const std::string number = fmt::format("Sayfa {} / {}", k + 1, pages.size());
-        pdf_text(page, pdf_right_aligned_x(number, 8.0f, 555.0f), 820.0f, 8.0f, PdfFont::Helvetica, grey, number);
-    }
 }
 
 std::string branch_detail(const PointGroup& group, const Machine* machine, const SetupSheetExtras& extras) {
@@ -350,7 +327,7 @@ std::vector<PdfPage> build_setup_sheet_pages(const SetupSheetInput& input) {
     draw_warnings(flow, input.warnings);
     std::vector<PdfPage> pages = flow.take_pages();
     draw_checklist_and_signatures(pages.front());
-    draw_footers(pages);
+    draw_pdf_footers(pages, "Velmor Andix — kurulum föyü", pages.size() > 1);
     return pages;
 }
 

@@ -151,25 +151,14 @@ TEST(PdfTextFit, EstimatesAndShortensByCharacterCount) {
 
 // External readers that no one here wrote must accept the file and give the Turkish text back.
 TEST(PdfDocument, IsAcceptedByQpdfAndReadBackByPdftotext) {
-    const auto qpdf = find_program("qpdf");
-    const auto pdftotext = find_program("pdftotext");
-    if (!qpdf || !pdftotext) GTEST_SKIP() << "qpdf or pdftotext (poppler-utils) is not installed";
     const std::string turkish = "Ğ İ ğ Ş ş ı ü ö ç Ü Ö Ç — Ölçüm (devam) \\ ±0,05 ° ‘a’ “b” … € ™ •";
     PdfPage first;
     pdf_fill_rect(first, {226, 232, 242}, 36.0f, 700.0f, 523.0f, 14.0f);
     pdf_text(first, 40.0f, 100.0f, 12.0f, PdfFont::Helvetica, dark, turkish);
     pdf_stroke_line(first, {210, 214, 222}, 40.0f, 34.0f, 555.0f, 34.0f);
-    const std::vector<PdfPage> pages{first, PdfPage{}, page_with_text("Üçüncü sayfa")};
-    ScratchFolder folder("pdf_document");
-    const auto file = folder.write("doc.pdf", write_pdf_document(pages));
-
-    const ToolRun check = run_program(*qpdf, {"--check", file.string()});
-    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
-    EXPECT_NE(check.out.find("No syntax or stream encoding errors found"), std::string::npos) << check.out;
-
-    const ToolRun text = run_program(*pdftotext, {"-enc", "UTF-8", "-layout", file.string(), "-"});
-    ASSERT_EQ(text.exit_code, 0) << text.err;
-    EXPECT_NE(text.out.find(turkish), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("Üçüncü sayfa"), std::string::npos) << text.out;
-    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\f'), 3) << "three pages";
+    const auto text = checked_pdf_text(write_pdf_document({first, PdfPage{}, page_with_text("Üçüncü sayfa")}), true);
+    if (!text) GTEST_SKIP() << "qpdf or pdftotext (poppler-utils) is not installed";
+    EXPECT_NE(text->find(turkish), std::string::npos) << *text;
+    EXPECT_NE(text->find("Üçüncü sayfa"), std::string::npos) << *text;
+    EXPECT_EQ(std::count(text->begin(), text->end(), '\f'), 3) << "three pages";
 }

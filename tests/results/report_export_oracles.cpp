@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -108,4 +110,22 @@ std::string golden_bytes(std::string_view file_name, std::string_view bytes) {
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     return read_file_bytes(path);
+}
+
+std::optional<std::string> checked_pdf_text(std::string_view pdf, bool layout) {
+    const auto qpdf = find_program("qpdf");
+    const auto pdftotext = find_program("pdftotext");
+    if (!qpdf || !pdftotext) return std::nullopt;
+    ScratchFolder folder("pdf_check");
+    const auto file = folder.write("checked.pdf", pdf);
+    const ToolRun check = run_program(*qpdf, {"--check", file.string()});
+    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("No syntax or stream encoding errors found"), std::string::npos) << check.out;
+    std::vector<std::string> args{"-enc", "UTF-8"};
+    if (layout) args.emplace_back("-layout");
+    args.push_back(file.string());
+    args.emplace_back("-");
+    const ToolRun text = run_program(*pdftotext, args);
+    EXPECT_EQ(text.exit_code, 0) << text.err;
+    return text.out;
 }

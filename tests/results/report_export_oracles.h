@@ -38,6 +38,10 @@ private:
 
 [[nodiscard]] std::string read_file_bytes(const std::filesystem::path& path);
 
+// The text poppler's pdftotext reads from the PDF (UTF-8, `layout` keeping the columns) after
+// qpdf --check has accepted the file (a test failure otherwise); nothing when either tool is missing.
+[[nodiscard]] std::optional<std::string> checked_pdf_text(std::string_view pdf, bool layout = false);
+
 // Copies a written sample into the folder named by VX_REPORT_SAMPLES (when set), so a person can
 // open and look at what the tests wrote.
 void keep_sample(std::string_view file_name, std::string_view bytes);

@@ -274,19 +274,12 @@ TEST(SetupSheetPdf, IsByteForByteTheGoldenFileAndReadsBackInTurkish) {
     keep_sample("setup_sheet.pdf", pdf);
     EXPECT_TRUE(pdf == golden_bytes("setup_sheet_golden.pdf", pdf)) << "set VX_UPDATE_GOLDEN=1 after a deliberate change";
 
-    const auto qpdf = find_program("qpdf");
-    const auto pdftotext = find_program("pdftotext");
-    if (!qpdf || !pdftotext) GTEST_SKIP() << "qpdf or pdftotext (poppler-utils) is not installed";
-    ScratchFolder folder("setup_sheet");
-    const auto file = folder.write("sheet.pdf", pdf);
-    const ToolRun check = run_program(*qpdf, {"--check", file.string()});
-    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
-    const ToolRun text = run_program(*pdftotext, {"-enc", "UTF-8", file.string(), "-"});
-    ASSERT_EQ(text.exit_code, 0) << text.err;
+    const auto text = checked_pdf_text(pdf);
+    if (!text) GTEST_SKIP() << "qpdf or pdftotext (poppler-utils) is not installed";
     for (const char* expected : {"Velmor Andix Kurulum Föyü", "MAKİNE VE PROB", "/parçalar/flanş_kapak.step",
                                  "Sıfır noktası G54", "Parça ve bağlama modeldeki gibi, sıfır noktası doğru",
                                  "Z stroku makine sınırını aşıyor", "Velmor Andix — kurulum föyü"}) {
-        EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
+        EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
     }
 }
 
