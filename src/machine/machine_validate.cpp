@@ -14,7 +14,6 @@ struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
-
 std::string allowed_list(TextRule rule) {
     std::string list;
     for (std::string_view value : allowed_values(rule)) {

@@ -176,6 +176,10 @@ void read_line(std::string_view line, ReportParse& out) {
 
 std::string decode_report_text(std::string_view bytes) {
     if (bytes.starts_with(byte_order_mark)) bytes.remove_prefix(byte_order_mark.size());
+    return utf8_lossy(bytes);
+}
+
+std::string utf8_lossy(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
     while (!bytes.empty()) {

@@ -19,8 +19,10 @@ struct ReportParse {
     bool operator==(const ReportParse&) const = default;
 };
 
-// The file's bytes as UTF-8 text: a leading byte-order mark dropped, every byte that does not start
-// a well-formed UTF-8 sequence replaced by U+FFFD. Never fails.
+// The bytes as UTF-8 text: every byte that does not start a well-formed UTF-8 sequence replaced by
+// U+FFFD, so one stray byte of another code page costs one character, not the whole text.
+[[nodiscard]] std::string utf8_lossy(std::string_view bytes);
+// The file's bytes as UTF-8 text: a leading byte-order mark dropped, then decoded lossily.
 [[nodiscard]] std::string decode_report_text(std::string_view bytes);
 
 // Every accepted line in file order. Never fails; skipped lines leave no trace but the two counts.

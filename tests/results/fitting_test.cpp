@@ -1,25 +1,19 @@
 #include "results/fitting.h"
 
-#include <nlohmann/json.hpp>
+#include "fixture_json.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <numbers>
-#include <sstream>
 
 namespace {
 
 // The references were computed by tests/fixtures/results/make_fit_references.py (numpy/scipy,
 // orthogonal-distance least squares on the same f32 points).
 const nlohmann::json& references() {
-    static const nlohmann::json doc = [] {
-        std::ifstream file(std::string(VX_SOURCE_DIR) + "/tests/fixtures/results/fit_references.json");
-        std::stringstream text;
-        text << file.rdbuf();
-        return nlohmann::json::parse(text.str());
-    }();
+    static const nlohmann::json doc = read_results_fixture("fit_references.json");
     return doc;
 }
 
