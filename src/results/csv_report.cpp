@@ -1,5 +1,7 @@
 #include "results/csv_report.h"
 
+#include "results/result_status.h"
+
 #include <fmt/format.h>
 
 #include <optional>
@@ -24,7 +26,7 @@ std::vector<std::string> point_cells(const ReportPointRow& row, float tolerance)
         cells.push_back(point_deviation_text(row));
         cells.emplace_back();
     }
-    cells.emplace_back(report_status_name(row.status));
+    cells.emplace_back(result_status_label(row.status));
     return cells;
 }
 
@@ -41,7 +43,7 @@ std::vector<std::string> feature_cells(const ReportFeatureRow& row) {
         row.limits_shown ? format_decimal_comma(row.lower) : std::string(),
         row.limits_shown ? format_decimal_comma(row.upper) : std::string(),
         optional_number(row.form_limit),
-        report_status_name(row.status),
+        std::string(result_status_label(row.status)),
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "results/pdf_page_flow.h"
 #include "results/pdf_text_fit.h"
+#include "results/result_status.h"
 
 #include <fmt/format.h>
 
@@ -74,7 +75,7 @@ void draw_status_boxes(PdfPageFlow& flow, const std::vector<ReportPointRow>& poi
         const float x = 40.0f + 131.25f * static_cast<float>(i);
         const auto count = std::count_if(points.begin(), points.end(), [&](const ReportPointRow& p) { return p.status == statuses[i]; });
         pdf_fill_rect(flow.page(), status_background(statuses[i]), x, 842.0f - flow.cursor - 40.0f, 121.25f, 40.0f);
-        pdf_text(flow.page(), x + 8.0f, flow.cursor + 17.0f, 9.0f, PdfFont::Helvetica, dark, report_status_name(statuses[i]));
+        pdf_text(flow.page(), x + 8.0f, flow.cursor + 17.0f, 9.0f, PdfFont::Helvetica, dark, result_status_label(statuses[i]));
         pdf_text(flow.page(), x + 8.0f, flow.cursor + 33.0f, 14.0f, PdfFont::HelveticaBold, dark, fmt::format("{}", count));
     }
     flow.cursor += 56.0f;
@@ -152,7 +153,7 @@ void draw_point_row(PdfPage& page, float cursor, std::size_t index, const Report
     pdf_text(page, 120.0f, cursor, 8.5f, PdfFont::Courier, dark, xyz(row.nominal));
     pdf_text(page, 285.0f, cursor, 8.5f, PdfFont::Courier, dark, xyz(row.measured));
     pdf_text(page, 450.0f, cursor, 8.5f, PdfFont::Courier, dark, point_deviation_text(row));
-    pdf_text(page, 505.0f, cursor, 8.5f, PdfFont::Helvetica, dark, report_status_name(row.status));
+    pdf_text(page, 505.0f, cursor, 8.5f, PdfFont::Helvetica, dark, result_status_label(row.status));
 }
 
 // The table starts on a new page when its header would stand there without a single row under it.

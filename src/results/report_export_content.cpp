@@ -19,21 +19,7 @@ const char* fit_mode_name(BestFitMode mode) {
     return "";
 }
 
-float positive_or(float stored, float fallback) {
-    return stored > 0.0f ? stored : fallback;  // false for NaN as well
-}
-
 } // namespace
-
-const char* report_status_name(ResultStatus status) {
-    switch (status) {
-    case ResultStatus::Pass: return "Uygun";
-    case ResultStatus::Warning: return "Uyarı";
-    case ResultStatus::Fail: return "Uygun değil";
-    case ResultStatus::Unknown: return "Bilinmiyor";
-    }
-    return "Bilinmiyor";
-}
 
 std::string point_deviation_text(const ReportPointRow& row) {
     if (row.deviation) return fmt::format("{:+.4f}", *row.deviation);
@@ -69,15 +55,4 @@ std::vector<std::string> report_fit_lines(const BestFitResult& fit, bool show_fi
     };
     if (!fit.undetermined.empty()) lines.push_back(fmt::format("Belirlenemeyen: {}", fmt::join(fit.undetermined, ", ")));
     return lines;
-}
-
-float report_tolerance(float stored) { return positive_or(stored, 0.05f); }
-float report_warn_fraction(float stored) { return positive_or(stored, 0.7f); }
-
-ResultStatus report_point_status(std::optional<float> deviation, float tolerance, float warn_fraction) {
-    if (!deviation) return ResultStatus::Unknown;
-    const float size = std::fabs(*deviation);
-    if (size <= warn_fraction * tolerance) return ResultStatus::Pass;
-    if (size <= tolerance) return ResultStatus::Warning;
-    return ResultStatus::Fail;  // beyond the band, or NaN
 }

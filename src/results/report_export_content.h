@@ -62,8 +62,6 @@ struct ReportContent {
 };
 
 // --- Texts shared by the writers
-// "Uygun", "Uyarı", "Uygun değil", "Bilinmiyor".
-[[nodiscard]] const char* report_status_name(ResultStatus status);
 // "{:+.4}" of the deviation; without one "çerçeveli" for a framed point, else "-".
 [[nodiscard]] std::string point_deviation_text(const ReportPointRow& row);
 // Four decimals with a decimal comma: 0.05 → "0,0500", −12.34567 → "-12,3457".
@@ -77,9 +75,3 @@ struct ReportContent {
 // The lines of the best-fit summary: mode, part shift, rotation, RMS before and after, and the
 // undetermined degrees of freedom when there are any.
 [[nodiscard]] std::vector<std::string> report_fit_lines(const BestFitResult& fit, bool show_fit_deviations);
-// The stored tolerance and warning fraction, or 0.05 mm and 0.7 when not greater than zero (NaN too).
-[[nodiscard]] float report_tolerance(float stored);
-[[nodiscard]] float report_warn_fraction(float stored);
-// The status of a point deviation in the band: pass within warn × tolerance, warning within the
-// tolerance, fail beyond it or for NaN, unknown without a deviation.
-[[nodiscard]] ResultStatus report_point_status(std::optional<float> deviation, float tolerance, float warn_fraction);

@@ -46,6 +46,7 @@ target_sources(vx_core PRIVATE
   src/results/xlsx_report.cpp
   src/results/pdf_report.cpp
   src/results/pdf_page_flow.cpp
+  src/results/report_export.cpp
 )
 target_link_libraries(vx_core PRIVATE fmt::fmt)
 list(APPEND VX_CORE_TEST_SOURCES
@@ -57,4 +58,12 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/results/csv_report_test.cpp
   tests/results/xlsx_report_test.cpp
   tests/results/pdf_report_test.cpp
+  tests/results/report_export_test.cpp
+)
+target_sources(vx_app PRIVATE
+  src/results/report_export_ui.cpp
+)
+list(APPEND VX_APP_TEST_SOURCES
+  tests/results/report_export_oracles.cpp
+  tests/results/report_export_ui_test.cpp
 )

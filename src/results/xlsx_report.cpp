@@ -1,5 +1,7 @@
 #include "results/xlsx_report.h"
 
+#include "results/result_status.h"
+
 #include <fmt/format.h>
 
 #include <optional>
@@ -16,7 +18,7 @@ XlsxStyle status_style(ResultStatus status) {
     return XlsxStyle::Plain;
 }
 
-XlsxCell status_cell(ResultStatus status) { return xlsx_text(report_status_name(status), status_style(status)); }
+XlsxCell status_cell(ResultStatus status) { return xlsx_text(std::string(result_status_label(status)), status_style(status)); }
 
 XlsxCell empty_cell() { return xlsx_text(""); }
 

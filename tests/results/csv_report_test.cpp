@@ -45,25 +45,12 @@ TEST(CsvReport, QuotesCellsAndGuardsTextsAgainstFormulas) {
     for (const auto& [text, guarded] : cases) EXPECT_EQ(csv_text_cell(text), guarded) << text;
 }
 
-TEST(CsvReport, ClassifiesAndMeasuresDeviationsBeyondTheBand) {
-    struct Case {
-        float deviation;
-        ResultStatus status;
-        const char* excess;
-    };
-    const Case cases[] = {{0.035f, ResultStatus::Pass, "0,0000"},     {-0.036f, ResultStatus::Warning, "0,0000"},
-                          {0.05f, ResultStatus::Warning, "0,0000"},   {0.0501f, ResultStatus::Fail, "0,0001"},
-                          {-0.08f, ResultStatus::Fail, "-0,0300"},    {NAN, ResultStatus::Fail, "nan"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.deviation);
-        EXPECT_EQ(report_point_status(c.deviation, 0.05f, 0.7f), c.status);
-        EXPECT_EQ(format_decimal_comma(deviation_beyond_tolerance(c.deviation, 0.05f)), c.excess);
+TEST(CsvReport, MeasuresDeviationsBeyondTheBandWithTheirSign) {
+    const std::pair<float, const char*> cases[] = {{0.035f, "0,0000"}, {-0.036f, "0,0000"},  {0.05f, "0,0000"},
+                                                   {0.0501f, "0,0001"}, {-0.08f, "-0,0300"}, {NAN, "nan"}};
+    for (const auto& [deviation, excess] : cases) {
+        EXPECT_EQ(format_decimal_comma(deviation_beyond_tolerance(deviation, 0.05f)), excess) << deviation;
     }
-    EXPECT_EQ(report_point_status(std::nullopt, 0.05f, 0.7f), ResultStatus::Unknown);
-    EXPECT_FLOAT_EQ(report_tolerance(0.0f), 0.05f);
-    EXPECT_FLOAT_EQ(report_tolerance(NAN), 0.05f);
-    EXPECT_FLOAT_EQ(report_warn_fraction(-1.0f), 0.7f);
-    EXPECT_FLOAT_EQ(report_tolerance(0.02f), 0.02f);
 }
 
 // Python's csv module, which no one here wrote, reads back every cell of the fixed report.
