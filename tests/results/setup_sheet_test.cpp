@@ -234,6 +234,7 @@ TEST(SetupSheetLayout, NeverPrintsAnythingOverTheChecklist) {
         input.warnings.clear();
         for (std::size_t i = 0; i < warning_count; ++i) input.warnings.push_back(fmt::format("Uyarı {}", i + 1));
         const std::vector<PdfPage> pages = build_setup_sheet_pages(input);
+        keep_sample(fmt::format("setup_sheet_{}_warnings.pdf", warning_count), write_pdf_document(pages));
         ASSERT_EQ(pages.size(), 1u);
         float lowest = 0.0f;
         for (const PlacedText& text : flowing_texts(pages[0])) lowest = std::max(lowest, text.top);
@@ -256,6 +257,7 @@ TEST(SetupSheetLayout, ContinuesOnASecondPageWhenTheWorkOffsetsDoNotFit) {
     for (int i = 0; i < 40; ++i) input.wcs_rows.push_back(fmt::format("G{} · köşe · XYZ", 54 + i));
     input.branches = many_branches(2);
     const std::vector<PdfPage> pages = build_setup_sheet_pages(input);
+    keep_sample("setup_sheet_two_pages.pdf", write_pdf_document(pages));
     ASSERT_EQ(pages.size(), 2u);
     for (const PlacedText& text : flowing_texts(pages[0])) EXPECT_LE(text.top, 688.0f);
     EXPECT_TRUE(find_text(pages[0], "ÇALIŞTIRMADAN ÖNCE"));

@@ -31,6 +31,23 @@ TEST(XlsxReport, FreezesTheRowsDownToThePointHeader) {
     EXPECT_NE(xml.find(R"(<pane ySplit="13" topLeftCell="A14" activePane="bottomLeft" state="frozen"/>)"), std::string::npos);
 }
 
+// Any ZIP reader lists the six parts in their order, stored, with matching checksums.
+TEST(XlsxReport, IsAStoredPackageOfSixPartsInOrder) {
+    const auto python = python_with_module("zipfile");
+    if (!python) GTEST_SKIP() << "no python3 to read the archive";
+    ScratchFolder folder("xlsx_report_zip");
+    const auto file = folder.write("r.xlsx", write_xlsx_report(sample_report_content()));
+    const ToolRun run = run_program(*python, {"-c", R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+print(' '.join(f'{i.filename}:{i.compress_type}' for i in z.infolist()))
+)", file.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "[Content_Types].xml:0 _rels/.rels:0 xl/workbook.xml:0 xl/_rels/workbook.xml.rels:0 xl/styles.xml:0 "
+                       "xl/worksheets/sheet1.xml:0\n");
+}
+
 // openpyxl, which no one here wrote, reads every value, number format and status fill back.
 TEST(XlsxReport, IsReadBackByOpenpyxlWithValuesAndStatusColours) {
     const auto python = python_with_module("openpyxl");
