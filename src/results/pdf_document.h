@@ -38,7 +38,7 @@ void pdf_stroke_line(PdfPage& page, PdfRgb rgb, float x1, float y1, float x2, fl
 // file without pages.
 [[nodiscard]] std::string write_pdf_document(const std::vector<PdfPage>& pages);
 
-// --- Pieces, exposed for tests
+// --- Building blocks, exposed for tests
 // The "( … )" string operand of a text in our encoding.
 [[nodiscard]] std::string pdf_string_operand(std::string_view utf8);
 // The shortest decimal text that reads back to the same f32, without exponent or trailing ".0".

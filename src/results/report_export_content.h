@@ -69,7 +69,7 @@ struct ReportContent {
 // How far a deviation lies beyond the band ±tolerance, with its sign; 0 inside the band, NaN for NaN.
 [[nodiscard]] float deviation_beyond_tolerance(float deviation, float tolerance);
 
-// --- Pieces of the content
+// --- Building the content
 // "{name} ({control_unit})", or "-" without a machine.
 [[nodiscard]] std::string report_machine_text(const Machine* machine);
 // The lines of the best-fit summary: mode, part shift, rotation, RMS before and after, and the

@@ -32,7 +32,7 @@ using XlsxRow = std::vector<XlsxCell>;
 // The bytes of the package. `frozen_rows` rows (counted from 1) stay in view while scrolling.
 [[nodiscard]] std::string write_xlsx_workbook(const std::vector<XlsxRow>& rows, std::size_t frozen_rows);
 
-// --- Pieces, exposed for tests
+// --- Building blocks, exposed for tests
 // Column letters of a zero-based column index: 0 A, 25 Z, 26 AA.
 [[nodiscard]] std::string xlsx_column_letters(std::size_t index);
 // A number as a cell value: the shortest text that reads back to the same f32, without exponent.
