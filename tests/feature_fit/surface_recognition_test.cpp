@@ -1,8 +1,6 @@
 #include "feature_fit/surface_recognition.h"
 
 #include "feature_fit/surface_regions.h"
-#include "loader/load_model.h"
-#include "occt_import/test_shapes.h"
 #include "test_surfaces.h"
 
 #include <gtest/gtest.h>
@@ -184,10 +182,7 @@ TEST(DescribeSurface, MeshWithoutFaceDataIsFittedOnlyWhenAllowed) {
 // Exact solids from OpenCASCADE, loaded as the program loads them: the bore of the drilled box
 // is its CAD cylinder, and the same triangles without the face data fit to the same size.
 TEST(ClassifyPick, DrilledBoxFromStepAgreesWithAndWithoutFaceData) {
-    const fs::path path = fs::temp_directory_path() / "vx_fit_drilled_box.step";
-    ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, path.string()), "");
-    Result<LoadedMesh> loaded = load_model(path);
-    fs::remove(path);
+    Result<LoadedMesh> loaded = load_occt_shape(TestShape::DrilledBox, "vx_fit_drilled_box.step");
     ASSERT_TRUE(loaded) << loaded.error();
     const LoadedMesh& mesh = *loaded;
     const auto hit_on_bore = [&]() -> std::uint64_t {

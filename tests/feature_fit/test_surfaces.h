@@ -1,11 +1,15 @@
-// Exact surfaces for the recognition tests: point samples with their normals and meshed patches of
-// planes, cylinders and spheres, optionally with noise on the points.
+// Exact surfaces for the recognition, picking and collision tests: point samples with their
+// normals, meshed patches of planes, cylinders and spheres (optionally with noise on the points),
+// and OpenCASCADE solids loaded as the program loads them.
 #pragma once
 #include "app/vec3.h"
 #include "bvh/triangle_bvh.h"
+#include "loader/load_model.h"
 #include "loader/loaded_mesh.h"
+#include "occt_import/test_shapes.h"
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -150,6 +154,16 @@ inline std::function<Vec3(float, float)> sphere_surface(Vec3 centre, float radiu
 // Rectangle corner + a·s·u + b·t·v in the plane spanned by u and v (normal u × v).
 inline std::function<Vec3(float, float)> plane_surface(Vec3 corner, Vec3 u, Vec3 v, float a, float b) {
     return [=](float s, float t) { return corner + u * (a * t) + v * (b * s); };
+}
+
+// The solid written to a STEP file by OpenCASCADE and read back through load_model.
+inline Result<LoadedMesh> load_occt_shape(TestShape shape, const std::string& file_name) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / file_name;
+    const std::string written = occt_write_test_shape(shape, TestShapeFormat::Step, path.string());
+    if (!written.empty()) return fail(written);
+    Result<LoadedMesh> loaded = load_model(path);
+    std::filesystem::remove(path);
+    return loaded;
 }
 
 }  // namespace test_surfaces
