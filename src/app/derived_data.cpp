@@ -2,10 +2,96 @@
 
 #include "app/app_state.h"
 #include "app/branch_order.h"
+#include "app/operation_sync.h"
+#include "app/path_geometry.h"
+#include "app/plan_lookup.h"
 #include "app/snapshots.h"
+#include "bvh/model_queries.h"
+#include "project/siphash.h"
 
-std::uint64_t refresh_and_mark_saved(AppStateRes& state) {
-    // TODO(issue 6): clearances, WCS branch methods and the operation sync come first.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+
+// Never 0, so a computed key always differs from "never computed".
+std::uint64_t clearance_key(Vec3 pos, Vec3 outward, float stylus_r) {
+    SipHasher13 hasher;
+    for (float value : {pos.x, pos.y, pos.z, -outward.x, -outward.y, -outward.z, stylus_r}) {
+        hasher.write_f32_bits(value);
+    }
+    return hasher.finish() | 1u;
+}
+
+float clearance_value(const ProbePoint& p, Vec3 outward, float eps, float stylus_r, const ModelRayDistance& ray) {
+    if (p.ring_center || outward == Vec3{}) return kUnlimited;
+    const std::optional<float> t = ray(to_vec3(p.pos) + outward * eps, outward);
+    if (!t) return kUnlimited;
+    const float free = *t + eps - std::max(stylus_r, 0.0f) - 1.0f;
+    return free > 0.3f ? free : 0.3f;  // a NaN falls to 0.3 as well
+}
+
+}  // namespace
+
+float model_largest_extent(const LoadedMesh& mesh) {
+    const Vec3 size = mesh.aabb_max - mesh.aabb_min;
+    return std::max({size.x, size.y, size.z});
+}
+
+void update_point_clearances(AppStateRes& state) {
+    if (!state.mesh) return;
+    const LoadedMesh& mesh = *state.mesh;
+    update_point_clearances(state, [&mesh](Vec3 origin, Vec3 direction) -> std::optional<float> {
+        const std::optional<MeshHit> hit = mesh_ray_query(origin, direction, mesh);
+        if (!hit) return std::nullopt;
+        return hit->t;
+    });
+}
+
+void update_point_clearances(AppStateRes& state, const ModelRayDistance& ray) {
+    if (!state.mesh) return;
+    const float eps = std::max(model_largest_extent(*state.mesh) * 0.0001f, 0.01f);
+    const float stylus_r = state.params.stylus_r;
+    bool changed = false;
+    for (ProbePoint& p : state.points) {
+        const Vec3 outward = outward_vector(p);
+        const std::uint64_t key = clearance_key(to_vec3(p.pos), outward, stylus_r);
+        if (key == p.clearance_key) continue;
+        p.clearance = clearance_value(p, outward, eps, stylus_r, ray);
+        p.clearance_key = key;
+        changed = true;
+    }
+    if (changed) state.point_revision += 1;
+}
+
+void refresh_wcs_branches(AppStateRes& state, const WcsBranchCheck& check_wcs_branch) {
+    std::vector<std::uint64_t> ids;
+    for (const PointGroup& g : state.groups) {
+        if (g.purpose == "wcs") ids.push_back(g.id);
+    }
+    for (std::uint64_t id : ids) {
+        const Result<WcsBranchDerivation> derived = check_wcs_branch(state, id);
+        if (!derived) continue;
+        PointGroup* branch = first_branch(state.groups, id);
+        if (!branch) continue;
+        if (branch->wcs_method != derived->method) branch->wcs_method = derived->method;
+        if (branch->wcs_axes_auto && branch->wcs_axes != derived->axes) branch->wcs_axes = derived->axes;
+    }
+}
+
+void refresh_derived_plan_data(AppStateRes& state, const WcsBranchCheck& check_wcs_branch) {
+    update_point_clearances(state);
+    // TODO(issue 14): call check_wcs_branch directly once the work-offset branch rules exist.
+    if (check_wcs_branch) refresh_wcs_branches(state, check_wcs_branch);
+    if (operation_sync_needed(state)) sync_operations(state);
+}
+
+std::uint64_t refresh_and_mark_saved(AppStateRes& state, const WcsBranchCheck& check_wcs_branch) {
+    refresh_derived_plan_data(state, check_wcs_branch);
     sync_branch_order(state);
     const std::uint64_t digest = state_project_digest(state);
     state.saved_project_digest = digest;

@@ -12,6 +12,12 @@ target_sources(vx_core PRIVATE
   src/app/project_files.cpp
   src/app/derived_data.cpp
   src/app/project_state.cpp
+  src/app/path_geometry.cpp
+  src/app/tilt_rotation.cpp
+  src/app/plan_order.cpp
+  src/app/active_frame.cpp
+  src/app/operation_sync.cpp
+  src/app/new_points.cpp
 )
 target_sources(vx_app PRIVATE
   src/app/run.cpp
@@ -29,7 +35,19 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/app/snapshots_test.cpp
   tests/app/branch_order_test.cpp
   tests/app/project_files_test.cpp
+  tests/app/path_geometry_test.cpp
+  tests/app/tilt_rotation_test.cpp
+  tests/app/plan_order_test.cpp
+  tests/app/active_frame_test.cpp
+  tests/app/derived_data_test.cpp
+  tests/app/operation_sync_test.cpp
+  tests/app/new_points_test.cpp
 )
+# The rotation tests take Eigen as their independent oracle. The test target is only made after
+# every fragment has been read, so the link is deferred to the end of the configure step.
+if(VX_BUILD_TESTS)
+  cmake_language(DEFER CALL target_link_libraries vx_core_tests PRIVATE Eigen3::Eigen)
+endif()
 list(APPEND VX_APP_TEST_SOURCES
   tests/app/close_request_system_test.cpp
 )

@@ -1,0 +1,44 @@
+// New measuring points from picks: the point itself in the active branch, the rule that a
+// work-offset branch uses each probing direction once, and the 5-axis exit axis of a point derived
+// from the model surface and the branch's tool axis.
+#pragma once
+#include "app/vec3.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct AppStateRes;
+
+// "X-", "X+", "Y-", "Y+", "Z-" or "Z+": the dominant axis of a probing direction (ties go to X,
+// then Y) and the sign of its component on that axis.
+[[nodiscard]] std::string_view dominant_axis_label(Vec3 probing_direction);
+
+// Creates a point at the pick in the active branch with the direction chosen by new_point_dir
+// (automatic: the normal's dominant axis in a "wcs" branch, "normal" elsewhere), logs it and
+// returns true. A refused direction, a pick without a usable position or normal, and an exhausted
+// id counter are logged as the refusal and return false with the state unchanged.
+bool add_point_from_pick(AppStateRes& state, Vec3 pos, Vec3 normal);
+
+// The refusal when one of the probing directions would measure a "wcs" branch twice along the
+// same dominant axis and sign (against its points or another direction of the batch); nothing
+// for other branches. Changes nothing.
+[[nodiscard]] std::optional<std::string> check_point_direction(const AppStateRes& state, std::uint64_t branch_id,
+                                                               const std::vector<Vec3>& probing_directions);
+
+struct ExitAxis {
+    Vec3 axis;            // unit
+    float distance = 0.0f;  // free distance along it, mm
+    bool operator==(const ExitAxis&) const = default;
+};
+// The 5-axis way out of a point: the tool axis turned to the side of the normal (to the freer side
+// when the axis lies almost in the surface), and the free distance along it up to 0.75 × the
+// model's largest extent (at least 1 mm). Nothing without a model or a usable tool axis.
+[[nodiscard]] std::optional<ExitAxis> derive_exit_axis(const AppStateRes& state, Vec3 pos, Vec3 normal, Vec3 tool_axis);
+
+// Recomputes the exit axes of the non-ring points of 5-axis branches (not "wcs") after a project
+// was opened; returns how many were newly set or turned by more than about 2.6°.
+std::size_t refresh_exit_axes(AppStateRes& state);
