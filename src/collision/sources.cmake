@@ -1,10 +1,12 @@
 target_sources(vx_core PRIVATE
   src/collision/probe_geometry.cpp
   src/collision/probe_collision.cpp
+  src/collision/state_collision.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/collision/probe_geometry_test.cpp
   tests/collision/probe_collision_test.cpp
+  tests/collision/state_collision_test.cpp
 )
 
 # Time per path step of the collision test (make bench runs every *_bench in build/bench).
