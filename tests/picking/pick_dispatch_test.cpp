@@ -171,6 +171,27 @@ TEST(DispatchPickClick, EditPathOpensTheNearestPointOrSaysThereIsNone) {
     EXPECT_FALSE(click(state, 0, 100).open_point_editor);
 }
 
+TEST(StartGridDrag, FirstAxisFollowsTheScreensRightOrFallsBackToXThenY) {
+    struct Case {
+        Vec3 normal;
+        Vec3 camera_right;
+        Vec3 axis_u;
+        Vec3 axis_v;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {-1, 0, 0}},  // a top face seen from above: the screen's right
+        {{0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  // right along the normal: projected X
+        {{1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},   // and X along it too: projected Y
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.normal.x + 2 * c.normal.y + 4 * c.normal.z);
+        AppStateRes state;
+        start_grid_drag(state, {1, 2, 3}, c.normal * 2.0f, c.camera_right);
+        ASSERT_TRUE(state.grid_drag);
+        EXPECT_EQ(*state.grid_drag, (GridDrag{{1, 2, 3}, c.normal, c.axis_u, c.axis_v, {1, 2, 3}}));
+    }
+}
+
 TEST(PickingFrame, GridDragFromPressToRelease) {
     AppStateRes state = state_with(plate());
     state.pick_mode = PickMode::Grid;
