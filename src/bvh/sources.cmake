@@ -1,5 +1,6 @@
 target_sources(vx_core PRIVATE
   src/bvh/triangle_bvh.cpp
+  src/bvh/bvh_ray_layout.cpp
   src/bvh/model_queries.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES

@@ -1,5 +1,7 @@
 #include "bvh/triangle_bvh.h"
 
+#include "bvh/bvh_ray_layout.h"
+#include "bvh/node_stack.h"
 #include "bvh/triangle_geometry.h"
 
 #include <algorithm>
@@ -7,17 +9,15 @@
 #include <cmath>
 #include <future>
 #include <limits>
-#include <stdexcept>
 
 namespace {
 
 constexpr std::uint32_t max_leaf_triangles = 8;
 constexpr float float_max = std::numeric_limits<float>::max();
 
-// Box bounds computed in f32 can fall a few ulps inside the true ones, and a Möller–Trumbore t
-// a few ulps off the true hit: without this slack a ray along an edge or a face of a box could
-// skip the triangle that the brute-force test accepts.
-constexpr float t_slack = 1.0f + 1e-5f;
+// Box bounds computed in f32 can fall a few ulps inside the true ones, and a distance to a
+// triangle a few ulps off: without this slack a query could skip the triangle that the
+// brute-force test picks.
 constexpr float distance_slack = 1.0f + 1e-5f;
 
 struct Box {
@@ -153,71 +153,6 @@ bool boxes_overlap(Vec3 min_a, Vec3 max_a, Vec3 min_b, Vec3 max_b) {
            min_a.z <= max_b.z && max_a.z >= min_b.z;
 }
 
-// A stack deep enough for any tree built here: the median split halves every range, so the depth
-// stays below 33 for 2^32 triangles and each level leaves at most one sibling waiting.
-template <typename T>
-class NodeStack {
-public:
-    void push(T value) {
-        if (size_ == capacity) {
-            throw std::logic_error("bvh: tree deeper than a median-split tree can be");
-        }
-        items_[size_++] = value;
-    }
-    T pop() { return items_[--size_]; }
-    [[nodiscard]] bool empty() const { return size_ == 0; }
-
-private:
-    static constexpr int capacity = 128;
-    T items_[capacity];
-    int size_ = 0;
-};
-
-// The ray's constant data, prepared once per query.
-struct RayData {
-    Vec3 origin;
-    Vec3 direction;
-    Vec3 inverse;
-    bool flat[3];    // the direction has no component on this axis (infinite reciprocal)
-    bool any_flat;
-};
-
-RayData prepare_ray(Vec3 origin, Vec3 direction) {
-    RayData ray{origin, direction, {1.0f / direction.x, 1.0f / direction.y, 1.0f / direction.z}, {}, false};
-    ray.flat[0] = std::isinf(ray.inverse.x);
-    ray.flat[1] = std::isinf(ray.inverse.y);
-    ray.flat[2] = std::isinf(ray.inverse.z);
-    ray.any_flat = ray.flat[0] || ray.flat[1] || ray.flat[2];
-    return ray;
-}
-
-// Entry and exit distances of one slab. A flat axis does not limit the interval while the origin
-// lies between the planes (boundaries included) and empties it otherwise; computing it would
-// give 0 · ∞ = NaN for an origin on a plane.
-inline void clip_flat_axis(float origin, float lo, float hi, float& t1, float& t2) {
-    const bool inside = origin >= lo && origin <= hi;
-    t1 = inside ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-    t2 = inside ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-}
-
-// Slab test against the interval [0, t_limit]: the entry distance, or a negative value for a miss.
-inline float enter_box(const RayData& ray, const BvhNode& node, float t_limit) {
-    float x1 = (node.min.x - ray.origin.x) * ray.inverse.x;
-    float x2 = (node.max.x - ray.origin.x) * ray.inverse.x;
-    float y1 = (node.min.y - ray.origin.y) * ray.inverse.y;
-    float y2 = (node.max.y - ray.origin.y) * ray.inverse.y;
-    float z1 = (node.min.z - ray.origin.z) * ray.inverse.z;
-    float z2 = (node.max.z - ray.origin.z) * ray.inverse.z;
-    if (ray.any_flat) {
-        if (ray.flat[0]) clip_flat_axis(ray.origin.x, node.min.x, node.max.x, x1, x2);
-        if (ray.flat[1]) clip_flat_axis(ray.origin.y, node.min.y, node.max.y, y1, y2);
-        if (ray.flat[2]) clip_flat_axis(ray.origin.z, node.min.z, node.max.z, z1, z2);
-    }
-    const float t_min = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), std::max(std::min(z1, z2), 0.0f));
-    const float t_max = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), std::min(std::max(z1, z2), t_limit));
-    return t_min <= t_max * t_slack ? t_min : -1.0f;
-}
-
 // Squared distance from p to the box, 0 inside it.
 float box_distance_squared(Vec3 p, const BvhNode& node) {
     const float dx = std::max({node.min.x - p.x, 0.0f, p.x - node.max.x});
@@ -250,12 +185,10 @@ TriangleBvh build_bvh(std::span<const Triangle> triangles) {
     bvh.nodes.reserve(items.size() / 4 + 1);
     Builder(triangles, items, bvh.nodes).build(0, static_cast<std::uint32_t>(items.size()));
     bvh.tri_indices.reserve(items.size());
-    bvh.ray_edges.reserve(items.size());
     for (const BuildItem& item : items) {
         bvh.tri_indices.push_back(item.triangle);
-        const Triangle& t = triangles[item.triangle];
-        bvh.ray_edges.push_back({t[0], t[1] - t[0], t[2] - t[0]});
     }
+    bvh.ray_layout = build_ray_layout(bvh, triangles);
     return bvh;
 }
 
@@ -292,65 +225,10 @@ std::vector<std::uint64_t> bvh_query_aabb(const TriangleBvh& bvh, std::span<cons
 std::optional<BvhRayHit> bvh_ray_cast(const TriangleBvh& bvh, [[maybe_unused]] std::span<const Triangle> triangles,
                                       Vec3 origin, Vec3 direction) {
     assert(triangles.size() == bvh.tri_count && "the tree belongs to another mesh");
-    if (bvh.nodes.empty() || !is_finite(origin) || !is_finite(direction)) {
+    if (!is_finite(origin) || !is_finite(direction)) {
         return std::nullopt;
     }
-    const RayData ray = prepare_ray(origin, direction);
-    float best_t = float_max;
-    std::uint32_t best_triangle = std::numeric_limits<std::uint32_t>::max();
-    const float root_t = enter_box(ray, bvh.nodes[0], float_max);
-    if (root_t < 0.0f) {
-        return std::nullopt;
-    }
-    // Children are tested before they are pushed, nearer child on top, so most far subtrees are
-    // pruned by the time they are popped; the entry distance is re-checked against the best hit.
-    struct Entry {
-        std::uint32_t node;
-        float t_enter;
-    };
-    NodeStack<Entry> stack;
-    stack.push({0, root_t});
-    while (!stack.empty()) {
-        const Entry entry = stack.pop();
-        if (entry.t_enter > best_t * t_slack) {
-            continue;
-        }
-        const BvhNode* node = &bvh.nodes[entry.node];
-        while (!is_leaf(*node)) {
-            const std::uint32_t left = node->first_or_left;
-            const std::uint32_t right = node->right;
-            const float t_left = enter_box(ray, bvh.nodes[left], best_t);
-            const float t_right = enter_box(ray, bvh.nodes[right], best_t);
-            if (t_left >= 0.0f && t_right >= 0.0f) {
-                const bool left_first = t_left <= t_right;
-                stack.push(left_first ? Entry{right, t_right} : Entry{left, t_left});
-                node = &bvh.nodes[left_first ? left : right];
-            } else if (t_left >= 0.0f) {
-                node = &bvh.nodes[left];
-            } else if (t_right >= 0.0f) {
-                node = &bvh.nodes[right];
-            } else {
-                node = nullptr;
-                break;
-            }
-        }
-        if (node == nullptr) {
-            continue;
-        }
-        for (std::uint32_t k = node->first_or_left; k < node->first_or_left + node->count; ++k) {
-            const auto& [a, e1, e2] = bvh.ray_edges[k];
-            const std::optional<float> t = intersect_ray_edges(origin, direction, a, e1, e2);
-            const std::uint32_t triangle = bvh.tri_indices[k];
-            if (t && (*t < best_t || (*t == best_t && triangle < best_triangle))) {
-                best_t = *t;
-                best_triangle = triangle;
-            }
-        }
-    }
-    if (best_triangle == std::numeric_limits<std::uint32_t>::max()) {
-        return std::nullopt;
-    }
-    return BvhRayHit{best_t, best_triangle};
+    return ray_layout_cast(bvh.ray_layout, origin, direction);
 }
 
 std::optional<BvhClosestPoint> bvh_closest_point(const TriangleBvh& bvh, std::span<const Triangle> triangles,

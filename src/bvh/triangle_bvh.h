@@ -23,14 +23,44 @@ struct BvhNode {
     bool operator==(const BvhNode&) const = default;
 };
 
+// The ray query's layout, derived from the tree above: up to eight of its nodes (three levels)
+// per wide node, tested four at a time, and every leaf's triangles in packs of four. Arrays of
+// eight or four are lanes: child or triangle k of the node or pack.
+inline constexpr int bvh_wide_children = 8;
+
+struct alignas(64) BvhWideNode {
+    // The children's boxes, [0] min and [1] max, then x, y, z, taken unchanged from the tree; an
+    // unused slot holds an empty box (min +∞, max −∞) that no ray enters.
+    alignas(16) float bounds[2][3][bvh_wide_children];
+    std::uint32_t child[bvh_wide_children];        // wide node, or a leaf's first pack
+    std::uint32_t pack_count[bvh_wide_children];   // 0 for a wide node
+    bool operator==(const BvhWideNode&) const = default;
+};
+
+// Corner 1 and the edges to corners 2 and 3 of four triangles, as the Möller–Trumbore test takes
+// them. Unused lanes hold a zero triangle, which no ray hits.
+struct alignas(16) BvhTrianglePack {
+    alignas(16) float a[3][4];    // x, y, z, then lane
+    alignas(16) float e1[3][4];
+    alignas(16) float e2[3][4];
+    bool operator==(const BvhTrianglePack&) const = default;
+};
+
+struct BvhRayLayout {
+    std::vector<BvhWideNode> nodes;      // node 0 is the root; empty for an empty mesh
+    std::vector<BvhTrianglePack> packs;  // a leaf's packs follow each other, leaves in tree order
+    // Triangle number of lane k of pack p at 4p + k (0xFFFFFFFF for an unused lane); apart from
+    // the packs, as only hits read it.
+    std::vector<std::uint32_t> pack_triangles;
+    bool operator==(const BvhRayLayout&) const = default;
+};
+
 struct TriangleBvh {
     std::vector<BvhNode> nodes;               // node 0 is the root; empty for an empty mesh
     std::vector<std::uint32_t> tri_indices;   // triangle numbers, one contiguous run per leaf
     std::uint64_t tri_count = 0;              // triangles of the mesh the tree was built for
     std::uint64_t skipped_non_finite = 0;     // triangles left out: a corner was NaN or infinite
-    // Derived for the ray query: corner 1 and the two edges from it of tri_indices[k] at k, so a
-    // leaf's triangles are read from one contiguous run.
-    std::vector<std::array<Vec3, 3>> ray_edges;
+    BvhRayLayout ray_layout;                  // derived from nodes and tri_indices for bvh_ray_cast
     bool operator==(const TriangleBvh&) const = default;
 };
 

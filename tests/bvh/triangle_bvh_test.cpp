@@ -160,6 +160,36 @@ TEST(TriangleBvh, RaysThroughSharedEdgesAndVerticesPickTheLowestTriangle) {
     EXPECT_FALSE(bvh_ray_cast(bvh, tris, {-1.0f, 3.0f, 2.0f}, {1, 0, 0}));
 }
 
+TEST(TriangleBvh, AxisParallelRaysFromBoxPlanesMatchBruteForce) {
+    // Every box lies on integer planes: the rays start on them, run along them and carry +0 and −0
+    // direction components, where the slab test meets 0 · ∞ and ∞ of either sign.
+    std::vector<Triangle> tris = grid(12, 0.0f);
+    for (int j = 0; j < 6; ++j) {
+        for (int k = 0; k < 6; ++k) {
+            const Vec3 p{3.0f, float(j), float(k)};
+            tris.push_back({p, p + Vec3{0, 1, 0}, p + Vec3{0, 1, 1}});
+            tris.push_back({p, p + Vec3{0, 1, 1}, p + Vec3{0, 0, 1}});
+        }
+    }
+    const TriangleBvh bvh = build_bvh(tris);
+    const Vec3 directions[] = {{0, 0, -1},     {-0.0f, 0, -1},     {0, -0.0f, -1},  {-0.0f, -0.0f, -1},
+                               {1, 0, 0},      {-1, -0.0f, -0.0f}, {1, 0, -0.0f},   {0.5f, -0.0f, -1},
+                               {0, 1, -0.0f}, {-0.0f, -1, 0.25f}};
+    int hits = 0;
+    for (const Vec3& d : directions) {
+        for (int i = -1; i <= 13; ++i) {
+            for (int j = -1; j <= 7; ++j) {
+                for (const float z : {-1.0f, 0.0f, 0.5f, 1.0f, 3.0f}) {
+                    SCOPED_TRACE(testing::Message() << d.x << ' ' << d.y << ' ' << d.z);
+                    hits += expect_ray_matches(bvh, tris, {float(i), float(j), z}, d);
+                    hits += expect_ray_matches(bvh, tris, {float(i) + 0.5f, float(j), z}, d);
+                }
+            }
+        }
+    }
+    EXPECT_GT(hits, 1000);
+}
+
 TEST(TriangleBvh, LargeTreeBuiltOnSeveralThreadsIsSound) {
     std::vector<Triangle> tris = grid(200, 1.0f);  // 80,000 triangles: the halves are built in parallel
     std::mt19937 rng(3);
