@@ -75,10 +75,7 @@ public:
         if (count <= max_leaf_triangles) {
             return finish_leaf(index, start, end);
         }
-        Box centroids;
-        for (std::uint32_t k = start; k < end; ++k) {
-            centroids.grow(items_[k].centroid);
-        }
+        const Box centroids = centroid_box(start, end);
         const Vec3 extent = centroids.max - centroids.min;
         const float largest = max_keep_number(max_keep_number(extent.x, extent.y), extent.z);
         if (!(largest > 0.0f)) {
@@ -130,6 +127,20 @@ private:
             nodes_.push_back(node);
         }
         return offset;
+    }
+
+    // Items hold finite centroids only, so the plain comparisons give the NaN-keeping grow's box
+    // at a fraction of its cost (this loop is the builder's hottest).
+    Box centroid_box(std::uint32_t start, std::uint32_t end) const {
+        Box box;
+        for (std::uint32_t k = start; k < end; ++k) {
+            const Vec3 c = items_[k].centroid;
+            box.min = Vec3{c.x < box.min.x ? c.x : box.min.x, c.y < box.min.y ? c.y : box.min.y,
+                           c.z < box.min.z ? c.z : box.min.z};
+            box.max = Vec3{c.x > box.max.x ? c.x : box.max.x, c.y > box.max.y ? c.y : box.max.y,
+                           c.z > box.max.z ? c.z : box.max.z};
+        }
+        return box;
     }
 
     std::uint32_t finish_leaf(std::uint32_t index, std::uint32_t start, std::uint32_t end) {
