@@ -3,6 +3,7 @@
 // from; callers holding a mesh check `tri_count` against it first.
 #pragma once
 #include "app/vec3.h"
+#include "bvh/large_page_allocator.h"
 
 #include <array>
 #include <cstdint>
@@ -24,34 +25,38 @@ struct BvhNode {
 };
 
 // The ray query's layout, derived from the tree above: up to eight of its nodes (three levels)
-// per wide node, tested four at a time, and every leaf's triangles in packs of four. Arrays of
-// eight or four are lanes: child or triangle k of the node or pack.
-inline constexpr int bvh_wide_children = 8;
+// per wide node and every leaf's triangles in packs of eight, so that eight boxes or triangles
+// are tested at once. Arrays of eight are lanes: child or triangle k of the node or pack.
+inline constexpr int bvh_lanes = 8;
 
 struct alignas(64) BvhWideNode {
     // The children's boxes, [0] min and [1] max, then x, y, z, taken unchanged from the tree; an
     // unused slot holds an empty box (min +∞, max −∞) that no ray enters.
-    alignas(16) float bounds[2][3][bvh_wide_children];
-    std::uint32_t child[bvh_wide_children];        // wide node, or a leaf's first pack
-    std::uint32_t pack_count[bvh_wide_children];   // 0 for a wide node
+    alignas(32) float bounds[2][3][bvh_lanes];
+    std::uint32_t child[bvh_lanes];           // wide node, or a leaf's first pack
+    std::uint32_t triangle_count[bvh_lanes];  // of a leaf; 0 for a wide node
     bool operator==(const BvhWideNode&) const = default;
 };
 
-// Corner 1 and the edges to corners 2 and 3 of four triangles, as the Möller–Trumbore test takes
+// Corner 1 and the edges to corners 2 and 3 of eight triangles, as the Möller–Trumbore test takes
 // them. Unused lanes hold a zero triangle, which no ray hits.
-struct alignas(16) BvhTrianglePack {
-    alignas(16) float a[3][4];    // x, y, z, then lane
-    alignas(16) float e1[3][4];
-    alignas(16) float e2[3][4];
+struct alignas(32) BvhTrianglePack {
+    alignas(32) float a[3][bvh_lanes];    // x, y, z, then lane
+    alignas(32) float e1[3][bvh_lanes];
+    alignas(32) float e2[3][bvh_lanes];
     bool operator==(const BvhTrianglePack&) const = default;
 };
 
+// Vectors of the ray layout, read at random: kept on huge pages where the system offers them.
+template <typename T>
+using LargeVector = std::vector<T, LargePageAllocator<T>>;
+
 struct BvhRayLayout {
-    std::vector<BvhWideNode> nodes;      // node 0 is the root; empty for an empty mesh
-    std::vector<BvhTrianglePack> packs;  // a leaf's packs follow each other, leaves in tree order
-    // Triangle number of lane k of pack p at 4p + k (0xFFFFFFFF for an unused lane); apart from
+    LargeVector<BvhWideNode> nodes;      // node 0 is the root; empty for an empty mesh
+    LargeVector<BvhTrianglePack> packs;  // a leaf's packs follow each other, leaves in tree order
+    // Triangle number of lane k of pack p at 8p + k (0xFFFFFFFF for an unused lane); apart from
     // the packs, as only hits read it.
-    std::vector<std::uint32_t> pack_triangles;
+    LargeVector<std::uint32_t> pack_triangles;
     bool operator==(const BvhRayLayout&) const = default;
 };
 

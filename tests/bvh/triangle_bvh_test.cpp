@@ -1,5 +1,6 @@
 #include "bvh/triangle_bvh.h"
 
+#include "bvh/bvh_ray_layout.h"
 #include "bvh/triangle_geometry.h"
 
 #include <gtest/gtest.h>
@@ -97,10 +98,18 @@ std::vector<Triangle> grid(int n, float height) {
 }
 
 // Returns whether the ray hit anything.
+// bvh_ray_cast takes the widest instruction set the processor has; every other one available
+// here must answer alike.
 bool expect_ray_matches(const TriangleBvh& bvh, const std::vector<Triangle>& tris, Vec3 o, Vec3 d) {
     const auto expected = brute_ray(tris, o, d);
     const auto actual = bvh_ray_cast(bvh, tris, o, d);
     EXPECT_EQ(actual, expected) << o.x << ' ' << o.y << ' ' << o.z;
+    for (const RayInstructionSet set : {RayInstructionSet::Baseline, RayInstructionSet::Avx}) {
+        if (ray_instruction_set_available(set) && is_finite(o) && is_finite(d)) {
+            EXPECT_EQ(ray_layout_cast(bvh.ray_layout, o, d, set), expected)
+                << "set " << static_cast<int>(set) << ": " << o.x << ' ' << o.y << ' ' << o.z;
+        }
+    }
     return expected.has_value();
 }
 
@@ -188,6 +197,23 @@ TEST(TriangleBvh, AxisParallelRaysFromBoxPlanesMatchBruteForce) {
         }
     }
     EXPECT_GT(hits, 1000);
+}
+
+TEST(TriangleBvh, LeavesOfSeveralPacksAndPartlyFilledPacksMatchBruteForce) {
+    // Twenty coincident copies make one leaf of three packs of eight, the last one partly filled;
+    // leaves of four to eight triangles fill one or both halves of a pack.
+    std::mt19937 rng(11);
+    std::vector<Triangle> tris = random_soup(rng, 1500);
+    tris.insert(tris.end(), 20, Triangle{Vec3{60, 60, 60}, Vec3{61, 60, 60}, Vec3{60, 61, 60}});
+    const TriangleBvh bvh = build_bvh(tris);
+    int hits = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const Vec3 o = random_point(rng, 70.0f);
+        const Vec3 target = i % 3 == 0 ? tris[rng() % tris.size()][rng() % 3] : random_point(rng, 60.0f);
+        hits += expect_ray_matches(bvh, tris, o, target - o);
+    }
+    EXPECT_GT(hits, 150);
+    EXPECT_EQ(bvh_ray_cast(bvh, tris, {60.25f, 60.25f, 65.0f}, {-0.0f, 0, -1}), (BvhRayHit{5.0f, 1500}));
 }
 
 TEST(TriangleBvh, LargeTreeBuiltOnSeveralThreadsIsSound) {
