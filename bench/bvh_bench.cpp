@@ -169,19 +169,23 @@ void closest_cgal(benchmark::State& state, std::size_t size) {
     state.counters["mean_mm"] = sum / double(m.points.size());
 }
 
+// Builds and rays are timed five times and compared by their best run, which a busy machine
+// disturbs least; the long closest-point runs once.
+constexpr int fast_repetitions = 5;
+
 void register_all() {
     for (std::size_t size : {std::size_t{200'000}, std::size_t{2'000'000}}) {
         const std::string tag = size == 200'000 ? "200k" : "2M";
-        auto once = [](benchmark::internal::Benchmark* b) { b->Iterations(1)->Unit(benchmark::kMillisecond); };
-        once(benchmark::RegisterBenchmark(("build/ours/" + tag).c_str(), build_ours, size));
-        once(benchmark::RegisterBenchmark(("build/embree_1thread/" + tag).c_str(), build_embree_bench, size,
-                                          "threads=1"));
-        once(benchmark::RegisterBenchmark(("build/embree_all_threads/" + tag).c_str(), build_embree_bench, size,
-                                          ""));
-        once(benchmark::RegisterBenchmark(("rays_1M/ours/" + tag).c_str(), rays_ours, size));
-        once(benchmark::RegisterBenchmark(("rays_1M/embree/" + tag).c_str(), rays_embree, size));
-        once(benchmark::RegisterBenchmark(("closest_3M/ours/" + tag).c_str(), closest_ours, size));
-        once(benchmark::RegisterBenchmark(("closest_3M/cgal/" + tag).c_str(), closest_cgal, size));
+        auto with_size = [size](auto run) { return [size, run](benchmark::State& state) { run(state, size); }; };
+        bench::register_timed("build/ours/" + tag, fast_repetitions, with_size(build_ours));
+        bench::register_timed("build/embree_1thread/" + tag, fast_repetitions,
+                              [size](benchmark::State& state) { build_embree_bench(state, size, "threads=1"); });
+        bench::register_timed("build/embree_all_threads/" + tag, fast_repetitions,
+                              [size](benchmark::State& state) { build_embree_bench(state, size, ""); });
+        bench::register_timed("rays_1M/ours/" + tag, fast_repetitions, with_size(rays_ours));
+        bench::register_timed("rays_1M/embree/" + tag, fast_repetitions, with_size(rays_embree));
+        bench::register_timed("closest_3M/ours/" + tag, 1, with_size(closest_ours));
+        bench::register_timed("closest_3M/cgal/" + tag, 1, with_size(closest_cgal));
     }
 }
 

@@ -3,15 +3,14 @@
 #include "bvh/float4.h"
 #include "bvh/float8.h"
 #include "bvh/node_stack.h"
+#include "bvh/parallel_chunks.h"
 #include "bvh/triangle_geometry.h"
 
 #include <algorithm>
 #include <cassert>
 #include <bit>
 #include <cmath>
-#include <future>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -72,25 +71,13 @@ public:
 
 private:
     void fill_packs() {
-        const std::size_t workers =
-            bvh_.tri_indices.size() >= parallel_fill_min_triangles
-                ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16)
-                : 1;
-        const std::size_t chunk = (leaves_.size() + workers - 1) / workers;
-        auto fill = [&](std::size_t w) {
-            const std::size_t end = std::min(leaves_.size(), (w + 1) * chunk);
-            for (std::size_t i = w * chunk; i < end; ++i) {
+        // Whole leaves per chunk: every pack is written by one thread.
+        const std::size_t parallel_min_leaves = parallel_fill_min_triangles / bvh_lanes;
+        for_each_chunk(leaves_.size(), parallel_min_leaves, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
                 fill_leaf(leaves_[i]);
             }
-        };
-        std::vector<std::future<void>> others;
-        for (std::size_t w = 1; w < workers; ++w) {
-            others.push_back(std::async(std::launch::async, fill, w));
-        }
-        fill(0);
-        for (auto& other : others) {
-            other.get();
-        }
+        });
     }
 
     // Edges as intersect_ray_triangle computes them, so the wide test answers bit for bit alike.

@@ -2,6 +2,7 @@
 
 #include "bvh/bvh_ray_layout.h"
 #include "bvh/node_stack.h"
+#include "bvh/parallel_chunks.h"
 #include "bvh/triangle_geometry.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <future>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -42,6 +44,15 @@ Box triangle_box(const Triangle& t) {
     return box;
 }
 
+// Items and the triangles in the tree are finite, so the plain comparisons give the NaN-keeping
+// grow's box at a fraction of its cost (these loops are the builder's hottest).
+void grow_finite(Box& box, Vec3 p) {
+    box.min = Vec3{p.x < box.min.x ? p.x : box.min.x, p.y < box.min.y ? p.y : box.min.y,
+                   p.z < box.min.z ? p.z : box.min.z};
+    box.max = Vec3{p.x > box.max.x ? p.x : box.max.x, p.y > box.max.y ? p.y : box.max.y,
+                   p.z > box.max.z ? p.z : box.max.z};
+}
+
 bool is_finite_triangle(const Triangle& t) { return is_finite(t[0]) && is_finite(t[1]) && is_finite(t[2]); }
 
 bool is_leaf(const BvhNode& node) { return node.count != 0; }
@@ -53,7 +64,39 @@ struct BuildItem {
     std::uint32_t triangle;
 };
 
-float axis_value(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+// Centroids of the finite triangles in triangle order. Large meshes are split over the cores,
+// each chunk writing where it would start if every triangle were finite; the rare non-finite
+// ones are then closed up, so the list is the same as one pass would make.
+std::vector<BuildItem> build_items(std::span<const Triangle> triangles, std::uint64_t& skipped_non_finite) {
+    std::vector<BuildItem> items(triangles.size());
+    std::vector<std::pair<std::size_t, std::size_t>> chunk_ends;  // (begin, end of what was written)
+    std::mutex chunk_ends_guard;
+    for_each_chunk(triangles.size(), std::size_t{1} << 16, [&](std::size_t begin, std::size_t end) {
+        std::size_t out = begin;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Triangle& t = triangles[i];
+            if (is_finite_triangle(t)) {
+                items[out++] = {Vec3{(t[0].x + t[1].x + t[2].x) / 3.0f, (t[0].y + t[1].y + t[2].y) / 3.0f,
+                                     (t[0].z + t[1].z + t[2].z) / 3.0f},
+                                static_cast<std::uint32_t>(i)};
+            }
+        }
+        const std::lock_guard lock(chunk_ends_guard);
+        chunk_ends.emplace_back(begin, out);
+    });
+    std::sort(chunk_ends.begin(), chunk_ends.end());
+    std::size_t kept = 0;
+    for (const auto& [begin, end] : chunk_ends) {
+        if (kept != begin) {
+            std::copy(items.begin() + std::ptrdiff_t(begin), items.begin() + std::ptrdiff_t(end),
+                      items.begin() + std::ptrdiff_t(kept));
+        }
+        kept += end - begin;
+    }
+    skipped_non_finite = triangles.size() - kept;
+    items.resize(kept);
+    return items;
+}
 
 // Ranges this large have their two halves built on two threads into node lists of their own,
 // which are then spliced in pre-order; the tree is the same as a sequential build's.
@@ -84,10 +127,11 @@ public:
         // Ties favour x over y and z, and y over z.
         const int axis = (extent.x >= extent.y && extent.x >= extent.z) ? 0 : (extent.y >= extent.z ? 1 : 2);
         const std::uint32_t mid = start + count / 2;
-        std::nth_element(items_.begin() + start, items_.begin() + mid, items_.begin() + end,
-                         [axis](const BuildItem& a, const BuildItem& b) {
-                             return axis_value(a.centroid, axis) < axis_value(b.centroid, axis);
-                         });
+        switch (axis) {
+        case 0: select_median<&Vec3::x>(start, mid, end); break;
+        case 1: select_median<&Vec3::y>(start, mid, end); break;
+        default: select_median<&Vec3::z>(start, mid, end); break;
+        }
         const auto [left, right] = count >= parallel_min_triangles && depth_ < parallel_max_depth
                                        ? build_halves_in_parallel(start, mid, end)
                                        : std::pair{build(start, mid), build(mid, end)};
@@ -129,16 +173,18 @@ private:
         return offset;
     }
 
-    // Items hold finite centroids only, so the plain comparisons give the NaN-keeping grow's box
-    // at a fraction of its cost (this loop is the builder's hottest).
+    // One comparison per axis, compiled apart: the same selection as a comparison that looks the
+    // axis up each time, at a fraction of its cost.
+    template <float Vec3::*coordinate>
+    void select_median(std::uint32_t start, std::uint32_t mid, std::uint32_t end) {
+        std::nth_element(items_.begin() + start, items_.begin() + mid, items_.begin() + end,
+                         [](const BuildItem& a, const BuildItem& b) { return a.centroid.*coordinate < b.centroid.*coordinate; });
+    }
+
     Box centroid_box(std::uint32_t start, std::uint32_t end) const {
         Box box;
         for (std::uint32_t k = start; k < end; ++k) {
-            const Vec3 c = items_[k].centroid;
-            box.min = Vec3{c.x < box.min.x ? c.x : box.min.x, c.y < box.min.y ? c.y : box.min.y,
-                           c.z < box.min.z ? c.z : box.min.z};
-            box.max = Vec3{c.x > box.max.x ? c.x : box.max.x, c.y > box.max.y ? c.y : box.max.y,
-                           c.z > box.max.z ? c.z : box.max.z};
+            grow_finite(box, items_[k].centroid);
         }
         return box;
     }
@@ -146,7 +192,9 @@ private:
     std::uint32_t finish_leaf(std::uint32_t index, std::uint32_t start, std::uint32_t end) {
         Box box;
         for (std::uint32_t k = start; k < end; ++k) {
-            box.grow(triangle_box(triangles_[items_[k].triangle]));
+            for (const Vec3& corner : triangles_[items_[k].triangle]) {
+                grow_finite(box, corner);
+            }
         }
         nodes_[index].min = box.min;
         nodes_[index].max = box.max;
@@ -178,18 +226,7 @@ TriangleBvh build_bvh(std::span<const Triangle> triangles) {
     assert(triangles.size() < (std::uint64_t{1} << 32) && "triangle numbers are 32-bit");
     TriangleBvh bvh;
     bvh.tri_count = triangles.size();
-    std::vector<BuildItem> items;
-    items.reserve(triangles.size());
-    for (std::size_t i = 0; i < triangles.size(); ++i) {
-        const Triangle& t = triangles[i];
-        if (!is_finite_triangle(t)) {
-            ++bvh.skipped_non_finite;
-            continue;
-        }
-        items.push_back({Vec3{(t[0].x + t[1].x + t[2].x) / 3.0f, (t[0].y + t[1].y + t[2].y) / 3.0f,
-                              (t[0].z + t[1].z + t[2].z) / 3.0f},
-                         static_cast<std::uint32_t>(i)});
-    }
+    std::vector<BuildItem> items = build_items(triangles, bvh.skipped_non_finite);
     if (items.empty()) {
         return bvh;
     }
