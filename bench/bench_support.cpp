@@ -23,6 +23,10 @@ namespace bench {
 std::vector<Triangle> bumpy_torus(std::size_t triangle_count) {
     const auto rings = static_cast<std::size_t>(std::sqrt(double(triangle_count) / 2.0 / 2.5));
     const std::size_t segments = std::max<std::size_t>(3, triangle_count / 2 / std::max<std::size_t>(rings, 1));
+    return bumpy_torus(segments, rings);
+}
+
+std::vector<Triangle> bumpy_torus(std::size_t segments, std::size_t rings) {
     constexpr float major = 140.0f;
     constexpr float minor = 55.0f;
     auto point = [&](std::size_t i, std::size_t j) {

@@ -22,6 +22,8 @@ namespace bench {
 // A closed, bumpy torus (a cast-part-like freeform surface) of about `triangle_count` triangles,
 // 400 × 400 × 120 mm, with long thin and small triangles side by side.
 std::vector<Triangle> bumpy_torus(std::size_t triangle_count);
+// The same surface from `segments` × `rings` quads: exactly 2 · segments · rings triangles.
+std::vector<Triangle> bumpy_torus(std::size_t segments, std::size_t rings);
 
 // Points near the surface the way a scan sees it: random points on random triangles, moved along
 // the normal by up to ±0.5 mm; every tenth point anywhere in the enlarged bounding box.

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::size_t stl_triangle_count = 1'000'000;
 
 // The largest .stp / .step file under <shared data>/step, if any.
 std::optional<std::filesystem::path> largest_step_file() {
@@ -111,7 +110,7 @@ int main(int argc, char** argv) {
     }
     const bench::TempDir temp;
     const std::filesystem::path stl = temp.path() / "torus_1M.stl";
-    bench::write_binary_stl(stl, bench::bumpy_torus(stl_triangle_count));
+    bench::write_binary_stl(stl, bench::bumpy_torus(1000, 500));  // 1,000,000 triangles
     fmt::print("STL file: {} ({} bytes)\n", stl.string(), std::filesystem::file_size(stl));
     bench::register_timed("stl_1M/load_model_ours", 5, [stl](benchmark::State& s) { load_model_ours(s, stl); });
     bench::register_timed("stl_1M/parse_ours", 5, [stl](benchmark::State& s) { stl_parse_ours(s, stl); });

@@ -36,3 +36,6 @@ endif()
 
 vx_add_bench(model_load_bench bench/model_load_bench.cpp)
 target_link_libraries(model_load_bench PRIVATE occt_bench_peer assimp::assimp)
+
+vx_add_bench(scan_bench bench/scan_bench.cpp)
+target_link_libraries(scan_bench PRIVATE CGAL::CGAL assimp::assimp)
