@@ -3,21 +3,14 @@
 #include "bench/bench_support.h"
 #include "bvh/triangle_bvh.h"
 
-#include <CGAL/AABB_traits.h>
-#include <CGAL/AABB_tree.h>
-#include <CGAL/AABB_triangle_primitive.h>
-#include <CGAL/Simple_cartesian.h>
+#include "bench/cgal_peer.h"
+
 #include <embree3/rtcore.h>
 
 #include <memory>
 #include <span>
 
 namespace {
-
-using Kernel = CGAL::Simple_cartesian<double>;
-using CgalTriangles = std::vector<Kernel::Triangle_3>;
-using CgalPrimitive = CGAL::AABB_triangle_primitive<Kernel, CgalTriangles::const_iterator>;
-using CgalTree = CGAL::AABB_tree<CGAL::AABB_traits<Kernel, CgalPrimitive>>;
 
 constexpr std::size_t ray_count = 1'000'000;
 constexpr std::size_t closest_count = 3'000'000;
@@ -72,16 +65,6 @@ std::unique_ptr<EmbreeScene> build_embree(const std::vector<Triangle>& tris, con
     rtcAttachGeometry(out->scene, geometry);
     rtcReleaseGeometry(geometry);
     rtcCommitScene(out->scene);
-    return out;
-}
-
-CgalTriangles cgal_triangles(const std::vector<Triangle>& tris) {
-    CgalTriangles out;
-    out.reserve(tris.size());
-    for (const Triangle& t : tris) {
-        out.emplace_back(Kernel::Point_3(t[0].x, t[0].y, t[0].z), Kernel::Point_3(t[1].x, t[1].y, t[1].z),
-                         Kernel::Point_3(t[2].x, t[2].y, t[2].z));
-    }
     return out;
 }
 
@@ -155,15 +138,11 @@ void closest_ours(benchmark::State& state, std::size_t size) {
 
 void closest_cgal(benchmark::State& state, std::size_t size) {
     const Model& m = model(size);
-    const CgalTriangles tris = cgal_triangles(m.triangles);
-    CgalTree tree(tris.begin(), tris.end());
-    tree.accelerate_distance_queries();
-    tree.closest_point(Kernel::Point_3(0, 0, 0));  // builds the tree and its search structure
+    const bench::CgalClosestPoints cgal(m.triangles);
     double sum = 0.0;
     for (auto _ : state) {
         for (const Vec3& p : m.points) {
-            const Kernel::Point_3 q(p.x, p.y, p.z);
-            sum += std::sqrt(CGAL::to_double(CGAL::squared_distance(q, tree.closest_point(q))));
+            sum += cgal.distance(p);
         }
     }
     state.counters["mean_mm"] = sum / double(m.points.size());

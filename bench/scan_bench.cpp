@@ -3,14 +3,11 @@
 // computes them inside one frame, against the same closest-point queries through CGAL's AABB
 // tree on as many threads, in one run.
 #include "bench/bench_support.h"
+#include "bench/cgal_peer.h"
 #include "bvh/parallel_chunks.h"
 #include "loader/loaded_mesh.h"
 #include "pointcloud/point_cloud.h"
 
-#include <CGAL/AABB_traits.h>
-#include <CGAL/AABB_tree.h>
-#include <CGAL/AABB_triangle_primitive.h>
-#include <CGAL/Simple_cartesian.h>
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <fmt/core.h>
@@ -20,11 +17,6 @@
 #include <thread>
 
 namespace {
-
-using Kernel = CGAL::Simple_cartesian<double>;
-using CgalTriangles = std::vector<Kernel::Triangle_3>;
-using CgalPrimitive = CGAL::AABB_triangle_primitive<Kernel, CgalTriangles::const_iterator>;
-using CgalTree = CGAL::AABB_tree<CGAL::AABB_traits<Kernel, CgalPrimitive>>;
 
 constexpr std::size_t point_count = 3'000'000;
 constexpr std::size_t parallel_min_points = 8192;  // as scan_deviations splits them
@@ -43,8 +35,7 @@ LoadedMesh model_of(std::vector<Triangle> triangles) {
 struct Scene {
     LoadedMesh model;
     std::vector<Vec3> points;
-    CgalTriangles cgal_triangles;
-    std::unique_ptr<CgalTree> cgal_tree;
+    std::unique_ptr<bench::CgalClosestPoints> cgal;
 };
 
 const Scene& scene() {
@@ -52,14 +43,7 @@ const Scene& scene() {
         auto s = std::make_unique<Scene>();
         s->model = model_of(bench::bumpy_torus(500, 200));  // 200,000 triangles
         s->points = bench::scan_points(s->model.triangles, point_count, 3);
-        for (const Triangle& t : s->model.triangles) {
-            s->cgal_triangles.emplace_back(Kernel::Point_3(t[0].x, t[0].y, t[0].z),
-                                           Kernel::Point_3(t[1].x, t[1].y, t[1].z),
-                                           Kernel::Point_3(t[2].x, t[2].y, t[2].z));
-        }
-        s->cgal_tree = std::make_unique<CgalTree>(s->cgal_triangles.begin(), s->cgal_triangles.end());
-        s->cgal_tree->accelerate_distance_queries();
-        s->cgal_tree->closest_point(Kernel::Point_3(0, 0, 0));  // builds the tree and its search structure
+        s->cgal = std::make_unique<bench::CgalClosestPoints>(s->model.triangles);
         return s;
     }();
     return *made;
@@ -128,8 +112,7 @@ void closest_cgal(benchmark::State& state) {
         std::vector<double> distances(s.points.size());
         for_each_chunk(s.points.size(), parallel_min_points, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
-                const Kernel::Point_3 q(s.points[i].x, s.points[i].y, s.points[i].z);
-                distances[i] = CGAL::squared_distance(q, s.cgal_tree->closest_point(q));
+                distances[i] = s.cgal->distance(s.points[i]);
             }
         });
         benchmark::DoNotOptimize(distances.data());
