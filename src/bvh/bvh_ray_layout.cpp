@@ -7,8 +7,8 @@
 #include "bvh/triangle_geometry.h"
 
 #include <algorithm>
-#include <cassert>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
