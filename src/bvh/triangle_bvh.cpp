@@ -1,6 +1,6 @@
 #include "bvh/triangle_bvh.h"
 
-#include "bvh/bvh_ray_layout.h"
+#include "bvh/bvh_wide_layout.h"
 #include "bvh/node_stack.h"
 #include "bvh/parallel_chunks.h"
 #include "bvh/triangle_geometry.h"
@@ -17,10 +17,6 @@ namespace {
 constexpr std::uint32_t max_leaf_triangles = 8;
 constexpr float float_max = std::numeric_limits<float>::max();
 
-// Box bounds computed in f32 can fall a few ulps inside the true ones, and a distance to a
-// triangle a few ulps off: without this slack a query could skip the triangle that the
-// brute-force test picks.
-constexpr float distance_slack = 1.0f + 1e-5f;
 
 struct Box {
     Vec3 min{float_max, float_max, float_max};
@@ -212,14 +208,6 @@ bool boxes_overlap(Vec3 min_a, Vec3 max_a, Vec3 min_b, Vec3 max_b) {
            min_a.z <= max_b.z && max_a.z >= min_b.z;
 }
 
-// Squared distance from p to the box, 0 inside it.
-float box_distance_squared(Vec3 p, const BvhNode& node) {
-    const float dx = std::max({node.min.x - p.x, 0.0f, p.x - node.max.x});
-    const float dy = std::max({node.min.y - p.y, 0.0f, p.y - node.max.y});
-    const float dz = std::max({node.min.z - p.z, 0.0f, p.z - node.max.z});
-    return dx * dx + dy * dy + dz * dz;
-}
-
 }  // namespace
 
 TriangleBvh build_bvh(std::span<const Triangle> triangles) {
@@ -236,7 +224,7 @@ TriangleBvh build_bvh(std::span<const Triangle> triangles) {
     for (const BuildItem& item : items) {
         bvh.tri_indices.push_back(item.triangle);
     }
-    bvh.ray_layout = build_ray_layout(bvh, triangles);
+    bvh.wide_layout = build_wide_layout(bvh, triangles);
     return bvh;
 }
 
@@ -276,70 +264,14 @@ std::optional<BvhRayHit> bvh_ray_cast(const TriangleBvh& bvh, [[maybe_unused]] s
     if (!is_finite(origin) || !is_finite(direction)) {
         return std::nullopt;
     }
-    return ray_layout_cast(bvh.ray_layout, origin, direction);
+    return wide_layout_cast(bvh.wide_layout, origin, direction);
 }
 
-std::optional<BvhClosestPoint> bvh_closest_point(const TriangleBvh& bvh, std::span<const Triangle> triangles,
+std::optional<BvhClosestPoint> bvh_closest_point(const TriangleBvh& bvh, [[maybe_unused]] std::span<const Triangle> triangles,
                                                  Vec3 point, float max_distance) {
-    if (bvh.nodes.empty() || !(max_distance >= 0.0f) || !is_finite(point)) {
+    assert(triangles.size() == bvh.tri_count && "the tree belongs to another mesh");
+    if (!(max_distance >= 0.0f) || !is_finite(point)) {
         return std::nullopt;
     }
-    std::optional<BvhClosestPoint> best;
-    const float max_squared = max_distance * max_distance * distance_slack;
-    auto limit_squared = [&] {
-        return best ? std::min(best->distance * best->distance * distance_slack, max_squared) : max_squared;
-    };
-    struct Entry {
-        std::uint32_t node;
-        float distance_squared;
-    };
-    NodeStack<Entry> stack;
-    const float root_squared = box_distance_squared(point, bvh.nodes[0]);
-    if (root_squared > max_squared) {
-        return std::nullopt;
-    }
-    stack.push({0, root_squared});
-    while (!stack.empty()) {
-        const Entry entry = stack.pop();
-        if (entry.distance_squared > limit_squared()) {
-            continue;
-        }
-        const BvhNode& node = bvh.nodes[entry.node];
-        if (is_leaf(node)) {
-            for (std::uint32_t k = node.first_or_left; k < node.first_or_left + node.count; ++k) {
-                const std::uint32_t triangle = bvh.tri_indices[k];
-                const Triangle& tri = triangles[triangle];
-                const Vec3 q = closest_point_on_triangle(point, tri[0], tri[1], tri[2]);
-                const float distance = length(point - q);
-                if (!best || distance < best->distance || (distance == best->distance && triangle < best->triangle)) {
-                    best = BvhClosestPoint{triangle, q, distance};
-                }
-            }
-            continue;
-        }
-        const std::uint32_t left = node.first_or_left;
-        const std::uint32_t right = node.right;
-        const float d_left = box_distance_squared(point, bvh.nodes[left]);
-        const float d_right = box_distance_squared(point, bvh.nodes[right]);
-        const float limit = limit_squared();
-        const bool take_left = d_left <= limit;
-        const bool take_right = d_right <= limit;
-        if (take_left && take_right) {
-            if (d_left <= d_right) {
-                stack.push({right, d_right});
-                stack.push({left, d_left});
-            } else {
-                stack.push({left, d_left});
-                stack.push({right, d_right});
-            }
-        } else if (take_left) {
-            stack.push({left, d_left});
-        } else if (take_right) {
-            stack.push({right, d_right});
-        }
-    }
-    if (!best || !(best->distance <= max_distance)) {
-        return std::nullopt;
-    }
-    return best;
+    return wide_layout_closest_point(bvh.wide_layout, point, max_distance);
 }

@@ -24,9 +24,10 @@ struct BvhNode {
     bool operator==(const BvhNode&) const = default;
 };
 
-// The ray query's layout, derived from the tree above: up to eight of its nodes (three levels)
-// per wide node and every leaf's triangles in packs of eight, so that eight boxes or triangles
-// are tested at once. Arrays of eight are lanes: child or triangle k of the node or pack.
+// The layout the ray and closest-point queries walk, derived from the tree above: up to eight of
+// its nodes (three levels) per wide node and every leaf's triangles in packs of eight, so that
+// eight boxes or triangles are tested at once. Arrays of eight are lanes: child or triangle k of
+// the node or pack.
 inline constexpr int bvh_lanes = 8;
 
 struct alignas(64) BvhWideNode {
@@ -38,26 +39,26 @@ struct alignas(64) BvhWideNode {
     bool operator==(const BvhWideNode&) const = default;
 };
 
-// Corner 1 and the edges to corners 2 and 3 of eight triangles, as the Möller–Trumbore test takes
-// them. Unused lanes hold a zero triangle, which no ray hits.
+// The corners of eight triangles, unchanged, so that the tests on them answer bit for bit as on
+// the mesh's own triangles. Unused lanes hold a zero triangle, which no ray hits.
 struct alignas(32) BvhTrianglePack {
-    alignas(32) float a[3][bvh_lanes];    // x, y, z, then lane
-    alignas(32) float e1[3][bvh_lanes];
-    alignas(32) float e2[3][bvh_lanes];
+    alignas(32) float a[3][bvh_lanes];    // corner 1: x, y, z, then lane
+    alignas(32) float b[3][bvh_lanes];
+    alignas(32) float c[3][bvh_lanes];
     bool operator==(const BvhTrianglePack&) const = default;
 };
 
-// Vectors of the ray layout, read at random: kept on huge pages where the system offers them.
+// Vectors of the wide layout, read at random: kept on huge pages where the system offers them.
 template <typename T>
 using LargeVector = std::vector<T, LargePageAllocator<T>>;
 
-struct BvhRayLayout {
+struct BvhWideLayout {
     LargeVector<BvhWideNode> nodes;      // node 0 is the root; empty for an empty mesh
     LargeVector<BvhTrianglePack> packs;  // a leaf's packs follow each other, leaves in tree order
     // Triangle number of lane k of pack p at 8p + k (0xFFFFFFFF for an unused lane); apart from
     // the packs, as only hits read it.
     LargeVector<std::uint32_t> pack_triangles;
-    bool operator==(const BvhRayLayout&) const = default;
+    bool operator==(const BvhWideLayout&) const = default;
 };
 
 struct TriangleBvh {
@@ -65,7 +66,7 @@ struct TriangleBvh {
     std::vector<std::uint32_t> tri_indices;   // triangle numbers, one contiguous run per leaf
     std::uint64_t tri_count = 0;              // triangles of the mesh the tree was built for
     std::uint64_t skipped_non_finite = 0;     // triangles left out: a corner was NaN or infinite
-    BvhRayLayout ray_layout;                  // derived from nodes and tri_indices for bvh_ray_cast
+    BvhWideLayout wide_layout;                // derived from nodes and tri_indices for the queries
     bool operator==(const TriangleBvh&) const = default;
 };
 

@@ -1,6 +1,6 @@
 #include "bvh/triangle_bvh.h"
 
-#include "bvh/bvh_ray_layout.h"
+#include "bvh/bvh_wide_layout.h"
 #include "bvh/triangle_geometry.h"
 
 #include <gtest/gtest.h>
@@ -104,9 +104,9 @@ bool expect_ray_matches(const TriangleBvh& bvh, const std::vector<Triangle>& tri
     const auto expected = brute_ray(tris, o, d);
     const auto actual = bvh_ray_cast(bvh, tris, o, d);
     EXPECT_EQ(actual, expected) << o.x << ' ' << o.y << ' ' << o.z;
-    for (const RayInstructionSet set : {RayInstructionSet::Baseline, RayInstructionSet::Avx}) {
-        if (ray_instruction_set_available(set) && is_finite(o) && is_finite(d)) {
-            EXPECT_EQ(ray_layout_cast(bvh.ray_layout, o, d, set), expected)
+    for (const LaneInstructions set : {LaneInstructions::Baseline, LaneInstructions::Avx}) {
+        if (lane_instructions_available(set) && is_finite(o) && is_finite(d)) {
+            EXPECT_EQ(wide_layout_cast(bvh.wide_layout, o, d, set), expected)
                 << "set " << static_cast<int>(set) << ": " << o.x << ' ' << o.y << ' ' << o.z;
         }
     }
@@ -263,6 +263,12 @@ TEST(TriangleBvh, ClosestPointsMatchBruteForce) {
         ASSERT_EQ(actual.has_value(), expected.has_value());
         if (expected) {
             EXPECT_EQ(*actual, *expected);
+        }
+        for (const LaneInstructions set : {LaneInstructions::Baseline, LaneInstructions::Avx}) {
+            if (lane_instructions_available(set)) {
+                EXPECT_EQ(wide_layout_closest_point(bvh.wide_layout, p, max_distance, set), expected)
+                    << "set " << static_cast<int>(set);
+            }
         }
     }
 }

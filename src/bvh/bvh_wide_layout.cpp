@@ -1,4 +1,4 @@
-#include "bvh/bvh_ray_layout.h"
+#include "bvh/bvh_wide_layout.h"
 
 #include "bvh/float4.h"
 #include "bvh/float8.h"
@@ -49,7 +49,7 @@ constexpr std::size_t parallel_fill_min_triangles = 1u << 16;
 
 class LayoutBuilder {
 public:
-    LayoutBuilder(const TriangleBvh& bvh, std::span<const Triangle> triangles, BvhRayLayout& layout)
+    LayoutBuilder(const TriangleBvh& bvh, std::span<const Triangle> triangles, BvhWideLayout& layout)
         : bvh_(bvh), triangles_(triangles), layout_(layout) {}
 
     void build() {
@@ -80,7 +80,6 @@ private:
         });
     }
 
-    // Edges as intersect_ray_triangle computes them, so the wide test answers bit for bit alike.
     void fill_leaf(std::uint32_t leaf) {
         const BvhNode& node = bvh_.nodes[leaf];
         for (std::uint32_t j = 0; j < node.count; ++j) {
@@ -89,8 +88,8 @@ private:
             BvhTrianglePack& pack = layout_.packs[first_pack_[leaf] + j / bvh_lanes];
             const int lane = static_cast<int>(j % bvh_lanes);
             set_lane(pack.a, lane, t[0]);
-            set_lane(pack.e1, lane, t[1] - t[0]);
-            set_lane(pack.e2, lane, t[2] - t[0]);
+            set_lane(pack.b, lane, t[1]);
+            set_lane(pack.c, lane, t[2]);
             layout_.pack_triangles[std::size_t{first_pack_[leaf]} * bvh_lanes + j] = triangle;
         }
     }
@@ -134,15 +133,15 @@ private:
 
     const TriangleBvh& bvh_;
     std::span<const Triangle> triangles_;
-    BvhRayLayout& layout_;
+    BvhWideLayout& layout_;
     std::vector<std::uint32_t> first_pack_;  // per tree node; meaningful for leaves
     std::vector<std::uint32_t> leaves_;      // tree leaves in tree order
 };
 
 }  // namespace
 
-BvhRayLayout build_ray_layout(const TriangleBvh& bvh, std::span<const Triangle> triangles) {
-    BvhRayLayout layout;
+BvhWideLayout build_wide_layout(const TriangleBvh& bvh, std::span<const Triangle> triangles) {
+    BvhWideLayout layout;
     if (!bvh.nodes.empty()) {
         LayoutBuilder(bvh, triangles, layout).build();
     }
@@ -157,10 +156,12 @@ namespace {
 // a few ulps off the true hit: without this slack a ray along an edge or a face of a box could
 // skip the triangle that the brute-force test accepts.
 constexpr float t_slack = 1.0f + 1e-5f;
+// The same for distances to boxes and triangles.
+constexpr float distance_slack = 1.0f + 1e-5f;
 
 namespace baseline_lanes {
 using Lanes = Float4;
-#include "bvh/bvh_ray_traversal.inc"
+#include "bvh/bvh_wide_traversal.inc"
 }  // namespace baseline_lanes
 
 #if VX_HAS_FLOAT8
@@ -168,18 +169,18 @@ using Lanes = Float4;
 #pragma GCC target("avx")
 namespace avx_lanes {
 using Lanes = Float8;
-#include "bvh/bvh_ray_traversal.inc"
+#include "bvh/bvh_wide_traversal.inc"
 }  // namespace avx_lanes
 #pragma GCC pop_options
 #endif
 
 }  // namespace
 
-bool ray_instruction_set_available(RayInstructionSet set) {
+bool lane_instructions_available(LaneInstructions set) {
     switch (set) {
-    case RayInstructionSet::Baseline:
+    case LaneInstructions::Baseline:
         return true;
-    case RayInstructionSet::Avx:
+    case LaneInstructions::Avx:
 #if VX_HAS_FLOAT8
         return __builtin_cpu_supports("avx");
 #else
@@ -189,24 +190,50 @@ bool ray_instruction_set_available(RayInstructionSet set) {
     return false;
 }
 
-std::optional<BvhRayHit> ray_layout_cast(const BvhRayLayout& layout, Vec3 origin, Vec3 direction,
-                                         RayInstructionSet set) {
-    assert(ray_instruction_set_available(set) && "the processor lacks these instructions");
+namespace {
+
+#if !VX_HAS_FLOAT8
+namespace avx_lanes = baseline_lanes;  // never taken: lane_instructions_available(Avx) is false
+#endif
+
+// One traversal on the lanes of `set`: `baseline` and `avx` are its two compilations.
+template <typename BaselineWalk, typename AvxWalk>
+auto walk_on(const BvhWideLayout& layout, LaneInstructions set, const BaselineWalk& baseline, const AvxWalk& avx)
+    -> decltype(baseline()) {
+    assert(lane_instructions_available(set) && "the processor lacks these instructions");
     if (layout.nodes.empty()) {
         return std::nullopt;
     }
-#if VX_HAS_FLOAT8
-    if (set == RayInstructionSet::Avx) {
-        return avx_lanes::cast(layout, origin, direction);
-    }
-#endif
-    return baseline_lanes::cast(layout, origin, direction);
+    return set == LaneInstructions::Avx ? avx() : baseline();
 }
 
-std::optional<BvhRayHit> ray_layout_cast(const BvhRayLayout& layout, Vec3 origin, Vec3 direction) {
+LaneInstructions widest_lane_instructions() {
     // Checked once: the processor does not change while the program runs.
-    static const RayInstructionSet best_set = ray_instruction_set_available(RayInstructionSet::Avx)
-                                                  ? RayInstructionSet::Avx
-                                                  : RayInstructionSet::Baseline;
-    return ray_layout_cast(layout, origin, direction, best_set);
+    static const LaneInstructions widest =
+        lane_instructions_available(LaneInstructions::Avx) ? LaneInstructions::Avx : LaneInstructions::Baseline;
+    return widest;
+}
+
+}  // namespace
+
+std::optional<BvhRayHit> wide_layout_cast(const BvhWideLayout& layout, Vec3 origin, Vec3 direction,
+                                          LaneInstructions set) {
+    return walk_on(
+        layout, set, [&] { return baseline_lanes::cast(layout, origin, direction); },
+        [&] { return avx_lanes::cast(layout, origin, direction); });
+}
+
+std::optional<BvhRayHit> wide_layout_cast(const BvhWideLayout& layout, Vec3 origin, Vec3 direction) {
+    return wide_layout_cast(layout, origin, direction, widest_lane_instructions());
+}
+
+std::optional<BvhClosestPoint> wide_layout_closest_point(const BvhWideLayout& layout, Vec3 point, float max_distance,
+                                                         LaneInstructions set) {
+    return walk_on(
+        layout, set, [&] { return baseline_lanes::closest(layout, point, max_distance); },
+        [&] { return avx_lanes::closest(layout, point, max_distance); });
+}
+
+std::optional<BvhClosestPoint> wide_layout_closest_point(const BvhWideLayout& layout, Vec3 point, float max_distance) {
+    return wide_layout_closest_point(layout, point, max_distance, widest_lane_instructions());
 }
