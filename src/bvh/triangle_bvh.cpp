@@ -17,7 +17,6 @@ namespace {
 constexpr std::uint32_t max_leaf_triangles = 8;
 constexpr float float_max = std::numeric_limits<float>::max();
 
-
 struct Box {
     Vec3 min{float_max, float_max, float_max};
     Vec3 max{-float_max, -float_max, -float_max};

@@ -351,6 +351,25 @@ TEST(TriangleBvh, NonFiniteTrianglesAreLeftOutAndCounted) {
     EXPECT_TRUE(build_bvh(only_nan).nodes.empty());
 }
 
+TEST(TriangleBvh, NonFiniteTrianglesOfALargeMeshAreLeftOutOnEveryThread) {
+    // 80,000 triangles: the centroids are made on several threads, and the gaps left by the
+    // non-finite triangles of different chunks are closed up.
+    std::vector<Triangle> tris = grid(200, 0.0f);
+    const std::size_t broken[] = {0, 5, 20'001, 40'000, 79'999};
+    for (const std::size_t i : broken) {
+        tris[i][i % 3].y = std::numeric_limits<float>::quiet_NaN();
+    }
+    const TriangleBvh bvh = build_bvh(tris);
+    EXPECT_EQ(bvh.skipped_non_finite, std::size(broken));
+    expect_sound_tree(bvh, tris);
+    const std::vector<std::uint64_t> all = bvh_query_aabb(bvh, tris, {-1, -1, -1}, {201, 201, 1});
+    ASSERT_EQ(all.size(), tris.size() - std::size(broken));
+    for (const std::size_t i : broken) {
+        EXPECT_FALSE(std::binary_search(all.begin(), all.end(), i));
+    }
+    expect_ray_matches(bvh, tris, {100.5f, 100.25f, 1}, {0, 0, -1});
+}
+
 TEST(ClosestPointOnTriangle, EachRegion) {
     const Vec3 a{0, 0, 0}, b{1, 0, 0}, c{0, 1, 0};
     struct Case { Vec3 p, expected; };
