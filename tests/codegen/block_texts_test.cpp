@@ -85,7 +85,7 @@ std::vector<std::string> composed_texts() {
     m.control_unit = "fanuc";
     m.var_base = 105;
     m.temp_var_start = 100;
-    m.wcs_registers = {{.label = "G54", .write_method = "assign", .write_mode = "update", .x_addr = "#5221"}};
+    m.wcs_registers = {x_address_register("G54", "#5221")};
     std::vector<ProbePoint> touches{wcs_point(1, "-X"), wcs_point(2, "+X")};
     const auto section = [&](const char* method, const char* axes, const char* reg) {
         PointGroup g;

@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, WcsSection, testing::ValuesIn(test_locale_name
 // The worked example: four points, the first section of the program, an inside width on X.
 TEST(WcsSectionRules, TemporariesMoveOnPerCountedSection) {
     Machine m = machine_for("siemens");
-    m.wcs_registers = {{.label = "G54", .write_method = "assign", .write_mode = "update", .x_addr = "A"}};
+    m.wcs_registers = {x_address_register("G54", "A")};
     std::vector<ProbePoint> points(4);
     points[0].branch_id = 1;
     points[0].pos = {-10, 0, 0};
@@ -343,6 +343,7 @@ TEST(WcsSectionRules, SkippedSectionsWarnAndWriteNothing) {
         {"one touch of an obstructed hole", wcs_branch(single_branch, "Tek", "obstructed"),
          {"WCS yazımı atlandı: 'Tek' dalında 1 dokunuş var, yöntem en az 2 ister."}},
         {"no touches", wcs_branch(99, "Boş", "hole"), {}},
+        {"no touches and an unknown method", wcs_branch(99, "Boş", "edge"), {}},
         {"unknown method", wcs_branch(zero_branch, "Sıfır", "edge"),
          {"WCS yazımı atlandı: 'Sıfır' dalının WCS yöntemi 'edge' tanınmıyor — dalın ölçümünü yeniden kurun ya da "
           "yöntemi seçin."}},
@@ -403,7 +404,7 @@ TEST(WcsSectionRules, AxesToWrite) {
 TEST(WcsSectionRules, RegisterForms) {
     // Heidenhain: G55 shows as PN2; an address register updates with blanks, sets without.
     Machine h = machine_for("heidenhain");
-    h.wcs_registers = {{.label = "G55", .write_method = "assign", .write_mode = "update", .x_addr = "Q1700"}};
+    h.wcs_registers = {x_address_register("G55", "Q1700")};
     EXPECT_EQ(write(&h, program_points(), wcs_branch(zero_branch, "Sıfır", "point", "X", "G55")).text,
               "; ===== WCS: Sıfır -> PN2 (tek nokta (dogrudan)) =====\n"
               "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
