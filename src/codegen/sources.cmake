@@ -6,6 +6,13 @@ target_sources(vx_core PRIVATE
   src/codegen/deviation_blocks.cpp
   src/codegen/touch_block.cpp
   src/codegen/three_point_circle.cpp
+  src/codegen/rotary_kinematics.cpp
+  src/codegen/tilt_template.cpp
+  src/codegen/tilted_plane.cpp
+  src/codegen/plan_predicates.cpp
+  src/codegen/operation_order.cpp
+  src/codegen/wcs_section.cpp
+  src/codegen/wcs_branch_rules.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/block_numbers_test.cpp
@@ -15,6 +22,13 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/deviation_blocks_test.cpp
   tests/codegen/three_point_circle_test.cpp
   tests/codegen/golden_blocks_test.cpp
+  tests/codegen/tilt_template_test.cpp
+  tests/codegen/rotary_kinematics_test.cpp
+  tests/codegen/tilted_plane_test.cpp
+  tests/codegen/operation_order_test.cpp
+  tests/codegen/wcs_branch_rules_test.cpp
+  tests/codegen/wcs_section_test.cpp
+  tests/codegen/block_texts_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
@@ -33,6 +47,7 @@ if(VX_BUILD_TESTS)
       endif()
     endforeach()
   endif()
-  set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/nc_lang/nc_number_test.cpp
+  set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/codegen/tilted_plane_test.cpp
+               tests/codegen/wcs_section_test.cpp tests/nc_lang/nc_number_test.cpp
                APPEND PROPERTY COMPILE_DEFINITIONS VX_TEST_LOCALE_DIR="${VX_TEST_LOCALE_DIR}")
 endif()
