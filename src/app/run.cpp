@@ -15,6 +15,7 @@
 #include "splash/splash_system.h"
 #include "icon/app_icon_texture.h"
 #include "render_mesh/mesh_handles.h"
+#include "picking/picking_systems.h"
 #include "render_mesh/model_mesh.h"
 #include "render_mesh/point_scene.h"
 #include "ui/ui_system.h"
@@ -40,6 +41,8 @@ void register_systems(ecs::App& app) {
     app.add_system(ecs::Stage::Update, "screenshot_system", screenshot_system);
     app.add_system(ecs::Stage::Update, "close_request_system", close_request_system);
     // Update group B: after the GUI pass, which decides whether the pointer belongs to the GUI.
+    app.add_system(ecs::Stage::Update, "picking_system", picking_system, {"ui_system"});
+    app.add_system(ecs::Stage::Update, "hover_system", hover_system, {"ui_system"});
     app.add_system(ecs::Stage::Update, "camera_control", camera_control, {"ui_system"});
 }
 
