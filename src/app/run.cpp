@@ -18,6 +18,7 @@
 #include "picking/picking_systems.h"
 #include "render_mesh/model_mesh.h"
 #include "render_mesh/point_scene.h"
+#include "render_mesh/temp_pick_markers.h"
 #include "ui/ui_system.h"
 
 namespace {
@@ -35,6 +36,7 @@ void register_systems(ecs::App& app) {
     app.add_system(ecs::Stage::Update, "splash_system", splash_system);
     app.add_system(ecs::Stage::Update, "update_mesh_render", update_mesh_render);
     app.add_system(ecs::Stage::Update, "update_point_render", update_point_render);
+    app.add_system(ecs::Stage::Update, "update_temp_pick_markers", update_temp_pick_markers);
     app.add_system(ecs::Stage::Update, "update_view_quality", update_view_quality);
     app.add_system(ecs::Stage::Update, "update_bg_color", update_bg_color);
     app.add_system(ecs::Stage::Update, "save_settings_system", save_settings_system);
