@@ -6,6 +6,12 @@ target_sources(vx_core PRIVATE
   src/codegen/deviation_blocks.cpp
   src/codegen/touch_block.cpp
   src/codegen/three_point_circle.cpp
+  src/codegen/capability_checks.cpp
+  src/codegen/generation_texts.cpp
+  src/codegen/siemens_snippets.cpp
+  src/codegen/siemens_point_section.cpp
+  src/codegen/siemens_program.cpp
+  src/codegen/program_writer.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/block_numbers_test.cpp
@@ -15,6 +21,8 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/deviation_blocks_test.cpp
   tests/codegen/three_point_circle_test.cpp
   tests/codegen/golden_blocks_test.cpp
+  tests/codegen/capability_checks_test.cpp
+  tests/codegen/siemens_program_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
