@@ -12,6 +12,8 @@ target_sources(vx_core PRIVATE
   src/codegen/siemens_point_section.cpp
   src/codegen/siemens_program.cpp
   src/codegen/program_writer.cpp
+  src/codegen/generation_preconditions.cpp
+  src/codegen/generation_checks.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/block_numbers_test.cpp
@@ -23,6 +25,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/golden_blocks_test.cpp
   tests/codegen/capability_checks_test.cpp
   tests/codegen/siemens_program_test.cpp
+  tests/codegen/generation_checks_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
