@@ -7,7 +7,10 @@ target_sources(vx_core PRIVATE
   src/codegen/touch_block.cpp
   src/codegen/three_point_circle.cpp
   src/codegen/sim_path.cpp
+  src/codegen/comment_translation.cpp
+  src/codegen/comment_translation_tables.cpp
 )
+target_link_libraries(vx_core PRIVATE ICU::uc)
 list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/block_numbers_test.cpp
   tests/codegen/probe_tool_test.cpp
@@ -17,6 +20,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/three_point_circle_test.cpp
   tests/codegen/golden_blocks_test.cpp
   tests/codegen/sim_path_test.cpp
+  tests/codegen/comment_translation_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
