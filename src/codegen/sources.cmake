@@ -9,6 +9,7 @@ target_sources(vx_core PRIVATE
   src/codegen/sim_path.cpp
   src/codegen/comment_translation.cpp
   src/codegen/comment_translation_tables.cpp
+  src/codegen/plan_digest.cpp
 )
 target_link_libraries(vx_core PRIVATE ICU::uc)
 list(APPEND VX_CORE_TEST_SOURCES
@@ -21,6 +22,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/golden_blocks_test.cpp
   tests/codegen/sim_path_test.cpp
   tests/codegen/comment_translation_test.cpp
+  tests/codegen/plan_digest_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
