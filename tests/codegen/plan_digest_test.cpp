@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/operation_sync.h"
+#include "machine/machine_fields.h"
 #include "machine/sample_machines.h"
 #include "../app/plan_fixtures.h"
 
@@ -69,16 +70,9 @@ TEST(PlanDigest, MachinePieceIsTheActiveMachinesCompactObjectWithItsKeysInOrder)
     const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(machine);
     std::vector<std::string> keys;
     for (const auto& item : parsed.items()) keys.push_back(item.key());
-    const std::vector<std::string> expected{
-        "id", "name", "manufacturer", "machine_type", "control_model", "kinematics", "travel_min", "travel_max",
-        "rapid_mm_min", "tool_change_s", "max_tools", "max_tool_len", "max_tool_dia", "example", "control_unit",
-        "sensor_name", "stylus_name", "probe_tool", "probe_radius_src", "fanuc_offset_type", "fanuc_offset_range",
-        "cycle800_mode", "axes", "sensor_dir", "safe_pos", "measure_start_pos", "measure_end_pos", "probe_on_cmd",
-        "probe_off_cmd", "axis_lock_cmd", "axis_unlock_cmd", "cycle800_tc", "cycle800_enter", "cycle800_exit",
-        "tcp_enter", "tcp_exit", "var_base", "temp_var_start", "temp_var_end", "seq_start", "hh_block_numbers",
-        "hh_park_m140", "z_ref_cmd", "seq_step", "reports_enabled", "report_header", "report_line", "report_footer",
-        "report_path", "distance_report_line", "diameter_report_line", "program_header", "program_footer",
-        "tool_call_line", "rapid_line", "touch_block", "wcs_registers"};
+    std::vector<std::string> expected;
+    for (const RecordField<Machine>& field : machine_fields()) expected.emplace_back(field.key);
+    ASSERT_EQ(expected.size(), 57u);
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(with.substr(second + 1).size(), 8u);
 }
