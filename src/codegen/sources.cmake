@@ -6,6 +6,13 @@ target_sources(vx_core PRIVATE
   src/codegen/deviation_blocks.cpp
   src/codegen/touch_block.cpp
   src/codegen/three_point_circle.cpp
+  src/codegen/rotary_kinematics.cpp
+  src/codegen/tilt_template.cpp
+  src/codegen/tilted_plane.cpp
+  src/codegen/plan_predicates.cpp
+  src/codegen/operation_order.cpp
+  src/codegen/wcs_section.cpp
+  src/codegen/wcs_branch_rules.cpp
   src/codegen/sim_path.cpp
   src/codegen/comment_translation.cpp
   src/codegen/comment_translation_tables.cpp
@@ -20,6 +27,8 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/deviation_blocks_test.cpp
   tests/codegen/three_point_circle_test.cpp
   tests/codegen/golden_blocks_test.cpp
+  tests/codegen/tilt_template_test.cpp
+  tests/codegen/rotary_kinematics_test.cpp
   tests/codegen/sim_path_test.cpp
   tests/codegen/comment_translation_test.cpp
   tests/codegen/plan_digest_test.cpp
