@@ -6,6 +6,7 @@
 #include "codegen/block_numbers.h"
 #include "codegen/deviation_blocks.h"
 #include "codegen/siemens_snippets.h"
+#include "codegen/tilted_plane.h"
 #include "codegen/touch_block.h"
 #include "nc_lang/nc_number.h"
 
@@ -15,14 +16,6 @@
 #include <string_view>
 
 namespace {
-
-// TODO(issue 14): the tilted-plane and TCP sections of the NC blocks take over here.
-Result<void> enter_tilted_plane(ProgramLines&, const AppParams&, const Machine*, Vec3, float, float) {
-    return fail("Eğik düzlem bölümü henüz yazılamıyor.");
-}
-Result<void> leave_tilted_plane(ProgramLines&, const AppParams&, const Machine*) {
-    return fail("Eğik düzlem bölümü henüz yazılamıyor.");
-}
 
 std::string_view approach_side(std::string_view dir_mode) {
     if (dir_mode == "-Z") return "ustten -Z";
@@ -189,7 +182,7 @@ Result<void> PointSection::enter_frame(const TiltFrame& frame) {
         !ok) {
         return ok;
     }
-    state_.open_frame = OpenFrame{frame.pivot, angles.angle_a, angles.angle_b};
+    state_.open_frame = OpenFrame{frame.pivot, frame.axis, angles.angle_a, angles.angle_b};
     return {};
 }
 
@@ -213,7 +206,7 @@ Result<void> PointSection::write_tilted(const TiltFrame& frame, bool entering, b
     const Vec3 surface = inside(to_vec3(point_.pos));
     const Vec3 approach = inside(approach_);
     const Vec3 retreat = inside(retreat_);
-    const Result<RotaryWords> words = tcp_rotary_words(plan_.machine, mode, RotaryAngles{open.angle_a, open.angle_b});
+    const Result<RotaryWords> words = tcp_rotary_words(plan_.machine, mode, open.tool_axis);
     if (!words) return fail(point_failure_text(number(), words.error()));
     if (!entering && !prev_ring_) {
         if (Result<void> ok = way_in(inside); !ok) return ok;
