@@ -3,6 +3,7 @@
 #include "app/plan_lookup.h"
 #include "codegen/block_numbers.h"
 #include "codegen/moves.h"
+#include "codegen/plan_predicates.h"
 #include "codegen/probe_tool.h"
 #include "codegen/siemens_point_section.h"
 #include "codegen/siemens_snippets.h"
@@ -24,7 +25,7 @@ const std::string banner_rule = "; " + std::string(57, '=');
 std::string tool_call(const AppParams& params, const Machine* machine) {
     const std::string_view probe_tool = machine ? trim_white_space(machine->probe_tool) : std::string_view();
     if (!probe_tool.empty()) {
-        if (is_decimal_digits(probe_tool)) return fmt::format("T{} D1", probe_tool);
+        if (!probe_tool.empty() && !contains_non_digit(probe_tool)) return fmt::format("T{} D1", probe_tool);
         return fmt::format("T=\"{}\" D1", without_double_quotes(probe_tool));
     }
     if (params.tool_mode == "name") return fmt::format("T=\"{}\" D1", without_double_quotes(params.tool_value));

@@ -14,6 +14,7 @@ target_sources(vx_core PRIVATE
   src/codegen/program_writer.cpp
   src/codegen/generation_preconditions.cpp
   src/codegen/generation_checks.cpp
+  src/codegen/generate_code.cpp
   src/codegen/rotary_kinematics.cpp
   src/codegen/tilt_template.cpp
   src/codegen/tilted_plane.cpp
@@ -38,6 +39,8 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/capability_checks_test.cpp
   tests/codegen/siemens_program_test.cpp
   tests/codegen/generation_checks_test.cpp
+  tests/codegen/generation_preconditions_test.cpp
+  tests/codegen/generate_code_test.cpp
   tests/codegen/tilt_template_test.cpp
   tests/codegen/rotary_kinematics_test.cpp
   tests/codegen/sim_path_test.cpp
