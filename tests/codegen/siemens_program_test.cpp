@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <limits>
+#include <numbers>
 
 using namespace program_fixtures;
 using plan_fixtures::branch;
@@ -405,4 +408,146 @@ TEST(SiemensProgram, RefusesWhatCannotBeWrittenSafely) {
     unused.x_addr = "\n";
     m.wcs_registers.push_back(unused);
     EXPECT_TRUE(write(one_point_plan(), &m).has_value());
+}
+
+namespace {
+
+// Three points of a 5-axis branch tilted 45° about X, pivot (10, 0, 0), then a plain point.
+Plan tilted_plan(const char* frame_mode) {
+    Plan plan;
+    plan.params.frame_mode = frame_mode;
+    plan.groups = {plan_fixtures::five_axis_branch(1, {10, 0, 0}, {0, -1, 1})};
+    for (std::uint64_t k = 0; k < 3; ++k) {
+        plan.points.push_back(plan_fixtures::in_branch(
+            point(k + 1, {10.0f + static_cast<float>(k), 0, 0}, {0, -0.7071068f, 0.7071068f}, "normal"), 1));
+    }
+    plan.points.push_back(top_point(9, {50, 0, 0}));
+    return plan;
+}
+
+// The lines that move the probe or change the frame, in order.
+std::vector<std::string> motion_outline(const std::vector<std::string>& lines) {
+    std::vector<std::string> outline;
+    for (const std::string& l : lines) {
+        const bool frame_line = l.starts_with("CYCLE800(1") || l.starts_with("TRANS ") || l.starts_with("AROT") ||
+                                l.starts_with("ROT ") || l == "TRAORI" || l == "TRAFOOF";
+        if (l.starts_with("G0 ") || l.starts_with("MEAS=") || l.starts_with("; ===== NOKTA") ||
+            l.starts_with("; Delik") || frame_line) {
+            outline.push_back(l);
+        }
+    }
+    return outline;
+}
+
+} // namespace
+
+TEST(SiemensProgram, ThreePointsOfOneFrameIn3Plus2) {
+    const std::vector<std::string> outline = motion_outline(written_lines(tilted_plan("cycle800"), nullptr));
+    const std::vector<std::string> expected{
+        "TRAFOOF",  // of the built-in header
+        "; ===== NOKTA 1/4 =====",
+        "; Delik ekseni: X0 Y-1 Z1  ->  A=45 B=0",
+        "CYCLE800(1,\"\",0,57,10,0,0,45,0,0,0,0,0,-1)",
+        "G0 X0 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "G0 X0 Y0 Z15 F1000",
+        "MEAS=1 G01 X0 Y0 Z-2 F200",
+        "G0 X0 Y0 Z15 F1000  ; geri cek",
+        "G0 X0 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "; ===== NOKTA 2/4 =====",
+        "G0 X1 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "G0 X1 Y0 Z15 F1000",
+        "MEAS=1 G01 X1 Y0 Z-2 F200",
+        "G0 X1 Y0 Z15 F1000  ; geri cek",
+        "G0 X1 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "; ===== NOKTA 3/4 =====",
+        "G0 X2 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "G0 X2 Y0 Z15 F1000",
+        "MEAS=1 G01 X2 Y0 Z-2 F200",
+        "G0 X2 Y0 Z15 F1000  ; geri cek",
+        "G0 X2 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "CYCLE800(1,\"\",0,57,0,0,0,0,0,0,0,0,0,-1)",
+        "; ===== NOKTA 4/4 =====",
+        "G0 X50 Y0 Z50 F1000  ; guvenli Z'ye cik",
+        "G0 X50 Y0 Z15 F1000",
+        "MEAS=1 G01 X50 Y0 Z-2 F200",
+        "G0 X50 Y0 Z15 F1000  ; geri cek",
+        "G0 X50 Y0 Z50 F1000  ; guvenli Z'ye cik",
+    };
+    EXPECT_EQ(outline, expected);
+}
+
+TEST(SiemensProgram, TransRotEntersFromOutsideAndLeavesBeforeTheClimb) {
+    const std::vector<std::string> outline = motion_outline(written_lines(tilted_plan("trans_rot"), nullptr));
+    const std::vector<std::string> expected_head{
+        "TRAFOOF",
+        "; ===== NOKTA 1/4 =====",
+        "G0 X10 Y-50 Z50 F1000  ; guvenli Z'ye cik",
+        "; Delik ekseni: X0 Y-1 Z1  ->  A=45 B=0",
+        "TRANS X10 Y0 Z0",
+        "AROT X45",
+        "AROT Y0",
+        "G0 X0 Y0 Z15 F1000",
+        "MEAS=1 G01 X0 Y0 Z-2 F200",
+        "G0 X0 Y0 Z15 F1000  ; geri cek",
+        "G0 X0 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+    };
+    EXPECT_EQ(slice(outline, 0, expected_head.size()), expected_head);
+    const std::vector<std::string> expected_leave{
+        "MEAS=1 G01 X2 Y0 Z-2 F200",
+        "G0 X2 Y0 Z15 F1000  ; geri cek",
+        "TRANS X0 Y0 Z0",
+        "ROT X0 Y0 Z0",
+        "G0 X12 Y-50 Z50 F1000  ; guvenli Z'ye cik",
+        "; ===== NOKTA 4/4 =====",
+    };
+    EXPECT_EQ(slice(outline, 20, expected_leave.size()), expected_leave);
+}
+
+// The X, Y and Z words of a move line.
+std::array<double, 3> move_target(const std::string& line) {
+    std::array<double, 3> xyz{};
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t at = line.find(std::string(" ") + "XYZ"[k]);
+        xyz[static_cast<std::size_t>(k)] = std::stod(line.substr(at + 2));
+    }
+    return xyz;
+}
+
+// Under TCP nothing is turned: the program's positions are the plan's own. Turning the 3+2 frame's
+// positions back with Rx(45°) about the pivot must give exactly those, so both modes probe the same
+// places.
+TEST(SiemensProgram, TcpPositionsAreTheFramePositionsTurnedBack) {
+    const std::vector<std::string> tcp = motion_outline(written_lines(tilted_plan("tcp"), nullptr));
+    const std::vector<std::string> expected_first{
+        "TRAFOOF",
+        "; ===== NOKTA 1/4 =====",
+        "; Delik ekseni: X0 Y-1 Z1  ->  A=45 B=0",
+        "TRAORI",
+        "G0 X10 Y-50 Z50 F1000  ; guvenli noktaya (cerceve ici)",
+        "G0 X10 Y-10.607 Z10.607 F1000",
+        "MEAS=1 G01 X10 Y1.414 Z-1.414 F200",
+        "G0 X10 Y-10.607 Z10.607 F1000  ; geri cek",
+        "G0 X10 Y-50 Z50 F1000  ; guvenli noktaya (cerceve ici)",
+    };
+    EXPECT_EQ(slice(tcp, 0, expected_first.size()), expected_first);
+
+    const std::vector<std::string> plane = motion_outline(written_lines(tilted_plan("cycle800"), nullptr));
+    const auto moves = [](const std::vector<std::string>& outline) {
+        std::vector<std::array<double, 3>> targets;
+        for (const std::string& l : outline) {
+            if (l.starts_with("G0 ") || l.starts_with("MEAS=")) targets.push_back(move_target(l));
+        }
+        return targets;
+    };
+    const std::vector<std::array<double, 3>> world = moves(tcp);
+    const std::vector<std::array<double, 3>> framed = moves(plane);
+    ASSERT_EQ(world.size(), framed.size());
+    const double c = std::cos(std::numbers::pi / 4), s = std::sin(std::numbers::pi / 4);
+    for (std::size_t k = 0; k < 15; ++k) {  // the frame's moves; the plain point follows
+        SCOPED_TRACE(k);
+        const auto& [x, y, z] = framed[k];
+        EXPECT_NEAR(world[k][0], 10.0 + x, 0.002);
+        EXPECT_NEAR(world[k][1], c * y - s * z, 0.002);
+        EXPECT_NEAR(world[k][2], s * y + c * z, 0.002);
+    }
 }
