@@ -17,6 +17,14 @@ target_sources(vx_core PRIVATE
   src/codegen/comment_translation.cpp
   src/codegen/comment_translation_tables.cpp
   src/codegen/plan_digest.cpp
+  src/codegen/capability_checks.cpp
+  src/codegen/generation_texts.cpp
+  src/codegen/siemens_snippets.cpp
+  src/codegen/siemens_point_section.cpp
+  src/codegen/siemens_program.cpp
+  src/codegen/program_writer.cpp
+  src/codegen/generation_preconditions.cpp
+  src/codegen/generation_checks.cpp
 )
 target_link_libraries(vx_core PRIVATE ICU::uc)
 list(APPEND VX_CORE_TEST_SOURCES
@@ -32,6 +40,9 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/sim_path_test.cpp
   tests/codegen/comment_translation_test.cpp
   tests/codegen/plan_digest_test.cpp
+  tests/codegen/capability_checks_test.cpp
+  tests/codegen/siemens_program_test.cpp
+  tests/codegen/generation_checks_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
