@@ -17,6 +17,10 @@ target_sources(vx_core PRIVATE
   src/codegen/comment_translation.cpp
   src/codegen/comment_translation_tables.cpp
   src/codegen/plan_digest.cpp
+  src/codegen/report_section.cpp
+  src/codegen/template_writer.cpp
+  src/codegen/template_writer_touch.cpp
+  src/codegen/template_writer_finish.cpp
   src/codegen/capability_checks.cpp
   src/codegen/generation_texts.cpp
   src/codegen/siemens_snippets.cpp
