@@ -18,8 +18,11 @@ void emit_probe_on(ProgramLines& lines, const Machine* machine) {
     if (command_lines.empty()) return;
     command_lines.back() += "  " + nc_comment(machine, "prob aktif et (program boyunca acik)");
     append_lines(lines, command_lines);
-    lines.push_back("G4 F0.5");
-    lines.push_back("STOPRE");
+    // The dwell and the preprocessing stop are Siemens words; Fanuc and Heidenhain get neither.
+    if (nc_dialect(machine) == ControlKind::Siemens) {
+        lines.push_back("G4 F0.5");
+        lines.push_back("STOPRE");
+    }
     lines.push_back("");
 }
 

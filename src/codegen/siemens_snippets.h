@@ -15,8 +15,9 @@
 #include <vector>
 
 // The machine's probe-on command (blank: nothing at all), "M43" without a machine: its lines, the
-// last one followed by two blanks and the comment "prob aktif et (program boyunca acik)", then
-// "G4 F0.5", "STOPRE" and a blank line.
+// last one followed by two blanks and the comment "prob aktif et (program boyunca acik)", then (in
+// the Siemens dialect only) "G4 F0.5" and "STOPRE", and a blank line. The template writer uses it
+// for Fanuc and Heidenhain too.
 void emit_probe_on(ProgramLines& lines, const Machine* machine);
 // "M44  ; prob pasif et" (the machine's probe-off command as stored; nothing when it is blank).
 void emit_probe_off(ProgramLines& lines, const Machine* machine);

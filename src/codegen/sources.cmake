@@ -26,6 +26,10 @@ target_sources(vx_core PRIVATE
   src/codegen/comment_translation.cpp
   src/codegen/comment_translation_tables.cpp
   src/codegen/plan_digest.cpp
+  src/codegen/report_section.cpp
+  src/codegen/template_writer.cpp
+  src/codegen/template_writer_touch.cpp
+  src/codegen/template_writer_finish.cpp
 )
 target_link_libraries(vx_core PRIVATE ICU::uc)
 list(APPEND VX_CORE_TEST_SOURCES
