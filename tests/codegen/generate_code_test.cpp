@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <limits>
 
 using namespace plan_fixtures;
@@ -205,4 +207,34 @@ TEST(GenerateCode, CleanPathWithAModel) {
     EXPECT_TRUE(info[0].starts_with("Yol çarpışma kontrolü: temiz (")) << info[0];
     // Safe height is max(approach, 10) above the model's top.
     EXPECT_NE(s.generated_code->find("G0 X60 Y0 Z45 F1000"), std::string::npos);
+}
+
+TEST(GenerateCode, WriterWarningsAreLoggedTwiceAndListedOnce) {
+    AppStateRes s = siemens_state();
+    PointGroup distance = branch(5, "distance", "Boy");
+    distance.distance_a = "Point#998";
+    distance.distance_b = "Point#999";
+    s.groups.push_back(distance);
+    EXPECT_TRUE(generate_code(s, stepping_clock(0ms)));
+    ASSERT_EQ(s.generated_program->warnings.size(), 1u);
+    const std::string warning = "⚠ " + s.generated_program->warnings[0];
+    EXPECT_TRUE(warning.starts_with("⚠ Mesafe atlandı: 'Boy' dalının")) << warning;
+    EXPECT_EQ(s.generation_messages, (std::vector<PreGenerationMessage>{{MessageSeverity::Warning, warning}}));
+    const std::vector<std::string> expected_log{warning, "2 nokta için MPF üretildi.",
+                                                "Yol çarpışma kontrolü: yapılmadı — model yüklü değil (0 ms)", warning};
+    EXPECT_EQ(log_texts(s), expected_log);
+    EXPECT_TRUE(s.show_generation_messages);
+}
+
+TEST(GenerateCode, SuccessLineNamesTheProgramKind) {
+    for (const auto& [control, kind] : {std::pair{"siemens", "MPF"}, std::pair{"fanuc", "G Kodu"},
+                                        std::pair{"heidenhain", "G Kodu"}}) {
+        SCOPED_TRACE(control);
+        AppStateRes s = siemens_state();
+        s.machines = {machine_for_control(control)};
+        s.machines[0].probe_tool = "5";
+        s.points.push_back(point(3, {9, 9, 0}, {0, 0, 1}, "-Z"));
+        EXPECT_TRUE(generate_code(s));
+        EXPECT_EQ(log_texts(s, LogLevel::Success), std::vector<std::string>{fmt::format("3 nokta için {} üretildi.", kind)});
+    }
 }

@@ -1,7 +1,7 @@
 #include "codegen/program_writer.h"
 
 #include "tests/codegen/program_fixtures.h"
-#include "machine/sample_machines.h"
+#include "machine/control_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +50,13 @@ Plan one_point_plan() {
     return plan;
 }
 
-// A stand-in for the branch sections: one line naming the entry.
-ProgramWriterParts naming_sections() {
-    ProgramWriterParts parts;
-    parts.report_section = [](ProgramLines& lines, const ProgramInputs&, SectionCounters&, const PlanBranch& entry) {
-        lines.push_back("SECTION " + std::to_string(entry.branch_id));
-        return Result<void>{};
-    };
-    return parts;
+// A distance branch with a nominal value: its section names it in one comment.
+PointGroup nominal_distance(std::uint64_t id) {
+    PointGroup g = branch(id, "distance");
+    g.distance_value = 10.0f;
+    g.distance_a = "D" + std::to_string(id);
+    g.distance_b = "B";
+    return g;
 }
 
 bool contains_line(const std::vector<std::string>& lines, std::string_view text) {
@@ -254,19 +253,22 @@ TEST(SiemensProgram, BranchSectionsAroundThePointsAndTheReport) {
     reporting.report_enabled = true;
     Plan plan;
     plan.groups = {reporting};
+    for (std::uint64_t id = 10; id <= 14; ++id) plan.groups.push_back(nominal_distance(id));
     plan.points = {top_point(1, {0, 0, 0}, 1), top_point(2, {1, 0, 0}, 1), top_point(3, {2, 0, 0}, 1)};
-    plan.entries = {{std::nullopt, PlanBranchKind::Distance, 10}, {0, PlanBranchKind::UpdateWcs, 11},
-                    {2, PlanBranchKind::Report, 12}, {0, PlanBranchKind::Distance, 13},
+    plan.entries = {{std::nullopt, PlanBranchKind::Distance, 10}, {0, PlanBranchKind::Distance, 11},
+                    {2, PlanBranchKind::Distance, 12}, {0, PlanBranchKind::Distance, 13},
                     {3, PlanBranchKind::Distance, 14}};
     Machine m;
     m.report_header = "OPEN";
     m.report_footer = "CLOSE";
-    const Result<GeneratedProgram> program = write(plan, &m, naming_sections());
-    ASSERT_TRUE(program.has_value());
+    const Result<GeneratedProgram> program = write(plan, &m);
+    ASSERT_TRUE(program.has_value()) << program.error();
     const std::vector<std::string> lines = lines_of(program->code);
     std::vector<std::string> outline;
     for (const std::string& line : lines) {
-        if (line.starts_with("SECTION") || line == "OPEN" || line == "CLOSE" || line.starts_with("; ===== NOKTA")) {
+        if (const std::size_t at = line.find("; D1"); at != std::string::npos) {
+            outline.push_back("SECTION " + line.substr(at + 3, 2));
+        } else if (line == "OPEN" || line == "CLOSE" || line.starts_with("; ===== NOKTA")) {
             outline.push_back(line);
         }
     }
@@ -337,21 +339,16 @@ TEST(SiemensProgram, MoveTemplateReplacesEveryMoveOfThePointSection) {
 }
 
 TEST(SiemensProgram, OnlyExactFanucAndHeidenhainGoToTheTemplateWriter) {
-    ProgramWriterParts parts;
-    parts.template_program = [](const ProgramInputs& in) {
-        return Result<GeneratedProgram>(GeneratedProgram{"TEMPLATE " + in.machine->control_unit, {}, {"w"}});
-    };
     for (const char* control : {"fanuc", "heidenhain"}) {
-        Machine m;
-        m.control_unit = control;
-        const Result<GeneratedProgram> program = write(one_point_plan(), &m, parts);
-        ASSERT_TRUE(program.has_value());
-        EXPECT_EQ(program->code, std::string("TEMPLATE ") + control);
+        const Machine m = machine_for_control(control);
+        const Result<GeneratedProgram> program = write(one_point_plan(), &m);
+        ASSERT_TRUE(program.has_value()) << program.error();
+        EXPECT_FALSE(program->code.starts_with("%_N_VELMORANDIX_MPF")) << control;
     }
     for (const char* control : {"Fanuc", "heidenhain ", "", "okuma"}) {
         Machine m;
         m.control_unit = control;
-        EXPECT_TRUE(lines_of(write(one_point_plan(), &m, parts)->code)[0] == "%_N_VELMORANDIX_MPF") << control;
+        EXPECT_TRUE(write(one_point_plan(), &m)->code.starts_with("%_N_VELMORANDIX_MPF\n")) << control;
     }
 }
 
