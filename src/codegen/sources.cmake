@@ -45,6 +45,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/generation_checks_test.cpp
   tests/codegen/generation_preconditions_test.cpp
   tests/codegen/generate_code_test.cpp
+  tests/codegen/golden_programs_test.cpp
   tests/codegen/tilt_template_test.cpp
   tests/codegen/rotary_kinematics_test.cpp
   tests/codegen/sim_path_test.cpp
@@ -68,6 +69,8 @@ if(VX_BUILD_TESTS)
       endif()
     endforeach()
   endif()
+  set_property(SOURCE tests/codegen/golden_programs_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+               VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
   set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/nc_lang/nc_number_test.cpp
                APPEND PROPERTY COMPILE_DEFINITIONS VX_TEST_LOCALE_DIR="${VX_TEST_LOCALE_DIR}")
 endif()

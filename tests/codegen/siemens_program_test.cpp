@@ -1,6 +1,7 @@
 #include "codegen/program_writer.h"
 
 #include "tests/codegen/program_fixtures.h"
+#include "codegen/comment_translation.h"
 #include "machine/control_conversion.h"
 
 #include <gtest/gtest.h>
@@ -547,4 +548,29 @@ TEST(SiemensProgram, TcpPositionsAreTheFramePositionsTurnedBack) {
         EXPECT_NEAR(world[k][1], c * y - s * z, 0.002);
         EXPECT_NEAR(world[k][2], s * y + c * z, 0.002);
     }
+}
+
+TEST(SiemensProgram, ApproachCommentNamesTheSideTheProbeComesFrom) {
+    struct Case { const char* dir_mode; Vec3 normal; const char* expected; };
+    const Case cases[] = {
+        {"-Z", {0, 0, 1}, "; Yaklasim: ustten -Z"},     {"+Z", {0, 0, -1}, "; Yaklasim: alttan +Z"},
+        {"-X", {1, 0, 0}, "; Yaklasim: sagdan -X"},     {"+X", {-1, 0, 0}, "; Yaklasim: soldan +X"},
+        {"-Y", {0, 1, 0}, "; Yaklasim: arkadan -Y"},    {"+Y", {0, -1, 0}, "; Yaklasim: onden +Y"},
+        {"x+", {0, 0, 1}, "; Yaklasim: yuzey normali"}, {"", {0, 0, 1}, "; Yaklasim: yuzey normali"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir_mode);
+        Plan plan;
+        plan.points = {point(1, {10, 20.5f, -5}, c.normal, c.dir_mode)};
+        const std::vector<std::string> lines = written_lines(plan, nullptr);
+        EXPECT_EQ(lines[27], c.expected);
+        // The probe starts on the side the comment names: approach minus surface points that way.
+        const std::array<double, 3> approach = move_target(lines[29]);
+        const Vec3 side{static_cast<float>(approach[0] - 10), static_cast<float>(approach[1] - 20.5),
+                        static_cast<float>(approach[2] + 5)};
+        EXPECT_GT(dot(side, c.normal), 0.0f);
+    }
+    std::string translated = "; Yaklasim: sagdan -X\n; Yaklasim: onden +Y";
+    translate_nc_comments("en", "siemens", translated);
+    EXPECT_EQ(translated, "; Approach: from the right -X\n; Approach: from the front +Y");
 }
