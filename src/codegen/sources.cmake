@@ -46,6 +46,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/generation_preconditions_test.cpp
   tests/codegen/generate_code_test.cpp
   tests/codegen/golden_programs_test.cpp
+  tests/codegen/generation_texts_test.cpp
   tests/codegen/tilt_template_test.cpp
   tests/codegen/rotary_kinematics_test.cpp
   tests/codegen/sim_path_test.cpp
