@@ -182,7 +182,7 @@ Result<void> PointSection::enter_frame(const TiltFrame& frame) {
         !ok) {
         return ok;
     }
-    state_.open_frame = OpenFrame{frame.pivot, angles.angle_a, angles.angle_b};
+    state_.open_frame = OpenFrame{frame.pivot, frame.axis, angles.angle_a, angles.angle_b};
     return {};
 }
 
@@ -206,7 +206,7 @@ Result<void> PointSection::write_tilted(const TiltFrame& frame, bool entering, b
     const Vec3 surface = inside(to_vec3(point_.pos));
     const Vec3 approach = inside(approach_);
     const Vec3 retreat = inside(retreat_);
-    const Result<RotaryWords> words = tcp_rotary_words(plan_.machine, mode, frame.axis);
+    const Result<RotaryWords> words = tcp_rotary_words(plan_.machine, mode, open.tool_axis);
     if (!words) return fail(point_failure_text(number(), words.error()));
     if (!entering && !prev_ring_) {
         if (Result<void> ok = way_in(inside); !ok) return ok;
