@@ -26,6 +26,7 @@ target_sources(vx_core PRIVATE
   src/codegen/comment_translation_tables.cpp
   src/codegen/plan_digest.cpp
   src/codegen/report_section.cpp
+  src/codegen/report_masks.cpp
   src/codegen/template_writer.cpp
   src/codegen/template_writer_touch.cpp
   src/codegen/template_writer_finish.cpp
@@ -47,6 +48,9 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/sim_path_test.cpp
   tests/codegen/comment_translation_test.cpp
   tests/codegen/plan_digest_test.cpp
+  tests/codegen/report_section_test.cpp
+  tests/codegen/template_writer_finish_test.cpp
+  tests/codegen/template_writer_touch_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
