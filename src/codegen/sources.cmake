@@ -45,6 +45,11 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/generation_checks_test.cpp
   tests/codegen/tilt_template_test.cpp
   tests/codegen/rotary_kinematics_test.cpp
+  tests/codegen/tilted_plane_test.cpp
+  tests/codegen/operation_order_test.cpp
+  tests/codegen/wcs_branch_rules_test.cpp
+  tests/codegen/wcs_section_test.cpp
+  tests/codegen/block_texts_test.cpp
   tests/codegen/sim_path_test.cpp
   tests/codegen/comment_translation_test.cpp
   tests/codegen/plan_digest_test.cpp
@@ -69,6 +74,7 @@ if(VX_BUILD_TESTS)
       endif()
     endforeach()
   endif()
-  set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/nc_lang/nc_number_test.cpp
+  set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/codegen/tilted_plane_test.cpp
+               tests/codegen/wcs_section_test.cpp tests/nc_lang/nc_number_test.cpp
                APPEND PROPERTY COMPILE_DEFINITIONS VX_TEST_LOCALE_DIR="${VX_TEST_LOCALE_DIR}")
 endif()
