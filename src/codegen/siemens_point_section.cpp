@@ -17,13 +17,15 @@
 
 namespace {
 
+// The side the probe comes from and the direction it moves in: a probe moving -X comes from the
+// right, as one moving -Z comes from above; -Y comes from the back (+Y is away from the operator).
 std::string_view approach_side(std::string_view dir_mode) {
     if (dir_mode == "-Z") return "ustten -Z";
     if (dir_mode == "+Z") return "alttan +Z";
-    if (dir_mode == "-Y") return "onden -Y";
-    if (dir_mode == "+Y") return "arkadan +Y";
-    if (dir_mode == "-X") return "soldan -X";
-    if (dir_mode == "+X") return "sagdan +X";
+    if (dir_mode == "-Y") return "arkadan -Y";
+    if (dir_mode == "+Y") return "onden +Y";
+    if (dir_mode == "-X") return "sagdan -X";
+    if (dir_mode == "+X") return "soldan +X";
     return "yuzey normali";
 }
 
