@@ -61,6 +61,8 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/report_section_test.cpp
   tests/codegen/template_writer_finish_test.cpp
   tests/codegen/template_writer_touch_test.cpp
+  tests/codegen/template_writer_test.cpp
+  tests/codegen/sim_path_program_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
