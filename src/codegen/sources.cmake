@@ -27,6 +27,7 @@ target_sources(vx_core PRIVATE
   src/codegen/comment_translation_tables.cpp
   src/codegen/plan_digest.cpp
   src/codegen/report_section.cpp
+  src/codegen/report_masks.cpp
   src/codegen/template_writer.cpp
   src/codegen/template_writer_touch.cpp
   src/codegen/template_writer_finish.cpp
@@ -49,9 +50,19 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/generation_texts_test.cpp
   tests/codegen/tilt_template_test.cpp
   tests/codegen/rotary_kinematics_test.cpp
+  tests/codegen/tilted_plane_test.cpp
+  tests/codegen/operation_order_test.cpp
+  tests/codegen/wcs_branch_rules_test.cpp
+  tests/codegen/wcs_section_test.cpp
+  tests/codegen/block_texts_test.cpp
   tests/codegen/sim_path_test.cpp
   tests/codegen/comment_translation_test.cpp
   tests/codegen/plan_digest_test.cpp
+  tests/codegen/report_section_test.cpp
+  tests/codegen/template_writer_finish_test.cpp
+  tests/codegen/template_writer_touch_test.cpp
+  tests/codegen/template_writer_test.cpp
+  tests/codegen/sim_path_program_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
@@ -72,7 +83,8 @@ if(VX_BUILD_TESTS)
   endif()
   set_property(SOURCE tests/codegen/golden_programs_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
                VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
-  set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/nc_lang/nc_number_test.cpp
+  set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/codegen/tilted_plane_test.cpp
+               tests/codegen/wcs_section_test.cpp tests/nc_lang/nc_number_test.cpp
                APPEND PROPERTY COMPILE_DEFINITIONS VX_TEST_LOCALE_DIR="${VX_TEST_LOCALE_DIR}")
 endif()
 
