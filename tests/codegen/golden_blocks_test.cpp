@@ -160,7 +160,8 @@ class GoldenBlocks : public UnderLocale {};
 TEST_P(GoldenBlocks, Siemens840D) {
     expect_blocks(siemens_machine(), 152, {0.0f, -0.5f, 0.8660254f}, {
         {"safe position",
-         "SUPA G0 X100 Y0 Z-50.5 D0  ; güvenli başlangıç G0 Z-9\n"
+         "SUPA G0 Z-50.5 D0  ; güvenli başlangıç G0 Z-9\n"
+         "SUPA G0 X100 Y0\n"
          "D1\n"},
         {"move template",
          "G0 X12.5 Y-3 Z0 F1000\n"},
@@ -247,7 +248,8 @@ TEST_P(GoldenBlocks, Siemens840D) {
 TEST_P(GoldenBlocks, Fanuc) {
     expect_blocks(fanuc_machine(), 106, {0.0f, -0.5f, 0.8660254f}, {
         {"safe position",
-         "G53 G0 X100. Y0. Z-50.5  (GUVENLI BASLANGIC G0 Z-9)\n"},
+         "G53 G0 Z-50.5  (GUVENLI BASLANGIC G0 Z-9)\n"
+         "G53 G0 X100. Y0.\n"},
         {"move template",
          "G0 X12.5 Y-3. Z0. F1000.\n"},
         {"rotary words",
