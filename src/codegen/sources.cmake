@@ -6,6 +6,7 @@ target_sources(vx_core PRIVATE
   src/codegen/deviation_blocks.cpp
   src/codegen/touch_block.cpp
   src/codegen/three_point_circle.cpp
+  src/codegen/sim_path.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/block_numbers_test.cpp
@@ -15,6 +16,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/deviation_blocks_test.cpp
   tests/codegen/three_point_circle_test.cpp
   tests/codegen/golden_blocks_test.cpp
+  tests/codegen/sim_path_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
