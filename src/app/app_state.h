@@ -3,6 +3,8 @@
 #pragma once
 #include "app/message_log.h"
 #include "app/vec3.h"
+#include "codegen/generated_program.h"
+#include "codegen/pre_generation_message.h"
 #include "dxf/dxf_drawing.h"
 #include "library/probe_library.h"
 #include "loader/loaded_mesh.h"
@@ -103,7 +105,9 @@ struct AppStateRes {
     // --- Generated code
     std::optional<std::string> generated_code;
     std::optional<std::string> shown_code;
-    std::vector<std::uint64_t> collision_point_ids;
+    std::optional<GeneratedProgram> generated_program;
+    std::vector<PreGenerationMessage> generation_messages;
+    std::vector<std::uint64_t> collision_point_ids;  // ascending after a generation
 
     // --- Undo and redo: snapshots, oldest first
     std::vector<SavedProject> undo_stack;

@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/derived_data.h"
-#include "app/numbers.h"
+#include "app/number_text.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "bvh/model_queries.h"

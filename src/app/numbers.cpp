@@ -1,7 +1,5 @@
 #include "app/numbers.h"
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <cmath>
 
@@ -39,9 +37,4 @@ std::uint64_t saturating_count(double value, std::uint64_t limit) {
         return limit;
     }
     return std::min<std::uint64_t>(static_cast<std::uint64_t>(value), limit);
-}
-
-std::string two_decimals_text(float value) {
-    std::string text = fmt::format("{:.2f}", std::fabs(value) < 0.005f ? 0.0f : value);
-    return text == "-0.00" ? "0.00" : text;
 }

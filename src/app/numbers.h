@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 // True for the ASCII white-space characters the file readers split and trim at.
@@ -21,10 +20,6 @@
 // exponent; "inf", "infinity" and "nan" in any case. Nothing for any other text.
 [[nodiscard]] std::optional<float> parse_f32(std::string_view text);
 [[nodiscard]] std::optional<double> parse_f64(std::string_view text);
-
-// The value with two decimals for labels and log lines; nothing below 0.005 in size shows a sign
-// ("-0.00" never appears).
-[[nodiscard]] std::string two_decimals_text(float value);
 
 // A float as an unsigned count: negative and NaN give 0, values beyond `limit` give `limit`,
 // fractions are dropped.

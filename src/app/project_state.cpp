@@ -29,6 +29,7 @@ void clear_project_state(AppStateRes& s) {
     s.next_feature_id = 0;
     s.generated_code.reset();
     s.shown_code.reset();
+    s.generated_program.reset();
     s.code_window_open = false;
     s.collision_confirm_open = false;
     s.show_ring_window = false;

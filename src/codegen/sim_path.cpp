@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/derived_data.h"
-#include "app/numbers.h"
+#include "app/number_text.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "app/plan_order.h"
@@ -33,13 +33,6 @@ Result<PointPath> point_path(const ProbePoint& p, std::uint64_t number, float ap
     Result<std::vector<Vec3>> exit = exit_path_points(p, approach_distance, safe_z);
     if (!exit) return fail(exit.error());
     return PointPath{&p, number, *approach, approach_clearance_point(p, ball_radius).point, *retreat, std::move(*exit)};
-}
-
-// Two consecutive points the probe measures without leaving the hole: ring points of one feature
-// that both leave along an exit axis.
-bool share_hole_ring(const ProbePoint& a, const ProbePoint& b) {
-    return a.hole_ring && b.hole_ring && a.feature_id && b.feature_id && *a.feature_id == *b.feature_id &&
-           a.exit_axis && b.exit_axis;
 }
 
 SimStep step(const PointPath& p, std::string label, Vec3 target, SimStepKind kind) {
@@ -100,6 +93,11 @@ SimStep z_reference(std::optional<std::uint64_t> point_id, const char* label, Ve
 
 } // namespace
 
+bool measured_in_one_pass(const ProbePoint& a, const ProbePoint& b) {
+    return a.hole_ring && b.hole_ring && a.feature_id && b.feature_id && *a.feature_id == *b.feature_id &&
+           a.exit_axis && b.exit_axis;
+}
+
 SimPath build_sim_path(const std::vector<ProbePoint>& points, float approach_distance, float safe_z, bool single_pass,
                        float ball_radius) {
     SimPath path;
@@ -129,8 +127,8 @@ SimPath build_sim_path(const std::vector<ProbePoint>& points, float approach_dis
                                           SimStepKind::Transit));
             }
         }
-        const bool enter = !(single_pass && previous && share_hole_ring(*previous->point, *p.point));
-        const bool leave = !(single_pass && next && share_hole_ring(*p.point, *next->point));
+        const bool enter = !(single_pass && previous && measured_in_one_pass(*previous->point, *p.point));
+        const bool leave = !(single_pass && next && measured_in_one_pass(*p.point, *next->point));
         append_point_steps(path.steps, p, enter, leave);
     }
     return path;

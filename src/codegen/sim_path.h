@@ -46,6 +46,10 @@ struct SimPath {
 };
 
 // --- Building the path
+// Two consecutive points that the "single" pass mode measures without leaving the hole: ring
+// points of one feature that both leave along an exit axis.
+[[nodiscard]] bool measured_in_one_pass(const ProbePoint& a, const ProbePoint& b);
+
 // The steps of the points in plan order: a start position above the first point, then per point
 // (numbered 1, 2, … in labels) the transit between branches, the safe-height entry with the passes
 // through a hole mouth, approach, measuring move, retract, and the way out. With `single_pass` a run

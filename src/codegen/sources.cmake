@@ -6,8 +6,31 @@ target_sources(vx_core PRIVATE
   src/codegen/deviation_blocks.cpp
   src/codegen/touch_block.cpp
   src/codegen/three_point_circle.cpp
+  src/codegen/rotary_kinematics.cpp
+  src/codegen/tilt_template.cpp
+  src/codegen/tilted_plane.cpp
+  src/codegen/plan_predicates.cpp
+  src/codegen/operation_order.cpp
+  src/codegen/wcs_section.cpp
+  src/codegen/wcs_branch_rules.cpp
   src/codegen/sim_path.cpp
+  src/codegen/comment_translation.cpp
+  src/codegen/comment_translation_tables.cpp
+  src/codegen/plan_digest.cpp
+  src/codegen/report_section.cpp
+  src/codegen/template_writer.cpp
+  src/codegen/template_writer_touch.cpp
+  src/codegen/template_writer_finish.cpp
+  src/codegen/capability_checks.cpp
+  src/codegen/generation_texts.cpp
+  src/codegen/siemens_snippets.cpp
+  src/codegen/siemens_point_section.cpp
+  src/codegen/siemens_program.cpp
+  src/codegen/program_writer.cpp
+  src/codegen/generation_preconditions.cpp
+  src/codegen/generation_checks.cpp
 )
+target_link_libraries(vx_core PRIVATE ICU::uc)
 list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/block_numbers_test.cpp
   tests/codegen/probe_tool_test.cpp
@@ -16,7 +39,14 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/deviation_blocks_test.cpp
   tests/codegen/three_point_circle_test.cpp
   tests/codegen/golden_blocks_test.cpp
+  tests/codegen/tilt_template_test.cpp
+  tests/codegen/rotary_kinematics_test.cpp
   tests/codegen/sim_path_test.cpp
+  tests/codegen/comment_translation_test.cpp
+  tests/codegen/plan_digest_test.cpp
+  tests/codegen/capability_checks_test.cpp
+  tests/codegen/siemens_program_test.cpp
+  tests/codegen/generation_checks_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
