@@ -16,6 +16,7 @@
 #include "icon/app_icon_texture.h"
 #include "render_mesh/mesh_handles.h"
 #include "render_mesh/model_mesh.h"
+#include "render_mesh/point_scene.h"
 #include "ui/ui_system.h"
 
 namespace {
@@ -32,6 +33,7 @@ void register_systems(ecs::App& app) {
     // After the GUI pass, so the splash card lies over everything the pass drew.
     app.add_system(ecs::Stage::Update, "splash_system", splash_system);
     app.add_system(ecs::Stage::Update, "update_mesh_render", update_mesh_render);
+    app.add_system(ecs::Stage::Update, "update_point_render", update_point_render);
     app.add_system(ecs::Stage::Update, "update_view_quality", update_view_quality);
     app.add_system(ecs::Stage::Update, "update_bg_color", update_bg_color);
     app.add_system(ecs::Stage::Update, "save_settings_system", save_settings_system);

@@ -8,6 +8,7 @@
 // the plan, so the list never holds a move towards a point that has no safe way in.
 #pragma once
 #include "app/vec3.h"
+#include "collision/sim_step.h"
 #include "project/probe_point.h"
 
 #include <cstdint>
@@ -18,27 +19,8 @@
 struct AppStateRes;
 
 // --- Records
-// The role of a move. Values are fixed: the simulation and stored step lists rely on them.
-enum class SimStepKind : std::uint8_t {
-    Position = 0,    // safe-height positioning: start, above a point before entering it, the climb after it
-    Approach = 1,    // to the point's approach position
-    Measure = 2,     // the measuring move; its target is the ball centre at contact
-    Retract = 3,     // from the contact back to the retreat position
-    Transit = 4,     // between branches, and the passes through a hole mouth along the exit path
-    ZReference = 5,  // to or from the Z reference height around a change of tool orientation; never checked
-};
-
-// One move: from the previous step's target to this one's. The first step of a list is the start
-// position and has no move of its own.
-struct SimStep {
-    std::optional<std::uint64_t> point_id;     // the plan point served; every plan step has one
-    std::optional<std::uint64_t> source_line;  // 0-based line of the NC text it was read from; never for plan steps
-    std::string label;                         // Turkish source text
-    Vec3 target;                               // ball centre at the end of the move, mm, work coordinates
-    SimStepKind kind = SimStepKind::Position;
-    bool operator==(const SimStep&) const = default;
-};
-
+// SimStep and SimStepKind are the collision test's records (collision/sim_step.h): the path it
+// replays is this one.
 struct SimPath {
     std::vector<SimStep> steps;
     std::vector<std::string> refusals;  // one Turkish text per point left out, in plan order

@@ -47,6 +47,11 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/capability_checks_test.cpp
   tests/codegen/siemens_program_test.cpp
   tests/codegen/generation_checks_test.cpp
+  tests/codegen/tilted_plane_test.cpp
+  tests/codegen/operation_order_test.cpp
+  tests/codegen/wcs_branch_rules_test.cpp
+  tests/codegen/wcs_section_test.cpp
+  tests/codegen/block_texts_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
@@ -65,6 +70,7 @@ if(VX_BUILD_TESTS)
       endif()
     endforeach()
   endif()
-  set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/nc_lang/nc_number_test.cpp
+  set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/codegen/tilted_plane_test.cpp
+               tests/codegen/wcs_section_test.cpp tests/nc_lang/nc_number_test.cpp
                APPEND PROPERTY COMPILE_DEFINITIONS VX_TEST_LOCALE_DIR="${VX_TEST_LOCALE_DIR}")
 endif()

@@ -262,6 +262,8 @@ Result<void> write_branch_section(ProgramLines& lines, const std::vector<ProbePo
     for (std::size_t n = 0; n < points.size(); ++n) {
         if (points[n].branch_id == branch.id) touches.push_back(n);
     }
+    // A branch not measured yet has nothing to write and nothing to warn about.
+    if (touches.empty()) return {};
     const std::optional<WcsMethod> method = wcs_method(branch.wcs_method, touches.size());
     if (!method) {
         warnings.push_back(fmt::format("WCS yazımı atlandı: '{}' dalının WCS yöntemi '{}' tanınmıyor — dalın "
@@ -270,10 +272,8 @@ Result<void> write_branch_section(ProgramLines& lines, const std::vector<ProbePo
         return {};
     }
     if (touches.size() < method->minimum_touches) {
-        if (!touches.empty()) {
-            warnings.push_back(fmt::format("WCS yazımı atlandı: '{}' dalında {} dokunuş var, yöntem en az {} ister.",
-                                           branch.name, touches.size(), method->minimum_touches));
-        }
+        warnings.push_back(fmt::format("WCS yazımı atlandı: '{}' dalında {} dokunuş var, yöntem en az {} ister.",
+                                       branch.name, touches.size(), method->minimum_touches));
         return {};
     }
     const std::string axes = requested_axes(branch.wcs_axes);
