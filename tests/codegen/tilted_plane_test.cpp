@@ -122,7 +122,8 @@ TEST_P(TiltedPlaneSections, Siemens840D) {
     expect_sections("cycle800", &m,
                     {"G0 SUPA Z0 D0  ; dondurme oncesi Z referans\n"
                      "D1\n"
-                     "SUPA G0 X0 Y0 Z500 D0  ; duzlem cevirmeden once guvenli nokta (makine koordinati)\n"
+                     "SUPA G0 Z500 D0  ; duzlem cevirmeden once guvenli nokta (makine koordinati)\n"
+                     "SUPA G0 X0 Y0\n"
                      "D1\n"
                      "; ----- 3+2 eğik düzlem (serbest metin şablon) -----\n"
                      "CYCLE800(1,\"TC1\",0,27,10,20,5,11.17,28.024,22.796,0,0,0,-1)\n"
@@ -133,14 +134,16 @@ TEST_P(TiltedPlaneSections, Siemens840D) {
                      "M11  ; doner eksen kilit ac\n"
                      "; ----- Serbest metin şablonuyla eski düzleme dön -----\n"
                      "CYCLE800(1,\"TC1\",0,27,0,0,0,0,0,0,0,0,0,-1)\n"
-                     "SUPA G0 X0 Y0 Z500 D0  ; duzlem cevirme sonrasi guvenli nokta (makine koordinati)\n"
+                     "SUPA G0 Z500 D0  ; duzlem cevirme sonrasi guvenli nokta (makine koordinati)\n"
+                     "SUPA G0 X0 Y0\n"
                      "D1\n"
                      "\n"});
     // Every TCP touch moves the rotary axes: no clamp.
     expect_sections("tcp", &m,
                     {"G0 SUPA Z0 D0  ; dondurme oncesi Z referans\n"
                      "D1\n"
-                     "SUPA G0 X0 Y0 Z500 D0  ; TCP oncesi guvenli nokta (makine koordinati)\n"
+                     "SUPA G0 Z500 D0  ; TCP oncesi guvenli nokta (makine koordinati)\n"
+                     "SUPA G0 X0 Y0\n"
                      "D1\n"
                      "; ----- Simultane 5 eksen / TCP ac (serbest metin şablon) -----\n"
                      "TRAORI\n"
@@ -149,7 +152,8 @@ TEST_P(TiltedPlaneSections, Siemens840D) {
                      "D1\n"
                      "; ----- Simultane 5 eksen / TCP kapat (serbest metin şablon) -----\n"
                      "TRAFOOF\n"
-                     "SUPA G0 X0 Y0 Z500 D0  ; duzlem cevirme sonrasi guvenli nokta (makine koordinati)\n"
+                     "SUPA G0 Z500 D0  ; duzlem cevirme sonrasi guvenli nokta (makine koordinati)\n"
+                     "SUPA G0 X0 Y0\n"
                      "D1\n"
                      "\n"});
     expect_sections("trans_rot", &m,
@@ -169,7 +173,8 @@ TEST_P(TiltedPlaneSections, Fanuc) {
     expect_sections("cycle800", &m,
                     {"G91 G28 Z0.  (DONDURME ONCESI Z REFERANS)\n"
                      "G90\n"
-                     "G53 G0 X0. Y0. Z0.  (DUZLEM CEVIRMEDEN ONCE GUVENLI NOKTA MAKINE KOORDINATI)\n"
+                     "G53 G0 Z0.  (DUZLEM CEVIRMEDEN ONCE GUVENLI NOKTA MAKINE KOORDINATI)\n"
+                     "G53 G0 X0. Y0.\n"
                      "(----- 3 2 EGIK DUZLEM SERBEST METIN SABLON -----)\n"
                      "G68.2 X10. Y20. Z5. I59.358 J35.531 K0\n"
                      "G53.1\n"
@@ -181,14 +186,16 @@ TEST_P(TiltedPlaneSections, Fanuc) {
                      "G69\n"
                      "G91 G28 Z0.  (DONDURME SONRASI Z REFERANS)\n"
                      "G90\n"
-                     "G53 G0 X0. Y0. Z0.  (DUZLEM CEVIRME SONRASI GUVENLI NOKTA MAKINE KOORDINATI)\n"
+                     "G53 G0 Z0.  (DUZLEM CEVIRME SONRASI GUVENLI NOKTA MAKINE KOORDINATI)\n"
+                     "G53 G0 X0. Y0.\n"
                      "G0 A0 C0  (DONER EKSENLER SIFIRA)\n"
                      "\n"});
     // G49.4 also cancels the tool length compensation, which is switched back on for tool 12.
     expect_sections("tcp", &m,
                     {"G91 G28 Z0.  (DONDURME ONCESI Z REFERANS)\n"
                      "G90\n"
-                     "G53 G0 X0. Y0. Z0.  (TCP ONCESI GUVENLI NOKTA MAKINE KOORDINATI)\n"
+                     "G53 G0 Z0.  (TCP ONCESI GUVENLI NOKTA MAKINE KOORDINATI)\n"
+                     "G53 G0 X0. Y0.\n"
                      "(----- SIMULTANE 5 EKSEN TCP AC SERBEST METIN SABLON -----)\n"
                      "G43.4 H12\n"
                      "\n",
@@ -197,7 +204,8 @@ TEST_P(TiltedPlaneSections, Fanuc) {
                      "G43 H12  (TAKIM BOYU TELAFISI GERI AC)\n"
                      "G91 G28 Z0.  (DONDURME SONRASI Z REFERANS)\n"
                      "G90\n"
-                     "G53 G0 X0. Y0. Z0.  (DUZLEM CEVIRME SONRASI GUVENLI NOKTA MAKINE KOORDINATI)\n"
+                     "G53 G0 Z0.  (DUZLEM CEVIRME SONRASI GUVENLI NOKTA MAKINE KOORDINATI)\n"
+                     "G53 G0 X0. Y0.\n"
                      "\n"});
 }
 
@@ -206,7 +214,8 @@ TEST_P(TiltedPlaneSections, Heidenhain) {
     // The default template places the datum itself.
     expect_sections("cycle800", &m,
                     {"L M140 MB MAX  ; dondurme oncesi Z referans\n"
-                     "L X0 Y0 Z500 R0 FMAX M91  ; duzlem cevirmeden once guvenli nokta (makine koordinati)\n"
+                     "L Z500 R0 FMAX M91  ; duzlem cevirmeden once guvenli nokta (makine koordinati)\n"
+                     "L X0 Y0 R0 FMAX M91\n"
                      "; ----- 3+2 eğik düzlem (serbest metin şablon) -----\n"
                      "CYCL DEF 7.0 DATUM SHIFT\n"
                      "CYCL DEF 7.1 X10\n"
@@ -224,7 +233,8 @@ TEST_P(TiltedPlaneSections, Heidenhain) {
                      "CYCL DEF 7.1 X+0\n"
                      "CYCL DEF 7.2 Y+0\n"
                      "CYCL DEF 7.3 Z+0\n"
-                     "L X0 Y0 Z500 R0 FMAX M91  ; duzlem cevirme sonrasi guvenli nokta (makine koordinati)\n"
+                     "L Z500 R0 FMAX M91  ; duzlem cevirme sonrasi guvenli nokta (makine koordinati)\n"
+                     "L X0 Y0 R0 FMAX M91\n"
                      "\n"});
     // A template without its own datum gets the shift to the pivot in front and its reset after.
     m.cycle800_enter = "PLANE SPATIAL SPA{A} SPB{B} SPC0 TURN FMAX";
