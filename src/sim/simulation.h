@@ -68,4 +68,5 @@ struct Simulation {
     // in or out (source Plan). A run that found no collision is not reported as clean while this is
     // not 0.
     std::uint64_t left_out = 0;
+    bool operator==(const Simulation&) const = default;
 };
