@@ -118,6 +118,9 @@ struct AppStateRes {
     std::optional<GeneratedProgram> generated_program;
     std::vector<PreGenerationMessage> generation_messages;
     std::vector<std::uint64_t> collision_point_ids;  // ascending after a generation
+    // Points whose path collided while the simulation played, in the order found. Kept apart from
+    // the generator's list, so resetting or preparing the simulation never hides its findings.
+    std::vector<std::uint64_t> sim_collision_point_ids;
 
     // --- Undo and redo: snapshots, oldest first
     std::vector<SavedProject> undo_stack;
