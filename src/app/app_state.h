@@ -13,6 +13,7 @@
 #include "picking/pick_records.h"
 #include "pointcloud/point_cloud.h"
 #include "project/saved_project.h"
+#include "results/result_records.h"
 
 #include <array>
 #include <cstdint>
@@ -123,10 +124,14 @@ struct AppStateRes {
     std::vector<SavedProject> redo_stack;
 
     // --- Measurement results (never saved)
+    std::optional<MeasurementRun> current_results;  // the run the results side shows
     bool show_result_colors = false;
+    std::optional<BestFitResult> best_fit;          // dropped by every import and clear
+    std::optional<BestFitMode> best_fit_mode;       // mode of the last successful fit
+    bool show_fit_deviations = false;               // deviations shown after the best-fit transform
     float result_tolerance = 0.0f;      // mm; readers use 0.05 while it is 0 or less
     float result_warn_fraction = 0.0f;  // readers use 0.7 while it is 0 or less
-    std::map<std::uint64_t, std::uint8_t> result_status;  // point id → ResultStatus
+    std::map<std::uint64_t, ResultStatus> result_status;  // point id → status; written by point_status_map
     bool show_results_window = false;
 
     // --- Message log and status toast

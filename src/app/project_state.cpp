@@ -42,6 +42,12 @@ void clear_project_state(AppStateRes& s) {
     s.operations.next_operation_id = 1;
     s.operations.schema_version = 1;
     s.operation_sync_counts = {};
+    // The shown results and their fit belong to the plan being replaced: their point numbers would
+    // name other points of the new plan.
+    s.current_results.reset();
+    s.best_fit.reset();
+    s.best_fit_mode.reset();
+    s.show_fit_deviations = false;
     s.result_status.clear();
     s.point_revision += 1;
     s.selection.reset();

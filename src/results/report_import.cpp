@@ -1,0 +1,86 @@
+#include "results/report_import.h"
+
+#include "app/app_state.h"
+#include "app/message_log.h"
+#include "app/read_file.h"
+#include "app/snapshots.h"
+#include "results/report_text.h"
+#include "results/result_matching.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace {
+
+void log_refused_lines(AppStateRes& state, const ReportParse& parsed) {
+    if (parsed.decimal_comma_lines > 0) {
+        log_message(state,
+                    fmt::format("⚠ {} satırda ondalık virgül var (ör. X=12,345); bu satırlar okunmadı. Raporu ondalık "
+                                "noktayla yazdırın.",
+                                parsed.decimal_comma_lines),
+                    LogLevel::Warning);
+    }
+    if (parsed.non_finite_lines > 0) {
+        log_message(state,
+                    fmt::format("⚠ {} satırda sayı olmayan ya da sonsuz değer var; bu satırlar okunmadı.",
+                                parsed.non_finite_lines),
+                    LogLevel::Warning);
+    }
+}
+
+bool is_empty(const MeasurementRun& run) {
+    return run.points.empty() && run.diameters.empty() && run.distances.empty();
+}
+
+}  // namespace
+
+bool import_machine_report(AppStateRes& state, const std::filesystem::path& path, std::uint64_t plan_digest_now) {
+    const Result<std::string> bytes = read_whole_file(path);
+    if (!bytes) {
+        log_message(state, fmt::format("Sonuç dosyası okunamadı: {}", bytes.error()), LogLevel::Error);
+        return false;
+    }
+    ReportParse parsed = parse_machine_report(decode_report_text(*bytes));
+    log_refused_lines(state, parsed);
+    if (is_empty(parsed.run)) {
+        log_message(state, "Sonuç dosyasında okunabilir NOKTA, CAP ya da MESAFE satırı yok; mevcut sonuçlar korundu.",
+                    LogLevel::Error);
+        return false;
+    }
+    MeasurementRun& run = parsed.run;
+    run.source = utf8_lossy(path.string());
+    if (state.generated_plan_digest && *state.generated_plan_digest == plan_digest_now) {
+        run.frame_digest = current_plan_digest(state);
+    }
+    log_message(state,
+                fmt::format("Sonuç dosyası: {} nokta, {} çap, {} mesafe.", run.points.size(), run.diameters.size(),
+                            run.distances.size()),
+                LogLevel::Success);
+    add_measurement_run(state, run);
+    state.current_results = std::move(run);
+    state.best_fit.reset();
+    state.show_result_colors = true;
+    return true;
+}
+
+bool add_measurement_run(AppStateRes& state, const MeasurementRun& run) {
+    // Runs compare field by field with their numbers as numbers, so a NaN never matches.
+    if (std::find(state.run_history.begin(), state.run_history.end(), run) != state.run_history.end()) return false;
+    push_undo(state);
+    state.run_history.push_back(run);
+    return true;
+}
+
+bool clear_current_results(AppStateRes& state) {
+    state.current_results.reset();
+    state.best_fit.reset();
+    return true;
+}
+
+bool clear_run_history(AppStateRes& state) {
+    if (state.run_history.empty()) return false;
+    push_undo(state);
+    state.run_history.clear();
+    return true;
+}

@@ -1,0 +1,122 @@
+#include "results/result_matching.h"
+
+#include "app/app_state.h"
+#include "app/plan_lookup.h"
+#include "app/plan_order.h"
+#include "app/tilt_rotation.h"
+#include "project/siphash.h"
+#include "results/best_fit.h"
+
+namespace {
+
+std::vector<std::optional<PointTilt>> plan_tilts(const AppStateRes& state, const std::vector<ProbePoint>& points) {
+    return point_tilt_angles(state.params.frame_mode, points, state.groups);
+}
+
+// The measured position turned back from the tilted plane: o + R·q with the control's rotation R.
+Vec3 from_tilted_plane(const Machine* machine, const PointTilt& tilt, Vec3 q) {
+    const TiltAxes axes = tilt_axes_for_control(machine, tilt.angle_a, tilt.angle_b);
+    return tilt.pivot + q.x * axes.x_axis + q.y * axes.y_axis + q.z * axes.z_axis;
+}
+
+// Deviation after the best fit: the nominal position and normal carried along by the fit.
+std::optional<float> deviation_after_fit(const MatchedPoint& m, const BestFitResult& fit) {
+    if (!m.deviation) return std::nullopt;
+    const Vec3 moved_nominal = fit.centroid + rotate(fit, m.nominal - fit.centroid) + fit.translation;
+    return dot(m.measured - moved_nominal, rotate(fit, m.normal));
+}
+
+}  // namespace
+
+std::uint64_t results_plan_digest(const AppStateRes& state, const std::vector<ProbePoint>& plan_points,
+                                  const std::vector<std::optional<PointTilt>>& tilts) {
+    SipHasher13 hasher;
+    const Machine* machine = state.active_machine_record();
+    hasher.write(machine ? std::string_view(machine->control_unit) : std::string_view("siemens"));
+    hasher.write_u8(0xFF);
+    const std::size_t count = std::min(plan_points.size(), tilts.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        hasher.write_u64_le(plan_points[i].id);
+        if (const auto& tilt = tilts[i]) {
+            hasher.write_f32_bits(tilt->pivot.x);
+            hasher.write_f32_bits(tilt->pivot.y);
+            hasher.write_f32_bits(tilt->pivot.z);
+            hasher.write_f32_bits(tilt->angle_a);
+            hasher.write_f32_bits(tilt->angle_b);
+            hasher.write_u8(tilt->tcp ? 1 : 0);
+        }
+    }
+    return hasher.finish();
+}
+
+std::uint64_t current_plan_digest(const AppStateRes& state) {
+    const MeasuringPlan plan = build_plan_points(state);
+    return results_plan_digest(state, plan.points, plan_tilts(state, plan.points));
+}
+
+std::vector<MatchedPoint> match_results(const AppStateRes& state, const MeasurementRun& run) {
+    const MeasuringPlan plan = build_plan_points(state);
+    const std::vector<std::optional<PointTilt>> tilts = plan_tilts(state, plan.points);
+    const Machine* machine = state.active_machine_record();
+    const bool frame_ok = run.frame_digest && *run.frame_digest == results_plan_digest(state, plan.points, tilts);
+
+    std::vector<MatchedPoint> matched;
+    for (const MeasuredPoint& m : run.points) {
+        if (m.n == 0 || m.n > plan.points.size()) continue;
+        const std::size_t index = std::size_t(m.n - 1);
+        const ProbePoint& p = plan.points[index];
+        MatchedPoint entry;
+        entry.number = m.n;
+        entry.point_id = p.id;
+        entry.nominal = to_vec3(p.pos);
+        entry.normal = normalized_or_zero(to_vec3(p.normal));
+        entry.measured = {m.x, m.y, m.z};
+        const std::optional<PointTilt>& tilt = index < tilts.size() ? tilts[index] : std::nullopt;
+        entry.framed = tilt.has_value() && !tilt->tcp;
+        if (entry.framed && !frame_ok) {
+            // The working plane the code used is not known any more: the local position cannot be
+            // placed in the model, so it gets no deviation rather than a wrong one.
+            matched.push_back(entry);
+            continue;
+        }
+        if (entry.framed) {
+            entry.measured = from_tilted_plane(machine, *tilt, entry.measured);
+            entry.frame_applied = true;
+        }
+        if (entry.normal != Vec3{}) entry.deviation = dot(entry.measured - entry.nominal, entry.normal);
+        matched.push_back(entry);
+    }
+    return matched;
+}
+
+std::vector<PointResult> apply_fit_to_results(const AppStateRes& state) {
+    std::vector<PointResult> rows;
+    if (!state.current_results) return rows;
+    const bool after_fit = state.show_fit_deviations && state.best_fit.has_value();
+    for (const MatchedPoint& m : match_results(state, *state.current_results)) {
+        PointResult row{m, m.deviation};
+        if (after_fit) row.shown_deviation = deviation_after_fit(m, *state.best_fit);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void point_status_map(AppStateRes& state) {
+    const GeneralBand band = general_band(state);
+    std::map<std::uint64_t, ResultStatus> statuses;
+    for (const PointResult& row : apply_fit_to_results(state)) {
+        statuses[row.point_id] = classify_deviation(row.shown_deviation, band);
+    }
+    state.result_status = std::move(statuses);
+    state.point_revision += 1;
+}
+
+PointStatusCounts count_point_statuses(const std::vector<PointResult>& rows, GeneralBand band) {
+    PointStatusCounts counts;
+    for (const PointResult& row : rows) {
+        counts.by_status[std::size_t(classify_deviation(row.shown_deviation, band))] += 1;
+        if (row.frame_applied) counts.framed_evaluated += 1;
+        if (row.framed && !row.frame_applied) counts.framed_unevaluated += 1;
+    }
+    return counts;
+}

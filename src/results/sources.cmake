@@ -1,0 +1,33 @@
+target_sources(vx_core PRIVATE
+  src/results/best_fit.cpp
+  src/results/best_fit_command.cpp
+  src/results/feature_evaluation.cpp
+  src/results/feature_tolerance.cpp
+  src/results/fitting.cpp
+  src/results/report_import.cpp
+  src/results/report_text.cpp
+  src/results/result_matching.cpp
+  src/results/result_status.cpp
+  src/results/result_tables.cpp
+  src/results/scan_summary.cpp
+  src/results/spc_stats.cpp
+)
+target_link_libraries(vx_core PRIVATE Eigen3::Eigen fmt::fmt)
+list(APPEND VX_CORE_TEST_SOURCES
+  tests/results/best_fit_command_test.cpp
+  tests/results/best_fit_test.cpp
+  tests/results/feature_evaluation_test.cpp
+  tests/results/feature_tolerance_test.cpp
+  tests/results/fitting_test.cpp
+  tests/results/report_import_test.cpp
+  tests/results/report_text_test.cpp
+  tests/results/result_matching_test.cpp
+  tests/results/result_tables_test.cpp
+  tests/results/result_texts_test.cpp
+  tests/results/spc_stats_test.cpp
+)
+# The best-fit tests build their rigid motions with Eigen. The test target is only made after every
+# fragment has been read, so the link is deferred to the end of the configure step.
+if(VX_BUILD_TESTS)
+  cmake_language(DEFER CALL target_link_libraries vx_core_tests PRIVATE Eigen3::Eigen)
+endif()
