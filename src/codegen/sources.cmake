@@ -63,6 +63,8 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/template_writer_touch_test.cpp
   tests/codegen/template_writer_test.cpp
   tests/codegen/sim_path_program_test.cpp
+  tests/codegen/report_round_trip_test.cpp
+  tests/codegen/report_masks_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
