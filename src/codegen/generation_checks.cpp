@@ -8,7 +8,9 @@
 #include "bvh/triangle_geometry.h"
 #include "codegen/capability_checks.h"
 #include "codegen/generation_preconditions.h"
+#include "codegen/plan_predicates.h"
 #include "codegen/probe_tool.h"
+#include "codegen/tilt_template.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_number.h"
 #include "nc_lang/nc_words.h"
@@ -18,22 +20,13 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
 constexpr double degrees_per_radian = 57.29577951308232;
 
-// TODO(issue 14): the plan predicates and the CYCLE800 rotation order of the NC blocks take over.
-bool any_point_tilted(const AppStateRes& s) {
-    return std::any_of(s.points.begin(), s.points.end(), [&](const ProbePoint& p) {
-        return point_tilt_frame(s.params.frame_mode, p, s.groups).has_value();
-    });
-}
-bool known_cycle800_mode(std::string_view mode) {
-    std::string_view m = trim_white_space(mode);
-    if (m.starts_with('+')) m.remove_prefix(1);
-    return m == "57" || m == "27" || m == "39" || m == "45" || m == "30" || m == "54";
-}
+bool project_is_tilted(const AppStateRes& s) { return any_point_tilted(s.points, s.params.frame_mode, s.groups); }
 
 std::string branch_name_of(const ProbePoint& point, const std::vector<PointGroup>& groups) {
     const PointGroup* branch = point.branch_id ? first_branch(groups, *point.branch_id) : nullptr;
@@ -50,14 +43,26 @@ Vec3 tool_axis_of(const AppStateRes& s, const ProbePoint& point) {
 
 float error_ball_radius(const AppStateRes& s) { return s.ball_radius > 0.01f ? s.ball_radius : s.params.stylus_r; }
 
+// The points of the state by an id they carry (branch or feature), each list in stored order.
+template <typename Key>
+std::unordered_map<std::uint64_t, std::vector<const ProbePoint*>> points_by(const std::vector<ProbePoint>& points,
+                                                                           Key key) {
+    std::unordered_map<std::uint64_t, std::vector<const ProbePoint*>> grouped;
+    for (const ProbePoint& p : points) {
+        if (const std::optional<std::uint64_t> id = key(p)) grouped[*id].push_back(&p);
+    }
+    return grouped;
+}
+
 void check_slanted_touches(const AppStateRes& s, std::vector<std::string>& texts) {
+    const auto by_branch = points_by(s.points, [](const ProbePoint& p) { return p.branch_id; });
     for (const PointGroup& branch : s.groups) {
-        if (branch.measure_off) continue;
+        const auto members = by_branch.find(branch.id);
+        if (branch.measure_off || members == by_branch.end()) continue;
         std::uint64_t count = 0;
         double worst_deg = 0.0;
-        for (const ProbePoint& p : s.points) {
-            if (p.branch_id != branch.id) continue;
-            const double along = std::fabs(static_cast<double>(dot(tool_axis_of(s, p), outward_vector(p))));
+        for (const ProbePoint* p : members->second) {
+            const double along = std::fabs(static_cast<double>(dot(tool_axis_of(s, *p), outward_vector(*p))));
             const double angle_deg = std::acos(std::min(along, 1.0)) * degrees_per_radian;
             if (!(angle_deg > 3.0 && angle_deg < 87.0)) continue;
             ++count;
@@ -76,17 +81,15 @@ void check_slanted_touches(const AppStateRes& s, std::vector<std::string>& texts
 void check_foreign_commands(const AppStateRes& s, const Machine& m, std::vector<std::string>& texts) {
     const std::vector<ForeignTemplateCommands> found = find_foreign_template_commands(m);
     if (found.empty()) return;
-    const bool tilted = any_point_tilted(s);
+    const bool tilted = project_is_tilted(s);
     for (const ForeignTemplateCommands& f : found) {
         // The tilt and TCP templates only run when the plan tilts the tool in that mode.
         if (f.template_name.starts_with("Düzlem çevirme") && !(tilted && s.params.frame_mode == "cycle800")) continue;
         if (f.template_name.starts_with("TCP") && !(tilted && s.params.frame_mode == "tcp")) continue;
-        std::string words;
-        for (const std::string& w : f.words) words += (words.empty() ? "" : ", ") + w;
         texts.push_back(fmt::format("Makine '{}' ({}) — '{}' şablonunda başka kontrole ait komut: {}. Bu kontrolde "
                                     "alarm verir; Makine Kütüphanesi'nde makineyi açıp 'Şablonları bu kontrole çevir' "
                                     "düğmesine basın.",
-                                    m.name, m.control_unit, f.template_name, words));
+                                    m.name, m.control_unit, f.template_name, foreign_words_text(f)));
     }
 }
 
@@ -116,12 +119,13 @@ void check_points_on_model(const AppStateRes& s, std::vector<std::string>& texts
 
 void check_rings(const AppStateRes& s, std::vector<std::string>& texts) {
     if (!s.mesh) return;
+    const auto by_feature = points_by(s.points, [](const ProbePoint& p) { return p.feature_id; });
     for (const CircleFeature& circle : s.circles) {
+        const auto members = by_feature.find(circle.id);
+        if (members == by_feature.end()) continue;
         std::vector<std::pair<Vec3, Vec3>> ring;
-        for (const ProbePoint& p : s.points) {
-            if (p.feature_id == circle.id) ring.emplace_back(to_vec3(p.pos), Vec3{});
-        }
-        if (ring.empty() || !check_ring_fits_part(s, circle.radius, ring)) continue;
+        for (const ProbePoint* p : members->second) ring.emplace_back(to_vec3(p->pos), Vec3{});
+        if (!check_ring_fits_part(s, circle.radius, ring)) continue;
         texts.push_back(fmt::format("'{}' (Ø{:.2f}) parçaya sığmıyor — noktaları parçanın dışında, prob dokunamaz. "
                                     "Daireyi silip üç noktayı aynı delik/pim duvarına yeniden tıklayın.",
                                     circle.name, 2.0f * circle.radius));
@@ -137,7 +141,7 @@ void check_radius_correction(const AppStateRes& s, const Machine& m, std::vector
 }
 
 void check_tcp_rotary_words(const AppStateRes& s, const Machine& m, std::vector<std::string>& texts) {
-    if (s.params.frame_mode != "tcp" || !any_point_tilted(s)) return;
+    if (s.params.frame_mode != "tcp" || !project_is_tilted(s)) return;
     for (const std::string* text : {&m.touch_block, &m.tcp_enter}) {
         if (text->find("{RA}") != std::string::npos || text->find("{RB}") != std::string::npos) return;
     }
@@ -171,7 +175,7 @@ void check_control_ranges(const AppStateRes& s, const Machine& m, std::string_vi
         check_fanuc_ranges(s, m, texts);
     } else if (m.control_unit == "siemens") {
         if (s.params.frame_mode != "cycle800" || m.cycle800_enter.find("{MODE}") == std::string::npos ||
-            !any_point_tilted(s) || known_cycle800_mode(m.cycle800_mode)) {
+            !project_is_tilted(s) || parse_cycle800_mode(m.cycle800_mode).has_value()) {
             return;
         }
         texts.push_back(fmt::format("CYCLE800 modu '{}' eksen sırası tanımlı değil — A/B/C açıları ABC (57) sırasına "

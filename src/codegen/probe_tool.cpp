@@ -51,10 +51,6 @@ std::string without_double_quotes(std::string_view text) {
     return std::string(text);
 }
 
-bool is_decimal_digits(std::string_view text) {
-    return !text.empty() && leading_digits(text).size() == text.size();
-}
-
 std::string probe_tool_number(std::string_view tool_text, const Machine* machine) {
     if (!machine) return without_double_quotes(tool_text);
     if (const std::string_view tool = trim_white_space(machine->probe_tool); !tool.empty()) return std::string(tool);

@@ -12,8 +12,6 @@
 // --- Probe tool
 // The text without all its leading and trailing double-quote characters.
 [[nodiscard]] std::string without_double_quotes(std::string_view text);
-// A non-empty text of the ASCII digits 0 to 9 only: a tool called by its number.
-[[nodiscard]] bool is_decimal_digits(std::string_view text);
 // Without a machine: `tool_text` without its leading and trailing double quotes. Otherwise the
 // machine's `probe_tool` trimmed when it is not blank; else the first tool number found line by line
 // in `tool_call_line`, then `program_header` (text after ";" or "(" ignored): the digits after a

@@ -11,7 +11,6 @@
 #include "project/probe_point.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,23 +25,7 @@ struct ProgramInputs {
     const Machine* machine = nullptr;              // none: generation without a machine
 };
 
-// The writer's per-program record of its branch sections: the warnings they raise and how many
-// work-offset sections with their own temporaries were written.
-struct SectionCounters {
-    std::vector<std::string> warnings;
-    std::uint64_t wcs_section_count = 0;
-};
-
-// TODO(issue 16): the template program writer (Fanuc, Heidenhain) and the branch section writer
-// (distance report, work-offset write, diameter report) are built there; until then callers hand
-// them in. An empty writer refuses the program, an empty section writer writes no sections.
-struct ProgramWriterParts {
-    std::function<Result<GeneratedProgram>(const ProgramInputs&)> template_program;
-    std::function<Result<void>(ProgramLines&, const ProgramInputs&, SectionCounters&, const PlanBranch&)>
-        report_section;
-};
-
 // The whole program. Refused, with a text naming the point or the field, when a point's path cannot
 // be made safely, a number to write is not finite, or a text that goes into one NC line holds a line
 // break or control character; nothing is written then.
-[[nodiscard]] Result<GeneratedProgram> write_program(const ProgramInputs& inputs, const ProgramWriterParts& parts = {});
+[[nodiscard]] Result<GeneratedProgram> write_program(const ProgramInputs& inputs);

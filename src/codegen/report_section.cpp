@@ -10,6 +10,7 @@
 #include "codegen/three_point_circle.h"
 #include "codegen/wcs_section.h"
 #include "machine/nc_text.h"
+#include "picking/pick_geometry.h"
 #include "nc_lang/nc_template.h"
 #include "nc_lang/nc_words.h"
 
@@ -169,45 +170,6 @@ private:
 
 // --- Diameters
 
-struct NominalCircle {
-    float radius = 0.0f;
-    Vec3 normal;  // z ≥ 0, snapped to a coordinate axis within about 15°
-};
-
-// The circle through three nominal points, computed in double; none when they are (almost) on one
-// line or the radius is outside [1e-6, 1e6] mm.
-std::optional<NominalCircle> nominal_circle(Vec3 p0, Vec3 p1, Vec3 p2) {
-    const auto wide = [](Vec3 v) { return std::array<double, 3>{v.x, v.y, v.z}; };
-    const std::array<double, 3> a = wide(p0), pb = wide(p1), pc = wide(p2);
-    const std::array<double, 3> u{pb[0] - a[0], pb[1] - a[1], pb[2] - a[2]};
-    const std::array<double, 3> v{pc[0] - a[0], pc[1] - a[1], pc[2] - a[2]};
-    const auto cross3 = [](const std::array<double, 3>& x, const std::array<double, 3>& y) {
-        return std::array<double, 3>{x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
-    };
-    const auto dot3 = [](const std::array<double, 3>& x, const std::array<double, 3>& y) {
-        return x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
-    };
-    const std::array<double, 3> w = cross3(u, v);
-    const double w2 = dot3(w, w);
-    if (!(2.0 * w2 >= 1e-10)) return std::nullopt;
-    const std::array<double, 3> vw = cross3(v, w), wu = cross3(w, u);
-    const double uu = dot3(u, u), vv = dot3(v, v);
-    std::array<double, 3> offset{};
-    for (int i = 0; i < 3; ++i) offset[i] = (vw[i] * uu + wu[i] * vv) / (2.0 * w2);
-    const double radius = std::sqrt(dot3(offset, offset));
-    if (!(radius >= 1e-6 && radius <= 1e6)) return std::nullopt;
-    Vec3 normal = normalized_or_zero(Vec3{static_cast<float>(w[0]), static_cast<float>(w[1]), static_cast<float>(w[2])});
-    if (normal.z < 0.0f) normal = -normal;
-    const std::array<float, 3> c{normal.x, normal.y, normal.z};
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(c[i]) > 0.966f) {
-            normal = Vec3{};
-            (i == 0 ? normal.x : i == 1 ? normal.y : normal.z) = c[i] > 0.0f ? 1.0f : -1.0f;
-        }
-    }
-    return NominalCircle{static_cast<float>(radius), normal};
-}
-
 bool continues_ring(const ProbePoint& a, const ProbePoint& b) {
     return a.hole_ring && b.hole_ring && a.feature_id && b.feature_id && *a.feature_id == *b.feature_id;
 }
@@ -255,7 +217,7 @@ private:
         }
         const std::array<Vec3, 3> nominal{to_vec3(points_[start].pos), to_vec3(points_[start + 1].pos),
                                           to_vec3(points_[start + 2].pos)};
-        const std::optional<NominalCircle> circle = nominal_circle(nominal[0], nominal[1], nominal[2]);
+        const std::optional<PickCircle> circle = circle_through_points(nominal[0], nominal[1], nominal[2]);
         if (!circle) {
             skip(fmt::format("CAP raporu atlandı: nokta #{}..#{} halkasının ilk üç noktası bir çember tanımlamıyor "
                              "(bir doğru üzerinde ya da çakışık).",
@@ -278,7 +240,7 @@ private:
         return write_report(lines, touches, 2.0f * circle->radius, tilted, ring_name);
     }
 
-    bool in_working_plane(const NominalCircle& circle, const std::optional<TiltFrame>& frame, bool tilted,
+    bool in_working_plane(const PickCircle& circle, const std::optional<TiltFrame>& frame, bool tilted,
                           std::size_t start, std::uint64_t first_id, std::uint64_t last_id) {
         if (tilted) {
             const Vec3 a = normalized_or_zero(frame->axis);

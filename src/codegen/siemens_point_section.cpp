@@ -17,13 +17,15 @@
 
 namespace {
 
+// The side the probe comes from and the direction it moves in: a probe moving -X comes from the
+// right, as one moving -Z comes from above; -Y comes from the back (+Y is away from the operator).
 std::string_view approach_side(std::string_view dir_mode) {
     if (dir_mode == "-Z") return "ustten -Z";
     if (dir_mode == "+Z") return "alttan +Z";
-    if (dir_mode == "-Y") return "onden -Y";
-    if (dir_mode == "+Y") return "arkadan +Y";
-    if (dir_mode == "-X") return "soldan -X";
-    if (dir_mode == "+X") return "sagdan +X";
+    if (dir_mode == "-Y") return "arkadan -Y";
+    if (dir_mode == "+Y") return "onden +Y";
+    if (dir_mode == "-X") return "sagdan -X";
+    if (dir_mode == "+X") return "soldan +X";
     return "yuzey normali";
 }
 
@@ -182,7 +184,7 @@ Result<void> PointSection::enter_frame(const TiltFrame& frame) {
         !ok) {
         return ok;
     }
-    state_.open_frame = OpenFrame{frame.pivot, angles.angle_a, angles.angle_b};
+    state_.open_frame = OpenFrame{frame.pivot, frame.axis, angles.angle_a, angles.angle_b};
     return {};
 }
 
@@ -206,7 +208,7 @@ Result<void> PointSection::write_tilted(const TiltFrame& frame, bool entering, b
     const Vec3 surface = inside(to_vec3(point_.pos));
     const Vec3 approach = inside(approach_);
     const Vec3 retreat = inside(retreat_);
-    const Result<RotaryWords> words = tcp_rotary_words(plan_.machine, mode, frame.axis);
+    const Result<RotaryWords> words = tcp_rotary_words(plan_.machine, mode, open.tool_axis);
     if (!words) return fail(point_failure_text(number(), words.error()));
     if (!entering && !prev_ring_) {
         if (Result<void> ok = way_in(inside); !ok) return ok;

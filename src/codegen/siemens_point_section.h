@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
-// The tilted frame the program is in: its pivot and angle pair, fixed when it was entered.
+// The tilted frame the program is in: its pivot, tool axis and angle pair, fixed when it was entered.
 struct OpenFrame {
     Vec3 pivot;
+    Vec3 tool_axis;  // as the frame stores it, not normalised
     float angle_a = 0.0f;  // degrees
     float angle_b = 0.0f;
 };

@@ -3,7 +3,9 @@
 #include "app/plan_lookup.h"
 #include "codegen/block_numbers.h"
 #include "codegen/moves.h"
+#include "codegen/plan_predicates.h"
 #include "codegen/probe_tool.h"
+#include "codegen/report_section.h"
 #include "codegen/siemens_point_section.h"
 #include "codegen/siemens_snippets.h"
 #include "machine/nc_text.h"
@@ -24,7 +26,7 @@ const std::string banner_rule = "; " + std::string(57, '=');
 std::string tool_call(const AppParams& params, const Machine* machine) {
     const std::string_view probe_tool = machine ? trim_white_space(machine->probe_tool) : std::string_view();
     if (!probe_tool.empty()) {
-        if (is_decimal_digits(probe_tool)) return fmt::format("T{} D1", probe_tool);
+        if (!probe_tool.empty() && !contains_non_digit(probe_tool)) return fmt::format("T{} D1", probe_tool);
         return fmt::format("T=\"{}\" D1", without_double_quotes(probe_tool));
     }
     if (params.tool_mode == "name") return fmt::format("T=\"{}\" D1", without_double_quotes(params.tool_value));
@@ -46,7 +48,7 @@ Result<void> machine_position_move(ProgramLines& lines, const Machine* machine, 
 
 class SiemensProgram {
 public:
-    SiemensProgram(const ProgramInputs& inputs, const ProgramWriterParts& parts) : in_(inputs), parts_(parts) {
+    explicit SiemensProgram(const ProgramInputs& inputs) : in_(inputs) {
         const Machine* m = in_.machine;
         state_.measured = siemens_touch_vars();
         state_.report_line = m ? m->report_line : std::string(siemens_text::report_line);
@@ -71,9 +73,8 @@ private:
     Result<void> write_footer();
 
     const ProgramInputs& in_;
-    const ProgramWriterParts& parts_;
     SiemensWriterState state_;
-    SectionCounters counters_;
+    WriterState sections_;  // counters and warnings of the branch sections
     std::vector<PointLineRange> point_lines_;
     std::string report_header_;
     std::string report_footer_;
@@ -132,8 +133,12 @@ Result<void> SiemensProgram::write_header() {
 
 Result<void> SiemensProgram::write_sections(std::optional<std::size_t> position) {
     for (const PlanBranch& entry : in_.branch_entries) {
-        if (entry.after != position || !parts_.report_section) continue;
-        if (Result<void> ok = parts_.report_section(lines(), in_, counters_, entry); !ok) return ok;
+        if (entry.after != position) continue;
+        if (Result<void> ok = write_report_section(lines(), in_.params.frame_mode, in_.points, in_.groups,
+                                                   in_.machine, sections_, entry.kind, entry.branch_id);
+            !ok) {
+            return ok;
+        }
     }
     return {};
 }
@@ -221,7 +226,7 @@ Result<GeneratedProgram> SiemensProgram::write() {
 
     GeneratedProgram program;
     program.point_lines = std::move(point_lines_);
-    program.warnings = std::move(counters_.warnings);
+    program.warnings = std::move(sections_.warnings);
     for (std::size_t k = 0; k < lines().size(); ++k) {
         if (k > 0) program.code += '\n';
         program.code += lines()[k];
@@ -231,6 +236,6 @@ Result<GeneratedProgram> SiemensProgram::write() {
 
 } // namespace
 
-Result<GeneratedProgram> write_siemens_program(const ProgramInputs& inputs, const ProgramWriterParts& parts) {
-    return SiemensProgram(inputs, parts).write();
+Result<GeneratedProgram> write_siemens_program(const ProgramInputs& inputs) {
+    return SiemensProgram(inputs).write();
 }

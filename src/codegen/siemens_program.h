@@ -8,5 +8,4 @@
 
 // The program for a Siemens machine, any control key other than "fanuc" and "heidenhain", or no
 // machine at all. Fails like `write_program`.
-[[nodiscard]] Result<GeneratedProgram> write_siemens_program(const ProgramInputs& inputs,
-                                                             const ProgramWriterParts& parts);
+[[nodiscard]] Result<GeneratedProgram> write_siemens_program(const ProgramInputs& inputs);

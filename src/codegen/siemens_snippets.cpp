@@ -2,7 +2,7 @@
 
 #include "codegen/block_numbers.h"
 #include "codegen/moves.h"
-#include "codegen/probe_tool.h"
+#include "codegen/plan_predicates.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_template.h"
 #include "nc_lang/nc_words.h"
@@ -47,7 +47,7 @@ Result<void> emit_rapid_move(ProgramLines& lines, const Machine* machine, float 
 
 std::string fill_tool_placeholder(std::string_view text, std::string_view tool) {
     std::string filled(text);
-    if (is_decimal_digits(tool)) {
+    if (!tool.empty() && !contains_non_digit(tool)) {
         filled = replace_all(filled, "T=\"{TOOL}\"", "T{TOOL}");
         filled = replace_all(filled, "\"{TOOL}\"", "{TOOL}");
     }

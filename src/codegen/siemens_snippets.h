@@ -1,8 +1,6 @@
-// Small pieces of the built-in Siemens 840D program: probe switching, rapid moves, the tool call of a
-// custom header and the report templates. The dialect is always Siemens here: the Fanuc and
-// Heidenhain programs come from the template writer.
-// TODO(issue 16): the template writer brings the shared per-control snippets; once it lands these
-// give way to them.
+// Small pieces both program writers share: probe switching, rapid moves, the tool call of a custom
+// header or tool-call template and the report templates. Each writes the dialect of the machine's
+// control (Siemens without a machine).
 #pragma once
 #include "app/result.h"
 #include "app/vec3.h"

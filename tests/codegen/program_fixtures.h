@@ -38,16 +38,14 @@ struct Plan {
     std::vector<PointGroup> groups;
 };
 
-inline Result<GeneratedProgram> write(const Plan& plan, const Machine* machine, const ProgramWriterParts& parts = {}) {
+inline Result<GeneratedProgram> write(const Plan& plan, const Machine* machine) {
     return write_program({.points = plan.points, .branch_entries = plan.entries, .params = plan.params,
-                          .safe_z = plan.safe_z, .groups = plan.groups, .machine = machine},
-                         parts);
+                          .safe_z = plan.safe_z, .groups = plan.groups, .machine = machine});
 }
 
 // The written program's lines; fails the test when the writer refused.
-inline std::vector<std::string> written_lines(const Plan& plan, const Machine* machine,
-                                              const ProgramWriterParts& parts = {}) {
-    const Result<GeneratedProgram> program = write(plan, machine, parts);
+inline std::vector<std::string> written_lines(const Plan& plan, const Machine* machine) {
+    const Result<GeneratedProgram> program = write(plan, machine);
     EXPECT_TRUE(program.has_value()) << program.error();
     if (!program) return {};
     return lines_of(program->code);

@@ -1,11 +1,15 @@
 #include "codegen/program_writer.h"
 
 #include "tests/codegen/program_fixtures.h"
-#include "machine/sample_machines.h"
+#include "codegen/comment_translation.h"
+#include "machine/control_conversion.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <limits>
+#include <numbers>
 
 using namespace program_fixtures;
 using plan_fixtures::branch;
@@ -47,14 +51,13 @@ Plan one_point_plan() {
     return plan;
 }
 
-// A stand-in for the branch sections: one line naming the entry.
-ProgramWriterParts naming_sections() {
-    ProgramWriterParts parts;
-    parts.report_section = [](ProgramLines& lines, const ProgramInputs&, SectionCounters&, const PlanBranch& entry) {
-        lines.push_back("SECTION " + std::to_string(entry.branch_id));
-        return Result<void>{};
-    };
-    return parts;
+// A distance branch with a nominal value: its section names it in one comment.
+PointGroup nominal_distance(std::uint64_t id) {
+    PointGroup g = branch(id, "distance");
+    g.distance_value = 10.0f;
+    g.distance_a = "D" + std::to_string(id);
+    g.distance_b = "B";
+    return g;
 }
 
 bool contains_line(const std::vector<std::string>& lines, std::string_view text) {
@@ -251,19 +254,22 @@ TEST(SiemensProgram, BranchSectionsAroundThePointsAndTheReport) {
     reporting.report_enabled = true;
     Plan plan;
     plan.groups = {reporting};
+    for (std::uint64_t id = 10; id <= 14; ++id) plan.groups.push_back(nominal_distance(id));
     plan.points = {top_point(1, {0, 0, 0}, 1), top_point(2, {1, 0, 0}, 1), top_point(3, {2, 0, 0}, 1)};
-    plan.entries = {{std::nullopt, PlanBranchKind::Distance, 10}, {0, PlanBranchKind::UpdateWcs, 11},
-                    {2, PlanBranchKind::Report, 12}, {0, PlanBranchKind::Distance, 13},
+    plan.entries = {{std::nullopt, PlanBranchKind::Distance, 10}, {0, PlanBranchKind::Distance, 11},
+                    {2, PlanBranchKind::Distance, 12}, {0, PlanBranchKind::Distance, 13},
                     {3, PlanBranchKind::Distance, 14}};
     Machine m;
     m.report_header = "OPEN";
     m.report_footer = "CLOSE";
-    const Result<GeneratedProgram> program = write(plan, &m, naming_sections());
-    ASSERT_TRUE(program.has_value());
+    const Result<GeneratedProgram> program = write(plan, &m);
+    ASSERT_TRUE(program.has_value()) << program.error();
     const std::vector<std::string> lines = lines_of(program->code);
     std::vector<std::string> outline;
     for (const std::string& line : lines) {
-        if (line.starts_with("SECTION") || line == "OPEN" || line == "CLOSE" || line.starts_with("; ===== NOKTA")) {
+        if (const std::size_t at = line.find("; D1"); at != std::string::npos) {
+            outline.push_back("SECTION " + line.substr(at + 3, 2));
+        } else if (line == "OPEN" || line == "CLOSE" || line.starts_with("; ===== NOKTA")) {
             outline.push_back(line);
         }
     }
@@ -334,21 +340,16 @@ TEST(SiemensProgram, MoveTemplateReplacesEveryMoveOfThePointSection) {
 }
 
 TEST(SiemensProgram, OnlyExactFanucAndHeidenhainGoToTheTemplateWriter) {
-    ProgramWriterParts parts;
-    parts.template_program = [](const ProgramInputs& in) {
-        return Result<GeneratedProgram>(GeneratedProgram{"TEMPLATE " + in.machine->control_unit, {}, {"w"}});
-    };
     for (const char* control : {"fanuc", "heidenhain"}) {
-        Machine m;
-        m.control_unit = control;
-        const Result<GeneratedProgram> program = write(one_point_plan(), &m, parts);
-        ASSERT_TRUE(program.has_value());
-        EXPECT_EQ(program->code, std::string("TEMPLATE ") + control);
+        const Machine m = machine_for_control(control);
+        const Result<GeneratedProgram> program = write(one_point_plan(), &m);
+        ASSERT_TRUE(program.has_value()) << program.error();
+        EXPECT_FALSE(program->code.starts_with("%_N_VELMORANDIX_MPF")) << control;
     }
     for (const char* control : {"Fanuc", "heidenhain ", "", "okuma"}) {
         Machine m;
         m.control_unit = control;
-        EXPECT_TRUE(lines_of(write(one_point_plan(), &m, parts)->code)[0] == "%_N_VELMORANDIX_MPF") << control;
+        EXPECT_TRUE(write(one_point_plan(), &m)->code.starts_with("%_N_VELMORANDIX_MPF\n")) << control;
     }
 }
 
@@ -405,4 +406,171 @@ TEST(SiemensProgram, RefusesWhatCannotBeWrittenSafely) {
     unused.x_addr = "\n";
     m.wcs_registers.push_back(unused);
     EXPECT_TRUE(write(one_point_plan(), &m).has_value());
+}
+
+namespace {
+
+// Three points of a 5-axis branch tilted 45° about X, pivot (10, 0, 0), then a plain point.
+Plan tilted_plan(const char* frame_mode) {
+    Plan plan;
+    plan.params.frame_mode = frame_mode;
+    plan.groups = {plan_fixtures::five_axis_branch(1, {10, 0, 0}, {0, -1, 1})};
+    for (std::uint64_t k = 0; k < 3; ++k) {
+        plan.points.push_back(plan_fixtures::in_branch(
+            point(k + 1, {10.0f + static_cast<float>(k), 0, 0}, {0, -0.7071068f, 0.7071068f}, "normal"), 1));
+    }
+    plan.points.push_back(top_point(9, {50, 0, 0}));
+    return plan;
+}
+
+// The lines that move the probe or change the frame, in order.
+std::vector<std::string> motion_outline(const std::vector<std::string>& lines) {
+    std::vector<std::string> outline;
+    for (const std::string& l : lines) {
+        const bool frame_line = l.starts_with("CYCLE800(1") || l.starts_with("TRANS ") || l.starts_with("AROT") ||
+                                l.starts_with("ROT ") || l == "TRAORI" || l == "TRAFOOF";
+        if (l.starts_with("G0 ") || l.starts_with("MEAS=") || l.starts_with("; ===== NOKTA") ||
+            l.starts_with("; Delik") || frame_line) {
+            outline.push_back(l);
+        }
+    }
+    return outline;
+}
+
+} // namespace
+
+TEST(SiemensProgram, ThreePointsOfOneFrameIn3Plus2) {
+    const std::vector<std::string> outline = motion_outline(written_lines(tilted_plan("cycle800"), nullptr));
+    const std::vector<std::string> expected{
+        "TRAFOOF",  // of the built-in header
+        "; ===== NOKTA 1/4 =====",
+        "; Delik ekseni: X0 Y-1 Z1  ->  A=45 B=0",
+        "CYCLE800(1,\"\",0,57,10,0,0,45,0,0,0,0,0,-1)",
+        "G0 X0 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "G0 X0 Y0 Z15 F1000",
+        "MEAS=1 G01 X0 Y0 Z-2 F200",
+        "G0 X0 Y0 Z15 F1000  ; geri cek",
+        "G0 X0 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "; ===== NOKTA 2/4 =====",
+        "G0 X1 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "G0 X1 Y0 Z15 F1000",
+        "MEAS=1 G01 X1 Y0 Z-2 F200",
+        "G0 X1 Y0 Z15 F1000  ; geri cek",
+        "G0 X1 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "; ===== NOKTA 3/4 =====",
+        "G0 X2 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "G0 X2 Y0 Z15 F1000",
+        "MEAS=1 G01 X2 Y0 Z-2 F200",
+        "G0 X2 Y0 Z15 F1000  ; geri cek",
+        "G0 X2 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+        "CYCLE800(1,\"\",0,57,0,0,0,0,0,0,0,0,0,-1)",
+        "; ===== NOKTA 4/4 =====",
+        "G0 X50 Y0 Z50 F1000  ; guvenli Z'ye cik",
+        "G0 X50 Y0 Z15 F1000",
+        "MEAS=1 G01 X50 Y0 Z-2 F200",
+        "G0 X50 Y0 Z15 F1000  ; geri cek",
+        "G0 X50 Y0 Z50 F1000  ; guvenli Z'ye cik",
+    };
+    EXPECT_EQ(outline, expected);
+}
+
+TEST(SiemensProgram, TransRotEntersFromOutsideAndLeavesBeforeTheClimb) {
+    const std::vector<std::string> outline = motion_outline(written_lines(tilted_plan("trans_rot"), nullptr));
+    const std::vector<std::string> expected_head{
+        "TRAFOOF",
+        "; ===== NOKTA 1/4 =====",
+        "G0 X10 Y-50 Z50 F1000  ; guvenli Z'ye cik",
+        "; Delik ekseni: X0 Y-1 Z1  ->  A=45 B=0",
+        "TRANS X10 Y0 Z0",
+        "AROT X45",
+        "AROT Y0",
+        "G0 X0 Y0 Z15 F1000",
+        "MEAS=1 G01 X0 Y0 Z-2 F200",
+        "G0 X0 Y0 Z15 F1000  ; geri cek",
+        "G0 X0 Y0 Z70.711 F1000  ; guvenli noktaya (cerceve ici)",
+    };
+    EXPECT_EQ(slice(outline, 0, expected_head.size()), expected_head);
+    const std::vector<std::string> expected_leave{
+        "MEAS=1 G01 X2 Y0 Z-2 F200",
+        "G0 X2 Y0 Z15 F1000  ; geri cek",
+        "TRANS X0 Y0 Z0",
+        "ROT X0 Y0 Z0",
+        "G0 X12 Y-50 Z50 F1000  ; guvenli Z'ye cik",
+        "; ===== NOKTA 4/4 =====",
+    };
+    EXPECT_EQ(slice(outline, 20, expected_leave.size()), expected_leave);
+}
+
+// The X, Y and Z words of a move line.
+std::array<double, 3> move_target(const std::string& line) {
+    std::array<double, 3> xyz{};
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t at = line.find(std::string(" ") + "XYZ"[k]);
+        xyz[static_cast<std::size_t>(k)] = std::stod(line.substr(at + 2));
+    }
+    return xyz;
+}
+
+// Under TCP nothing is turned: the program's positions are the plan's own. Turning the 3+2 frame's
+// positions back with Rx(45°) about the pivot must give exactly those, so both modes probe the same
+// places.
+TEST(SiemensProgram, TcpPositionsAreTheFramePositionsTurnedBack) {
+    const std::vector<std::string> tcp = motion_outline(written_lines(tilted_plan("tcp"), nullptr));
+    const std::vector<std::string> expected_first{
+        "TRAFOOF",
+        "; ===== NOKTA 1/4 =====",
+        "; Delik ekseni: X0 Y-1 Z1  ->  A=45 B=0",
+        "TRAORI",
+        "G0 X10 Y-50 Z50 F1000  ; guvenli noktaya (cerceve ici)",
+        "G0 X10 Y-10.607 Z10.607 F1000",
+        "MEAS=1 G01 X10 Y1.414 Z-1.414 F200",
+        "G0 X10 Y-10.607 Z10.607 F1000  ; geri cek",
+        "G0 X10 Y-50 Z50 F1000  ; guvenli noktaya (cerceve ici)",
+    };
+    EXPECT_EQ(slice(tcp, 0, expected_first.size()), expected_first);
+
+    const std::vector<std::string> plane = motion_outline(written_lines(tilted_plan("cycle800"), nullptr));
+    const auto moves = [](const std::vector<std::string>& outline) {
+        std::vector<std::array<double, 3>> targets;
+        for (const std::string& l : outline) {
+            if (l.starts_with("G0 ") || l.starts_with("MEAS=")) targets.push_back(move_target(l));
+        }
+        return targets;
+    };
+    const std::vector<std::array<double, 3>> world = moves(tcp);
+    const std::vector<std::array<double, 3>> framed = moves(plane);
+    ASSERT_EQ(world.size(), framed.size());
+    const double c = std::cos(std::numbers::pi / 4), s = std::sin(std::numbers::pi / 4);
+    for (std::size_t k = 0; k < 15; ++k) {  // the frame's moves; the plain point follows
+        SCOPED_TRACE(k);
+        const auto& [x, y, z] = framed[k];
+        EXPECT_NEAR(world[k][0], 10.0 + x, 0.002);
+        EXPECT_NEAR(world[k][1], c * y - s * z, 0.002);
+        EXPECT_NEAR(world[k][2], s * y + c * z, 0.002);
+    }
+}
+
+TEST(SiemensProgram, ApproachCommentNamesTheSideTheProbeComesFrom) {
+    struct Case { const char* dir_mode; Vec3 normal; const char* expected; };
+    const Case cases[] = {
+        {"-Z", {0, 0, 1}, "; Yaklasim: ustten -Z"},     {"+Z", {0, 0, -1}, "; Yaklasim: alttan +Z"},
+        {"-X", {1, 0, 0}, "; Yaklasim: sagdan -X"},     {"+X", {-1, 0, 0}, "; Yaklasim: soldan +X"},
+        {"-Y", {0, 1, 0}, "; Yaklasim: arkadan -Y"},    {"+Y", {0, -1, 0}, "; Yaklasim: onden +Y"},
+        {"x+", {0, 0, 1}, "; Yaklasim: yuzey normali"}, {"", {0, 0, 1}, "; Yaklasim: yuzey normali"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir_mode);
+        Plan plan;
+        plan.points = {point(1, {10, 20.5f, -5}, c.normal, c.dir_mode)};
+        const std::vector<std::string> lines = written_lines(plan, nullptr);
+        EXPECT_EQ(lines[27], c.expected);
+        // The probe starts on the side the comment names: approach minus surface points that way.
+        const std::array<double, 3> approach = move_target(lines[29]);
+        const Vec3 side{static_cast<float>(approach[0] - 10), static_cast<float>(approach[1] - 20.5),
+                        static_cast<float>(approach[2] + 5)};
+        EXPECT_GT(dot(side, c.normal), 0.0f);
+    }
+    std::string translated = "; Yaklasim: sagdan -X\n; Yaklasim: onden +Y";
+    translate_nc_comments("en", "siemens", translated);
+    EXPECT_EQ(translated, "; Approach: from the right -X\n; Approach: from the front +Y");
 }
