@@ -176,6 +176,29 @@ bool cycle_values_all_zero(const std::vector<std::string>& tokens) {
     return true;
 }
 
+// A CYCLE800 call that turns back to the plain plane: no arguments, or every shift and angle
+// (_X0, _Y0, _Z0, _A, _B, _C, _X1, _Y1, _Z1: the 5th to the 13th argument) written as 0.
+bool is_cycle800_reset(std::string_view call) {
+    if (call.empty() || call.front() != '(') return false;
+    const std::size_t close = call.find(')');
+    if (close == std::string_view::npos) return false;
+    const std::string_view inside = call.substr(1, close - 1);
+    if (trim_white_space(inside).empty()) return true;
+    std::vector<std::string_view> arguments;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = inside.find(',', start);
+        arguments.push_back(trim_white_space(inside.substr(start, comma - start)));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    if (arguments.size() < 13) return false;
+    for (std::size_t i = 4; i < 13; ++i) {
+        const NcWord w = read_number(arguments[i], true);
+        if (w.status != NcWordStatus::Read || w.value != 0.0f) return false;
+    }
+    return true;
+}
+
 // Lines that move the coordinate system under the program (shift, rotation, tilted plane,
 // scaling, mirroring); the interpreter reads the coordinates after them raw. Lines that only
 // restore the plain system are not listed.
@@ -201,9 +224,7 @@ bool sets_frame(Dialect dialect, std::string_view code, std::string_view upper, 
         }
         const std::size_t cycle = upper.find("CYCLE800");
         if (cycle == std::string_view::npos) return false;
-        std::string_view call = upper.substr(cycle + 8);
-        call = trim_white_space(call);
-        return !starts_with(call, "()") && !call.empty();
+        return !is_cycle800_reset(trim_white_space(upper.substr(cycle + 8)));
     }
     case Dialect::Heidenhain: {
         if (starts_with(upper, "PLANE ")) return !starts_with(upper, "PLANE RESET");

@@ -106,8 +106,9 @@ TEST(NcInterpreter, ListsTheLinesItDoesNotFollow) {
         {"rotation, scaling, local and set coordinates", "fanuc", "G68 X0 Y0 R30\nG51 P2000\nG52 X10\nG52 X0 Y0\nG92 X0 Y0 Z0",
          {0, 1, 2, 4}, 0},
         {"frames and their resets, Siemens", "siemens",
-         "CYCLE800(1,\"TC1\",200000,57,0,0,0,30,0,0,0,0,0,-1,100,1)\nCYCLE800()\nTRANS X10\nTRANS\nAROT Z30\nROT",
-         {0, 2, 4}, 0},
+         "CYCLE800(1,\"TC1\",200000,57,0,0,0,30,0,0,0,0,0,-1,100,1)\nCYCLE800()\nTRANS X10\nTRANS\nAROT Z30\nROT\n"
+         "CYCLE800(1,\"\",0,57,0,0,0,0,0,0,0,0,0,-1)\nCYCLE800(1,\"\",0,57,97,40,27,0,45,0,0,0,0,-1)",
+         {0, 2, 4, 7}, 0},
         {"planes and datum shifts, Heidenhain", "heidenhain",
          "PLANE SPATIAL SPA+30 SPB+0 SPC+0 TURN FMAX\nPLANE RESET TURN FMAX\nCYCL DEF 7.0 DATUM SHIFT\n"
          "CYCL DEF 7.1 X+12\nCYCL DEF 7.1 X+0\nCYCL DEF 19.1 A+0 B+0 C+0\nCYCL DEF 10.1 ROT+15\nTRANS DATUM AXIS X+5",
