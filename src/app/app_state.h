@@ -4,9 +4,11 @@
 #include "app/message_log.h"
 #include "app/vec3.h"
 #include "dxf/dxf_drawing.h"
+#include "feature_fit/surface_fit.h"
 #include "library/probe_library.h"
 #include "loader/loaded_mesh.h"
 #include "machine/machine.h"
+#include "picking/pick_records.h"
 #include "pointcloud/point_cloud.h"
 #include "project/saved_project.h"
 #include "results/result_records.h"
@@ -98,7 +100,15 @@ struct AppStateRes {
     std::optional<Selection> selection;
     PickMode pick_mode = PickMode::Orbit;
     std::uint8_t new_point_dir = 0;  // 0 automatic, 1..6 direction codes
-    bool show_coordinates = false;   // the coordinate readout follows the pointer
+    bool show_coordinates = false;   // the coordinate tool: hover_point is kept while set
+
+    // --- Hover: what lies under the pointer and what the last click on the model chose
+    std::optional<SurfaceInfo> hovered_face;
+    std::optional<SurfaceInfo> selected_face;        // chosen by the last ORBIT click on the model
+    std::optional<Vec3> last_face_normal;            // normal of the last clicked surface
+    std::optional<Vec3> hover_point;                 // mm, in WCS coordinates when wcs_origin ≠ 0
+    std::optional<FitPrimitive> hover_fit;           // recognised under the pointer in OTO-TANI
+    std::optional<std::uint32_t> hover_fit_triangle; // the triangle hover_fit was computed for
 
     // --- Generated code
     std::optional<std::string> generated_code;
@@ -221,6 +231,7 @@ struct AppStateRes {
 
     std::uint64_t grid_columns = 0;
     std::uint64_t grid_rows = 0;
+    std::optional<GridDrag> grid_drag;  // present while a GRİD drag runs
     std::vector<Vec3> grid_preview;
 
     std::string new_branch_purpose;
@@ -230,15 +241,18 @@ struct AppStateRes {
     std::string new_branch_wcs_method;
     std::string new_branch_wcs_axes;
     bool new_branch_axes_chosen = false;
+    std::optional<PickFrame> new_branch_frame;  // from the three FRAME clicks
 
     std::uint64_t wizard_point_count = 0;
     float wizard_start_angle = 0.0f;
     float wizard_height_offset = 0.0f;
     float wizard_spread_radius = 0.0f;
     bool wizard_hole = false;
+    std::optional<SurfaceFit> wizard_fit;  // the recognised surface the wizard works on
 
     std::optional<std::string> pending_tool_press;  // tool id the palette pressed; the top bar clicks it
 
     std::optional<std::size_t> editing_point;  // list position of the point in the editor
     std::optional<std::uint64_t> editing_branch;
+    bool wcs_pick_armed = false;  // the next model hit sets wcs_origin
 };

@@ -1,0 +1,23 @@
+// The collision test on the program's state: the stylus settings and tilt frames of the plan decide
+// the probe and the tool axis of each path step. Only reads the state.
+#pragma once
+#include "collision/probe_collision.h"
+
+#include <span>
+#include <vector>
+
+struct AppStateRes;
+
+// The state's stylus (ball radius, length, diameter with their fallbacks) with the given body
+// profile (the selected sensor's, or the default body).
+[[nodiscard]] ProbeModel probe_of_state(const AppStateRes& state,
+                                        std::vector<ProbeBodySegment> body = default_probe_body());
+
+// The unit tool axis of a step: the tilt frame of the step's point under the project's frame mode,
+// or +Z for a step without a point, a point not in the plan or a point without a frame.
+[[nodiscard]] Vec3 step_tool_axis(const AppStateRes& state, const SimStep& step);
+
+// check_probe_collision on the state's model with the step's tool axis.
+[[nodiscard]] CollisionCheck check_probe_collision(const AppStateRes& state, const ProbeModel& probe,
+                                                   std::span<const SimStep> steps, std::size_t index, Vec3 from,
+                                                   Vec3 to, Vec3 touch, CollisionDeadline deadline = std::nullopt);

@@ -1,0 +1,39 @@
+// Least-squares recognition of a plane, sphere or cylinder in a set of surface points with their
+// normals. Pure functions; the normal equations are summed and solved in double precision.
+#pragma once
+#include "app/vec3.h"
+#include "feature_fit/surface_fit.h"
+
+#include <array>
+#include <optional>
+#include <span>
+
+// --- Symmetric 3 × 3 eigen problem
+
+// The six distinct entries of a symmetric matrix.
+struct SymmetricMatrix3 {
+    float xx = 0.0f, xy = 0.0f, xz = 0.0f, yy = 0.0f, yz = 0.0f, zz = 0.0f;
+};
+struct Eigen3Result {
+    std::array<float, 3> values{};   // unsorted; values[i] belongs to vectors[i]
+    std::array<Vec3, 3> vectors{};   // unit eigenvectors
+};
+// Classical Jacobi rotations (at most 60, until every off-diagonal entry is below 1e-9 in
+// magnitude). A diagonal matrix is returned as it is, with the unit axes as its eigenvectors.
+[[nodiscard]] Eigen3Result symmetric_eigen3(const SymmetricMatrix3& matrix);
+
+// Index of the eigenvalue of smallest magnitude, the lower index on ties.
+[[nodiscard]] std::size_t smallest_magnitude_index(const std::array<float, 3>& values);
+
+// --- Primitive fit
+
+// max(0.15 × scale, 0.03): the largest distance from the fitted surface a point may have, mm.
+[[nodiscard]] float fit_tolerance(float scale);
+
+// Fits all three candidates and accepts those whose largest point distance stays below the
+// tolerance: a curved candidate displaces the plane only when strictly closer; a cylinder
+// displaces a sphere when the normals vary in one plane only, or when it is closer. `scale` sets
+// the tolerance and the largest radius considered (below 2 × scale); `half_size` goes unchanged
+// to a recognised plane. Fewer than 4 points: no primitive, residual NaN. Never fails.
+[[nodiscard]] SurfaceFit fit_points_primitive(std::span<const Vec3> points, std::span<const Vec3> normals,
+                                              float scale, std::optional<float> half_size);

@@ -1,0 +1,240 @@
+#include "feature_fit/surface_regions.h"
+
+#include "bvh/model_queries.h"
+#include "bvh/triangle_geometry.h"
+#include "feature_fit/primitive_fit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <queue>
+
+namespace {
+
+constexpr float two_pi = 6.2831855f;
+
+using WeldKey = std::array<std::int64_t, 3>;
+
+std::int64_t weld_coordinate(float value, float quantum) {
+    const double scaled = std::round(static_cast<double>(value) / quantum);
+    if (std::isnan(scaled)) {
+        return 0;
+    }
+    // 2^63 is exactly representable; anything at or beyond it saturates.
+    constexpr double limit = 9223372036854775808.0;
+    if (scaled >= limit) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (scaled <= -limit) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(scaled);
+}
+
+WeldKey weld_key(Vec3 corner, float quantum) {
+    return {weld_coordinate(corner.x, quantum), weld_coordinate(corner.y, quantum), weld_coordinate(corner.z, quantum)};
+}
+
+// Every (corner key, triangle) pair, sorted by key and then triangle: the triangles sharing a
+// corner are one contiguous, ascending run.
+struct CornerIndex {
+    std::vector<std::pair<WeldKey, std::uint32_t>> entries;
+
+    std::span<const std::pair<WeldKey, std::uint32_t>> triangles_at(const WeldKey& key) const {
+        const auto by_key = [](const std::pair<WeldKey, std::uint32_t>& entry, const WeldKey& k) { return entry.first < k; };
+        const auto first = std::lower_bound(entries.begin(), entries.end(), key, by_key);
+        auto last = first;
+        while (last != entries.end() && last->first == key) {
+            ++last;
+        }
+        return {first, last};
+    }
+};
+
+CornerIndex build_corner_index(const LoadedMesh& mesh, float quantum) {
+    CornerIndex index;
+    index.entries.reserve(mesh.triangles.size() * 3);
+    for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+        for (const Vec3& corner : mesh.triangles[t]) {
+            index.entries.emplace_back(weld_key(corner, quantum), static_cast<std::uint32_t>(t));
+        }
+    }
+    std::sort(index.entries.begin(), index.entries.end());
+    return index;
+}
+
+Vec3 face_normal_of(const LoadedMesh& mesh, std::size_t triangle) {
+    return triangle < mesh.face_normals.size() ? mesh.face_normals[triangle] : Vec3{0.0f, 0.0f, 1.0f};
+}
+
+struct SampleSet {
+    std::vector<Vec3> points;
+    std::vector<Vec3> normals;
+    void add(Vec3 point, Vec3 normal) {
+        points.push_back(point);
+        normals.push_back(normal);
+    }
+};
+
+}  // namespace
+
+float largest_model_extent(const LoadedMesh& mesh) {
+    const Vec3 size = mesh.aabb_max - mesh.aabb_min;
+    return max_keep_number(max_keep_number(size.x, size.y), size.z);
+}
+
+std::vector<std::uint32_t> grow_surface_region(std::uint64_t start, const LoadedMesh& mesh) {
+    if (start >= mesh.triangles.size()) {
+        return {};
+    }
+    const float quantum = max_keep_number(1e-5f * largest_model_extent(mesh), 1e-6f);
+    const CornerIndex index = build_corner_index(mesh, quantum);
+    std::vector<bool> visited(mesh.triangles.size(), false);
+    std::vector<std::uint32_t> region;
+    std::queue<std::uint32_t> queue;
+    visited[start] = true;
+    queue.push(static_cast<std::uint32_t>(start));
+    while (!queue.empty()) {
+        const std::uint32_t h = queue.front();
+        queue.pop();
+        region.push_back(h);
+        const Vec3 normal_h = face_normal_of(mesh, h);
+        for (const Vec3& corner : mesh.triangles[h]) {
+            for (const auto& [key, k] : index.triangles_at(weld_key(corner, quantum))) {
+                if (visited[k] || dot(face_normal_of(mesh, k), normal_h) < 0.86f) {
+                    continue;
+                }
+                visited[k] = true;
+                queue.push(k);
+            }
+        }
+    }
+    return region;
+}
+
+SurfaceFit fit_surface_primitive(std::uint64_t triangle, const LoadedMesh& mesh) {
+    return fit_region_primitive(grow_surface_region(triangle, mesh), mesh);
+}
+
+SurfaceFit fit_region_primitive(std::span<const std::uint32_t> region, const LoadedMesh& mesh) {
+    SampleSet samples;
+    for (const std::uint32_t t : region) {
+        for (const Vec3& corner : mesh.triangles[t]) {
+            samples.add(corner, face_normal_of(mesh, t));
+        }
+    }
+    if (samples.points.size() < 4) {
+        return SurfaceFit{std::nullopt, "—", samples.points.size(), std::numeric_limits<float>::quiet_NaN(), 0.0f};
+    }
+    const Aabb box = [&] {
+        Aabb b{samples.points.front(), samples.points.front()};
+        for (const Vec3& p : samples.points) {
+            b.min = min_keep_number(b.min, p);
+            b.max = max_keep_number(b.max, p);
+        }
+        return b;
+    }();
+    std::array<float, 3> extents{box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z};
+    std::sort(extents.begin(), extents.end(), [](float a, float b) { return a < b || (std::isnan(a) && !std::isnan(b)); });
+    const float median = extents[1];
+    const float largest = extents[2];
+    const std::optional<float> half_size = median > 1e-6f ? std::optional<float>(0.5f * median) : std::nullopt;
+    const float scale = 0.5f * max_keep_number(largest, 0.001f);
+    SurfaceFit fit = fit_points_primitive(samples.points, samples.normals, scale, half_size);
+    if (fit.primitive) {
+        if (auto* cylinder = std::get_if<FitCylinder>(&*fit.primitive)) {
+            cylinder->coverage = angular_coverage(samples.points, cylinder->axis_point, cylinder->axis_dir);
+        }
+    }
+    return fit;
+}
+
+SurfaceFit fit_at_radius(Vec3 pick, const LoadedMesh& mesh, float radius) {
+    // Only triangles whose box reaches the sphere's box can come within the radius, so the tree's
+    // box query finds the same triangles, in the same ascending order, as a walk over all of them.
+    std::vector<std::uint64_t> near;
+    if (has_matching_bvh(mesh)) {
+        const Vec3 r{radius, radius, radius};
+        near = bvh_query_aabb(*mesh.bvh, mesh.triangles, pick - r, pick + r);
+    } else {
+        near.resize(mesh.triangles.size());
+        for (std::size_t i = 0; i < near.size(); ++i) {
+            near[i] = i;
+        }
+    }
+    SampleSet samples;
+    for (const std::uint64_t j : near) {
+        const Triangle& tri = mesh.triangles[j];
+        const Vec3 closest = closest_point_on_triangle(pick, tri[0], tri[1], tri[2]);
+        if (!(length(closest - pick) < radius)) {
+            continue;
+        }
+        const Vec3 normal = face_normal_of(mesh, j);
+        samples.add(closest, normal);
+        for (const Vec3& corner : tri) {
+            if (length(corner - pick) < radius) {
+                samples.add(corner, normal);
+            }
+        }
+    }
+    return fit_points_primitive(samples.points, samples.normals, radius, std::nullopt);
+}
+
+ArcCoverage angular_coverage(std::span<const Vec3> points, Vec3 origin, Vec3 axis) {
+    const Vec3 a = normalized_or_zero(axis);
+    if (points.size() < 3 || dot(a, a) < 1e-6f) {
+        return CoverageFull{};
+    }
+    const Vec3 ref_u = normalized_or_zero(std::fabs(a.x) < 0.9f ? cross(a, Vec3{1, 0, 0}) : cross(a, Vec3{0, 1, 0}));
+    const Vec3 ref_v = normalized_or_zero(cross(a, ref_u));
+    std::vector<float> angles;
+    angles.reserve(points.size());
+    for (const Vec3& p : points) {
+        const Vec3 d = p - origin;
+        const Vec3 across = d - a * dot(d, a);
+        if (dot(across, across) < 1e-8f) {
+            continue;
+        }
+        float angle = std::atan2(dot(across, ref_v), dot(across, ref_u));
+        if (angle < 0.0f) {
+            angle += two_pi;
+        }
+        if (std::isfinite(angle)) {  // non-finite coordinates have no place in the order
+            angles.push_back(angle);
+        }
+    }
+    if (angles.size() < 3) {
+        return CoverageFull{};
+    }
+    std::sort(angles.begin(), angles.end());
+    std::vector<float> kept{angles.front()};
+    for (std::size_t i = 1; i < angles.size(); ++i) {
+        if (angles[i] - kept.back() >= 1e-4f) {
+            kept.push_back(angles[i]);
+        }
+    }
+    const std::size_t m = kept.size();
+    if (m < 3) {
+        return CoverageFull{};
+    }
+    std::vector<float> gaps(m);
+    for (std::size_t k = 0; k + 1 < m; ++k) {
+        gaps[k] = kept[k + 1] - kept[k];
+    }
+    gaps[m - 1] = kept[0] + two_pi - kept[m - 1];
+    std::size_t largest = 0;
+    for (std::size_t k = 1; k < m; ++k) {
+        if (gaps[k] > gaps[largest]) {
+            largest = k;
+        }
+    }
+    std::vector<float> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end());
+    const float typical = sorted[m / 2];
+    const float largest_gap = gaps[largest];
+    if (largest_gap <= std::max(3.0f * typical, 0.34906584f)) {
+        return CoverageFull{};
+    }
+    return CoverageArc{ref_u, ref_v, kept[(largest + 1) % m], two_pi - largest_gap};
+}

@@ -1,0 +1,33 @@
+// Point sets for the primitive fit, gathered from the loaded model: the smooth region around a
+// triangle and the model points near a pick; and the angular extent of a recognised cylinder.
+// Pure functions of the mesh; nothing is cached between calls.
+#pragma once
+#include "app/vec3.h"
+#include "feature_fit/surface_fit.h"
+#include "loader/loaded_mesh.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Largest side of the model's bounding box, a NaN side skipped; 0 for an empty box.
+[[nodiscard]] float largest_model_extent(const LoadedMesh& mesh);
+
+// Triangles reachable from `start` over shared corners (welded at 1e-5 × the model extent) without
+// a bend sharper than about 30.7° between neighbours (face normals' dot product below 0.86), in
+// the order a breadth-first growth reaches them, `start` first. Empty for an index outside the model.
+[[nodiscard]] std::vector<std::uint32_t> grow_surface_region(std::uint64_t start, const LoadedMesh& mesh);
+
+// Fits the corners of the triangle's smooth region (scale: half the region's largest extent;
+// half size of a plane: half its median extent). A cylinder gets the angular coverage of the region.
+[[nodiscard]] SurfaceFit fit_surface_primitive(std::uint64_t triangle, const LoadedMesh& mesh);
+// The same fit over a region already grown (triangle indices below the triangle count).
+[[nodiscard]] SurfaceFit fit_region_primitive(std::span<const std::uint32_t> region, const LoadedMesh& mesh);
+
+// Fits the model points within `radius` of the pick: the closest point of every triangle nearer
+// than the radius and its corners within it. A cylinder found this way is always Full.
+[[nodiscard]] SurfaceFit fit_at_radius(Vec3 pick, const LoadedMesh& mesh, float radius);
+
+// Full, or the arc the points cover around the axis through `origin` when its largest angular gap
+// exceeds both 3 × the typical gap and 20°. Points on the axis and non-finite angles are ignored.
+[[nodiscard]] ArcCoverage angular_coverage(std::span<const Vec3> points, Vec3 origin, Vec3 axis);

@@ -1,0 +1,253 @@
+#include "feature_fit/surface_recognition.h"
+
+#include "feature_fit/surface_regions.h"
+#include "test_surfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+using namespace test_surfaces;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Appends a meshed patch as CAD face `face` of the mesh.
+void add_face(LoadedMesh& mesh, const FaceInfo& face, int rows, int cols, const std::function<Vec3(float, float)>& surface) {
+    add_grid(mesh, rows, cols, surface);
+    mesh.tri_face.resize(mesh.triangles.size(), static_cast<std::uint32_t>(mesh.faces.size()));
+    mesh.faces.push_back(face);
+}
+
+// Separate CAD patches, one face each: a plane, a half cylinder, a full cylinder, a sphere cap and
+// a cone stand-in (a cylinder patch labelled as a cone).
+LoadedMesh cad_patches() {
+    LoadedMesh mesh;
+    add_face(mesh, FaceInfo{.kind = FaceKind::Plane, .origin = {0, 0, 10}, .axis = {0, 0, -1}, .u_min = 0, .u_max = 40, .v_min = 5, .v_max = 15},
+             2, 2, plane_surface({0, 0, 10}, {1, 0, 0}, {0, 1, 0}, 40, 10));
+    add_face(mesh, FaceInfo{.kind = FaceKind::Cylinder, .origin = {100, 0, 0}, .axis = {0, 0, 1}, .radius = 6},
+             2, 24, cylinder_surface({100, 0, 0}, {0, 0, 1}, 6, 10, 0, pi));
+    add_face(mesh, FaceInfo{.kind = FaceKind::Cylinder, .origin = {200, 0, 0}, .axis = {0, 0, 2}, .radius = 6},
+             2, 36, cylinder_surface({200, 0, 0}, {0, 0, 1}, 6, 10, 0, 2 * pi));
+    add_face(mesh, FaceInfo{.kind = FaceKind::Sphere, .origin = {300, 0, 0}, .radius = 2.5f},
+             6, 24, sphere_surface({300, 0, 0}, 2.5f, {0, 0, 1}, pi / 2));
+    add_face(mesh, FaceInfo{.kind = FaceKind::Cone, .origin = {400, 0, 0}, .axis = {0, 0, 1}, .radius = 6},
+             4, 36, cylinder_surface({400, 0, 0}, {0, 0, 1}, 6, 10, 0, 2 * pi));
+    finish_mesh(mesh);
+    return mesh;
+}
+
+std::uint64_t first_triangle_of_face(const LoadedMesh& mesh, std::uint32_t face) {
+    for (std::size_t t = 0; t < mesh.tri_face.size(); ++t) {
+        if (mesh.tri_face[t] == face) return t;
+    }
+    return mesh.triangles.size();
+}
+
+}  // namespace
+
+TEST(ClassifyPick, CadPlaneCarriesHalfSizeFromItsParameterExtents) {
+    LoadedMesh mesh = cad_patches();
+    const SurfaceFit fit = classify_pick({5, 5, 12}, 0, mesh);
+    EXPECT_STREQ(fit.label, "CAD");
+    EXPECT_EQ(fit.samples, 0u);
+    EXPECT_EQ(fit.residual, 0.0f);
+    ASSERT_TRUE(fit.primitive);
+    const auto& plane = std::get<FitPlane>(*fit.primitive);
+    EXPECT_EQ(plane.half_size, 5.0f);
+    EXPECT_EQ(plane.point, (Vec3{5, 5, 10}));  // the pick dropped onto the face plane
+    EXPECT_EQ(plane.normal, (Vec3{0, 0, -1}));  // the face's own sign
+
+    struct Case {
+        float v_max;
+        bool has_half_size;
+    };
+    for (const Case c : {Case{5 + 1e-6f, false}, {INFINITY, false}, {5.5f, true}}) {
+        SCOPED_TRACE(c.v_max);
+        mesh.faces[0].v_max = c.v_max;
+        EXPECT_EQ(std::get<FitPlane>(*classify_pick({5, 5, 10}, 0, mesh).primitive).half_size.has_value(), c.has_half_size);
+    }
+}
+
+TEST(ClassifyPick, CadCylindersGiveArcOrFullCoverageAndTheAxisPointLevelWithThePick) {
+    const LoadedMesh mesh = cad_patches();
+    const SurfaceFit half = classify_pick({106, 0, 7}, first_triangle_of_face(mesh, 1), mesh);
+    ASSERT_TRUE(half.primitive);
+    const auto& half_cylinder = std::get<FitCylinder>(*half.primitive);
+    EXPECT_EQ(half_cylinder.axis_point, (Vec3{100, 0, 7}));
+    EXPECT_EQ(half_cylinder.radius, 6.0f);
+    ASSERT_TRUE(std::holds_alternative<CoverageArc>(half_cylinder.coverage));
+    EXPECT_NEAR(std::get<CoverageArc>(half_cylinder.coverage).sweep, pi, 1e-4f);
+
+    const SurfaceFit full = classify_pick({206, 0, 3}, first_triangle_of_face(mesh, 2), mesh);
+    const auto& full_cylinder = std::get<FitCylinder>(*full.primitive);
+    EXPECT_EQ(full_cylinder.coverage, ArcCoverage{CoverageFull{}});
+    EXPECT_EQ(full_cylinder.axis_dir, (Vec3{0, 0, 1}));  // the face axis normalised
+    EXPECT_EQ(full_cylinder.axis_point, (Vec3{200, 0, 3}));
+
+    const SurfaceFit sphere = classify_pick({300, 0, 2.5f}, first_triangle_of_face(mesh, 3), mesh);
+    EXPECT_EQ(std::get<FitSphere>(*sphere.primitive), (FitSphere{{300, 0, 0}, 2.5f}));
+}
+
+TEST(ClassifyPick, ConeFacesAreNeverTakenFromTheFaceData) {
+    const LoadedMesh mesh = cad_patches();
+    const std::uint64_t t = first_triangle_of_face(mesh, 4);
+    const SurfaceFit fit = classify_pick(mesh.triangles[t][0], t, mesh);
+    EXPECT_STRNE(fit.label, "CAD");
+    ASSERT_TRUE(fit.primitive);  // the cone stand-in is really a cylinder: the region fit finds it
+    EXPECT_NEAR(std::get<FitCylinder>(*fit.primitive).radius, 6.0f, 0.05f);
+}
+
+TEST(ClassifyPick, MeshWithoutFaceDataUsesTheRegionFitThenGrowingRadii) {
+    // A plane region: returned from the region fit, with its sample count.
+    LoadedMesh plate;
+    add_grid(plate, 3, 3, plane_surface({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 30, 30));
+    finish_mesh(plate);
+    const SurfaceFit flat = classify_pick({10, 10, 0}, 4, plate);
+    EXPECT_STREQ(flat.label, "Düzlem");
+    EXPECT_EQ(flat.samples, 3u * 3u * 2u * 3u);
+
+    // A ball on a plate, bent sharply where they meet: the region of the ball fits the sphere.
+    LoadedMesh ball = plate;
+    add_grid(ball, 8, 24, sphere_surface({15, 15, 0}, 4.0f, {0, 0, 1}, pi / 2));
+    finish_mesh(ball);
+    const std::uint64_t on_ball = ball.triangles.size() - 10;
+    const SurfaceFit round = classify_pick(ball.triangles[on_ball][0], on_ball, ball);
+    ASSERT_TRUE(round.primitive);
+    EXPECT_NEAR(std::get<FitSphere>(*round.primitive).radius, 4.0f, 0.1f);
+}
+
+TEST(ClassifyPick, NothingRecognisedReportsTheWidestAttempt) {
+    // A saddle z = (x² − y²)/20 roughened by ±4: sharp bends between neighbours and no primitive at
+    // any radius (the saddle departs from every candidate faster than the tolerance grows).
+    std::mt19937 engine(5);
+    std::uniform_real_distribution<float> roughness(-4.0f, 4.0f);
+    std::vector<float> bumps(51 * 51);
+    for (float& b : bumps) b = roughness(engine);
+    LoadedMesh rough;
+    add_grid(rough, 50, 50, [&](float s, float t) {
+        const auto i = static_cast<std::size_t>(std::lround(s * 50)), j = static_cast<std::size_t>(std::lround(t * 50));
+        const float x = 100 * s - 50, y = 100 * t - 50;
+        return Vec3{x, y, (x * x - y * y) / 20 + bumps[i * 51 + j]};
+    });
+    finish_mesh(rough);
+    std::uint64_t lonely = (25 * 50 + 25) * 2;
+    while (lonely < rough.triangles.size() && grow_surface_region(lonely, rough).size() != 1) ++lonely;
+    ASSERT_LT(lonely, rough.triangles.size());
+    const SurfaceFit fit = classify_pick(rough.triangles[lonely][0], lonely, rough);
+    EXPECT_FALSE(fit.primitive);
+    // The widest attempt is the radius 4c with c = 0.12 × the largest extent.
+    EXPECT_NEAR(fit.tolerance, 0.15f * 4.0f * 0.12f * largest_model_extent(rough), 1e-3f);
+    EXPECT_GT(fit.residual, fit.tolerance);
+    EXPECT_GT(fit.samples, 100u);
+}
+
+TEST(DescribeSurface, TextsAndOrientedNormals) {
+    const LoadedMesh mesh = cad_patches();
+    struct Case {
+        std::uint32_t face;
+        const char* text;
+    };
+    for (const Case c : {Case{0, "Düzlem"}, {1, "Silindir Ø12.000"}, {3, "Küre Ø5.000"}, {4, "Koni"}}) {
+        SCOPED_TRACE(c.text);
+        const auto info = describe_surface(mesh, first_triangle_of_face(mesh, c.face), false);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->text, c.text);
+        EXPECT_TRUE(std::is_sorted(info->triangles.begin(), info->triangles.end()));
+        EXPECT_NEAR(length(info->normal), 1.0f, 1e-5f);
+    }
+    // The plane's stored axis (0, 0, −1) points away from its triangles' normals: turned round.
+    EXPECT_EQ(describe_surface(mesh, 0, false)->normal, (Vec3{0, 0, 1}));
+    EXPECT_EQ(describe_surface(mesh, 0, false)->triangles.size(), 8u);
+    EXPECT_FALSE(describe_surface(mesh, mesh.triangles.size(), true));
+}
+
+TEST(DescribeSurface, MeshWithoutFaceDataIsFittedOnlyWhenAllowed) {
+    LoadedMesh mesh;
+    add_grid(mesh, 4, 36, cylinder_surface({0, 0, 0}, {1, 0, 0}, 6.0f, 20.0f, 0.0f, 2 * pi));
+    finish_mesh(mesh);
+    EXPECT_EQ(describe_surface(mesh, 7, false)->text, "Yüzey");
+    const auto fitted = describe_surface(mesh, 7, true);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->text.rfind("Silindir Ø", 0), 0u);
+    EXPECT_NEAR(std::stof(fitted->text.substr(std::strlen("Silindir Ø"))), 12.0f, 0.2f);
+    EXPECT_GT(std::fabs(fitted->normal.x), 0.999f);
+    EXPECT_EQ(fitted->triangles.size(), mesh.triangles.size());
+}
+
+// Exact solids from OpenCASCADE, loaded as the program loads them: the bore of the drilled box
+// is its CAD cylinder, and the same triangles without the face data fit to the same size.
+TEST(ClassifyPick, DrilledBoxFromStepAgreesWithAndWithoutFaceData) {
+    Result<LoadedMesh> loaded = load_occt_shape(TestShape::DrilledBox, "vx_fit_drilled_box.step");
+    ASSERT_TRUE(loaded) << loaded.error();
+    const LoadedMesh& mesh = *loaded;
+    const auto hit_on_bore = [&]() -> std::uint64_t {
+        for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+            if (mesh.faces[mesh.tri_face[t]].kind == FaceKind::Cylinder) return t;
+        }
+        return 0;
+    }();
+    const Vec3 pick = mesh.triangles[hit_on_bore][0];
+    const SurfaceFit cad = classify_pick(pick, hit_on_bore, mesh);
+    ASSERT_TRUE(cad.primitive);
+    const auto& bore = std::get<FitCylinder>(*cad.primitive);
+    EXPECT_NEAR(bore.radius, 5.0f, 1e-4f);
+    EXPECT_EQ(bore.coverage, ArcCoverage{CoverageFull{}});
+    EXPECT_NEAR(bore.axis_point.x, 20.0f, 1e-4f);
+    EXPECT_NEAR(bore.axis_point.y, 15.0f, 1e-4f);
+    EXPECT_EQ(describe_surface(mesh, hit_on_bore, false)->text, "Silindir Ø10.000");
+
+    LoadedMesh stl_like = mesh;
+    stl_like.tri_face.clear();
+    stl_like.faces.clear();
+    const SurfaceFit fitted = classify_pick(pick, hit_on_bore, stl_like);
+    ASSERT_TRUE(fitted.primitive);
+    const auto& fitted_bore = std::get<FitCylinder>(*fitted.primitive);
+    EXPECT_NEAR(fitted_bore.radius, 5.0f, 0.05f);
+    EXPECT_GT(std::fabs(fitted_bore.axis_dir.z), 0.999f);
+}
+
+// Real parts: every CAD cylinder and sphere face of a NIST test part, fitted from its triangles
+// alone, matches the radius the CAD file states.
+TEST(FitRegionPrimitive, RealPartFacesMatchTheirCadRadii) {
+    const fs::path path = fs::path(VX_SHARED_DATA_DIR) / "step/ftc06_ap203.stp";
+    if (!fs::exists(path)) {
+        GTEST_SKIP() << "shared test data not present";
+    }
+    Result<LoadedMesh> loaded = load_model(path);
+    ASSERT_TRUE(loaded) << loaded.error();
+    const LoadedMesh& mesh = *loaded;
+    int checked = 0;
+    for (std::uint32_t f = 0; f < mesh.faces.size(); ++f) {
+        const FaceInfo& face = mesh.faces[f];
+        if (face.kind != FaceKind::Cylinder && face.kind != FaceKind::Sphere) continue;
+        std::vector<std::uint32_t> triangles;
+        for (std::size_t t = 0; t < mesh.tri_face.size(); ++t) {
+            if (mesh.tri_face[t] == f) triangles.push_back(static_cast<std::uint32_t>(t));
+        }
+        if (triangles.size() < 8) continue;  // too coarse to say anything
+        // A region fit considers radii below its largest extent only (quarter arcs and less are
+        // left to the fits at a radius around the pick).
+        Aabb box{mesh.triangles[triangles[0]][0], mesh.triangles[triangles[0]][0]};
+        for (const std::uint32_t t : triangles) {
+            for (const Vec3& corner : mesh.triangles[t]) {
+                box.min = min_keep_number(box.min, corner);
+                box.max = max_keep_number(box.max, corner);
+            }
+        }
+        const Vec3 size = box.max - box.min;
+        if (face.radius > 0.95f * std::max({size.x, size.y, size.z})) continue;
+        SCOPED_TRACE(f);
+        const SurfaceFit fit = fit_region_primitive(triangles, mesh);
+        ASSERT_TRUE(fit.primitive);
+        const float radius = face.kind == FaceKind::Cylinder ? std::get<FitCylinder>(*fit.primitive).radius
+                                                             : std::get<FitSphere>(*fit.primitive).radius;
+        EXPECT_NEAR(radius, face.radius, 0.02f * face.radius + 0.05f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
