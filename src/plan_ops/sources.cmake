@@ -1,0 +1,11 @@
+# Plan-editing operations over the application state, headless: the plan panel, the branch wizard,
+# the feature wizard and the branch settings window only draw and call them.
+target_sources(vx_core PRIVATE
+  src/plan_ops/text_input.cpp
+  src/plan_ops/edit_steps.cpp
+  src/plan_ops/plan_items.cpp
+  src/plan_ops/tree_requests.cpp
+)
+list(APPEND VX_CORE_TEST_SOURCES
+  tests/plan_ops/plan_items_test.cpp
+)
