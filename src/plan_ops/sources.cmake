@@ -5,7 +5,10 @@ target_sources(vx_core PRIVATE
   src/plan_ops/edit_steps.cpp
   src/plan_ops/plan_items.cpp
   src/plan_ops/tree_requests.cpp
+  src/plan_ops/operations_list.cpp
+  src/plan_ops/results_import.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/plan_items_test.cpp
+  tests/plan_ops/operations_list_test.cpp
 )
