@@ -9,9 +9,11 @@ target_sources(vx_core PRIVATE
   src/plan_ops/results_import.cpp
   src/plan_ops/branch_wizard.cpp
   src/plan_ops/branch_creation.cpp
+  src/plan_ops/ring_geometry.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/plan_items_test.cpp
   tests/plan_ops/operations_list_test.cpp
   tests/plan_ops/branch_wizard_test.cpp
+  tests/plan_ops/ring_geometry_test.cpp
 )
