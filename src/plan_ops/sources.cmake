@@ -10,10 +10,14 @@ target_sources(vx_core PRIVATE
   src/plan_ops/branch_wizard.cpp
   src/plan_ops/branch_creation.cpp
   src/plan_ops/ring_geometry.cpp
+  src/plan_ops/branch_ordering.cpp
+  src/plan_ops/branch_edits.cpp
+  src/plan_ops/branch_settings.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/plan_items_test.cpp
   tests/plan_ops/operations_list_test.cpp
   tests/plan_ops/branch_wizard_test.cpp
   tests/plan_ops/ring_geometry_test.cpp
+  tests/plan_ops/branch_points_test.cpp
 )
