@@ -14,6 +14,7 @@ target_sources(vx_core PRIVATE
   src/plan_ops/branch_edits.cpp
   src/plan_ops/branch_settings.cpp
   src/plan_ops/feature_wizard.cpp
+  src/plan_ops/similar_holes.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/plan_items_test.cpp
@@ -22,4 +23,5 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/ring_geometry_test.cpp
   tests/plan_ops/branch_points_test.cpp
   tests/plan_ops/feature_wizard_test.cpp
+  tests/plan_ops/similar_holes_test.cpp
 )

@@ -37,6 +37,7 @@ struct MeshBuilder {
     LoadedMesh finish(bool with_cad_faces) {
         if (with_cad_faces) {
             mesh.tri_face = tri_face;
+            index_cad_faces(mesh);
         } else {
             mesh.faces.clear();
         }
@@ -57,13 +58,26 @@ inline Vec3 square_point(Vec3 centre, float half, float angle) {
     return centre + d * (half / std::max(std::fabs(d.x), std::fabs(d.y)));
 }
 
-// A vertical wall of radius `radius` around (centre.x, centre.y) from z0 to z1.
-inline void wall(MeshBuilder& b, Vec3 centre, float radius, float z0, float z1, std::uint32_t face) {
+// A cylinder wall around the axis through `base` along the unit `axis`, `length` long, its facet
+// normals facing the axis (a hole's wall) or away from it (a pin's).
+inline void axis_wall(MeshBuilder& b, Vec3 base, Vec3 axis, float radius, float length, std::uint32_t face, bool inward) {
+    const Vec3 u = normalized_or_zero(cross(axis, std::fabs(axis.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}));
+    const Vec3 v = cross(axis, u);
+    const Vec3 top = axis * length;
     for (int i = 0; i < kSegments; ++i) {
-        const Vec3 p0 = centre + radial(segment_angle(i)) * radius;
-        const Vec3 p1 = centre + radial(segment_angle(i + 1)) * radius;
-        b.quad(Vec3{p0.x, p0.y, z0}, Vec3{p1.x, p1.y, z0}, Vec3{p1.x, p1.y, z1}, Vec3{p0.x, p0.y, z1}, face);
+        const Vec3 p0 = base + (u * std::cos(segment_angle(i)) + v * std::sin(segment_angle(i))) * radius;
+        const Vec3 p1 = base + (u * std::cos(segment_angle(i + 1)) + v * std::sin(segment_angle(i + 1))) * radius;
+        if (inward) {
+            b.quad(p1, p0, p0 + top, p1 + top, face);
+        } else {
+            b.quad(p0, p1, p1 + top, p0 + top, face);
+        }
     }
+}
+
+// A vertical wall of radius `radius` around (centre.x, centre.y) from z0 to z1.
+inline void wall(MeshBuilder& b, Vec3 centre, float radius, float z0, float z1, std::uint32_t face, bool inward = false) {
+    axis_wall(b, {centre.x, centre.y, z0}, {0, 0, 1}, radius, z1 - z0, face, inward);
 }
 
 // The flat ring between a circle of `radius` and the square of half-size `half`, at height z.
@@ -83,11 +97,11 @@ inline void disk(MeshBuilder& b, Vec3 centre, float radius, float z, std::uint32
     }
 }
 
-inline FaceInfo cylinder_face(Vec3 centre, float radius) {
+inline FaceInfo cylinder_face(Vec3 centre, float radius, Vec3 axis = {0, 0, 1}) {
     FaceInfo f;
     f.kind = FaceKind::Cylinder;
     f.origin = centre;
-    f.axis = {0, 0, 1};
+    f.axis = axis;
     f.radius = radius;
     return f;
 }
@@ -103,7 +117,7 @@ inline FaceInfo plane_face(float z) {
 // a floor) or through (the block's bottom at -depth open as well).
 inline void add_hole(MeshBuilder& b, Vec3 centre, float radius, float depth, bool through) {
     const std::uint32_t face = b.add_face(cylinder_face(centre, radius));
-    wall(b, centre, radius, -depth, 0.0f, face);
+    wall(b, centre, radius, -depth, 0.0f, face, true);
     if (!through) disk(b, centre, radius, -depth, b.add_face(plane_face(-depth)));
 }
 
@@ -124,7 +138,7 @@ inline LoadedMesh pin_plate(float radius, float height, float bore = 0.0f) {
     wall(b, centre, radius, 0.0f, height, b.add_face(cylinder_face(centre, radius)));
     annulus(b, centre, radius, 50.0f, 0.0f, b.add_face(plane_face(0.0f)));
     if (bore > 0.0f) {
-        wall(b, centre, bore, 0.0f, height, b.add_face(cylinder_face(centre, bore)));
+        wall(b, centre, bore, 0.0f, height, b.add_face(cylinder_face(centre, bore)), true);
     } else {
         disk(b, centre, radius, height, b.add_face(plane_face(height)));
     }
