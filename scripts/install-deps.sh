@@ -12,7 +12,7 @@ libocct-foundation-dev libocct-visualization-dev
 libgtest-dev libgmock-dev
 fonts-dejavu-core fonts-symbola
 xvfb xauth libgl1-mesa-dri
-qpdf poppler-utils python3-openpyxl python3-ezdxf
+qpdf poppler-utils python3-openpyxl python3-ezdxf libreoffice-calc-nogui
 "
 
 missing=""

@@ -89,3 +89,11 @@ if(VX_BUILD_TESTS)
                tests/codegen/wcs_section_test.cpp tests/nc_lang/nc_number_test.cpp
                APPEND PROPERTY COMPILE_DEFINITIONS VX_TEST_LOCALE_DIR="${VX_TEST_LOCALE_DIR}")
 endif()
+
+# Generation time for plans of 100, 1,000 and 10,000 points (make bench runs every *_bench in build/bench).
+if(VX_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+  add_executable(codegen_bench bench/codegen_bench.cpp)
+  target_link_libraries(codegen_bench PRIVATE vx_core benchmark::benchmark vx_warnings)
+  set_target_properties(codegen_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endif()

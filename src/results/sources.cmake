@@ -31,3 +31,39 @@ list(APPEND VX_CORE_TEST_SOURCES
 if(VX_BUILD_TESTS)
   cmake_language(DEFER CALL target_link_libraries vx_core_tests PRIVATE Eigen3::Eigen)
 endif()
+
+# Report writers
+target_sources(vx_core PRIVATE
+  src/results/report_export_text.cpp
+  src/results/pdf_document.cpp
+  src/results/pdf_text_fit.cpp
+  src/results/xlsx_zip.cpp
+  src/results/xlsx_workbook.cpp
+  src/results/report_export_date.cpp
+  src/results/setup_sheet.cpp
+  src/results/report_export_content.cpp
+  src/results/csv_report.cpp
+  src/results/xlsx_report.cpp
+  src/results/pdf_report.cpp
+  src/results/pdf_page_flow.cpp
+  src/results/report_export.cpp
+)
+target_link_libraries(vx_core PRIVATE fmt::fmt)
+list(APPEND VX_CORE_TEST_SOURCES
+  tests/results/report_export_oracles.cpp
+  tests/results/pdf_document_test.cpp
+  tests/results/xlsx_workbook_test.cpp
+  tests/results/pdf_page_probe.cpp
+  tests/results/setup_sheet_test.cpp
+  tests/results/csv_report_test.cpp
+  tests/results/xlsx_report_test.cpp
+  tests/results/pdf_report_test.cpp
+  tests/results/report_export_test.cpp
+)
+target_sources(vx_app PRIVATE
+  src/results/report_export_ui.cpp
+)
+list(APPEND VX_APP_TEST_SOURCES
+  tests/results/report_export_oracles.cpp
+  tests/results/report_export_ui_test.cpp
+)

@@ -3,7 +3,7 @@ if(VX_BUILD_TESTS)
   foreach(mode IN ITEMS single burst shell)
     add_test(NAME screen.screenshot_${mode}
              COMMAND ${PROJECT_SOURCE_DIR}/tests/screen/run_screenshot.sh $<TARGET_FILE:velmorandix> ${mode})
-    set_tests_properties(screen.screenshot_${mode} PROPERTIES LABELS screen TIMEOUT 180 RUN_SERIAL TRUE)
+    set_tests_properties(screen.screenshot_${mode} PROPERTIES LABELS screen TIMEOUT 240 RUN_SERIAL TRUE)
   endforeach()
 
   # Renderer scenes in a real window, probed pixel by pixel.

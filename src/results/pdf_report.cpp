@@ -1,0 +1,193 @@
+#include "results/pdf_report.h"
+
+#include "results/pdf_page_flow.h"
+#include "results/pdf_text_fit.h"
+#include "results/result_status.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr PdfRgb dark{25, 30, 40};
+constexpr PdfRgb accent{5, 80, 167};
+constexpr PdfRgb grey{110, 118, 130};
+constexpr PdfRgb table_header{226, 232, 242};
+constexpr PdfRgb row_shading{246, 247, 250};
+
+constexpr std::array<ResultStatus, 4> statuses{ResultStatus::Pass, ResultStatus::Warning, ResultStatus::Fail,
+                                               ResultStatus::Unknown};
+
+PdfRgb status_background(ResultStatus status) {
+    switch (status) {
+    case ResultStatus::Pass: return {198, 239, 206};
+    case ResultStatus::Warning: return {255, 235, 156};
+    case ResultStatus::Fail: return {255, 199, 206};
+    case ResultStatus::Unknown: return {230, 232, 236};
+    }
+    return {230, 232, 236};
+}
+
+PdfRgb deviation_colour(ResultStatus status) {
+    switch (status) {
+    case ResultStatus::Pass: return {20, 120, 60};
+    case ResultStatus::Warning: return {150, 105, 0};
+    case ResultStatus::Fail: return {190, 30, 40};
+    case ResultStatus::Unknown: return grey;
+    }
+    return grey;
+}
+
+constexpr float header_value_limit = 425.0f;
+// Point rows are drawn while the cursor is above this; feature and summary lines stand at most here.
+constexpr float point_row_limit = 792.0f;
+constexpr float line_limit = 790.0f;
+constexpr float continuation_cursor = 58.0f;
+
+std::string optional_decimal(std::optional<float> value) {
+    return value ? fmt::format("{:.4f}", *value) : std::string("-");
+}
+
+void draw_header_row(PdfPage& page, float top, std::string_view label, std::string_view value) {
+    pdf_text(page, 40.0f, top, 10.0f, PdfFont::HelveticaBold, dark, label);
+    pdf_text(page, 130.0f, top, 10.0f, PdfFont::Helvetica, dark, pdf_fit_keep_end(value, 10.0f, header_value_limit));
+}
+
+void draw_first_page_head(PdfPageFlow& flow, const ReportContent& content) {
+    PdfPage& page = flow.page();
+    pdf_fill_rect(page, accent, 0.0f, 836.0f, 595.0f, 6.0f);
+    pdf_text(page, 40.0f, 44.0f, 18.0f, PdfFont::HelveticaBold, dark, content.title);
+    pdf_text(page, pdf_right_aligned_x(content.date_text, 10.0f, 555.0f), 44.0f, 10.0f, PdfFont::Helvetica, grey,
+             content.date_text);
+    draw_header_row(page, 66.0f, "Makine", content.machine_text);
+    draw_header_row(page, 80.0f, "Model", content.model_text);
+    draw_header_row(page, 94.0f, "Sonuç dosyası", content.results_file);
+    pdf_text(page, 40.0f, 108.0f, 10.0f, PdfFont::HelveticaBold, dark, "Tolerans");
+    pdf_text(page, 130.0f, 108.0f, 10.0f, PdfFont::Helvetica, dark,
+             fmt::format("±{:.4f} mm  (uyarı bandı %{:.0f})", content.tolerance, content.warn_fraction * 100.0f));
+}
+
+void draw_status_boxes(PdfPageFlow& flow, const std::vector<ReportPointRow>& points) {
+    flow.cursor = 130.0f;
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        const float x = 40.0f + 131.25f * static_cast<float>(i);
+        const auto count = std::count_if(points.begin(), points.end(), [&](const ReportPointRow& p) { return p.status == statuses[i]; });
+        pdf_fill_rect(flow.page(), status_background(statuses[i]), x, 842.0f - flow.cursor - 40.0f, 121.25f, 40.0f);
+        pdf_text(flow.page(), x + 8.0f, flow.cursor + 17.0f, 9.0f, PdfFont::Helvetica, dark, result_status_label(statuses[i]));
+        pdf_text(flow.page(), x + 8.0f, flow.cursor + 33.0f, 14.0f, PdfFont::HelveticaBold, dark, fmt::format("{}", count));
+    }
+    flow.cursor += 56.0f;
+}
+
+void draw_feature_heading(PdfPageFlow& flow) {
+    pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, "ÖZELLİKLER");
+    flow.cursor += 15.0f;
+    constexpr std::pair<float, std::string_view> columns[] = {{40, "Özellik"}, {152, "Tür"},      {220, "Nominal"},
+                                                              {272, "Ölçülen"}, {324, "Sapma"},    {376, "Tolerans"},
+                                                              {454, "Form"}};
+    for (const auto& [x, title] : columns) pdf_text(flow.page(), x, flow.cursor, 8.5f, PdfFont::HelveticaBold, dark, title);
+}
+
+void draw_feature_row(PdfPage& page, float top, const ReportFeatureRow& row) {
+    pdf_text(page, 40.0f, top, 8.5f, PdfFont::Helvetica, dark, pdf_fit_keep_start(row.name, 8.5f, 108.0f));
+    pdf_text(page, 152.0f, top, 8.5f, PdfFont::Helvetica, dark, row.kind);
+    pdf_text(page, 220.0f, top, 8.5f, PdfFont::Courier, dark, optional_decimal(row.nominal));
+    pdf_text(page, 272.0f, top, 8.5f, PdfFont::Courier, dark, optional_decimal(row.measured));
+    pdf_text(page, 324.0f, top, 8.5f, PdfFont::Courier, deviation_colour(row.status), optional_decimal(row.deviation));
+    if (row.limits_shown) {
+        pdf_text(page, 376.0f, top, 8.5f, PdfFont::Courier, dark, fmt::format("{:+.3f}/{:+.3f}", row.lower, row.upper));
+    }
+    std::string form = row.form ? fmt::format("{} {:.4f}", row.form->name, row.form->value) : std::string();
+    if (row.form_limit) form += fmt::format(" (en çok {:.3f})", *row.form_limit);
+    pdf_text(page, 454.0f, top, 8.5f, PdfFont::Helvetica, dark, form);
+}
+
+// Every row is drawn: rows past the page's end continue under a repeated heading on the next page.
+void draw_features(PdfPageFlow& flow, const std::vector<ReportFeatureRow>& features) {
+    if (features.empty()) return;
+    if (flow.cursor + 15.0f + 12.0f > line_limit) flow.next_page();
+    draw_feature_heading(flow);
+    for (const ReportFeatureRow& row : features) {
+        flow.cursor += 12.0f;
+        if (flow.cursor > line_limit) {
+            flow.next_page();
+            draw_feature_heading(flow);
+            flow.cursor += 12.0f;
+        }
+        draw_feature_row(flow.page(), flow.cursor, row);
+    }
+    flow.cursor += 12.0f + 8.0f;
+}
+
+void draw_fit_lines(PdfPageFlow& flow, const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    if (flow.cursor + 15.0f + 13.0f * static_cast<float>(lines.size() - 1) > line_limit) flow.next_page();
+    pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, "HİZALAMA (BEST-FIT)");
+    flow.cursor += 15.0f;
+    for (const std::string& line : lines) {
+        pdf_text(flow.page(), 40.0f, flow.cursor, 9.5f, PdfFont::Helvetica, dark, line);
+        flow.cursor += 13.0f;
+    }
+    flow.cursor += 8.0f;
+}
+
+float row_rect_y(float cursor) { return 842.0f - (cursor - 10.0f) - 14.0f; }
+
+void draw_points_header(PdfPageFlow& flow) {
+    PdfPage& page = flow.page();
+    pdf_fill_rect(page, table_header, 36.0f, row_rect_y(flow.cursor), 523.0f, 14.0f);
+    constexpr std::pair<float, std::string_view> columns[] = {{40, "No"},  {70, "Nokta"},  {120, "Nominal X Y Z"},
+                                                              {285, "Ölçülen X Y Z"}, {450, "Sapma"}, {505, "Durum"}};
+    for (const auto& [x, title] : columns) pdf_text(page, x, flow.cursor, 9.0f, PdfFont::HelveticaBold, dark, title);
+    flow.cursor += 14.0f;
+}
+
+void draw_point_row(PdfPage& page, float cursor, std::size_t index, const ReportPointRow& row) {
+    if (index % 2 == 1) pdf_fill_rect(page, row_shading, 36.0f, row_rect_y(cursor), 523.0f, 14.0f);
+    pdf_fill_rect(page, status_background(row.status), 447.0f, row_rect_y(cursor), 112.0f, 14.0f);
+    const auto xyz = [](const Vec3& v) { return fmt::format("{:9.3f}{:9.3f}{:9.3f}", v.x, v.y, v.z); };
+    pdf_text(page, 40.0f, cursor, 8.5f, PdfFont::Courier, dark, fmt::format("{}", row.number));
+    pdf_text(page, 70.0f, cursor, 8.5f, PdfFont::Courier, dark, fmt::format("#{}", row.point_id));
+    pdf_text(page, 120.0f, cursor, 8.5f, PdfFont::Courier, dark, xyz(row.nominal));
+    pdf_text(page, 285.0f, cursor, 8.5f, PdfFont::Courier, dark, xyz(row.measured));
+    pdf_text(page, 450.0f, cursor, 8.5f, PdfFont::Courier, dark, point_deviation_text(row));
+    pdf_text(page, 505.0f, cursor, 8.5f, PdfFont::Helvetica, dark, result_status_label(row.status));
+}
+
+// The table starts on a new page when its header would stand there without a single row under it.
+void draw_points(PdfPageFlow& flow, const std::vector<ReportPointRow>& points) {
+    if (flow.cursor + 14.0f >= point_row_limit) flow.next_page();
+    draw_points_header(flow);
+    if (points.empty()) {
+        pdf_text(flow.page(), 40.0f, flow.cursor + 4.0f, 10.0f, PdfFont::Helvetica, grey, "Sonuç yok.");
+        return;
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (flow.cursor >= point_row_limit) {
+            flow.next_page();
+            draw_points_header(flow);
+        }
+        draw_point_row(flow.page(), flow.cursor, i, points[i]);
+        flow.cursor += 14.0f;
+    }
+}
+
+} // namespace
+
+std::vector<PdfPage> build_pdf_report_pages(const ReportContent& content) {
+    PdfPageFlow flow(content.title, continuation_cursor);
+    draw_first_page_head(flow, content);
+    draw_status_boxes(flow, content.points);
+    draw_features(flow, content.features);
+    draw_fit_lines(flow, content.fit_lines);
+    draw_points(flow, content.points);
+    std::vector<PdfPage> pages = flow.take_pages();
+    draw_pdf_footers(pages, "Velmor Andix", true);
+    return pages;
+}
+
+std::string build_pdf_report(const ReportContent& content) {
+    return write_pdf_document(build_pdf_report_pages(content));
+}

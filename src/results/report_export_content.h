@@ -1,0 +1,77 @@
+// The content of one measurement report, shared by the CSV, XLSX and PDF writers, and the number
+// and status texts they share. Report files are Turkish whatever the interface language: nothing
+// here passes through tr().
+#pragma once
+#include "app/vec3.h"
+#include "results/result_records.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Machine;
+
+// One measured point.
+struct ReportPointRow {
+    std::optional<float> deviation;  // mm, as shown (after the best fit when that view is on)
+    std::uint64_t number = 0;        // the point's number in the machine report
+    std::uint64_t point_id = 0;      // the plan point
+    Vec3 nominal;
+    Vec3 measured;
+    bool framed = false;             // measured in a tilted working plane (not TCP)
+    ResultStatus status = ResultStatus::Unknown;
+    bool operator==(const ReportPointRow&) const = default;
+};
+
+struct ReportFeatureForm {
+    std::string name;   // e.g. "Yuvarlaklık"
+    float value = 0.0f;  // mm
+    bool operator==(const ReportFeatureForm&) const = default;
+};
+
+// One evaluated characteristic of a feature.
+struct ReportFeatureRow {
+    std::string name;
+    std::string kind;
+    std::optional<ReportFeatureForm> form;
+    std::optional<float> nominal;
+    std::optional<float> measured;
+    std::optional<float> deviation;   // measured − nominal, when both are present
+    std::optional<float> position;
+    std::optional<float> form_limit;
+    bool limits_shown = false;        // exactly when the nominal is present
+    float lower = 0.0f;
+    float upper = 0.0f;
+    ResultStatus status = ResultStatus::Unknown;
+    bool operator==(const ReportFeatureRow&) const = default;
+};
+
+struct ReportContent {
+    std::string title = "Velmor Andix Ölçüm Raporu";
+    std::string date_text;
+    std::string machine_text = "-";
+    std::string model_text;
+    std::string results_file;
+    std::vector<std::string> fit_lines;
+    std::vector<ReportFeatureRow> features;
+    std::vector<ReportPointRow> points;
+    float tolerance = 0.05f;       // mm
+    float warn_fraction = 0.7f;
+    bool operator==(const ReportContent&) const = default;
+};
+
+// --- Texts shared by the writers
+// "{:+.4}" of the deviation; without one "çerçeveli" for a framed point, else "-".
+[[nodiscard]] std::string point_deviation_text(const ReportPointRow& row);
+// Four decimals with a decimal comma: 0.05 → "0,0500", −12.34567 → "-12,3457".
+[[nodiscard]] std::string format_decimal_comma(float value);
+// How far a deviation lies beyond the band ±tolerance, with its sign; 0 inside the band, NaN for NaN.
+[[nodiscard]] float deviation_beyond_tolerance(float deviation, float tolerance);
+
+// --- Building the content
+// "{name} ({control_unit})", or "-" without a machine.
+[[nodiscard]] std::string report_machine_text(const Machine* machine);
+// The lines of the best-fit summary: mode, part shift, rotation, RMS before and after, and the
+// undetermined degrees of freedom when there are any.
+[[nodiscard]] std::vector<std::string> report_fit_lines(const BestFitResult& fit, bool show_fit_deviations);

@@ -1,0 +1,97 @@
+#include "results/xlsx_report.h"
+
+#include "results/result_status.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+
+namespace {
+
+XlsxStyle status_style(ResultStatus status) {
+    switch (status) {
+    case ResultStatus::Pass: return XlsxStyle::Pass;
+    case ResultStatus::Warning: return XlsxStyle::Warning;
+    case ResultStatus::Fail: return XlsxStyle::Fail;
+    case ResultStatus::Unknown: return XlsxStyle::Plain;
+    }
+    return XlsxStyle::Plain;
+}
+
+XlsxCell status_cell(ResultStatus status) { return xlsx_text(std::string(result_status_label(status)), status_style(status)); }
+
+XlsxCell empty_cell() { return xlsx_text(""); }
+
+XlsxCell optional_number(std::optional<float> value) { return value ? xlsx_number(*value) : empty_cell(); }
+
+XlsxRow labelled(std::string label, XlsxCell value) { return {xlsx_text(std::move(label), XlsxStyle::Bold), std::move(value)}; }
+
+XlsxRow header_row(std::initializer_list<const char*> titles) {
+    XlsxRow row;
+    for (const char* title : titles) row.push_back(xlsx_text(title, XlsxStyle::Bold));
+    return row;
+}
+
+XlsxRow point_row(const ReportPointRow& point, float tolerance) {
+    XlsxRow row{xlsx_number(static_cast<float>(point.number), XlsxStyle::Plain), xlsx_text(fmt::format("#{}", point.point_id))};
+    for (const Vec3& v : {point.nominal, point.measured}) {
+        row.push_back(xlsx_number(v.x));
+        row.push_back(xlsx_number(v.y));
+        row.push_back(xlsx_number(v.z));
+    }
+    if (point.deviation) {
+        row.push_back(xlsx_number(*point.deviation));
+        row.push_back(xlsx_number(deviation_beyond_tolerance(*point.deviation, tolerance)));
+    } else {
+        row.push_back(xlsx_text(point_deviation_text(point)));
+        row.push_back(empty_cell());
+    }
+    row.push_back(status_cell(point.status));
+    return row;
+}
+
+XlsxRow feature_row(const ReportFeatureRow& feature) {
+    return {
+        xlsx_text(feature.name),
+        xlsx_text(feature.kind),
+        optional_number(feature.nominal),
+        optional_number(feature.measured),
+        optional_number(feature.deviation),
+        feature.form ? xlsx_text(feature.form->name) : empty_cell(),
+        feature.form ? xlsx_number(feature.form->value) : empty_cell(),
+        optional_number(feature.position),
+        feature.limits_shown ? xlsx_number(feature.lower) : empty_cell(),
+        feature.limits_shown ? xlsx_number(feature.upper) : empty_cell(),
+        optional_number(feature.form_limit),
+        status_cell(feature.status),
+    };
+}
+
+} // namespace
+
+XlsxReportSheet xlsx_report_sheet(const ReportContent& content) {
+    XlsxReportSheet sheet;
+    std::vector<XlsxRow>& rows = sheet.rows;
+    rows.push_back({xlsx_text(content.title, XlsxStyle::Bold)});
+    rows.push_back(labelled("Tarih", xlsx_text(content.date_text)));
+    rows.push_back(labelled("Makine", xlsx_text(content.machine_text)));
+    rows.push_back(labelled("Model", xlsx_text(content.model_text)));
+    rows.push_back(labelled("Sonuç dosyası", xlsx_text(content.results_file)));
+    rows.push_back(labelled("Tolerans ±mm", xlsx_number(content.tolerance)));
+    for (const std::string& line : content.fit_lines) rows.push_back(labelled("Hizalama", xlsx_text(line)));
+    rows.emplace_back();
+    rows.push_back(header_row({"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma", "Tol. dışı", "Durum"}));
+    sheet.point_header_row = rows.size();
+    for (const ReportPointRow& point : content.points) rows.push_back(point_row(point, content.tolerance));
+    if (content.features.empty()) return sheet;
+    rows.emplace_back();
+    rows.push_back(header_row({"Özellik", "Tür", "Nominal", "Ölçülen", "Sapma", "Form", "Form değeri", "Konum", "Alt tol",
+                               "Üst tol", "Form sınırı", "Durum"}));
+    for (const ReportFeatureRow& feature : content.features) rows.push_back(feature_row(feature));
+    return sheet;
+}
+
+std::string write_xlsx_report(const ReportContent& content) {
+    const XlsxReportSheet sheet = xlsx_report_sheet(content);
+    return write_xlsx_workbook(sheet.rows, sheet.point_header_row);
+}

@@ -1,0 +1,44 @@
+// Our own XLSX writer: one worksheet "Olcum" of text and number cells with six fixed styles, written
+// as SpreadsheetML with inline strings into a stored ZIP package of six parts. Any text opens:
+// characters XML cannot carry are dropped and ill-formed UTF-8 reads as U+FFFD.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// Positions in the styles part's cellXfs list.
+enum class XlsxStyle : std::uint8_t { Plain = 0, Bold = 1, Decimal4 = 2, Pass = 3, Warning = 4, Fail = 5 };
+
+struct XlsxCell {
+    std::variant<std::string, float> value;  // a text or a number
+    XlsxStyle style = XlsxStyle::Plain;
+    bool operator==(const XlsxCell&) const = default;
+};
+
+// Cells from column A on, without gaps; an empty row has none.
+using XlsxRow = std::vector<XlsxCell>;
+
+[[nodiscard]] inline XlsxCell xlsx_text(std::string text, XlsxStyle style = XlsxStyle::Plain) {
+    return XlsxCell{std::move(text), style};
+}
+[[nodiscard]] inline XlsxCell xlsx_number(float value, XlsxStyle style = XlsxStyle::Decimal4) {
+    return XlsxCell{value, style};
+}
+
+// --- The workbook
+// The bytes of the package. `frozen_rows` rows (counted from 1) stay in view while scrolling.
+[[nodiscard]] std::string write_xlsx_workbook(const std::vector<XlsxRow>& rows, std::size_t frozen_rows);
+
+// --- Building blocks, exposed for tests
+// Column letters of a zero-based column index: 0 A, 25 Z, 26 AA.
+[[nodiscard]] std::string xlsx_column_letters(std::size_t index);
+// A number as a cell value: the shortest text that reads back to the same f32, without exponent.
+[[nodiscard]] std::string xlsx_number_text(float value);
+// A text as element content: & < > " escaped, CR kept as a character reference, other characters
+// XML 1.0 cannot carry (C0 controls but tab and LF, U+FFFE, U+FFFF) dropped.
+[[nodiscard]] std::string xlsx_escape_text(std::string_view text);
+// The worksheet part.
+[[nodiscard]] std::string xlsx_sheet_xml(const std::vector<XlsxRow>& rows, std::size_t frozen_rows);

@@ -1,0 +1,175 @@
+#include "results/report_export.h"
+
+#include "app/app_state.h"
+#include "i18n/translate.h"
+#include "platform/os/dialogs.h"
+#include "tests/app/plan_fixtures.h"
+
+#include "report_export_oracles.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// A hole D1 of Ø10 measured as Ø10.02 (four ring points) and one plane point measured 0.08 mm high,
+// with a machine, a model file and a tolerance override for the hole.
+AppStateRes measured_state() {
+    AppStateRes state;
+    Machine machine;
+    machine.name = "Robodrill";
+    machine.control_unit = "fanuc";
+    state.machines = {machine};
+    state.active_machine = 0;
+    state.model_path = std::filesystem::path("/parçalar/flanş.step");
+    state.model_name = "flanş.step";
+    MeasurementRun run;
+    run.source = "/ölçümler/RAPOR.TXT";
+    CircleFeature hole;
+    hole.name = "D1";
+    hole.radius = 5.0f;
+    hole.normal = {0, 0, 1};
+    hole.is_inner = true;
+    for (int i = 0; i < 4; ++i) {
+        const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 2.0f;
+        const Vec3 dir{std::cos(a), std::sin(a), 0.0f};
+        const std::uint64_t id = 100 + static_cast<std::uint64_t>(i);
+        state.points.push_back(plan_fixtures::point(id, 5.0f * dir, -1.0f * dir));
+        hole.point_ids.push_back(id);
+        const Vec3 m = 5.01f * dir;
+        run.points.push_back({static_cast<std::uint64_t>(i + 1), m.x, m.y, m.z, std::nullopt, std::nullopt});
+    }
+    state.circles = {hole};
+    state.points.push_back(plan_fixtures::point(200, {30, 0, 10}, {0, 0, 1}));
+    run.points.push_back({5, 30.0f, 0.0f, 10.08f, std::nullopt, std::nullopt});
+    state.run_history = {run};
+    state.current_results = run;
+    state.feature_tols = {{"delik çapı|D1", -0.5f, 0.5f, std::nullopt}, {"Delik çapı|D1", -0.01f, 0.03f, 0.004f}};
+    return state;
+}
+
+BestFitResult sample_fit(std::vector<std::string> undetermined) {
+    BestFitResult fit;
+    fit.mode = BestFitMode::XyAndC;
+    fit.translation = {0.0125f, -0.003f, 0.0f};
+    fit.angle_c = -0.25f;
+    fit.rms_before = 0.021f;
+    fit.rms_after = 0.004f;
+    fit.undetermined = std::move(undetermined);
+    return fit;
+}
+
+} // namespace
+
+TEST(ReportContent, TakesHeaderPointsAndFeaturesFromTheState) {
+    const ReportContent content = build_report_content(measured_state(), 20270305);
+    EXPECT_EQ(content.title, "Velmor Andix Ölçüm Raporu");
+    EXPECT_EQ(content.date_text, "05.03.2027");
+    EXPECT_EQ(content.machine_text, "Robodrill (fanuc)");
+    EXPECT_EQ(content.model_text, "/parçalar/flanş.step");
+    EXPECT_EQ(content.results_file, "/ölçümler/RAPOR.TXT");
+    EXPECT_FLOAT_EQ(content.tolerance, 0.05f);
+    EXPECT_FLOAT_EQ(content.warn_fraction, 0.7f);
+    EXPECT_TRUE(content.fit_lines.empty());
+
+    ASSERT_EQ(content.points.size(), 5u);
+    EXPECT_EQ(content.points[0].number, 1u);
+    EXPECT_EQ(content.points[0].point_id, 100u);
+    EXPECT_NEAR(*content.points[0].deviation, -0.01f, 1e-5f);  // 0.01 mm into the material
+    EXPECT_EQ(content.points[0].status, ResultStatus::Pass);
+    EXPECT_NEAR(*content.points[4].deviation, 0.08f, 1e-5f);
+    EXPECT_EQ(content.points[4].status, ResultStatus::Fail);
+    EXPECT_EQ(content.points[4].measured, (Vec3{30.0f, 0.0f, 10.08f}));
+
+    ASSERT_EQ(content.features.size(), 1u);
+    const ReportFeatureRow& hole = content.features[0];
+    EXPECT_EQ(hole.name, "D1");
+    EXPECT_EQ(hole.kind, "Delik çapı");
+    EXPECT_FLOAT_EQ(*hole.nominal, 10.0f);
+    EXPECT_NEAR(*hole.measured, 10.02f, 1e-4f);
+    EXPECT_NEAR(*hole.deviation, 0.02f, 1e-4f);
+    EXPECT_TRUE(hole.limits_shown);
+    // The override whose key matches byte for byte counts, not the one that differs in case.
+    EXPECT_FLOAT_EQ(hole.lower, -0.01f);
+    EXPECT_FLOAT_EQ(hole.upper, 0.03f);
+    EXPECT_FLOAT_EQ(*hole.form_limit, 0.004f);
+    ASSERT_TRUE(hole.form);
+    EXPECT_EQ(hole.form->name, "Yuvarlaklık");
+}
+
+TEST(ReportContent, UsesTheGeneralBandAndWritesTheBestFitLines) {
+    AppStateRes state = measured_state();
+    state.feature_tols.clear();
+    state.result_tolerance = 0.1f;
+    state.result_warn_fraction = 0.5f;
+    state.best_fit = sample_fit({});
+    ReportContent content = build_report_content(state, 20270305);
+    EXPECT_FLOAT_EQ(content.features[0].lower, -0.1f);
+    EXPECT_FLOAT_EQ(content.features[0].upper, 0.1f);
+    EXPECT_FALSE(content.features[0].form_limit);
+    EXPECT_EQ(content.points[4].status, ResultStatus::Warning);  // 0.08 within 0.1, beyond 0.05
+    EXPECT_EQ(content.fit_lines, (std::vector<std::string>{
+                                     "Kip: XY + C dönme",
+                                     "Parça kayması: X +0.0125  Y -0.0030  Z +0.0000 mm",
+                                     "Dönme: A +0.0000°  B +0.0000°  C -0.2500°",
+                                     "RMS sapma: önce 0.0210 mm, sonra 0.0040 mm",
+                                 }));
+    state.best_fit = sample_fit({"Z", "A", "B"});
+    state.show_fit_deviations = true;
+    content = build_report_content(state, 20270305);
+    ASSERT_EQ(content.fit_lines.size(), 5u);
+    EXPECT_EQ(content.fit_lines[0], "Kip: XY + C dönme (sapmalar fit sonrası)");
+    EXPECT_EQ(content.fit_lines[4], "Belirlenemeyen: Z, A, B");
+}
+
+TEST(ReportContent, IsEmptyOfResultsWithoutARunAndNamesNoMachine) {
+    AppStateRes state = measured_state();
+    state.current_results.reset();
+    state.active_machine.reset();
+    state.model_path.reset();
+    const ReportContent content = build_report_content(state, 20270305);
+    EXPECT_TRUE(content.points.empty());
+    EXPECT_TRUE(content.features.empty());
+    EXPECT_EQ(content.results_file, "");
+    EXPECT_EQ(content.machine_text, "-");
+    EXPECT_EQ(content.model_text, "flanş.step");
+}
+
+TEST(ReportExport, WritesEachFormatToTheChosenFileAndLogsTheOutcome) {
+    ScratchFolder folder("report_export");
+    AppStateRes state = measured_state();
+    os::ScriptedDialogs dialogs;
+    dialogs.file_answers = {std::nullopt, folder.path() / "rapor.csv", folder.path() / "r.xlsx", folder.path() / "r.csv",
+                            folder.path() / "yok" / "r.pdf"};
+
+    export_report(state, dialogs, ReportFormat::Pdf);  // cancelled
+    EXPECT_TRUE(state.log.empty());
+    export_report(state, dialogs, ReportFormat::Pdf);
+    export_report(state, dialogs, ReportFormat::Xlsx);
+    export_report(state, dialogs, ReportFormat::Csv);
+    export_report(state, dialogs, ReportFormat::Pdf);
+
+    ASSERT_EQ(dialogs.save_requests.size(), 5u);
+    EXPECT_EQ(dialogs.save_requests[1].suggested_name, "olcum_raporu.pdf");
+    EXPECT_EQ(dialogs.save_requests[2].suggested_name, "olcum_raporu.xlsx");
+    EXPECT_EQ(dialogs.save_requests[3].filters[0].name, "CSV (;)");
+    EXPECT_EQ(dialogs.save_requests[3].filters[0].extensions, std::vector<std::string>{"csv"});
+    // The dialog gives the row's extension to a name typed with another one.
+    EXPECT_TRUE(read_file_bytes(folder.path() / "rapor.csv.pdf").starts_with("%PDF-1.4\n"));
+    EXPECT_TRUE(read_file_bytes(folder.path() / "r.xlsx").starts_with("PK\x03\x04"));
+    EXPECT_TRUE(read_file_bytes(folder.path() / "r.csv").starts_with("\xEF\xBB\xBFVelmor Andix"));
+
+    ASSERT_EQ(state.log.size(), 4u);
+    EXPECT_EQ(state.log[0].text, fmt::format("Rapor kaydedildi: {} (5 nokta)", (folder.path() / "rapor.csv.pdf").string()));
+    EXPECT_EQ(state.log[0].level, LogLevel::Success);
+    EXPECT_EQ(state.log[3].level, LogLevel::Error);
+    EXPECT_TRUE(state.log[3].text.starts_with("Rapor yazılamadı: ")) << state.log[3].text;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "yok"));
+
+    set_language("en");
+    EXPECT_EQ(tr(state.log[0].text), fmt::format("Report saved: {} (5 points)", (folder.path() / "rapor.csv.pdf").string()));
+    set_language("tr");
+}
