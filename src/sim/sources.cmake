@@ -21,7 +21,7 @@ list(APPEND VX_APP_TEST_SOURCES
   tests/sim/sim_systems_test.cpp
 )
 if(VX_BUILD_TESTS)
-  set_property(SOURCE tests/sim/golden_readback_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  set_property(SOURCE tests/sim/golden_readback_test.cpp tests/sim/cycle_estimate_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
                VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
 endif()
 
