@@ -32,6 +32,22 @@ struct Selection {
     bool operator==(const Selection&) const = default;
 };
 
+// A plan entry named by its kind letter ('g' branch, 'o' circle, 'w' width, 'c' cylinder,
+// 's' sphere, 'p' plane) and id.
+struct PlanEntryRef {
+    char32_t kind = U'g';
+    std::uint64_t id = 0;
+    bool operator==(const PlanEntryRef&) const = default;
+};
+
+// A change drawn out over several frames (a drag on a value): its one undo step was taken while
+// undo_revision had this value.
+struct OpenEdit {
+    std::string key;
+    std::uint64_t undo_revision = 0;
+    bool operator==(const OpenEdit&) const = default;
+};
+
 // The viewport tool mode.
 enum class PickMode : std::uint8_t {
     Orbit = 0, Point = 1, Line = 2, CircleInner = 3, CircleOuter = 4, Width = 5, Grid = 6,
@@ -125,6 +141,8 @@ struct AppStateRes {
     // --- Undo and redo: snapshots, oldest first
     std::vector<SavedProject> undo_stack;
     std::vector<SavedProject> redo_stack;
+    std::uint64_t undo_revision = 0;  // raised by every push, undo, redo and roll-back
+    std::optional<OpenEdit> open_edit;
 
     // --- Measurement results (never saved)
     std::optional<MeasurementRun> current_results;  // the run the results side shows
@@ -261,5 +279,11 @@ struct AppStateRes {
 
     std::optional<std::size_t> editing_point;  // list position of the point in the editor
     std::optional<std::uint64_t> editing_branch;
+    float branch_common_z = 0.0f;      // mm, the branch settings window's common-Z field
+    std::string branch_distance_text;  // the branch settings window's distance field
+
+    std::optional<PlanEntryRef> rename_target;  // the plan entry whose name is being edited
+    std::string rename_text;
+    bool rename_focus_pending = false;  // the rename field takes the focus next frame
     bool wcs_pick_armed = false;  // the next model hit sets wcs_origin
 };

@@ -67,6 +67,7 @@ void push_undo(AppStateRes& state) {
     }
     state.undo_stack.push_back(std::move(snapshot));
     state.redo_stack.clear();
+    state.undo_revision += 1;
 }
 
 namespace {
@@ -77,6 +78,7 @@ bool move_between(std::vector<SavedProject>& from, std::vector<SavedProject>& to
     from.pop_back();
     to.push_back(capture_snapshot(state));
     restore_snapshot(std::move(target), state);
+    state.undo_revision += 1;
     return true;
 }
 
@@ -90,6 +92,7 @@ void roll_back_push(AppStateRes& state) {
     SavedProject snapshot = std::move(state.undo_stack.back());
     state.undo_stack.pop_back();
     restore_snapshot(std::move(snapshot), state);
+    state.undo_revision += 1;
 }
 
 std::uint64_t state_project_digest(const AppStateRes& state) { return project_digest(capture_snapshot(state)); }

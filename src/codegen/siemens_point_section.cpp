@@ -34,6 +34,14 @@ bool same_ring(const ProbePoint& p, const ProbePoint& q) {
            p.exit_axis && q.exit_axis;
 }
 
+// The frame a point is written in. Only the three frame modes make one on the machine; positions
+// turned into a frame under any other text would be probed in a frame the machine never entered.
+std::optional<TiltFrame> written_frame(std::string_view mode, const ProbePoint& point,
+                                       const std::vector<PointGroup>& groups) {
+    if (mode != "trans_rot" && mode != "cycle800" && mode != "tcp") return std::nullopt;
+    return point_tilt_frame(mode, point, groups);
+}
+
 bool same_owner(const std::optional<TiltFrame>& a, const std::optional<TiltFrame>& b) {
     return a && b && a->owner_id == b->owner_id && a->owner_kind == b->owner_kind;
 }
@@ -228,11 +236,11 @@ Result<void> PointSection::write_tilted(const TiltFrame& frame, bool entering, b
 Result<void> PointSection::write() {
     const std::vector<ProbePoint>& points = plan_.points;
     const std::string& mode = plan_.params.frame_mode;
-    const std::optional<TiltFrame> frame = point_tilt_frame(mode, point_, plan_.groups);
+    const std::optional<TiltFrame> frame = written_frame(mode, point_, plan_.groups);
     const std::optional<TiltFrame> previous_frame =
-        index_ > 0 ? point_tilt_frame(mode, points[index_ - 1], plan_.groups) : std::nullopt;
+        index_ > 0 ? written_frame(mode, points[index_ - 1], plan_.groups) : std::nullopt;
     const std::optional<TiltFrame> next_frame =
-        index_ + 1 < points.size() ? point_tilt_frame(mode, points[index_ + 1], plan_.groups) : std::nullopt;
+        index_ + 1 < points.size() ? written_frame(mode, points[index_ + 1], plan_.groups) : std::nullopt;
 
     const float distance = plan_.params.approach;
     const Result<Vec3> approach = approach_position(point_, distance);

@@ -227,6 +227,9 @@ Result<GeneratedProgram> SiemensProgram::write() {
     GeneratedProgram program;
     program.point_lines = std::move(point_lines_);
     program.warnings = std::move(sections_.warnings);
+    std::size_t length = lines().size();
+    for (const std::string& line : lines()) length += line.size();
+    program.code.reserve(length);
     for (std::size_t k = 0; k < lines().size(); ++k) {
         if (k > 0) program.code += '\n';
         program.code += lines()[k];

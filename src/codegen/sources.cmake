@@ -63,6 +63,8 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/template_writer_touch_test.cpp
   tests/codegen/template_writer_test.cpp
   tests/codegen/sim_path_program_test.cpp
+  tests/codegen/report_round_trip_test.cpp
+  tests/codegen/report_masks_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
@@ -86,4 +88,12 @@ if(VX_BUILD_TESTS)
   set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/codegen/tilted_plane_test.cpp
                tests/codegen/wcs_section_test.cpp tests/nc_lang/nc_number_test.cpp
                APPEND PROPERTY COMPILE_DEFINITIONS VX_TEST_LOCALE_DIR="${VX_TEST_LOCALE_DIR}")
+endif()
+
+# Generation time for plans of 100, 1,000 and 10,000 points (make bench runs every *_bench in build/bench).
+if(VX_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+  add_executable(codegen_bench bench/codegen_bench.cpp)
+  target_link_libraries(codegen_bench PRIVATE vx_core benchmark::benchmark vx_warnings)
+  set_target_properties(codegen_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endif()

@@ -75,6 +75,7 @@ Result<LoadedMesh> load_model(const std::filesystem::path& path) {
         return mesh;
     }
     mesh->bvh = std::make_shared<const TriangleBvh>(build_bvh(mesh->triangles));
+    index_cad_faces(*mesh);
     return mesh;
 }
 

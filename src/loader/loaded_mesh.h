@@ -38,7 +38,15 @@ struct LoadedMesh {
     std::shared_ptr<const TriangleBvh> bvh;           // shared, immutable; built by load_model
     Vec3 aabb_min{};                                  // (0, 0, 0) for a mesh without triangles
     Vec3 aabb_max{};
+    // Per CAD face, its first triangle (kNoTriangle when it has none); filled by index_cad_faces, so
+    // per-frame questions about faces need not scan the triangles. Empty when never indexed.
+    std::vector<std::uint32_t> face_first_triangle;
 };
+
+inline constexpr std::uint32_t kNoTriangle = UINT32_MAX;
+
+// Fills face_first_triangle from tri_face (left empty for a mesh without CAD faces).
+void index_cad_faces(LoadedMesh& mesh);
 
 // Smallest and largest corner over all triangles, a NaN never replacing a number; both (0, 0, 0)
 // when there are no triangles.

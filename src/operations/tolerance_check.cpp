@@ -40,20 +40,25 @@ std::string_view tolerance_verdict_text(ToleranceVerdict verdict) {
     return "";
 }
 
-std::optional<ToleranceVerdict> judge_tolerance(const std::vector<Operation>& ops, std::size_t index,
-                                                const MeasurementRun& latest_report) {
+std::optional<float> tolerance_tested_value(const std::vector<Operation>& ops, std::size_t index,
+                                            const MeasurementRun& latest_report) {
     if (index >= ops.size()) return std::nullopt;
     const auto* check = std::get_if<operation_kind::Tolerance>(&ops[index].kind);
     if (check == nullptr) return std::nullopt;
     const auto producer = std::find_if(ops.begin(), ops.end(),
                                        [&](const Operation& op) { return op.id == check->source.producer_id; });
     if (producer == ops.end()) return std::nullopt;
-    const std::optional<float> value =
-        tested_value(ops, static_cast<std::size_t>(producer - ops.begin()), latest_report);
+    return tested_value(ops, static_cast<std::size_t>(producer - ops.begin()), latest_report);
+}
+
+std::optional<ToleranceVerdict> judge_tolerance(const std::vector<Operation>& ops, std::size_t index,
+                                                const MeasurementRun& latest_report) {
+    const std::optional<float> value = tolerance_tested_value(ops, index, latest_report);
     if (!value) return std::nullopt;
+    const auto& check = std::get<operation_kind::Tolerance>(ops[index].kind);
     // A NaN compares false with both limits and would otherwise pass.
-    if (!std::isfinite(*value) || *value < check->lower || *value > check->upper) return ToleranceVerdict::Fail;
-    if (check->warn > 0.0f && (*value - check->lower <= check->warn || check->upper - *value <= check->warn)) {
+    if (!std::isfinite(*value) || *value < check.lower || *value > check.upper) return ToleranceVerdict::Fail;
+    if (check.warn > 0.0f && (*value - check.lower <= check.warn || check.upper - *value <= check.warn)) {
         return ToleranceVerdict::Warning;
     }
     return ToleranceVerdict::Pass;

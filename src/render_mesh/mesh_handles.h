@@ -34,6 +34,9 @@ struct MeshHandles {
     std::uint64_t points_key_revision = 0;
     std::optional<bool> points_key_results;
 
+    // --- Temporary pick markers: the number of points shown by the last rebuild
+    std::uint64_t temp_pick_count = 0;
+
     // --- GUI
     std::string applied_theme;  // the GUI theme name last applied
     ViewportArea viewport;      // the part of the window the docked panels leave free, this frame

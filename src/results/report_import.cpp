@@ -41,7 +41,12 @@ bool import_machine_report(AppStateRes& state, const std::filesystem::path& path
         log_message(state, fmt::format("Sonuç dosyası okunamadı: {}", bytes.error()), LogLevel::Error);
         return false;
     }
-    ReportParse parsed = parse_machine_report(decode_report_text(*bytes));
+    return import_machine_report_bytes(state, path, *bytes, plan_digest_now);
+}
+
+bool import_machine_report_bytes(AppStateRes& state, const std::filesystem::path& path, std::string_view bytes,
+                                 std::uint64_t plan_digest_now) {
+    ReportParse parsed = parse_machine_report(decode_report_text(bytes));
     log_refused_lines(state, parsed);
     if (is_empty(parsed.run)) {
         log_message(state, "Sonuç dosyasında okunabilir NOKTA, CAP ya da MESAFE satırı yok; mevcut sonuçlar korundu.",

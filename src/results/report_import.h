@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 struct AppStateRes;
 
@@ -15,6 +16,9 @@ struct AppStateRes;
 // counted in a warning. A file that cannot be read, or holds no usable line, changes nothing.
 // True when the current results changed (the caller then refreshes the point statuses).
 bool import_machine_report(AppStateRes& state, const std::filesystem::path& path, std::uint64_t plan_digest_now);
+// The same for report bytes already read from `source` (the path the run records).
+bool import_machine_report_bytes(AppStateRes& state, const std::filesystem::path& source, std::string_view bytes,
+                                 std::uint64_t plan_digest_now);
 
 // Appends a copy of the run to the run history, after an undo snapshot, unless an equal run is
 // there already. True when it was appended.

@@ -4,7 +4,9 @@
 #include "app/vec3.h"
 #include "project/probe_point.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,7 +15,12 @@ struct AppStateRes;
 // The approach and retreat points the point would have without hand-placed positions; a refusal
 // when its direction or distance cannot give a path outside the material.
 [[nodiscard]] Result<std::pair<Vec3, Vec3>> default_approach_retreat(const ProbePoint& point, float default_approach);
-// Removes the point as one undoable step and logs it (also for an unknown id).
+// Removes the point with every reference to its id as one undoable step and logs it; an unknown id
+// is logged as an error and changes nothing.
 void delete_point(AppStateRes& state, std::uint64_t point_id);
+// Removes every point `doomed` accepts and every reference to a removed id that no remaining point
+// still carries: the branches' and features' point lists and the Measure operations (whose
+// revision is raised). Takes no undo step and logs nothing; returns how many points went.
+std::size_t remove_points_where(AppStateRes& state, const std::function<bool(const ProbePoint&)>& doomed);
 // Indices of the branch's points in list order.
 [[nodiscard]] std::vector<std::size_t> branch_point_indices(const std::vector<ProbePoint>& points, std::uint64_t branch_id);

@@ -50,7 +50,7 @@ std::optional<std::string> status_hint_text(const AppStateRes& s, bool simulatio
         return fmt::format("GENİŞLİK ({}) · karşılıklı iki duvara birer nokta ({}/2) · tür pencerede değişir · Esc iptal{}",
                            s.width_is_inner ? "İç" : "Dış", s.width_clicks.size(), b);
     case PickMode::Grid:
-        if (!s.grid_preview.empty()) return fmt::format("GRİD · sürükleyin, bırakınca {}×{} nokta yerleşir", s.grid_columns, s.grid_rows);
+        if (s.grid_drag) return fmt::format("GRİD · sürükleyin, bırakınca {}×{} nokta yerleşir", s.grid_columns, s.grid_rows);
         return fmt::format("GRİD · yüzeyde basılı tutup sürükleyin (N×M sol panelden){}", b);
     case PickMode::AutoDetect:
         return fmt::format("OTO-TANI · bir yüzeye tıklayın — düzlem/silindir/küre tanınır, pencere açılır{}", b);

@@ -574,3 +574,11 @@ TEST(SiemensProgram, ApproachCommentNamesTheSideTheProbeComesFrom) {
     translate_nc_comments("en", "siemens", translated);
     EXPECT_EQ(translated, "; Approach: from the right -X\n; Approach: from the front +Y");
 }
+
+TEST(SiemensProgram, AnUnknownFrameModeTiltsNothing) {
+    // "Cycle800" is no frame mode: no section would enter a frame, so no position may be turned.
+    const std::vector<std::string> unknown = motion_outline(written_lines(tilted_plan("Cycle800"), nullptr));
+    const std::vector<std::string> none = motion_outline(written_lines(tilted_plan("none"), nullptr));
+    EXPECT_EQ(unknown, none);
+    EXPECT_EQ(std::count(unknown.begin(), unknown.end(), "MEAS=1 G01 X10 Y1.414 Z-1.414 F200"), 1);
+}

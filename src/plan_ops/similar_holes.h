@@ -1,0 +1,48 @@
+// Copying a ring's measurement to the model's other holes or pins of the same diameter and kind on
+// a parallel axis: the search over the CAD faces (asked every frame while a circle is selected, so
+// it reads the faces' precomputed first triangles rather than scanning the triangles), and the
+// apply, which makes one ring per match through the ring dialog's generator, as one undo step.
+#pragma once
+#include "app/vec3.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct AppStateRes;
+
+// The axis of a matching CAD cylinder, its point level with the selected circle's centre.
+struct SimilarAxis {
+    Vec3 point;
+    Vec3 direction;  // unit
+    bool operator==(const SimilarAxis&) const = default;
+};
+// The matches for the circle, in the order of the model's faces; empty for an unknown circle, a
+// model without CAD faces, or no match. The circle's own hole and a wall split into several faces
+// count once.
+[[nodiscard]] std::vector<SimilarAxis> find_similar_cad_holes(const AppStateRes& state, std::uint64_t circle_id);
+
+// The options of a ring as the ring dialog's generator takes them.
+struct RingSettings {
+    std::optional<std::vector<float>> custom_angles;
+    std::optional<float> angle_step;
+    std::optional<float> depth_from_edge;
+    float allowance = 0.0f;
+    bool cad_exact = false;
+    bool operator==(const RingSettings&) const = default;
+};
+struct RingOutcome {
+    bool created = false;
+    std::uint64_t feature_id = 0;
+};
+// The ring dialog's point generation: a new circle at `centre` around `normal` with its points in
+// the active branch; `radius` is the nominal radius of the hole or pin (the generator applies the
+// allowance); with `with_undo` false it takes no undo step of its own. Logs its own outcome.
+using RingGenerator = std::function<RingOutcome(AppStateRes& state, Vec3 centre, float radius, Vec3 normal, bool is_inner,
+                                                std::uint64_t count, float start_angle_deg, const RingSettings& settings,
+                                                bool with_undo)>;
+
+// "Benzerlere uygula": one ring per match in the circle's own branch, the active branch restored
+// afterwards; one undo step, none when no ring was made. Returns how many rings were made.
+std::size_t apply_to_similar_holes(AppStateRes& state, std::uint64_t circle_id, const RingGenerator& generate_ring);

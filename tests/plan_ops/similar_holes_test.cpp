@@ -1,0 +1,169 @@
+// Finding the model's other holes and pins like a selected ring, and copying its measurement to
+// them as one undo step.
+#include "plan_ops/similar_holes.h"
+
+#include "../app/plan_fixtures.h"
+#include "app/app_state.h"
+#include "app/snapshots.h"
+#include "ring_models.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace plan_fixtures;
+using namespace ring_models;
+
+namespace {
+
+Vec3 leaning(float degrees) {
+    const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+    return {std::sin(a), 0.0f, std::cos(a)};
+}
+
+void cylinder_wall(MeshBuilder& b, Vec3 base, Vec3 axis, float radius, bool hole) {
+    axis_wall(b, base, axis, radius, 20.0f, b.add_face(cylinder_face(base, radius, axis)), hole);
+}
+
+// Walls standing on z = -20: the selected hole at the origin and around it candidates of every kind.
+LoadedMesh hole_pattern(bool with_cad_faces) {
+    MeshBuilder b;
+    cylinder_wall(b, {0, 0, -20}, {0, 0, 1}, 10.0f, true);        // the selected hole's own wall
+    cylinder_wall(b, {40, 0, -20}, {0, 0, 1}, 10.009f, true);     // within 0.01 of its radius
+    cylinder_wall(b, {80, 0, -20}, {0, 0, 1}, 10.011f, true);     // just beyond
+    // A wall split into two CAD faces on one axis.
+    const std::uint32_t half = b.add_face(cylinder_face({0, 40, -20}, 10.0f));
+    axis_wall(b, {0, 40, -20}, {0, 0, 1}, 10.0f, 8.0f, half, true);
+    axis_wall(b, {0, 40, -12}, {0, 0, 1}, 10.0f, 12.0f, b.add_face(cylinder_face({0, 40, -12}, 10.0f)), true);
+    cylinder_wall(b, {40, 40, -20}, {0, 0, 1}, 10.0f, false);      // a pin of the same size
+    cylinder_wall(b, {80, 40, -20}, leaning(2.0f), 10.0f, true);   // leaning 2°: parallel enough
+    cylinder_wall(b, {120, 40, -20}, leaning(3.0f), 10.0f, true);  // leaning 3°: not
+    cylinder_wall(b, {-40, 0, -20}, {0, 0, -1}, 10.0f, true);      // axis stored the other way round
+    return b.finish(with_cad_faces);
+}
+
+AppStateRes selected_hole(LoadedMesh mesh) {
+    AppStateRes s;
+    s.mesh = std::move(mesh);
+    CircleFeature c;
+    c.id = 7;
+    c.name = "Circle 1";
+    c.center = {0, 0, -5};
+    c.normal = {0, 0, 2};
+    c.radius = 10.0f;
+    c.is_inner = true;
+    c.point_count = 4;
+    c.start_angle = 45.0f;
+    s.circles = {c};
+    return s;
+}
+
+std::vector<Vec3> points_of(const std::vector<SimilarAxis>& axes) {
+    std::vector<Vec3> out;
+    for (const SimilarAxis& a : axes) out.push_back(a.point);
+    return out;
+}
+
+}  // namespace
+
+TEST(SimilarHoles, SameSizeSameKindParallelAxesEachOnce) {
+    for (bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "face index from the load" : "mesh never indexed");
+        AppStateRes s = selected_hole(hole_pattern(true));
+        if (!indexed) s.mesh->face_first_triangle.clear();
+        const std::vector<SimilarAxis> found = find_similar_cad_holes(s, 7);
+        ASSERT_EQ(found.size(), 4u);
+        expect_vec_near(found[0].point, {40, 0, -5});
+        expect_vec_near(found[1].point, {0, 40, -5});
+        EXPECT_EQ(found[1].direction, (Vec3{0, 0, 1}));
+        // On the leaning axis the point is taken level with the selected centre along that axis.
+        const Vec3 lean = leaning(2.0f);
+        const Vec3 base{80, 40, -20};
+        expect_vec_near(found[2].point, base + lean * dot(Vec3{0, 0, -5} - base, lean));
+        expect_vec_near(found[3].point, {-40, 0, -5});
+        expect_vec_near(found[3].direction, {0, 0, -1});
+    }
+}
+
+TEST(SimilarHoles, ToleranceFollowsTheNominalSizeAndKind) {
+    struct Case {
+        const char* name;
+        float radius;
+        float allowance;
+        bool is_inner;
+        std::size_t matches;
+    };
+    // The stored radius is where the probe touches: a hole's nominal is radius + allowance, a pin's
+    // radius − allowance.
+    const Case cases[] = {
+        {"hole with an allowance", 9.8f, 0.2f, true, 4},
+        {"a larger hole", 10.2f, 0.0f, true, 0},
+        {"a pin of the same nominal size finds the pin", 10.2f, 0.2f, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateRes s = selected_hole(hole_pattern(true));
+        s.circles[0].radius = c.radius;
+        s.circles[0].allowance = c.allowance;
+        s.circles[0].is_inner = c.is_inner;
+        EXPECT_EQ(find_similar_cad_holes(s, 7).size(), c.matches);
+    }
+    AppStateRes pin = selected_hole(hole_pattern(true));
+    pin.circles[0].is_inner = false;
+    EXPECT_EQ(points_of(find_similar_cad_holes(pin, 7)), (std::vector<Vec3>{{40, 40, -5}}));
+    // A model without CAD faces (STL) and an unknown circle find nothing.
+    EXPECT_TRUE(find_similar_cad_holes(selected_hole(hole_pattern(false)), 7).empty());
+    EXPECT_TRUE(find_similar_cad_holes(selected_hole(hole_pattern(true)), 8).empty());
+}
+
+TEST(SimilarHoles, ApplyMakesOneRingPerMatchInOneUndoStep) {
+    AppStateRes s = selected_hole(hole_pattern(true));
+    s.groups = {branch(20, "measure", "Dal 1"), branch(21, "measure", "Dal 2")};
+    s.active_group = 21;
+    ProbePoint owned = in_branch(point(1), 20);
+    owned.feature_id = 7;
+    s.points = {owned};
+    s.circles[0].allowance = 0.1f;
+    s.circles[0].radius = 9.9f;
+    s.circles[0].custom_angles = std::vector<float>{0, 90};
+    std::vector<std::optional<std::uint64_t>> branch_seen;
+    std::vector<float> radii;
+    RingSettings seen_settings;
+    const RingGenerator generator = [&](AppStateRes& state, Vec3 centre, float radius, Vec3, bool is_inner,
+                                        std::uint64_t count, float start, const RingSettings& settings, bool with_undo) {
+        EXPECT_TRUE(is_inner);
+        EXPECT_EQ(count, 4u);
+        EXPECT_EQ(start, 45.0f);
+        EXPECT_FALSE(with_undo);
+        branch_seen.push_back(state.active_group);
+        radii.push_back(radius);
+        seen_settings = settings;
+        if (std::fabs(centre.x - 40.0f) < 1.0f) return RingOutcome{};  // the generator refuses the hole at x = 40
+        CircleFeature ring;
+        ring.id = 100 + state.circles.size();
+        state.circles.push_back(ring);
+        return RingOutcome{true, ring.id};
+    };
+    const SavedProject before = capture_snapshot(s);
+    EXPECT_EQ(apply_to_similar_holes(s, 7, generator), 3u);
+    EXPECT_EQ(branch_seen, (std::vector<std::optional<std::uint64_t>>(4, 20)));  // the ring's own branch
+    for (float r : radii) EXPECT_NEAR(r, 10.0f, 1e-5);
+    EXPECT_EQ(seen_settings, (RingSettings{std::vector<float>{0, 90}, std::nullopt, std::nullopt, 0.1f, true}));
+    EXPECT_EQ(s.active_group, 21u);
+    EXPECT_EQ(s.circles.size(), 4u);
+    EXPECT_EQ(s.log.back().text, "Circle 1: ölçüm 3 benzer deliğe uygulandı.");
+    ASSERT_EQ(s.undo_stack.size(), 1u);
+    ASSERT_TRUE(undo(s));
+    EXPECT_EQ(capture_snapshot(s), before);
+
+    // When every ring is refused nothing is left behind.
+    AppStateRes refused = selected_hole(hole_pattern(true));
+    refused.active_group = 3;
+    const RingGenerator nothing = [](AppStateRes&, Vec3, float, Vec3, bool, std::uint64_t, float, const RingSettings&,
+                                     bool) { return RingOutcome{}; };
+    EXPECT_EQ(apply_to_similar_holes(refused, 7, nothing), 0u);
+    EXPECT_TRUE(refused.undo_stack.empty());
+    EXPECT_TRUE(refused.log.empty());
+    EXPECT_EQ(refused.active_group, 3u);
+}
