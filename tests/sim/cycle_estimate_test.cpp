@@ -2,7 +2,9 @@
 
 #include "app/app_state.h"
 #include "machine/control_conversion.h"
+#include "machine/sample_machines.h"
 #include "tests/app/plan_fixtures.h"
+#include "tests/codegen/golden_reference_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +157,42 @@ TEST(CycleEstimate, PointsWithoutASafePathAreLeftOut) {
     CycleEstimate expected = *estimate_cycle_time(without);
     expected.left_out_points = 1;
     EXPECT_EQ(*e, expected);
+}
+
+// The golden programs' reference plan on every sample machine, by hand (approach 15, safe height
+// 45 over the block's top at 30): three top points 15 + (60 + 15) + (54.083 + 15); the hole ring
+// entered once (25 + 25 down to its centre, four 10 mm retracts, out 12 + 13); the width points
+// (65 + 30 + 15 + 30) and (130 + 30 + 15 + 30); the work-offset corner (109.202 + 15),
+// (25 + 30 + 15 + 30), (35.355 + 30 + 15 + 30). On a 5-axis machine the chamfer point in its tilted
+// plane adds 112.036 + 7.393 + 15 + 10.456, 15 mm of probing and one rotation. Fanuc and Siemens
+// rapid lines set "F{F}" and run at rapid_f 1000; Heidenhain's FMAX at the machine's rapid feed.
+TEST(CycleEstimate, GoldenReferencePlanOnEverySampleMachine) {
+    struct Case {
+        float rapid_mm, probe_mm;
+        std::uint64_t touches, rotations;
+        float total_s;
+    };
+    const float plain = 953.640f, tilted = 1098.525f;  // rapid mm
+    const std::vector<Case> cases = {
+        {plain, 160, 12, 0, 2.5f + 12 + 48 + 57.218f},  // Fanuc 3 axes, tool change 2.5 s
+        {plain, 160, 12, 0, 1.6f + 12 + 48 + 57.218f},  // Robodrill, 1.6 s
+        {plain, 160, 12, 0, 12 + 48 + 57.218f},         // Fanuc 4 axes
+        {plain, 160, 12, 0, 12 + 48 + 57.218f},         // Siemens 3 axes
+        {tilted, 175, 13, 1, 13 + 52.5f + 65.912f + 5}, // Siemens head-table
+        {tilted, 175, 13, 1, 13 + 52.5f + 65.912f + 5}, // Siemens table-table
+        {tilted, 175, 13, 1, 13 + 52.5f + 1.648f + 5},  // TNC 640, 40,000 mm/min
+        {tilted, 175, 13, 1, 13 + 52.5f + 2.197f + 5},  // iTNC 530, 30,000 mm/min
+    };
+    const std::vector<Machine> samples = sample_machines();
+    ASSERT_EQ(samples.size(), cases.size());
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        SCOPED_TRACE(samples[k].name);
+        const std::optional<CycleEstimate> e = estimate_cycle_time(golden_programs::reference_plan(samples[k]));
+        ASSERT_TRUE(e);
+        EXPECT_NEAR(e->rapid_mm, cases[k].rapid_mm, 2e-3f);
+        EXPECT_NEAR(e->probe_mm, cases[k].probe_mm, 1e-3f);
+        EXPECT_EQ(e->touch_count, cases[k].touches);
+        EXPECT_EQ(e->rotation_count, cases[k].rotations);
+        EXPECT_NEAR(e->total_s, cases[k].total_s, 2e-3f);
+    }
 }
