@@ -190,6 +190,20 @@ TEST(ProbeCollisionBody, ObliqueFaceCuttingTheSliceAtItsRimIsAContact) {
     EXPECT_FALSE(check_probe_move(mesh, probe, {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}, true, std::nullopt}).collision);
 }
 
+// A face lying just inside the body's lowest slab, at its bottom: the contact is no higher than
+// the body's lowest point, so the required length is L + 1.
+TEST(ProbeCollisionBody, ContactAtTheBodysLowestPointRequiresLengthPlusOne) {
+    const ProbeModel probe{stylus_size(1.5f, 50.0f, 3.0f), {ProbeBodySegment{5.0f, 5.0f, 1.0f, 0.5f, {}}}};
+    LoadedMesh mesh;
+    const float z = 51.5f - 0.00005f;  // within the slab's 0.0001 mm tolerance below the body
+    mesh.triangles = {{Vec3{-10, -10, z}, Vec3{10, -10, z}, Vec3{0, 10, z}}};
+    finish_mesh(mesh);
+    const CollisionCheck check = check_probe_move(mesh, probe, {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}, true, std::nullopt});
+    ASSERT_TRUE(check.collision);
+    EXPECT_EQ(check.collision->part, ProbePart::Body);
+    EXPECT_FLOAT_EQ(*check.collision->required_stylus_length, 51.0f);
+}
+
 TEST(CollisionCandidates, BoxAroundTheSegmentWithAndWithoutTree) {
     LoadedMesh mesh;
     add_grid(mesh, 10, 10, plane_surface({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 100, 100));

@@ -122,19 +122,7 @@ TEST(ClassifyPick, MeshWithoutFaceDataUsesTheRegionFitThenGrowingRadii) {
 }
 
 TEST(ClassifyPick, NothingRecognisedReportsTheWidestAttempt) {
-    // A saddle z = (x² − y²)/20 roughened by ±4: sharp bends between neighbours and no primitive at
-    // any radius (the saddle departs from every candidate faster than the tolerance grows).
-    std::mt19937 engine(5);
-    std::uniform_real_distribution<float> roughness(-4.0f, 4.0f);
-    std::vector<float> bumps(51 * 51);
-    for (float& b : bumps) b = roughness(engine);
-    LoadedMesh rough;
-    add_grid(rough, 50, 50, [&](float s, float t) {
-        const auto i = static_cast<std::size_t>(std::lround(s * 50)), j = static_cast<std::size_t>(std::lround(t * 50));
-        const float x = 100 * s - 50, y = 100 * t - 50;
-        return Vec3{x, y, (x * x - y * y) / 20 + bumps[i * 51 + j]};
-    });
-    finish_mesh(rough);
+    const LoadedMesh rough = rough_saddle();
     std::uint64_t lonely = (25 * 50 + 25) * 2;
     while (lonely < rough.triangles.size() && grow_surface_region(lonely, rough).size() != 1) ++lonely;
     ASSERT_LT(lonely, rough.triangles.size());

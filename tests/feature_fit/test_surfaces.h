@@ -156,6 +156,23 @@ inline std::function<Vec3(float, float)> plane_surface(Vec3 corner, Vec3 u, Vec3
     return [=](float s, float t) { return corner + u * (a * t) + v * (b * s); };
 }
 
+// A saddle z = (x² − y²)/20 over [−50, 50]², roughened by ±4 per corner: sharp bends between
+// neighbours and no plane, sphere or cylinder at any radius.
+inline LoadedMesh rough_saddle() {
+    std::mt19937 engine(5);
+    std::uniform_real_distribution<float> roughness(-4.0f, 4.0f);
+    std::vector<float> bumps(51 * 51);
+    for (float& b : bumps) b = roughness(engine);
+    LoadedMesh mesh;
+    add_grid(mesh, 50, 50, [&](float s, float t) {
+        const auto i = static_cast<std::size_t>(std::lround(s * 50)), j = static_cast<std::size_t>(std::lround(t * 50));
+        const float x = 100 * s - 50, y = 100 * t - 50;
+        return Vec3{x, y, (x * x - y * y) / 20 + bumps[i * 51 + j]};
+    });
+    finish_mesh(mesh);
+    return mesh;
+}
+
 // The solid written to a STEP file by OpenCASCADE and read back through load_model.
 inline Result<LoadedMesh> load_occt_shape(TestShape shape, const std::string& file_name) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / file_name;

@@ -1,0 +1,34 @@
+// Rays through the pointer and what they meet: the model query that forgives a near miss, the pick
+// tolerance that scales with the view, and model points in work-offset coordinates.
+#pragma once
+#include "app/vec3.h"
+#include "bvh/model_queries.h"
+#include "loader/loaded_mesh.h"
+
+#include <optional>
+
+struct AppStateRes;
+
+// A ray through the pointer: origin and unit direction.
+struct CursorRay {
+    Vec3 origin{};
+    Vec3 direction{};
+};
+
+// The main camera: its position and its right and up directions (unit).
+struct CameraFrame {
+    Vec3 position{};
+    Vec3 right{1, 0, 0};
+    Vec3 up{0, 1, 0};
+};
+
+// The exact ray first (eye at its origin); after a miss up to 12 parallel rays shifted by 3 and 6
+// tolerances along the camera's right and up directions, the first hit winning.
+[[nodiscard]] std::optional<MeshHit> tolerant_ray_query(Vec3 origin, Vec3 direction, Vec3 right, Vec3 up,
+                                                        float tolerance, const LoadedMesh& mesh);
+
+// 0.0015 × the larger of 1 and the camera's distance from the centre of the model's box.
+[[nodiscard]] float pick_tolerance(const LoadedMesh& mesh, Vec3 camera_position);
+
+// The model point in work-offset coordinates: R⁻¹·(p − wcs_origin) with R = Rx(rx)·Ry(ry)·Rz(rz).
+[[nodiscard]] Vec3 model_to_wcs(const AppStateRes& state, Vec3 point);
