@@ -45,6 +45,10 @@ void close_new_branch_window(AppStateRes& state) {
     state.wcs_pick_armed = false;
 }
 
+void hold_new_branch_pick_mode(AppStateRes& state) {
+    if (state.pick_mode != PickMode::Frame || state.new_branch_frame) state.pick_mode = PickMode::Orbit;
+}
+
 void choose_branch_purpose(AppStateRes& state, std::string_view purpose) {
     state.new_branch_purpose = std::string(purpose);
     if (purpose != "wcs") return;

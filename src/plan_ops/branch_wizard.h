@@ -18,6 +18,10 @@ bool open_new_branch_window(AppStateRes& state);
 // work-offset zero pick; the other choices stay for the next opening.
 void close_new_branch_window(AppStateRes& state);
 
+// While the window is open the frame pick is the only model tool: any other pick mode, and the
+// frame pick once a frame is there, fall back to ORBIT. Called every frame the window is shown.
+void hold_new_branch_pick_mode(AppStateRes& state);
+
 // --- Choices
 // "measure", "wcs" or "distance"; a work-offset branch is always 3-axis, so choosing it drops the
 // frame and its clicks.

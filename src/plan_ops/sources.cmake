@@ -17,6 +17,7 @@ target_sources(vx_core PRIVATE
   src/plan_ops/similar_holes.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
+  tests/plan_ops/edit_steps_test.cpp
   tests/plan_ops/plan_items_test.cpp
   tests/plan_ops/operations_list_test.cpp
   tests/plan_ops/branch_wizard_test.cpp
@@ -24,4 +25,5 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/branch_points_test.cpp
   tests/plan_ops/feature_wizard_test.cpp
   tests/plan_ops/similar_holes_test.cpp
+  tests/plan_ops/plan_ops_texts_test.cpp
 )

@@ -88,6 +88,14 @@ TEST(BranchWizard, AWorkOffsetBranchDropsTheFrameAndFiveAxesTurnOnTheRotationOut
 
     restart_frame_pick(s);
     EXPECT_EQ(s.pick_mode, PickMode::Frame);
+    hold_new_branch_pick_mode(s);
+    EXPECT_EQ(s.pick_mode, PickMode::Frame);  // still picking
+    s.new_branch_frame = kFrame;
+    hold_new_branch_pick_mode(s);
+    EXPECT_EQ(s.pick_mode, PickMode::Orbit);  // picked
+    s.pick_mode = PickMode::Grid;
+    hold_new_branch_pick_mode(s);
+    EXPECT_EQ(s.pick_mode, PickMode::Orbit);
     choose_written_axes(s, "XY");
     EXPECT_TRUE(s.new_branch_axes_chosen);
     EXPECT_EQ(s.new_branch_wcs_axes, "XY");
