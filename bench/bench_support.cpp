@@ -4,16 +4,29 @@
 
 #include <fmt/core.h>
 
+#include <bit>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
+
+#include <malloc.h>
+#include <unistd.h>
 
 namespace bench {
 
 std::vector<Triangle> bumpy_torus(std::size_t triangle_count) {
     const auto rings = static_cast<std::size_t>(std::sqrt(double(triangle_count) / 2.0 / 2.5));
     const std::size_t segments = std::max<std::size_t>(3, triangle_count / 2 / std::max<std::size_t>(rings, 1));
+    return bumpy_torus(segments, rings);
+}
+
+std::vector<Triangle> bumpy_torus(std::size_t segments, std::size_t rings) {
     constexpr float major = 140.0f;
     constexpr float minor = 55.0f;
     auto point = [&](std::size_t i, std::size_t j) {
@@ -78,10 +91,93 @@ std::vector<Ray> random_rays(const std::vector<Triangle>& mesh, std::size_t coun
     return rays;
 }
 
+TempDir::TempDir()
+    : path_(std::filesystem::temp_directory_path() / ("vx-bench-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+
+void append_f32(std::string& out, float v) {
+    char bytes[4];
+    std::memcpy(bytes, &v, 4);
+    if constexpr (std::endian::native == std::endian::big) {
+        std::reverse(bytes, bytes + 4);
+    }
+    out.append(bytes, 4);
+}
+
+void append_u32(std::string& out, std::uint32_t v) {
+    for (int b = 0; b < 4; ++b) {
+        out.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
+    }
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) {
+        throw std::runtime_error("bench: cannot write " + path.string());
+    }
+}
+
+}  // namespace
+
+void write_binary_stl(const std::filesystem::path& path, const std::vector<Triangle>& triangles) {
+    std::string bytes(80, ' ');
+    bytes.replace(0, 24, "bumpy torus, vx-bench   ");
+    append_u32(bytes, static_cast<std::uint32_t>(triangles.size()));
+    bytes.reserve(bytes.size() + 50 * triangles.size());
+    for (const Triangle& t : triangles) {
+        const Vec3 n = normalized_or_zero(cross(t[1] - t[0], t[2] - t[0]));
+        for (const Vec3 v : {n, t[0], t[1], t[2]}) {
+            append_f32(bytes, v.x);
+            append_f32(bytes, v.y);
+            append_f32(bytes, v.z);
+        }
+        bytes.append(2, '\0');
+    }
+    write_file(path, bytes);
+}
+
+void write_binary_ply(const std::filesystem::path& path, const std::vector<Vec3>& points) {
+    std::string bytes = "ply\nformat binary_little_endian 1.0\ncomment vx-bench scan\nelement vertex " +
+                        std::to_string(points.size()) +
+                        "\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
+    bytes.reserve(bytes.size() + 12 * points.size());
+    for (const Vec3& p : points) {
+        append_f32(bytes, p.x);
+        append_f32(bytes, p.y);
+        append_f32(bytes, p.z);
+    }
+    write_file(path, bytes);
+}
+
+std::filesystem::path shared_data_dir() {
+    const char* configured = std::getenv("VX_SHARED_DATA_DIR");
+    const std::filesystem::path dir = configured != nullptr && *configured != '\0'
+                                          ? std::filesystem::path(configured)
+                                          : std::filesystem::path(VX_SOURCE_DIR) / ".." / "shared" / "data";
+    std::error_code error;
+    return std::filesystem::is_directory(dir, error) ? dir : std::filesystem::path{};
+}
+
 void TimingReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        seconds_[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;  // reported in ms
+        if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+            continue;
+        }
+        const double seconds = run.GetAdjustedRealTime() / 1e3;  // reported in ms
+        const auto [slot, inserted] = seconds_.try_emplace(run.run_name.function_name, seconds);
+        if (!inserted) {
+            slot->second = std::min(slot->second, seconds);
+        }
     }
 }
 
@@ -90,16 +186,31 @@ double TimingReporter::seconds(const std::string& name) const {
     return found == seconds_.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
 }
 
+benchmark::internal::Benchmark* register_timed(const std::string& name, int repetitions,
+                                               std::function<void(benchmark::State&)> run) {
+    return benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) { run(state); })
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
 int run_and_print_ratios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs) {
+    // Every block of 1 MiB or more comes fresh from the system and goes back when freed, as in a
+    // program that loads one model: no repetition (ours or a peer's) runs on pages that an earlier
+    // one has already faulted in, which would make later runs look faster than a real load.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
     benchmark::Initialize(&argc, argv);
     TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    fmt::print("\n{:<48} {:>12} {:>12} {:>8}\n", "ours / peer", "ours s", "peer s", "ratio");
+    fmt::print("\n{:<56} {:>10} {:>10} {:>8}\n", "ours / peer (best real time of the repetitions)", "ours s",
+               "peer s", "ratio");
     for (const auto& [ours, peer] : pairs) {
         const double a = reporter.seconds(ours);
         const double b = reporter.seconds(peer);
-        fmt::print("{:<48} {:>12.4f} {:>12.4f} {:>8.3f}\n", ours + " / " + peer, a, b, a / b);
+        fmt::print("{:<56} {:>10.4f} {:>10.4f} {:>8.3f}\n", ours + " / " + peer, a, b, a / b);
     }
     return 0;
 }

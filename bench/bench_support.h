@@ -1,5 +1,5 @@
-// Shared by the benchmarks: generated test meshes and points, and a reporter that prints the
-// ratio of our time to a peer's after the usual table.
+// Shared by the benchmarks: generated test meshes and points, files written from them, the shared
+// data folder, and a reporter that prints the ratio of our time to a peer's after the usual table.
 #pragma once
 #include "app/vec3.h"
 #include "bvh/triangle_bvh.h"
@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -15,9 +17,13 @@
 
 namespace bench {
 
+// --- Generated data
+
 // A closed, bumpy torus (a cast-part-like freeform surface) of about `triangle_count` triangles,
 // 400 × 400 × 120 mm, with long thin and small triangles side by side.
 std::vector<Triangle> bumpy_torus(std::size_t triangle_count);
+// The same surface from `segments` × `rings` quads: exactly 2 · segments · rings triangles.
+std::vector<Triangle> bumpy_torus(std::size_t segments, std::size_t rings);
 
 // Points near the surface the way a scan sees it: random points on random triangles, moved along
 // the normal by up to ±0.5 mm; every tenth point anywhere in the enlarged bounding box.
@@ -31,7 +37,34 @@ struct Ray {
 // Rays from a sphere around the model towards random points inside its bounding box.
 std::vector<Ray> random_rays(const std::vector<Triangle>& mesh, std::size_t count, std::uint32_t seed);
 
-// Console reporter that remembers each benchmark's real time (per iteration, seconds).
+// --- Files
+
+// A folder under the system's temporary folder, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Binary STL (header, count, 50-byte records with the face normal), little-endian.
+void write_binary_stl(const std::filesystem::path& path, const std::vector<Triangle>& triangles);
+// Binary little-endian PLY with one vertex element of float x, y, z.
+void write_binary_ply(const std::filesystem::path& path, const std::vector<Vec3>& points);
+
+// The shared folder of real test files: the environment variable VX_SHARED_DATA_DIR when set,
+// otherwise ../shared/data beside the source tree. Empty when that folder does not exist.
+std::filesystem::path shared_data_dir();
+
+// --- Running and reporting
+
+// Console reporter that remembers each benchmark's best real time (per iteration, seconds) over
+// its repetitions.
 class TimingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
@@ -41,7 +74,12 @@ private:
     std::map<std::string, double> seconds_;
 };
 
-// Runs every registered benchmark, then prints "ours / peer" for each (ours, peer) name pair.
+// Registers a benchmark timed once per repetition (milliseconds); the ratios use the best.
+benchmark::internal::Benchmark* register_timed(const std::string& name, int repetitions,
+                                               std::function<void(benchmark::State&)> run);
+
+// Runs every registered benchmark, then prints "ours / peer" for each (ours, peer) name pair; a
+// pair whose benchmarks did not run (skipped, filtered out) prints nan.
 int run_and_print_ratios(int argc, char** argv,
                          const std::vector<std::pair<std::string, std::string>>& pairs);
 

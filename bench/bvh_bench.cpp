@@ -3,21 +3,14 @@
 #include "bench/bench_support.h"
 #include "bvh/triangle_bvh.h"
 
-#include <CGAL/AABB_traits.h>
-#include <CGAL/AABB_tree.h>
-#include <CGAL/AABB_triangle_primitive.h>
-#include <CGAL/Simple_cartesian.h>
+#include "bench/cgal_peer.h"
+
 #include <embree3/rtcore.h>
 
 #include <memory>
 #include <span>
 
 namespace {
-
-using Kernel = CGAL::Simple_cartesian<double>;
-using CgalTriangles = std::vector<Kernel::Triangle_3>;
-using CgalPrimitive = CGAL::AABB_triangle_primitive<Kernel, CgalTriangles::const_iterator>;
-using CgalTree = CGAL::AABB_tree<CGAL::AABB_traits<Kernel, CgalPrimitive>>;
 
 constexpr std::size_t ray_count = 1'000'000;
 constexpr std::size_t closest_count = 3'000'000;
@@ -72,16 +65,6 @@ std::unique_ptr<EmbreeScene> build_embree(const std::vector<Triangle>& tris, con
     rtcAttachGeometry(out->scene, geometry);
     rtcReleaseGeometry(geometry);
     rtcCommitScene(out->scene);
-    return out;
-}
-
-CgalTriangles cgal_triangles(const std::vector<Triangle>& tris) {
-    CgalTriangles out;
-    out.reserve(tris.size());
-    for (const Triangle& t : tris) {
-        out.emplace_back(Kernel::Point_3(t[0].x, t[0].y, t[0].z), Kernel::Point_3(t[1].x, t[1].y, t[1].z),
-                         Kernel::Point_3(t[2].x, t[2].y, t[2].z));
-    }
     return out;
 }
 
@@ -155,33 +138,33 @@ void closest_ours(benchmark::State& state, std::size_t size) {
 
 void closest_cgal(benchmark::State& state, std::size_t size) {
     const Model& m = model(size);
-    const CgalTriangles tris = cgal_triangles(m.triangles);
-    CgalTree tree(tris.begin(), tris.end());
-    tree.accelerate_distance_queries();
-    tree.closest_point(Kernel::Point_3(0, 0, 0));  // builds the tree and its search structure
+    const bench::CgalClosestPoints cgal(m.triangles);
     double sum = 0.0;
     for (auto _ : state) {
         for (const Vec3& p : m.points) {
-            const Kernel::Point_3 q(p.x, p.y, p.z);
-            sum += std::sqrt(CGAL::to_double(CGAL::squared_distance(q, tree.closest_point(q))));
+            sum += cgal.distance(p);
         }
     }
     state.counters["mean_mm"] = sum / double(m.points.size());
 }
 
+// Builds and rays are timed five times and compared by their best run, which a busy machine
+// disturbs least; the long closest-point runs once.
+constexpr int fast_repetitions = 5;
+
 void register_all() {
     for (std::size_t size : {std::size_t{200'000}, std::size_t{2'000'000}}) {
         const std::string tag = size == 200'000 ? "200k" : "2M";
-        auto once = [](benchmark::internal::Benchmark* b) { b->Iterations(1)->Unit(benchmark::kMillisecond); };
-        once(benchmark::RegisterBenchmark(("build/ours/" + tag).c_str(), build_ours, size));
-        once(benchmark::RegisterBenchmark(("build/embree_1thread/" + tag).c_str(), build_embree_bench, size,
-                                          "threads=1"));
-        once(benchmark::RegisterBenchmark(("build/embree_all_threads/" + tag).c_str(), build_embree_bench, size,
-                                          ""));
-        once(benchmark::RegisterBenchmark(("rays_1M/ours/" + tag).c_str(), rays_ours, size));
-        once(benchmark::RegisterBenchmark(("rays_1M/embree/" + tag).c_str(), rays_embree, size));
-        once(benchmark::RegisterBenchmark(("closest_3M/ours/" + tag).c_str(), closest_ours, size));
-        once(benchmark::RegisterBenchmark(("closest_3M/cgal/" + tag).c_str(), closest_cgal, size));
+        auto with_size = [size](auto run) { return [size, run](benchmark::State& state) { run(state, size); }; };
+        bench::register_timed("build/ours/" + tag, fast_repetitions, with_size(build_ours));
+        bench::register_timed("build/embree_1thread/" + tag, fast_repetitions,
+                              [size](benchmark::State& state) { build_embree_bench(state, size, "threads=1"); });
+        bench::register_timed("build/embree_all_threads/" + tag, fast_repetitions,
+                              [size](benchmark::State& state) { build_embree_bench(state, size, ""); });
+        bench::register_timed("rays_1M/ours/" + tag, fast_repetitions, with_size(rays_ours));
+        bench::register_timed("rays_1M/embree/" + tag, fast_repetitions, with_size(rays_embree));
+        bench::register_timed("closest_3M/ours/" + tag, 1, with_size(closest_ours));
+        bench::register_timed("closest_3M/cgal/" + tag, 1, with_size(closest_cgal));
     }
 }
 

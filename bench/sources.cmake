@@ -17,6 +17,8 @@ endif()
 
 add_library(vx_bench_support STATIC bench/bench_support.cpp)
 target_link_libraries(vx_bench_support PUBLIC vx_core benchmark::benchmark fmt::fmt PRIVATE vx_warnings)
+# The shared data folder is looked up beside the source tree unless VX_SHARED_DATA_DIR names it.
+target_compile_definitions(vx_bench_support PRIVATE VX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 function(vx_add_bench name)
   add_executable(${name} ${ARGN})
@@ -26,3 +28,14 @@ endfunction()
 
 vx_add_bench(bvh_bench bench/bvh_bench.cpp)
 target_link_libraries(bvh_bench PRIVATE embree CGAL::CGAL)
+
+find_package(assimp QUIET)
+if(NOT assimp_FOUND)
+  message(FATAL_ERROR "assimp not found: install libassimp-dev (scripts/install-bench-deps.sh)")
+endif()
+
+vx_add_bench(model_load_bench bench/model_load_bench.cpp)
+target_link_libraries(model_load_bench PRIVATE occt_bench_peer assimp::assimp)
+
+vx_add_bench(scan_bench bench/scan_bench.cpp)
+target_link_libraries(scan_bench PRIVATE CGAL::CGAL assimp::assimp)

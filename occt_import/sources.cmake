@@ -22,3 +22,10 @@ if(VX_BUILD_TESTS)
   endfunction()
   cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vx_link_occt_test_shapes)
 endif()
+
+# The bare OpenCASCADE read and mesh that the model-loading benchmark compares load_model with.
+if(VX_BUILD_BENCH)
+  add_library(occt_bench_peer STATIC occt_import/bare_import.cpp)
+  target_include_directories(occt_bench_peer SYSTEM PRIVATE ${OpenCASCADE_INCLUDE_DIR})
+  target_link_libraries(occt_bench_peer PUBLIC vx_options PRIVATE ${VX_OCCT_LIBRARIES} vx_warnings)
+endif()

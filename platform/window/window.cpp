@@ -105,6 +105,8 @@ bool WindowBackend::set_icon(ecs::Entity window, int width, int height, const st
     return glfwGetError(nullptr) == GLFW_NO_ERROR;
 }
 
+InputCollector& WindowBackend::input_collector() { return state->input; }
+
 std::string WindowBackend::clipboard_text() const {
     if (!any_open()) return {};
     const char* text = glfwGetClipboardString(state->handle);

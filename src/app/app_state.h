@@ -3,6 +3,8 @@
 #pragma once
 #include "app/message_log.h"
 #include "app/vec3.h"
+#include "codegen/generated_program.h"
+#include "codegen/pre_generation_message.h"
 #include "dxf/dxf_drawing.h"
 #include "feature_fit/surface_fit.h"
 #include "library/probe_library.h"
@@ -129,7 +131,12 @@ struct AppStateRes {
     // --- Generated code
     std::optional<std::string> generated_code;
     std::optional<std::string> shown_code;
-    std::vector<std::uint64_t> collision_point_ids;
+    std::optional<GeneratedProgram> generated_program;
+    std::vector<PreGenerationMessage> generation_messages;
+    std::vector<std::uint64_t> collision_point_ids;  // ascending after a generation
+    // Points whose path collided while the simulation played, in the order found. Kept apart from
+    // the generator's list, so resetting or preparing the simulation never hides its findings.
+    std::vector<std::uint64_t> sim_collision_point_ids;
 
     // --- Undo and redo: snapshots, oldest first
     std::vector<SavedProject> undo_stack;

@@ -7,6 +7,7 @@
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
 #include "bvh/model_queries.h"
+#include "codegen/wcs_branch_rules.h"
 #include "project/siphash.h"
 
 #include <algorithm>
@@ -85,8 +86,7 @@ void refresh_wcs_branches(AppStateRes& state, const WcsBranchCheck& check_wcs_br
 
 void refresh_derived_plan_data(AppStateRes& state, const WcsBranchCheck& check_wcs_branch) {
     update_point_clearances(state);
-    // TODO(issue 14): call check_wcs_branch directly once the work-offset branch rules exist.
-    if (check_wcs_branch) refresh_wcs_branches(state, check_wcs_branch);
+    refresh_wcs_branches(state, check_wcs_branch ? check_wcs_branch : WcsBranchCheck(::check_wcs_branch));
     if (operation_sync_needed(state)) sync_operations(state);
 }
 

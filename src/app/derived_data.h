@@ -42,8 +42,9 @@ using WcsBranchCheck = std::function<Result<WcsBranchDerivation>(const AppStateR
 void refresh_wcs_branches(AppStateRes& state, const WcsBranchCheck& check_wcs_branch);
 
 // --- Refreshes
-// The frame pass's refresh, in its order: clearances, work-offset branches (when a check is
-// given), then the operation sync when operation_sync_needed holds.
+// The frame pass's refresh, in its order: clearances, work-offset branches (by `check_wcs_branch`
+// of the work-offset branch rules when no check is given), then the operation sync when
+// operation_sync_needed holds.
 void refresh_derived_plan_data(AppStateRes& state, const WcsBranchCheck& check_wcs_branch);
 // After a project was saved or opened: the refresh above and the branch order; then stores the
 // project digest as the clean one and returns it.

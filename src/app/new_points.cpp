@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/derived_data.h"
+#include "app/number_text.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "bvh/model_queries.h"
@@ -34,12 +35,6 @@ PlacedDirection choose_branch_and_code(const AppStateRes& s, Vec3 normal) {
     const PointGroup* branch = first_branch(s.groups, *s.active_group);
     if (branch && branch->purpose == "wcs") return {s.active_group, dominant_normal_code(normal)};
     return {s.active_group, 0};
-}
-
-// Two decimals; nothing below 0.005 in size shows a sign.
-std::string coordinate_text(float value) {
-    std::string text = fmt::format("{:.2f}", std::fabs(value) < 0.005f ? 0.0f : value);
-    return text == "-0.00" ? "0.00" : text;
 }
 
 float free_distance(const LoadedMesh& mesh, Vec3 origin, Vec3 direction, float limit) {
@@ -119,8 +114,8 @@ bool add_point_from_pick(AppStateRes& s, Vec3 pos, Vec3 normal) {
     }
     s.points.push_back(point);
     log_message(s,
-                fmt::format("Nokta #{} eklendi — X{} Y{} Z{} [{}]", point.id, coordinate_text(pos.x),
-                            coordinate_text(pos.y), coordinate_text(pos.z), dir_text),
+                fmt::format("Nokta #{} eklendi — X{} Y{} Z{} [{}]", point.id, two_decimals_text(pos.x),
+                            two_decimals_text(pos.y), two_decimals_text(pos.z), dir_text),
                 LogLevel::Success);
     return true;
 }

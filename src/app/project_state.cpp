@@ -24,11 +24,13 @@ void clear_project_state(AppStateRes& s) {
     s.groups.clear();
     s.branch_order.clear();
     s.collision_point_ids.clear();
+    s.sim_collision_point_ids.clear();
     s.active_group.reset();
     s.next_id = 0;
     s.next_feature_id = 0;
     s.generated_code.reset();
     s.shown_code.reset();
+    s.generated_program.reset();
     s.code_window_open = false;
     s.collision_confirm_open = false;
     s.show_ring_window = false;

@@ -15,7 +15,10 @@
 #include "splash/splash_system.h"
 #include "icon/app_icon_texture.h"
 #include "render_mesh/mesh_handles.h"
+#include "picking/picking_systems.h"
 #include "render_mesh/model_mesh.h"
+#include "render_mesh/point_scene.h"
+#include "render_mesh/temp_pick_markers.h"
 #include "ui/ui_system.h"
 
 namespace {
@@ -32,12 +35,16 @@ void register_systems(ecs::App& app) {
     // After the GUI pass, so the splash card lies over everything the pass drew.
     app.add_system(ecs::Stage::Update, "splash_system", splash_system);
     app.add_system(ecs::Stage::Update, "update_mesh_render", update_mesh_render);
+    app.add_system(ecs::Stage::Update, "update_point_render", update_point_render);
+    app.add_system(ecs::Stage::Update, "update_temp_pick_markers", update_temp_pick_markers);
     app.add_system(ecs::Stage::Update, "update_view_quality", update_view_quality);
     app.add_system(ecs::Stage::Update, "update_bg_color", update_bg_color);
     app.add_system(ecs::Stage::Update, "save_settings_system", save_settings_system);
     app.add_system(ecs::Stage::Update, "screenshot_system", screenshot_system);
     app.add_system(ecs::Stage::Update, "close_request_system", close_request_system);
     // Update group B: after the GUI pass, which decides whether the pointer belongs to the GUI.
+    app.add_system(ecs::Stage::Update, "picking_system", picking_system, {"ui_system"});
+    app.add_system(ecs::Stage::Update, "hover_system", hover_system, {"ui_system"});
     app.add_system(ecs::Stage::Update, "camera_control", camera_control, {"ui_system"});
 }
 

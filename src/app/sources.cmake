@@ -7,6 +7,7 @@ target_sources(vx_core PRIVATE
   src/app/startup_settings.cpp
   src/app/read_file.cpp
   src/app/numbers.cpp
+  src/app/number_text.cpp
   src/app/snapshots.cpp
   src/app/branch_order.cpp
   src/app/project_files.cpp

@@ -1,5 +1,7 @@
 target_sources(vx_core PRIVATE
   src/bvh/triangle_bvh.cpp
+  src/bvh/bvh_wide_layout.cpp
+  src/bvh/large_page_allocator.cpp
   src/bvh/model_queries.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES

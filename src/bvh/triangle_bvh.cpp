@@ -1,5 +1,8 @@
 #include "bvh/triangle_bvh.h"
 
+#include "bvh/bvh_wide_layout.h"
+#include "bvh/node_stack.h"
+#include "bvh/parallel_chunks.h"
 #include "bvh/triangle_geometry.h"
 
 #include <algorithm>
@@ -7,18 +10,12 @@
 #include <cmath>
 #include <future>
 #include <limits>
-#include <stdexcept>
+#include <mutex>
 
 namespace {
 
 constexpr std::uint32_t max_leaf_triangles = 8;
 constexpr float float_max = std::numeric_limits<float>::max();
-
-// Box bounds computed in f32 can fall a few ulps inside the true ones, and a Möller–Trumbore t
-// a few ulps off the true hit: without this slack a ray along an edge or a face of a box could
-// skip the triangle that the brute-force test accepts.
-constexpr float t_slack = 1.0f + 1e-5f;
-constexpr float distance_slack = 1.0f + 1e-5f;
 
 struct Box {
     Vec3 min{float_max, float_max, float_max};
@@ -42,6 +39,15 @@ Box triangle_box(const Triangle& t) {
     return box;
 }
 
+// Items and the triangles in the tree are finite, so the plain comparisons give the NaN-keeping
+// grow's box at a fraction of its cost (these loops are the builder's hottest).
+void grow_finite(Box& box, Vec3 p) {
+    box.min = Vec3{p.x < box.min.x ? p.x : box.min.x, p.y < box.min.y ? p.y : box.min.y,
+                   p.z < box.min.z ? p.z : box.min.z};
+    box.max = Vec3{p.x > box.max.x ? p.x : box.max.x, p.y > box.max.y ? p.y : box.max.y,
+                   p.z > box.max.z ? p.z : box.max.z};
+}
+
 bool is_finite_triangle(const Triangle& t) { return is_finite(t[0]) && is_finite(t[1]) && is_finite(t[2]); }
 
 bool is_leaf(const BvhNode& node) { return node.count != 0; }
@@ -53,7 +59,39 @@ struct BuildItem {
     std::uint32_t triangle;
 };
 
-float axis_value(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+// Centroids of the finite triangles in triangle order. Large meshes are split over the cores,
+// each chunk writing where it would start if every triangle were finite; the rare non-finite
+// ones are then closed up, so the list is the same as one pass would make.
+std::vector<BuildItem> build_items(std::span<const Triangle> triangles, std::uint64_t& skipped_non_finite) {
+    std::vector<BuildItem> items(triangles.size());
+    std::vector<std::pair<std::size_t, std::size_t>> chunk_ends;  // (begin, end of what was written)
+    std::mutex chunk_ends_guard;
+    for_each_chunk(triangles.size(), std::size_t{1} << 16, [&](std::size_t begin, std::size_t end) {
+        std::size_t out = begin;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Triangle& t = triangles[i];
+            if (is_finite_triangle(t)) {
+                items[out++] = {Vec3{(t[0].x + t[1].x + t[2].x) / 3.0f, (t[0].y + t[1].y + t[2].y) / 3.0f,
+                                     (t[0].z + t[1].z + t[2].z) / 3.0f},
+                                static_cast<std::uint32_t>(i)};
+            }
+        }
+        const std::lock_guard lock(chunk_ends_guard);
+        chunk_ends.emplace_back(begin, out);
+    });
+    std::sort(chunk_ends.begin(), chunk_ends.end());
+    std::size_t kept = 0;
+    for (const auto& [begin, end] : chunk_ends) {
+        if (kept != begin) {
+            std::copy(items.begin() + std::ptrdiff_t(begin), items.begin() + std::ptrdiff_t(end),
+                      items.begin() + std::ptrdiff_t(kept));
+        }
+        kept += end - begin;
+    }
+    skipped_non_finite = triangles.size() - kept;
+    items.resize(kept);
+    return items;
+}
 
 // Ranges this large have their two halves built on two threads into node lists of their own,
 // which are then spliced in pre-order; the tree is the same as a sequential build's.
@@ -75,10 +113,7 @@ public:
         if (count <= max_leaf_triangles) {
             return finish_leaf(index, start, end);
         }
-        Box centroids;
-        for (std::uint32_t k = start; k < end; ++k) {
-            centroids.grow(items_[k].centroid);
-        }
+        const Box centroids = centroid_box(start, end);
         const Vec3 extent = centroids.max - centroids.min;
         const float largest = max_keep_number(max_keep_number(extent.x, extent.y), extent.z);
         if (!(largest > 0.0f)) {
@@ -87,10 +122,11 @@ public:
         // Ties favour x over y and z, and y over z.
         const int axis = (extent.x >= extent.y && extent.x >= extent.z) ? 0 : (extent.y >= extent.z ? 1 : 2);
         const std::uint32_t mid = start + count / 2;
-        std::nth_element(items_.begin() + start, items_.begin() + mid, items_.begin() + end,
-                         [axis](const BuildItem& a, const BuildItem& b) {
-                             return axis_value(a.centroid, axis) < axis_value(b.centroid, axis);
-                         });
+        switch (axis) {
+        case 0: select_median<&Vec3::x>(start, mid, end); break;
+        case 1: select_median<&Vec3::y>(start, mid, end); break;
+        default: select_median<&Vec3::z>(start, mid, end); break;
+        }
         const auto [left, right] = count >= parallel_min_triangles && depth_ < parallel_max_depth
                                        ? build_halves_in_parallel(start, mid, end)
                                        : std::pair{build(start, mid), build(mid, end)};
@@ -132,10 +168,28 @@ private:
         return offset;
     }
 
+    // One comparison per axis, compiled apart: the same selection as a comparison that looks the
+    // axis up each time, at a fraction of its cost.
+    template <float Vec3::*coordinate>
+    void select_median(std::uint32_t start, std::uint32_t mid, std::uint32_t end) {
+        std::nth_element(items_.begin() + start, items_.begin() + mid, items_.begin() + end,
+                         [](const BuildItem& a, const BuildItem& b) { return a.centroid.*coordinate < b.centroid.*coordinate; });
+    }
+
+    Box centroid_box(std::uint32_t start, std::uint32_t end) const {
+        Box box;
+        for (std::uint32_t k = start; k < end; ++k) {
+            grow_finite(box, items_[k].centroid);
+        }
+        return box;
+    }
+
     std::uint32_t finish_leaf(std::uint32_t index, std::uint32_t start, std::uint32_t end) {
         Box box;
         for (std::uint32_t k = start; k < end; ++k) {
-            box.grow(triangle_box(triangles_[items_[k].triangle]));
+            for (const Vec3& corner : triangles_[items_[k].triangle]) {
+                grow_finite(box, corner);
+            }
         }
         nodes_[index].min = box.min;
         nodes_[index].max = box.max;
@@ -153,109 +207,23 @@ bool boxes_overlap(Vec3 min_a, Vec3 max_a, Vec3 min_b, Vec3 max_b) {
            min_a.z <= max_b.z && max_a.z >= min_b.z;
 }
 
-// A stack deep enough for any tree built here: the median split halves every range, so the depth
-// stays below 33 for 2^32 triangles and each level leaves at most one sibling waiting.
-template <typename T>
-class NodeStack {
-public:
-    void push(T value) {
-        if (size_ == capacity) {
-            throw std::logic_error("bvh: tree deeper than a median-split tree can be");
-        }
-        items_[size_++] = value;
-    }
-    T pop() { return items_[--size_]; }
-    [[nodiscard]] bool empty() const { return size_ == 0; }
-
-private:
-    static constexpr int capacity = 128;
-    T items_[capacity];
-    int size_ = 0;
-};
-
-// The ray's constant data, prepared once per query.
-struct RayData {
-    Vec3 origin;
-    Vec3 direction;
-    Vec3 inverse;
-    bool flat[3];    // the direction has no component on this axis (infinite reciprocal)
-    bool any_flat;
-};
-
-RayData prepare_ray(Vec3 origin, Vec3 direction) {
-    RayData ray{origin, direction, {1.0f / direction.x, 1.0f / direction.y, 1.0f / direction.z}, {}, false};
-    ray.flat[0] = std::isinf(ray.inverse.x);
-    ray.flat[1] = std::isinf(ray.inverse.y);
-    ray.flat[2] = std::isinf(ray.inverse.z);
-    ray.any_flat = ray.flat[0] || ray.flat[1] || ray.flat[2];
-    return ray;
-}
-
-// Entry and exit distances of one slab. A flat axis does not limit the interval while the origin
-// lies between the planes (boundaries included) and empties it otherwise; computing it would
-// give 0 · ∞ = NaN for an origin on a plane.
-inline void clip_flat_axis(float origin, float lo, float hi, float& t1, float& t2) {
-    const bool inside = origin >= lo && origin <= hi;
-    t1 = inside ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-    t2 = inside ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-}
-
-// Slab test against the interval [0, t_limit]: the entry distance, or a negative value for a miss.
-inline float enter_box(const RayData& ray, const BvhNode& node, float t_limit) {
-    float x1 = (node.min.x - ray.origin.x) * ray.inverse.x;
-    float x2 = (node.max.x - ray.origin.x) * ray.inverse.x;
-    float y1 = (node.min.y - ray.origin.y) * ray.inverse.y;
-    float y2 = (node.max.y - ray.origin.y) * ray.inverse.y;
-    float z1 = (node.min.z - ray.origin.z) * ray.inverse.z;
-    float z2 = (node.max.z - ray.origin.z) * ray.inverse.z;
-    if (ray.any_flat) {
-        if (ray.flat[0]) clip_flat_axis(ray.origin.x, node.min.x, node.max.x, x1, x2);
-        if (ray.flat[1]) clip_flat_axis(ray.origin.y, node.min.y, node.max.y, y1, y2);
-        if (ray.flat[2]) clip_flat_axis(ray.origin.z, node.min.z, node.max.z, z1, z2);
-    }
-    const float t_min = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), std::max(std::min(z1, z2), 0.0f));
-    const float t_max = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), std::min(std::max(z1, z2), t_limit));
-    return t_min <= t_max * t_slack ? t_min : -1.0f;
-}
-
-// Squared distance from p to the box, 0 inside it.
-float box_distance_squared(Vec3 p, const BvhNode& node) {
-    const float dx = std::max({node.min.x - p.x, 0.0f, p.x - node.max.x});
-    const float dy = std::max({node.min.y - p.y, 0.0f, p.y - node.max.y});
-    const float dz = std::max({node.min.z - p.z, 0.0f, p.z - node.max.z});
-    return dx * dx + dy * dy + dz * dz;
-}
-
 }  // namespace
 
 TriangleBvh build_bvh(std::span<const Triangle> triangles) {
     assert(triangles.size() < (std::uint64_t{1} << 32) && "triangle numbers are 32-bit");
     TriangleBvh bvh;
     bvh.tri_count = triangles.size();
-    std::vector<BuildItem> items;
-    items.reserve(triangles.size());
-    for (std::size_t i = 0; i < triangles.size(); ++i) {
-        const Triangle& t = triangles[i];
-        if (!is_finite_triangle(t)) {
-            ++bvh.skipped_non_finite;
-            continue;
-        }
-        items.push_back({Vec3{(t[0].x + t[1].x + t[2].x) / 3.0f, (t[0].y + t[1].y + t[2].y) / 3.0f,
-                              (t[0].z + t[1].z + t[2].z) / 3.0f},
-                         static_cast<std::uint32_t>(i)});
-    }
+    std::vector<BuildItem> items = build_items(triangles, bvh.skipped_non_finite);
     if (items.empty()) {
         return bvh;
     }
     bvh.nodes.reserve(items.size() / 4 + 1);
     Builder(triangles, items, bvh.nodes).build(0, static_cast<std::uint32_t>(items.size()));
     bvh.tri_indices.reserve(items.size());
-    bvh.ray_edges.reserve(items.size());
     for (const BuildItem& item : items) {
         bvh.tri_indices.push_back(item.triangle);
-        const Triangle& t = triangles[item.triangle];
-        bvh.ray_edges.push_back({t[0], t[1] - t[0], t[2] - t[0]});
     }
+    bvh.wide_layout = build_wide_layout(bvh, triangles);
     return bvh;
 }
 
@@ -292,128 +260,17 @@ std::vector<std::uint64_t> bvh_query_aabb(const TriangleBvh& bvh, std::span<cons
 std::optional<BvhRayHit> bvh_ray_cast(const TriangleBvh& bvh, [[maybe_unused]] std::span<const Triangle> triangles,
                                       Vec3 origin, Vec3 direction) {
     assert(triangles.size() == bvh.tri_count && "the tree belongs to another mesh");
-    if (bvh.nodes.empty() || !is_finite(origin) || !is_finite(direction)) {
+    if (!is_finite(origin) || !is_finite(direction)) {
         return std::nullopt;
     }
-    const RayData ray = prepare_ray(origin, direction);
-    float best_t = float_max;
-    std::uint32_t best_triangle = std::numeric_limits<std::uint32_t>::max();
-    const float root_t = enter_box(ray, bvh.nodes[0], float_max);
-    if (root_t < 0.0f) {
-        return std::nullopt;
-    }
-    // Children are tested before they are pushed, nearer child on top, so most far subtrees are
-    // pruned by the time they are popped; the entry distance is re-checked against the best hit.
-    struct Entry {
-        std::uint32_t node;
-        float t_enter;
-    };
-    NodeStack<Entry> stack;
-    stack.push({0, root_t});
-    while (!stack.empty()) {
-        const Entry entry = stack.pop();
-        if (entry.t_enter > best_t * t_slack) {
-            continue;
-        }
-        const BvhNode* node = &bvh.nodes[entry.node];
-        while (!is_leaf(*node)) {
-            const std::uint32_t left = node->first_or_left;
-            const std::uint32_t right = node->right;
-            const float t_left = enter_box(ray, bvh.nodes[left], best_t);
-            const float t_right = enter_box(ray, bvh.nodes[right], best_t);
-            if (t_left >= 0.0f && t_right >= 0.0f) {
-                const bool left_first = t_left <= t_right;
-                stack.push(left_first ? Entry{right, t_right} : Entry{left, t_left});
-                node = &bvh.nodes[left_first ? left : right];
-            } else if (t_left >= 0.0f) {
-                node = &bvh.nodes[left];
-            } else if (t_right >= 0.0f) {
-                node = &bvh.nodes[right];
-            } else {
-                node = nullptr;
-                break;
-            }
-        }
-        if (node == nullptr) {
-            continue;
-        }
-        for (std::uint32_t k = node->first_or_left; k < node->first_or_left + node->count; ++k) {
-            const auto& [a, e1, e2] = bvh.ray_edges[k];
-            const std::optional<float> t = intersect_ray_edges(origin, direction, a, e1, e2);
-            const std::uint32_t triangle = bvh.tri_indices[k];
-            if (t && (*t < best_t || (*t == best_t && triangle < best_triangle))) {
-                best_t = *t;
-                best_triangle = triangle;
-            }
-        }
-    }
-    if (best_triangle == std::numeric_limits<std::uint32_t>::max()) {
-        return std::nullopt;
-    }
-    return BvhRayHit{best_t, best_triangle};
+    return wide_layout_cast(bvh.wide_layout, origin, direction);
 }
 
-std::optional<BvhClosestPoint> bvh_closest_point(const TriangleBvh& bvh, std::span<const Triangle> triangles,
+std::optional<BvhClosestPoint> bvh_closest_point(const TriangleBvh& bvh, [[maybe_unused]] std::span<const Triangle> triangles,
                                                  Vec3 point, float max_distance) {
-    if (bvh.nodes.empty() || !(max_distance >= 0.0f) || !is_finite(point)) {
+    assert(triangles.size() == bvh.tri_count && "the tree belongs to another mesh");
+    if (!(max_distance >= 0.0f) || !is_finite(point)) {
         return std::nullopt;
     }
-    std::optional<BvhClosestPoint> best;
-    const float max_squared = max_distance * max_distance * distance_slack;
-    auto limit_squared = [&] {
-        return best ? std::min(best->distance * best->distance * distance_slack, max_squared) : max_squared;
-    };
-    struct Entry {
-        std::uint32_t node;
-        float distance_squared;
-    };
-    NodeStack<Entry> stack;
-    const float root_squared = box_distance_squared(point, bvh.nodes[0]);
-    if (root_squared > max_squared) {
-        return std::nullopt;
-    }
-    stack.push({0, root_squared});
-    while (!stack.empty()) {
-        const Entry entry = stack.pop();
-        if (entry.distance_squared > limit_squared()) {
-            continue;
-        }
-        const BvhNode& node = bvh.nodes[entry.node];
-        if (is_leaf(node)) {
-            for (std::uint32_t k = node.first_or_left; k < node.first_or_left + node.count; ++k) {
-                const std::uint32_t triangle = bvh.tri_indices[k];
-                const Triangle& tri = triangles[triangle];
-                const Vec3 q = closest_point_on_triangle(point, tri[0], tri[1], tri[2]);
-                const float distance = length(point - q);
-                if (!best || distance < best->distance || (distance == best->distance && triangle < best->triangle)) {
-                    best = BvhClosestPoint{triangle, q, distance};
-                }
-            }
-            continue;
-        }
-        const std::uint32_t left = node.first_or_left;
-        const std::uint32_t right = node.right;
-        const float d_left = box_distance_squared(point, bvh.nodes[left]);
-        const float d_right = box_distance_squared(point, bvh.nodes[right]);
-        const float limit = limit_squared();
-        const bool take_left = d_left <= limit;
-        const bool take_right = d_right <= limit;
-        if (take_left && take_right) {
-            if (d_left <= d_right) {
-                stack.push({right, d_right});
-                stack.push({left, d_left});
-            } else {
-                stack.push({left, d_left});
-                stack.push({right, d_right});
-            }
-        } else if (take_left) {
-            stack.push({left, d_left});
-        } else if (take_right) {
-            stack.push({right, d_right});
-        }
-    }
-    if (!best || !(best->distance <= max_distance)) {
-        return std::nullopt;
-    }
-    return best;
+    return wide_layout_closest_point(bvh.wide_layout, point, max_distance);
 }

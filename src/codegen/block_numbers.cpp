@@ -11,6 +11,8 @@ std::string point_failure_text(std::uint64_t point_number, std::string_view text
 
 BlockNumbers::BlockNumbers(const Machine* machine) : control_(nc_dialect(machine)) {}
 
+BlockNumbers::BlockNumbers(ControlKind control) : control_(control) {}
+
 std::string BlockNumbers::checked(Result<std::string> text, float number, std::string_view role) {
     if (text) return std::move(*text);
     if (!failure_) failure_ = non_finite_number_text(role, number);

@@ -22,6 +22,7 @@
 class BlockNumbers {
 public:
     explicit BlockNumbers(const Machine* machine);
+    explicit BlockNumbers(ControlKind control);
 
     // A number inside an expression or an assignment (`fmt_nc_number`).
     [[nodiscard]] std::string value(float number, std::string_view role);

@@ -104,10 +104,14 @@ Result<void> write_tolerance_check(ProgramLines& lines, const Machine* machine, 
     return {};
 }
 
-std::optional<std::size_t> point_index_for_output_key(std::span<const ProbePoint> points, std::string_view output_key) {
+std::optional<std::uint64_t> point_key_id(std::string_view key) {
     constexpr std::string_view prefix = "Point#";
-    if (!output_key.starts_with(prefix)) return std::nullopt;
-    const std::optional<std::uint64_t> id = parse_unsigned_decimal(output_key.substr(prefix.size()));
+    if (!key.starts_with(prefix)) return std::nullopt;
+    return parse_unsigned_decimal(key.substr(prefix.size()));
+}
+
+std::optional<std::size_t> point_index_for_output_key(std::span<const ProbePoint> points, std::string_view output_key) {
+    const std::optional<std::uint64_t> id = point_key_id(output_key);
     if (!id) return std::nullopt;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (points[i].id == *id) return i;

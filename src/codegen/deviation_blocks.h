@@ -54,6 +54,9 @@ struct AxisDeviation {
                                                  float lower, float upper, std::uint64_t n);
 
 // --- Output keys
+// The point id of a key "Point#" followed by an optional "+" and decimal digits (leading zeros
+// allowed); none for any other key, "Point#" alone or a number beyond 64 bits.
+[[nodiscard]] std::optional<std::uint64_t> point_key_id(std::string_view key);
 // The index of the first point whose id follows "Point#" in the key (unsigned decimal, one optional
 // "+", leading zeros allowed); none for any other key or an id no point has.
 [[nodiscard]] std::optional<std::size_t> point_index_for_output_key(std::span<const ProbePoint> points,

@@ -14,21 +14,25 @@ Result<bool> emit_safe_position(ProgramLines& lines, const Machine* machine, std
     const auto [x, y, z] = numbers.address(*machine->safe_pos, "güvenli konum");
     if (Result<void> ok = numbers.outcome(); !ok) return fail(ok.error());
 
+    // The tool axis retracts alone before X and Y move: a diagonal rapid from near the part to a far
+    // machine position would cross whatever stands between.
     const std::string note = nc_comment(machine, comment);
     switch (nc_dialect(machine)) {
     case ControlKind::Fanuc:
-        lines.push_back(fmt::format("G53 G0 X{} Y{} Z{}  {}", x, y, z, note));
+        lines.push_back(fmt::format("G53 G0 Z{}  {}", z, note));
+        lines.push_back(fmt::format("G53 G0 X{} Y{}", x, y));
         break;
     case ControlKind::Heidenhain:
         if (machine->hh_park_m140) {
             lines.push_back(fmt::format("L M140 MB MAX  {}", note));
-            lines.push_back(fmt::format("L X{} Y{} R0 FMAX M91", x, y));
         } else {
-            lines.push_back(fmt::format("L X{} Y{} Z{} R0 FMAX M91  {}", x, y, z, note));
+            lines.push_back(fmt::format("L Z{} R0 FMAX M91  {}", z, note));
         }
+        lines.push_back(fmt::format("L X{} Y{} R0 FMAX M91", x, y));
         break;
     case ControlKind::Siemens:
-        lines.push_back(fmt::format("SUPA G0 X{} Y{} Z{} D0  {}", x, y, z, note));
+        lines.push_back(fmt::format("SUPA G0 Z{} D0  {}", z, note));
+        lines.push_back(fmt::format("SUPA G0 X{} Y{}", x, y));
         lines.push_back("D1");
         break;
     }

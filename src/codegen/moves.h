@@ -9,11 +9,12 @@
 
 #include <string_view>
 
-// Appends the move to the machine's `safe_pos` with the comment after two blanks:
-//   Fanuc      "G53 G0 X{} Y{} Z{}  (...)"
-//   Heidenhain "L M140 MB MAX  ; ..." and "L X{} Y{} R0 FMAX M91" with `hh_park_m140`,
-//              else "L X{} Y{} Z{} R0 FMAX M91  ; ..."
-//   Siemens    "SUPA G0 X{} Y{} Z{} D0  ; ..." and "D1"
+// Appends the move to the machine's `safe_pos`, the tool axis first and alone, with the comment after
+// two blanks:
+//   Fanuc      "G53 G0 Z{}  (...)", "G53 G0 X{} Y{}"
+//   Heidenhain "L M140 MB MAX  ; ..." with `hh_park_m140`, else "L Z{} R0 FMAX M91  ; ...";
+//              then "L X{} Y{} R0 FMAX M91"
+//   Siemens    "SUPA G0 Z{} D0  ; ...", "SUPA G0 X{} Y{}", "D1"
 // True when it wrote the move; false, with nothing appended, without a machine or a `safe_pos`.
 // Fails, appending nothing, when a coordinate is not finite.
 [[nodiscard]] Result<bool> emit_safe_position(ProgramLines& lines, const Machine* machine, std::string_view comment);

@@ -17,12 +17,6 @@ std::string_view leading_digits(std::string_view text) {
     return text.substr(0, n);
 }
 
-std::string without_double_quotes(std::string_view text) {
-    while (!text.empty() && text.front() == '"') text.remove_prefix(1);
-    while (!text.empty() && text.back() == '"') text.remove_suffix(1);
-    return std::string(text);
-}
-
 // The code part of a template line: before the first ";", and of that before the first "(".
 std::string_view code_part(std::string_view line) {
     line = line.substr(0, line.find(';'));
@@ -50,6 +44,12 @@ std::optional<std::uint32_t> tool_number_value(std::string_view tool_number) {
 }
 
 } // namespace
+
+std::string without_double_quotes(std::string_view text) {
+    while (!text.empty() && text.front() == '"') text.remove_prefix(1);
+    while (!text.empty() && text.back() == '"') text.remove_suffix(1);
+    return std::string(text);
+}
 
 std::string probe_tool_number(std::string_view tool_text, const Machine* machine) {
     if (!machine) return without_double_quotes(tool_text);

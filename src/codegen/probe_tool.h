@@ -10,6 +10,8 @@
 #include <string_view>
 
 // --- Probe tool
+// The text without all its leading and trailing double-quote characters.
+[[nodiscard]] std::string without_double_quotes(std::string_view text);
 // Without a machine: `tool_text` without its leading and trailing double quotes. Otherwise the
 // machine's `probe_tool` trimmed when it is not blank; else the first tool number found line by line
 // in `tool_call_line`, then `program_header` (text after ";" or "(" ignored): the digits after a

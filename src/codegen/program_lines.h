@@ -27,6 +27,8 @@ struct PointVars {
 // base = `var_base` (100 without a machine) and c = base + 3 × slot: Fanuc #c..#c+2, Heidenhain
 // Q(c+20)..Q(c+22), Siemens and no machine R(c+10)..R(c+12).
 [[nodiscard]] PointVars point_result_vars(const Machine* machine, std::uint64_t slot);
+// The number of the first of those variables (the measured X).
+[[nodiscard]] std::uint64_t point_result_number(const Machine* machine, std::uint64_t slot);
 
 // The local variables of the Siemens touch block: "_Xt", "_Yt", "_Zt".
 [[nodiscard]] PointVars siemens_touch_vars();

@@ -6,7 +6,33 @@ target_sources(vx_core PRIVATE
   src/codegen/deviation_blocks.cpp
   src/codegen/touch_block.cpp
   src/codegen/three_point_circle.cpp
+  src/codegen/capability_checks.cpp
+  src/codegen/generation_texts.cpp
+  src/codegen/siemens_snippets.cpp
+  src/codegen/siemens_point_section.cpp
+  src/codegen/siemens_program.cpp
+  src/codegen/program_writer.cpp
+  src/codegen/generation_preconditions.cpp
+  src/codegen/generation_checks.cpp
+  src/codegen/generate_code.cpp
+  src/codegen/rotary_kinematics.cpp
+  src/codegen/tilt_template.cpp
+  src/codegen/tilted_plane.cpp
+  src/codegen/plan_predicates.cpp
+  src/codegen/operation_order.cpp
+  src/codegen/wcs_section.cpp
+  src/codegen/wcs_branch_rules.cpp
+  src/codegen/sim_path.cpp
+  src/codegen/comment_translation.cpp
+  src/codegen/comment_translation_tables.cpp
+  src/codegen/plan_digest.cpp
+  src/codegen/report_section.cpp
+  src/codegen/report_masks.cpp
+  src/codegen/template_writer.cpp
+  src/codegen/template_writer_touch.cpp
+  src/codegen/template_writer_finish.cpp
 )
+target_link_libraries(vx_core PRIVATE ICU::uc)
 list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/block_numbers_test.cpp
   tests/codegen/probe_tool_test.cpp
@@ -15,6 +41,30 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/deviation_blocks_test.cpp
   tests/codegen/three_point_circle_test.cpp
   tests/codegen/golden_blocks_test.cpp
+  tests/codegen/capability_checks_test.cpp
+  tests/codegen/siemens_program_test.cpp
+  tests/codegen/generation_checks_test.cpp
+  tests/codegen/generation_preconditions_test.cpp
+  tests/codegen/generate_code_test.cpp
+  tests/codegen/golden_programs_test.cpp
+  tests/codegen/generation_texts_test.cpp
+  tests/codegen/tilt_template_test.cpp
+  tests/codegen/rotary_kinematics_test.cpp
+  tests/codegen/tilted_plane_test.cpp
+  tests/codegen/operation_order_test.cpp
+  tests/codegen/wcs_branch_rules_test.cpp
+  tests/codegen/wcs_section_test.cpp
+  tests/codegen/block_texts_test.cpp
+  tests/codegen/sim_path_test.cpp
+  tests/codegen/comment_translation_test.cpp
+  tests/codegen/plan_digest_test.cpp
+  tests/codegen/report_section_test.cpp
+  tests/codegen/template_writer_finish_test.cpp
+  tests/codegen/template_writer_touch_test.cpp
+  tests/codegen/template_writer_test.cpp
+  tests/codegen/sim_path_program_test.cpp
+  tests/codegen/report_round_trip_test.cpp
+  tests/codegen/report_masks_test.cpp
 )
 
 # The NC blocks are also tested under a German and a Turkish locale (a decimal comma or a dotless i
@@ -33,6 +83,17 @@ if(VX_BUILD_TESTS)
       endif()
     endforeach()
   endif()
-  set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/nc_lang/nc_number_test.cpp
+  set_property(SOURCE tests/codegen/golden_programs_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+               VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
+  set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/codegen/tilted_plane_test.cpp
+               tests/codegen/wcs_section_test.cpp tests/nc_lang/nc_number_test.cpp
                APPEND PROPERTY COMPILE_DEFINITIONS VX_TEST_LOCALE_DIR="${VX_TEST_LOCALE_DIR}")
+endif()
+
+# Generation time for plans of 100, 1,000 and 10,000 points (make bench runs every *_bench in build/bench).
+if(VX_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+  add_executable(codegen_bench bench/codegen_bench.cpp)
+  target_link_libraries(codegen_bench PRIVATE vx_core benchmark::benchmark vx_warnings)
+  set_target_properties(codegen_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endif()

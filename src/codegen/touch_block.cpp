@@ -2,6 +2,7 @@
 
 #include "codegen/block_numbers.h"
 #include "codegen/deviation_blocks.h"
+#include "codegen/rotary_kinematics.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_template.h"
 #include "nc_lang/nc_words.h"
@@ -117,26 +118,22 @@ std::string index_measure_status(std::string_view text) {
 }
 
 Result<RotaryWords> tcp_rotary_words(const Machine* machine, std::string_view frame_mode,
-                                     std::optional<RotaryAngles> angles) {
-    if (frame_mode != "tcp" || !angles) return RotaryWords{};
-    const auto axis = [&](std::size_t i) -> const RotaryAxis* {
-        return machine && machine->axes.size() > i ? &machine->axes[i] : nullptr;
-    };
-    const auto name = [&](std::size_t i, const char* fallback) {
-        const RotaryAxis* a = axis(i);
-        return a && !a->name.empty() ? a->name : std::string(fallback);
-    };
-    const auto sign = [&](std::size_t i) {
-        const RotaryAxis* a = axis(i);
-        return a && a->sign == "negative" ? -1.0f : 1.0f;
-    };
-    const std::string first = name(0, "A");
-    const std::string second = name(1, "B");
+                                     std::optional<Vec3> tool_axis) {
+    if (frame_mode != "tcp" || !tool_axis) return RotaryWords{};
+    if (machine && machine->touch_block.find("{RA}") == std::string::npos &&
+        machine->touch_block.find("{RB}") == std::string::npos) {
+        return RotaryWords{};
+    }
+    Result<std::vector<RotaryPosition>> positions = rotary_positions_for_tool_axis(machine, *tool_axis);
+    if (!positions) return fail(positions.error());
     BlockNumbers numbers(machine);
-    RotaryWords words{first + numbers.address(angles->first_deg * sign(0), "döner eksen açısı " + first),
-                      second + numbers.address(angles->second_deg * sign(1), "döner eksen açısı " + second)};
+    std::array<std::string, 2> words;
+    for (std::size_t i = 0; i < positions->size(); ++i) {
+        const RotaryPosition& p = (*positions)[i];
+        words[i] = p.name + numbers.address(static_cast<float>(p.position_deg), "döner eksen açısı " + p.name);
+    }
     if (Result<void> ok = numbers.outcome(); !ok) return fail(ok.error());
-    return words;
+    return RotaryWords{std::move(words[0]), std::move(words[1])};
 }
 
 std::vector<std::string> normalize_heidenhain_touch_lines(std::string_view filled_text) {

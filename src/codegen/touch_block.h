@@ -45,21 +45,20 @@ void write_touch_results(ProgramLines& lines, const PointVars& result, std::uint
 [[nodiscard]] std::string index_measure_status(std::string_view text);
 
 // --- Rotary words of a TCP touch
-struct RotaryAngles {
-    float first_deg = 0.0f;   // first rotary axis of the machine
-    float second_deg = 0.0f;  // second rotary axis
-};
 struct RotaryWords {
     std::string ra;
     std::string rb;
     bool operator==(const RotaryWords&) const = default;
 };
-// {RA} and {RB}: both empty unless the frame mode is exactly "tcp" and angles are given. Otherwise
-// the name of the machine's first (second) rotary axis, "A" ("B") when absent or unnamed, and the
-// angle, negated for an axis whose `sign` is "negative", as an address number. Fails when an angle
-// is not finite.
+// {RA} and {RB} of a touch whose tool points along `tool_axis` (the point's frame axis, any
+// length): with tool centre point control the program commands the rotary axes directly, so they
+// are the machine's first and second rotary axis, each its name and the position that
+// `rotary_positions_for_tool_axis` finds for its kinematics, as an address number ({RB} empty on a
+// machine with one rotary axis). Both empty unless the frame mode is exactly "tcp" and an axis is
+// given, and when the machine's touch template (the only block that fills them) holds neither
+// "{RA}" nor "{RB}". Fails with the kinematics' text when the tool axis cannot be reached.
 [[nodiscard]] Result<RotaryWords> tcp_rotary_words(const Machine* machine, std::string_view frame_mode,
-                                                   std::optional<RotaryAngles> angles);
+                                                   std::optional<Vec3> tool_axis);
 
 // --- Heidenhain touch text
 // The filled text cut into lines, each with "MEASURING IN 3D" written "MEASURING IN 3-D", in a

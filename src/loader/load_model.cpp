@@ -2,6 +2,7 @@
 
 #include "app/read_file.h"
 #include "project/siphash.h"
+#include "loader/model_file.h"
 #include "loader/stl_reader.h"
 #include "occt_ffi/mesh_from_occt.h"
 #include "occt_import/import_shape.h"
@@ -35,11 +36,11 @@ Result<LoadedMesh> load_cad(const std::filesystem::path& path, ModelFormat forma
 }
 
 Result<LoadedMesh> load_stl(const std::filesystem::path& path) {
-    const Result<std::string> file = read_whole_file(path);
+    const Result<FileBytes> file = read_model_file(path);
     if (!file) {
         return fail(file.error());
     }
-    return parse_stl(*file);
+    return parse_stl(std::string_view(file->data(), file->size()));
 }
 
 }  // namespace

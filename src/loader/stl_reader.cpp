@@ -1,6 +1,7 @@
 #include "loader/stl_reader.h"
 
 #include "app/numbers.h"
+#include "bvh/parallel_chunks.h"
 
 #include <cstring>
 
@@ -94,6 +95,9 @@ LoadedMesh parse_ascii(std::string_view file) {
     return mesh;
 }
 
+// Files of this many records and more are decoded on all cores.
+constexpr std::size_t parallel_min_records = 1u << 16;
+
 Result<LoadedMesh> parse_binary(std::string_view file) {
     if (file.size() < binary_header_size + 4) {
         return fail("failed to fill whole buffer");
@@ -103,13 +107,17 @@ Result<LoadedMesh> parse_binary(std::string_view file) {
         return fail("failed to fill whole buffer");
     }
     LoadedMesh mesh;
-    mesh.triangles.reserve(count);
-    mesh.face_normals.reserve(count);
-    const char* record = file.data() + binary_header_size + 4;
-    for (std::uint64_t i = 0; i < count; ++i, record += binary_record_size) {
-        add_triangle(mesh, {read_vec3_le(record + 12), read_vec3_le(record + 24), read_vec3_le(record + 36)},
-                     read_vec3_le(record));
-    }
+    mesh.triangles.resize(count);
+    mesh.face_normals.resize(count);
+    const char* records = file.data() + binary_header_size + 4;
+    for_each_chunk(count, parallel_min_records, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const char* record = records + i * binary_record_size;
+            const Triangle t{read_vec3_le(record + 12), read_vec3_le(record + 24), read_vec3_le(record + 36)};
+            mesh.triangles[i] = t;
+            mesh.face_normals[i] = stl_face_normal(t, read_vec3_le(record));
+        }
+    });
     return mesh;
 }
 

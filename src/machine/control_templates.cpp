@@ -51,7 +51,9 @@ constexpr std::string_view fanuc_report_header[] = {
     "(RAPOR TEK SEFERDE ACILIR - TUM DPRNT SATIRLARI KAPANANA KADAR ACIK KALIR)",
     "POPEN",
 };
-constexpr std::string_view fanuc_report_line[] = {"DPRNT[NOKTA {N} *X{X}[43]*Y{Y}[43]*Z{Z}[43]*NOM{NOMV}[43]*FARK{DIFF}[43]]"};
+// A Fanuc control skips blanks inside a block, DPRNT included; only "*" prints a blank, so the point
+// number must stand apart from "NOKTA" by one.
+constexpr std::string_view fanuc_report_line[] = {"DPRNT[NOKTA*{N}*X{X}[43]*Y{Y}[43]*Z{Z}[43]*NOM{NOMV}[43]*FARK{DIFF}[43]]"};
 constexpr std::string_view fanuc_report_footer[] = {"PCLOS"};
 constexpr std::string_view fanuc_distance_report_line[] = {
     "(MESAFE RAPORU: {A} - {B})",

@@ -1,10 +1,24 @@
 #include "nc_lang/nc_template.h"
 
+#include <array>
+
 std::string fill_placeholders(std::string_view text, std::span<const Placeholder> placeholders) {
+    // Only positions holding the first character of some key can start a placeholder; the text
+    // between them is copied in one piece, so a long template costs one pass, not one comparison
+    // per key and character.
+    std::array<bool, 256> starts_key{};
+    for (const Placeholder& p : placeholders) {
+        if (!p.key.empty()) starts_key[static_cast<unsigned char>(p.key.front())] = true;
+    }
     std::string out;
     out.reserve(text.size());
     std::size_t at = 0;
     while (at < text.size()) {
+        std::size_t next = at;
+        while (next < text.size() && !starts_key[static_cast<unsigned char>(text[next])]) ++next;
+        out.append(text.substr(at, next - at));
+        at = next;
+        if (at == text.size()) break;
         const std::string_view rest = text.substr(at);
         const Placeholder* found = nullptr;
         for (const Placeholder& p : placeholders) {

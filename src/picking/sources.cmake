@@ -13,3 +13,6 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/picking/pick_dispatch_test.cpp
   tests/picking/hover_test.cpp
 )
+target_sources(vx_app PRIVATE
+  src/picking/picking_systems.cpp
+)

@@ -2,11 +2,11 @@
 
 #include "app/read_file.h"
 #include "bvh/model_queries.h"
+#include "bvh/parallel_chunks.h"
 
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -56,19 +56,11 @@ std::vector<std::optional<float>> scan_deviations(std::span<const Vec3> points, 
     const bool use_tree = has_matching_bvh(model);
     // Up to 3,000,000 points inside one frame: split over the cores; each point is independent, so
     // the result does not depend on the split.
-    const std::size_t workers =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(1, points.size() / 4096));
-    const std::size_t chunk = (points.size() + workers - 1) / workers;
-    auto run = [&](std::size_t w) {
-        for (std::size_t i = w * chunk; i < std::min(points.size(), (w + 1) * chunk); ++i) {
+    for_each_chunk(points.size(), 8192, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
             deviations[i] = deviation_of(model, use_tree, points[i], max_distance);
         }
-    };
-    std::vector<std::jthread> threads;
-    for (std::size_t w = 1; w < workers; ++w) {
-        threads.emplace_back(run, w);
-    }
-    run(0);
+    });
     return deviations;
 }
 

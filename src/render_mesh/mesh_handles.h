@@ -28,8 +28,14 @@ struct MeshHandles {
     // The model load the mesh was built from: a new model with the same triangle count still rebuilds.
     std::uint64_t mesh_key_load = 0;
 
-    // --- Measuring-point scene: its point count; all ones forces a rebuild
+    // --- Measuring-point scene: its point count (all ones forces a rebuild), the points' revision and
+    // whether result colours were shown
     std::uint64_t points_key_count = 0;
+    std::uint64_t points_key_revision = 0;
+    std::optional<bool> points_key_results;
+
+    // --- Temporary pick markers: the number of points shown by the last rebuild
+    std::uint64_t temp_pick_count = 0;
 
     // --- GUI
     std::string applied_theme;  // the GUI theme name last applied

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/derived_data.h"
+#include "codegen/wcs_branch_rules.h"
 #include "i18n/translate.h"
 #include "ui/toolbar_tools.h"
 
@@ -50,7 +51,7 @@ void prepare_frame(AppStateRes& s, float delta_seconds, const std::optional<std:
     if (s.toolbar_layout.empty()) s.toolbar_layout = default_toolbar_layout();
     set_language(s.language);
 
-    refresh_derived_plan_data(s, {});
+    refresh_derived_plan_data(s, check_wcs_branch);
 
     if (s.selection && !selection_exists(s)) s.selection.reset();
 

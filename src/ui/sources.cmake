@@ -6,6 +6,7 @@ target_sources(vx_core PRIVATE
   src/ui/file_commands.cpp
   src/ui/plan_edit.cpp
   src/ui/home_view.cpp
+  src/ui/status_hint.cpp
 )
 target_sources(vx_app PRIVATE
   src/ui/theme.cpp
@@ -21,6 +22,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/file_commands_test.cpp
   tests/ui/plan_edit_test.cpp
   tests/ui/home_view_test.cpp
+  tests/ui/status_hint_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_gui_test.cpp

@@ -8,6 +8,7 @@
 #include "render_mesh/mesh_handles.h"
 #include "ui/frame_prepare.h"
 #include "ui/message_surfaces.h"
+#include "ui/status_hint.h"
 #include "ui/theme.h"
 #include "ui/top_bar.h"
 #include "ui/widgets.h"
@@ -118,6 +119,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     const ViewportRect viewport{handles.viewport.left, handles.viewport.top, handles.viewport.right, handles.viewport.bottom};
 
     draw_toast(state, viewport);
+    if (auto hint = status_hint_text(state, false)) hint_label(*hint, viewport);
     // Then, in order: navigation toolbar, status hint, view cube; the windows from the simulation
     // to the branch editor; the command palette; the windows from the pre-generation messages to
     // the new branch; the coordinate readout and the pointer card.

@@ -1,5 +1,6 @@
 #include "bvh/triangle_bvh.h"
 
+#include "bvh/bvh_wide_layout.h"
 #include "bvh/triangle_geometry.h"
 
 #include <gtest/gtest.h>
@@ -97,10 +98,18 @@ std::vector<Triangle> grid(int n, float height) {
 }
 
 // Returns whether the ray hit anything.
+// bvh_ray_cast takes the widest instruction set the processor has; every other one available
+// here must answer alike.
 bool expect_ray_matches(const TriangleBvh& bvh, const std::vector<Triangle>& tris, Vec3 o, Vec3 d) {
     const auto expected = brute_ray(tris, o, d);
     const auto actual = bvh_ray_cast(bvh, tris, o, d);
     EXPECT_EQ(actual, expected) << o.x << ' ' << o.y << ' ' << o.z;
+    for (const LaneInstructions set : {LaneInstructions::Baseline, LaneInstructions::Avx}) {
+        if (lane_instructions_available(set) && is_finite(o) && is_finite(d)) {
+            EXPECT_EQ(wide_layout_cast(bvh.wide_layout, o, d, set), expected)
+                << "set " << static_cast<int>(set) << ": " << o.x << ' ' << o.y << ' ' << o.z;
+        }
+    }
     return expected.has_value();
 }
 
@@ -160,6 +169,53 @@ TEST(TriangleBvh, RaysThroughSharedEdgesAndVerticesPickTheLowestTriangle) {
     EXPECT_FALSE(bvh_ray_cast(bvh, tris, {-1.0f, 3.0f, 2.0f}, {1, 0, 0}));
 }
 
+TEST(TriangleBvh, AxisParallelRaysFromBoxPlanesMatchBruteForce) {
+    // Every box lies on integer planes: the rays start on them, run along them and carry +0 and −0
+    // direction components, where the slab test meets 0 · ∞ and ∞ of either sign.
+    std::vector<Triangle> tris = grid(12, 0.0f);
+    for (int j = 0; j < 6; ++j) {
+        for (int k = 0; k < 6; ++k) {
+            const Vec3 p{3.0f, float(j), float(k)};
+            tris.push_back({p, p + Vec3{0, 1, 0}, p + Vec3{0, 1, 1}});
+            tris.push_back({p, p + Vec3{0, 1, 1}, p + Vec3{0, 0, 1}});
+        }
+    }
+    const TriangleBvh bvh = build_bvh(tris);
+    const Vec3 directions[] = {{0, 0, -1},     {-0.0f, 0, -1},     {0, -0.0f, -1},  {-0.0f, -0.0f, -1},
+                               {1, 0, 0},      {-1, -0.0f, -0.0f}, {1, 0, -0.0f},   {0.5f, -0.0f, -1},
+                               {0, 1, -0.0f}, {-0.0f, -1, 0.25f}};
+    int hits = 0;
+    for (const Vec3& d : directions) {
+        for (int i = -1; i <= 13; ++i) {
+            for (int j = -1; j <= 7; ++j) {
+                for (const float z : {-1.0f, 0.0f, 0.5f, 1.0f, 3.0f}) {
+                    SCOPED_TRACE(testing::Message() << d.x << ' ' << d.y << ' ' << d.z);
+                    hits += expect_ray_matches(bvh, tris, {float(i), float(j), z}, d);
+                    hits += expect_ray_matches(bvh, tris, {float(i) + 0.5f, float(j), z}, d);
+                }
+            }
+        }
+    }
+    EXPECT_GT(hits, 1000);
+}
+
+TEST(TriangleBvh, LeavesOfSeveralPacksAndPartlyFilledPacksMatchBruteForce) {
+    // Twenty coincident copies make one leaf of three packs of eight, the last one partly filled;
+    // leaves of four to eight triangles fill one or both halves of a pack.
+    std::mt19937 rng(11);
+    std::vector<Triangle> tris = random_soup(rng, 1500);
+    tris.insert(tris.end(), 20, Triangle{Vec3{60, 60, 60}, Vec3{61, 60, 60}, Vec3{60, 61, 60}});
+    const TriangleBvh bvh = build_bvh(tris);
+    int hits = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const Vec3 o = random_point(rng, 70.0f);
+        const Vec3 target = i % 3 == 0 ? tris[rng() % tris.size()][rng() % 3] : random_point(rng, 60.0f);
+        hits += expect_ray_matches(bvh, tris, o, target - o);
+    }
+    EXPECT_GT(hits, 150);
+    EXPECT_EQ(bvh_ray_cast(bvh, tris, {60.25f, 60.25f, 65.0f}, {-0.0f, 0, -1}), (BvhRayHit{5.0f, 1500}));
+}
+
 TEST(TriangleBvh, LargeTreeBuiltOnSeveralThreadsIsSound) {
     std::vector<Triangle> tris = grid(200, 1.0f);  // 80,000 triangles: the halves are built in parallel
     std::mt19937 rng(3);
@@ -207,6 +263,12 @@ TEST(TriangleBvh, ClosestPointsMatchBruteForce) {
         ASSERT_EQ(actual.has_value(), expected.has_value());
         if (expected) {
             EXPECT_EQ(*actual, *expected);
+        }
+        for (const LaneInstructions set : {LaneInstructions::Baseline, LaneInstructions::Avx}) {
+            if (lane_instructions_available(set)) {
+                EXPECT_EQ(wide_layout_closest_point(bvh.wide_layout, p, max_distance, set), expected)
+                    << "set " << static_cast<int>(set);
+            }
         }
     }
 }
@@ -287,6 +349,25 @@ TEST(TriangleBvh, NonFiniteTrianglesAreLeftOutAndCounted) {
     EXPECT_EQ(all.size(), tris.size() - 3);
     const std::vector<Triangle> only_nan{{Vec3{nan, 0, 0}, Vec3{0, 0, 0}, Vec3{1, 0, 0}}};
     EXPECT_TRUE(build_bvh(only_nan).nodes.empty());
+}
+
+TEST(TriangleBvh, NonFiniteTrianglesOfALargeMeshAreLeftOutOnEveryThread) {
+    // 80,000 triangles: the centroids are made on several threads, and the gaps left by the
+    // non-finite triangles of different chunks are closed up.
+    std::vector<Triangle> tris = grid(200, 0.0f);
+    const std::size_t broken[] = {0, 5, 20'001, 40'000, 79'999};
+    for (const std::size_t i : broken) {
+        tris[i][i % 3].y = std::numeric_limits<float>::quiet_NaN();
+    }
+    const TriangleBvh bvh = build_bvh(tris);
+    EXPECT_EQ(bvh.skipped_non_finite, std::size(broken));
+    expect_sound_tree(bvh, tris);
+    const std::vector<std::uint64_t> all = bvh_query_aabb(bvh, tris, {-1, -1, -1}, {201, 201, 1});
+    ASSERT_EQ(all.size(), tris.size() - std::size(broken));
+    for (const std::size_t i : broken) {
+        EXPECT_FALSE(std::binary_search(all.begin(), all.end(), i));
+    }
+    expect_ray_matches(bvh, tris, {100.5f, 100.25f, 1}, {0, 0, -1});
 }
 
 TEST(ClosestPointOnTriangle, EachRegion) {

@@ -34,7 +34,7 @@ std::string joined(const ProgramLines& lines) {
 // Probed from (7, 24) towards (10, 20): direction (0.6, -0.8, 0).
 constexpr TouchPositions touch{{10.0f, 20.0f, -3.0f}, {7.0f, 24.0f, -3.0f}, {7.0f, 24.0f, 10.0f}};
 
-std::vector<Block> write_all_blocks(const Machine& machine, std::uint64_t circle_temp) {
+std::vector<Block> write_all_blocks(const Machine& machine, std::uint64_t circle_temp, Vec3 tool_axis) {
     const Machine* m = &machine;
     std::vector<Block> blocks;
     const auto add = [&](std::string name, const ProgramLines& lines) { blocks.push_back({std::move(name), joined(lines)}); };
@@ -47,7 +47,7 @@ std::vector<Block> write_all_blocks(const Machine& machine, std::uint64_t circle
     EXPECT_TRUE(push_move_template_lines(move, m, machine.rapid_line, {12.5f, -3.0f, 0.0f}, 1000.0f));
     add("move template", move);
 
-    const Result<RotaryWords> rotary = tcp_rotary_words(m, "tcp", RotaryAngles{10.0f, -5.0f});
+    const Result<RotaryWords> rotary = tcp_rotary_words(m, "tcp", tool_axis);
     add("rotary words", {rotary->ra + " " + rotary->rb});
 
     ProgramLines touch_lines;
@@ -90,8 +90,9 @@ std::vector<Block> write_all_blocks(const Machine& machine, std::uint64_t circle
     return blocks;
 }
 
-void expect_blocks(const Machine& machine, std::uint64_t circle_temp, const std::vector<Block>& expected) {
-    const std::vector<Block> written = write_all_blocks(machine, circle_temp);
+void expect_blocks(const Machine& machine, std::uint64_t circle_temp, Vec3 tool_axis,
+                   const std::vector<Block>& expected) {
+    const std::vector<Block> written = write_all_blocks(machine, circle_temp, tool_axis);
     ASSERT_EQ(written.size(), expected.size());
     for (std::size_t i = 0; i < written.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
@@ -122,7 +123,8 @@ Machine fanuc_machine() {
     m.fanuc_offset_type = "C";
     m.fanuc_offset_range = 400;
     m.rapid_line = "G0 X{X} Y{Y} Z{Z} F{F}";
-    m.axes = {named_axis("A", ""), named_axis("C", "negative")};
+    // Trunnion table: A about X carrying C about Z (turning the other way).
+    m.axes = {kinematic_axis("A", {1, 0, 0}, "table", ""), kinematic_axis("C", {0, 0, 1}, "table", "negative")};
     m.touch_block = "(NOKTA {N})\n"
                     "G0 X{APP_X} Y{APP_Y} Z{APP_Z} {RA} {RB} F{RAPID_F}\n"
                     "G31 X{X} Y{Y} Z{Z} F{PROBE_F}\n"
@@ -142,7 +144,8 @@ Machine heidenhain_machine() {
     m.hh_park_m140 = true;
     m.probe_radius_src = "auto";
     m.rapid_line = "L Z{Z} FMAX\nL X{X} Y{Y} F{F}";
-    m.axes = {named_axis("B", "negative"), named_axis("C", "")};
+    // B in the head (turning the other way), C in the table.
+    m.axes = {kinematic_axis("B", {0, 1, 0}, "head", "negative"), kinematic_axis("C", {0, 0, 1}, "table", "")};
     m.touch_block = "; Nokta {N}\r\n"
                     "L X{APP_X} Y{APP_Y} Z{APP_Z} {RA} {RB} F{RAPID_F}\r\n"
                     "L X{X} Y{Y} Z{Z} F{PROBE_F}\r\n"
@@ -155,14 +158,15 @@ Machine heidenhain_machine() {
 class GoldenBlocks : public UnderLocale {};
 
 TEST_P(GoldenBlocks, Siemens840D) {
-    expect_blocks(siemens_machine(), 152, {
+    expect_blocks(siemens_machine(), 152, {0.0f, -0.5f, 0.8660254f}, {
         {"safe position",
-         "SUPA G0 X100 Y0 Z-50.5 D0  ; güvenli başlangıç G0 Z-9\n"
+         "SUPA G0 Z-50.5 D0  ; güvenli başlangıç G0 Z-9\n"
+         "SUPA G0 X100 Y0\n"
          "D1\n"},
         {"move template",
          "G0 X12.5 Y-3 Z0 F1000\n"},
-        {"rotary words",
-         "A10 B-5\n"},
+        {"rotary words",  // the built-in touch block has no rotary words
+         " \n"},
         {"touch block",
          "G0 X7 Y24 Z-3 F1000\n"
          "STOPRE\n"
@@ -242,16 +246,17 @@ TEST_P(GoldenBlocks, Siemens840D) {
 }
 
 TEST_P(GoldenBlocks, Fanuc) {
-    expect_blocks(fanuc_machine(), 106, {
+    expect_blocks(fanuc_machine(), 106, {0.0f, -0.5f, 0.8660254f}, {
         {"safe position",
-         "G53 G0 X100. Y0. Z-50.5  (GUVENLI BASLANGIC G0 Z-9)\n"},
+         "G53 G0 Z-50.5  (GUVENLI BASLANGIC G0 Z-9)\n"
+         "G53 G0 X100. Y0.\n"},
         {"move template",
          "G0 X12.5 Y-3. Z0. F1000.\n"},
         {"rotary words",
-         "A10. C5.\n"},
+         "A-30. C0.\n"},
         {"touch block",
          "(NOKTA 3)\n"
-         "G0 X7. Y24. Z-3. A10. C5. F1000.\n"
+         "G0 X7. Y24. Z-3. A-30. C0. F1000.\n"
          "G31 X11.2 Y18.4 Z-3. F100.\n"
          "IF[#5061EQ0]THEN#3000=65203\n"
          "_Xt=#5061\n"
@@ -322,7 +327,7 @@ TEST_P(GoldenBlocks, Fanuc) {
 }
 
 TEST_P(GoldenBlocks, Heidenhain) {
-    expect_blocks(heidenhain_machine(), 1650, {
+    expect_blocks(heidenhain_machine(), 1650, {0.5f, 0.0f, 0.8660254f}, {
         {"safe position",
          "L M140 MB MAX  ; güvenli başlangıç G0 Z-9\n"
          "L X100 Y0 R0 FMAX M91\n"},
@@ -330,10 +335,10 @@ TEST_P(GoldenBlocks, Heidenhain) {
          "L Z0 FMAX\n"
          "L X12.5 Y-3 F1000\n"},
         {"rotary words",
-         "B-10 C-5\n"},
+         "B-30 C0\n"},
         {"touch block",
          "; Nokta 3\n"
-         "L X7 Y24 Z-3 B-10 C-5 F1000\n"
+         "L X7 Y24 Z-3 B-30 C0 F1000\n"
          "L X11.2 Y18.4 Z-3 F100\n"
          "L X7 Y24 Z10 FMAX\n"
          "; STYLI RADIUS DUZELTMESI (takim tablosu)\n"

@@ -25,11 +25,22 @@ TEST(SafePosition, WritesNothingWithoutAMachineOrASafePosition) {
     EXPECT_EQ(lines, ProgramLines{"keep"});
 }
 
-TEST(SafePosition, HeidenhainWithoutM140MovesAllThreeAxesInOneLine) {
-    const Machine m = machine_with("heidenhain", Vec3{-0.0004f, 250.0f, 1e7f});
-    ProgramLines lines;
-    EXPECT_TRUE(*emit_safe_position(lines, &m, "park"));
-    EXPECT_EQ(lines, ProgramLines{"L X0 Y250 Z10000000 R0 FMAX M91  ; park"});
+TEST(SafePosition, RetractsTheToolAxisAloneBeforeXAndY) {
+    struct Case { const char* control; bool m140; ProgramLines expected; };
+    const Case cases[] = {
+        {"heidenhain", false, {"L Z10000000 R0 FMAX M91  ; park", "L X0 Y250 R0 FMAX M91"}},
+        {"heidenhain", true, {"L M140 MB MAX  ; park", "L X0 Y250 R0 FMAX M91"}},
+        {"fanuc", false, {"G53 G0 Z10000000.  (PARK)", "G53 G0 X0. Y250."}},
+        {"siemens", false, {"SUPA G0 Z10000000 D0  ; park", "SUPA G0 X0 Y250", "D1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        Machine m = machine_with(c.control, Vec3{-0.0004f, 250.0f, 1e7f});
+        m.hh_park_m140 = c.m140;
+        ProgramLines lines;
+        EXPECT_TRUE(*emit_safe_position(lines, &m, "park"));
+        EXPECT_EQ(lines, c.expected);
+    }
 }
 
 TEST(SafePosition, RefusesANonFiniteCoordinateAndAppendsNothing) {

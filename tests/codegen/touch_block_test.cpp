@@ -124,24 +124,6 @@ TEST(MeasureStatus, OnlyALoneStatusVariableGetsItsIndex) {
     EXPECT_EQ(index_measure_status(""), "");
 }
 
-TEST(RotaryWords, OnlyInTcpModeWithAngles) {
-    EXPECT_EQ(*tcp_rotary_words(nullptr, "cycle800", RotaryAngles{10, -5}), RotaryWords{});
-    EXPECT_EQ(*tcp_rotary_words(nullptr, "tcp", std::nullopt), RotaryWords{});
-    EXPECT_EQ(*tcp_rotary_words(nullptr, "TCP", RotaryAngles{10, -5}), RotaryWords{});
-    EXPECT_EQ(*tcp_rotary_words(nullptr, "tcp", RotaryAngles{10, -5}), (RotaryWords{"A10", "B-5"}));
-
-    Machine one_axis;
-    one_axis.axes = {named_axis("B", "negative")};
-    EXPECT_EQ(*tcp_rotary_words(&one_axis, "tcp", RotaryAngles{30, 0.0004f}), (RotaryWords{"B-30", "B0"}));
-    Machine unnamed;
-    unnamed.axes = {named_axis("", "Negative"), named_axis("", "negative")};
-    EXPECT_EQ(*tcp_rotary_words(&unnamed, "tcp", RotaryAngles{30, 0}), (RotaryWords{"A30", "B0"}));
-
-    const Result<RotaryWords> broken = tcp_rotary_words(&one_axis, "tcp", RotaryAngles{nan_value, 0});
-    ASSERT_FALSE(broken);
-    EXPECT_EQ(broken.error(), "döner eksen açısı B sonlu bir sayı değil (NaN) — NC kodu yazılamaz.");
-}
-
 TEST(HeidenhainTouchLines, RewritesOldCycleWordingAndTheToolLengthSubtraction) {
     const std::vector<std::string> lines = normalize_heidenhain_touch_lines(
         "TCH PROBE 4.3 MEASURING IN 3D SET UP 2\r\n"

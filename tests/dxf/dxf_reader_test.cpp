@@ -1,8 +1,11 @@
 #include "dxf/dxf_drawing.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -128,5 +131,54 @@ TEST(DxfReader, RealDrawingsLoad) {
         ASSERT_TRUE(drawing) << drawing.error();
         EXPECT_EQ(drawing->circles.size(), c.circles);
         EXPECT_FALSE(drawing->segments.empty());
+    }
+}
+
+// Fixtures written by tests/fixtures/dxf/make_dxf_fixtures.py with ezdxf: one plate in millimetres
+// as R12 (no units), R2000 (mm), R2007 (cm), R2013 (inch) and R2018 (m). expected.json holds what
+// ezdxf reads from each, converted to millimetres.
+TEST(DxfReader, FixturesOfSeveralVersionsAndUnitsReadAsEzdxfReadsThem) {
+    const std::filesystem::path dir = std::filesystem::path(VX_SOURCE_DIR) / "tests" / "fixtures" / "dxf";
+    const nlohmann::json all = nlohmann::json::parse(std::ifstream(dir / "expected.json"));
+    ASSERT_EQ(all.size(), 5u);
+    auto vec3 = [](const nlohmann::json& v) { return Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; };
+    auto expect_near = [](Vec3 actual, Vec3 expected, float tolerance_mm) {
+        EXPECT_NEAR(actual.x, expected.x, tolerance_mm);
+        EXPECT_NEAR(actual.y, expected.y, tolerance_mm);
+        EXPECT_NEAR(actual.z, expected.z, tolerance_mm);
+    };
+    for (const auto& [name, expected] : all.items()) {
+        SCOPED_TRACE(name);
+        const Result<DxfDrawing> drawing = load_dxf_file(dir / name);
+        ASSERT_TRUE(drawing) << drawing.error();
+        EXPECT_EQ(drawing->entity_count, expected["entity_count"].get<std::uint64_t>());
+        EXPECT_EQ(drawing->skipped_count, expected["skipped_count"].get<std::uint64_t>());
+        ASSERT_EQ(drawing->circles.size(), expected["circles"].size());
+        for (std::size_t k = 0; k < drawing->circles.size(); ++k) {
+            const nlohmann::json& circle = expected["circles"][k];
+            expect_near(drawing->circles[k].centre, vec3(circle), 1e-4f);
+            EXPECT_NEAR(drawing->circles[k].radius, circle[3].get<float>(), 1e-4f);
+        }
+        ASSERT_EQ(drawing->points.size(), expected["points"].size());
+        expect_near(drawing->points[0], vec3(expected["points"][0]), 1e-4f);
+        // Extents of all pieces, and of the pieces around the slot (its bulged ends reach out to
+        // x = 31 and 69; bulges turned the wrong way would stop at 39 and 61). Arcs are cut into
+        // chords whose ends lie on the arc, so a few hundredths of a millimetre may be missing.
+        Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
+        Vec3 slot_low = low, slot_high = high;
+        for (const DxfSegment& segment : drawing->segments) {
+            for (const Vec3& p : segment) {
+                low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+                if (p.x > 25 && p.x < 75 && p.y > 20 && p.y < 40) {
+                    slot_low = {std::min(slot_low.x, p.x), std::min(slot_low.y, p.y), std::min(slot_low.z, p.z)};
+                    slot_high = {std::max(slot_high.x, p.x), std::max(slot_high.y, p.y), std::max(slot_high.z, p.z)};
+                }
+            }
+        }
+        expect_near(low, vec3(expected["extents_min"]), 0.05f);
+        expect_near(high, vec3(expected["extents_max"]), 0.05f);
+        expect_near(slot_low, vec3(expected["slot_extents_min"]), 0.05f);
+        expect_near(slot_high, vec3(expected["slot_extents_max"]), 0.05f);
     }
 }

@@ -78,7 +78,7 @@ constexpr RecordedText recorded_texts[] = {
         {"siemens", "touch_block", 281, 12, 0xe52b351fu},
         {"siemens", "program_footer", 136, 9, 0xc982ef9du},
         {"fanuc", "report_header", 80, 2, 0x78cf4db2u},
-        {"fanuc", "report_line", 73, 1, 0x21d747e5u},
+        {"fanuc", "report_line", 72, 1, 0xc3beab90u},
         {"fanuc", "report_footer", 5, 1, 0x8b93e825u},
         {"fanuc", "distance_report_line", 67, 4, 0xcc9fa64cu},
         {"fanuc", "diameter_report_line", 102, 4, 0x4c61dd0fu},

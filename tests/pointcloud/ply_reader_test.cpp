@@ -1,9 +1,11 @@
 #include "pointcloud/point_cloud.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -39,6 +41,25 @@ TEST(PlyReader, ReadsAsciiAndBothBinaryOrders) {
                               "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
                               "7 1 2 3\n8 1 abc 3\n9 4 5 6\n3 0 1 2\n";
     EXPECT_EQ(*parse_ply(mixed), (std::vector<Vec3>{{1, 2, 3}, {4, 5, 6}}));
+}
+
+// Fixtures written by tests/fixtures/ply/make_ply_fixtures.py (Python's struct module): x, y, z
+// among other vertex properties (nx first), then a face element; the coordinates as f32 in
+// expected.json.
+TEST(PlyReader, FixturesOfEveryFormatGiveTheWrittenPoints) {
+    const std::filesystem::path dir = std::filesystem::path(VX_SOURCE_DIR) / "tests" / "fixtures" / "ply";
+    const nlohmann::json expected_json = nlohmann::json::parse(std::ifstream(dir / "expected.json"));
+    std::vector<Vec3> expected;
+    for (const nlohmann::json& p : expected_json["points"]) {
+        expected.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+    }
+    ASSERT_EQ(expected.size(), 5u);
+    for (const char* name : {"scan_ascii.ply", "scan_binary_le.ply", "scan_binary_be.ply"}) {
+        SCOPED_TRACE(name);
+        const Result<PointCloud> cloud = load_point_cloud(dir / name, LoadedMesh{});
+        ASSERT_TRUE(cloud) << cloud.error();
+        EXPECT_EQ(cloud->points, expected);
+    }
 }
 
 TEST(PlyReader, FailuresCarryTheirText) {

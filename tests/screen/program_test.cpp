@@ -7,7 +7,10 @@
 #include "platform/os/dialogs.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
+#include "render_mesh/markers.h"
 #include "render_mesh/mesh_handles.h"
+#include "platform/render/camera.h"
+#include "platform/render/scene.h"
 #include "splash/splash_system.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +33,16 @@ struct Program {
     AppStateRes& state() { return app.world().resource<AppStateRes>(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) app.update();
+    }
+    void click_at(float x, float y) {
+        auto& input = app.world().resource<window::WindowBackend>().input_collector();
+        input.mouse_x = x;
+        input.mouse_y = y;
+        frames(2);
+        input.mouse_button_event(0, true);
+        frames(1);
+        input.mouse_button_event(0, false);
+        frames(2);
     }
     render::Image screenshot() {
         render::Image shot;
@@ -77,12 +90,41 @@ TEST(Program, OpensAStepModelShowsItAndReopensTheSavedProject) {
     EXPECT_FALSE(differs_from_background(shot, static_cast<int>(viewport.left) + 5, static_cast<int>(viewport.top) + 5));
     if (const char* keep = std::getenv("VX_PROGRAM_TEST_PNG")) (void)render::write_png(shot, keep);
 
-    // Save the project with one point, then reopen it: the same plan and the model again.
-    ProbePoint point;
-    point.id = 0;
-    point.pos = {20, 15, 20};
-    program.state().points.push_back(point);
-    program.state().next_id = 1;
+    // Click the top face in NOKTA mode: a measuring point appears where the ray meets the face.
+    PointGroup branch;
+    branch.id = 0;
+    branch.name = "Üst";
+    program.state().groups.push_back(branch);
+    program.state().next_feature_id = 1;
+    program.state().active_group = 0;
+    program.state().pick_mode = PickMode::Point;
+    program.frames(2);
+    const auto camera = program.app.world().single<MainCamera, render::Transform, render::Projection>();
+    ASSERT_TRUE(camera);
+    const auto target = render::world_to_viewport(*program.app.world().get<render::Projection>(camera.entity),
+                                                  *program.app.world().get<render::Transform>(camera.entity),
+                                                  {1280.0f, 800.0f}, {30.0f, 25.0f, 20.0f});
+    ASSERT_TRUE(target.has_value());
+    program.click_at(target->x, target->y);
+    ASSERT_EQ(program.state().points.size(), 1u);
+    const ProbePoint point = program.state().points[0];
+    EXPECT_NEAR(point.pos.z, 20.0f, 1e-3);
+    EXPECT_NEAR(point.pos.x, 30.0f, 0.5f);
+    EXPECT_NEAR(point.normal.z, 1.0f, 1e-4);
+    EXPECT_EQ(point.branch_id, std::optional<std::uint64_t>(0));
+    for (const render::Vec3 more : {render::Vec3{8.0f, 8.0f, 20.0f}, render::Vec3{34.0f, 8.0f, 20.0f}}) {
+        const auto at = render::world_to_viewport(*program.app.world().get<render::Projection>(camera.entity),
+                                                  *program.app.world().get<render::Transform>(camera.entity),
+                                                  {1280.0f, 800.0f}, more);
+        ASSERT_TRUE(at.has_value());
+        program.click_at(at->x, at->y);
+    }
+    EXPECT_EQ(program.state().points.size(), 3u);
+    program.frames(3);
+    if (const char* keep = std::getenv("VX_PROGRAM_TEST_POINTS_PNG")) (void)render::write_png(program.screenshot(), keep);
+
+    // Save the project with the points, then reopen it: the same plan and the model again.
+    const std::vector<ProbePoint> saved = program.state().points;
     program.dialogs->file_answers.push_back(dir / "plan");
     program.state().pending_tool_press = "save";
     program.frames(2);
@@ -91,9 +133,9 @@ TEST(Program, OpensAStepModelShowsItAndReopensTheSavedProject) {
     program.dialogs->file_answers.push_back(dir / "plan.vxproj");
     program.state().pending_tool_press = "project_open";
     program.frames(2);
-    ASSERT_EQ(program.state().points.size(), 1u);
-    EXPECT_EQ(program.state().points[0].pos, point.pos);
+    ASSERT_EQ(program.state().points.size(), saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(program.state().points[i].pos, saved[i].pos);
     EXPECT_TRUE(program.state().mesh.has_value());
-    EXPECT_EQ(program.state().log.back().text, "Proje açıldı — 1 nokta");
+    EXPECT_EQ(program.state().log.back().text, "Proje açıldı — 3 nokta");
     fs::remove_all(dir);
 }

@@ -1,0 +1,121 @@
+// Loading models: our whole load_model of the largest STEP file in the shared data folder against
+// a bare OpenCASCADE read and mesh of the same file, and a generated binary STL of 1,000,000
+// triangles against assimp's loader, in one run. Without the shared data folder the STEP pair is
+// left out (and says so).
+#include "bench/bench_support.h"
+#include "loader/load_model.h"
+#include "loader/model_file.h"
+#include "loader/stl_reader.h"
+#include "occt_import/bare_import.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#include <fmt/core.h>
+
+#include <optional>
+
+namespace {
+
+
+// The largest .stp / .step file under <shared data>/step, if any.
+std::optional<std::filesystem::path> largest_step_file() {
+    const std::filesystem::path data = bench::shared_data_dir();
+    std::error_code error;
+    if (data.empty() || !std::filesystem::is_directory(data / "step", error)) {
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> largest;
+    std::uintmax_t largest_size = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "step")) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && (extension == ".stp" || extension == ".step") &&
+            (!largest || entry.file_size() > largest_size)) {
+            largest = entry.path();
+            largest_size = entry.file_size();
+        }
+    }
+    return largest;
+}
+
+void load_model_ours(benchmark::State& state, const std::filesystem::path& path) {
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        const Result<LoadedMesh> mesh = load_model(path);
+        if (!mesh) {
+            state.SkipWithError(mesh.error().c_str());
+            break;
+        }
+        triangles = mesh->triangles.size();
+    }
+    state.counters["triangles"] = double(triangles);
+}
+
+void step_bare_occt(benchmark::State& state, const std::filesystem::path& path) {
+    BareOcctMesh mesh;
+    for (auto _ : state) {
+        mesh = occt_bare_read_and_mesh_step(path.string(), cad_linear_deflection_mm, cad_angular_deflection_rad);
+        if (!mesh.is_read) {
+            state.SkipWithError("OpenCASCADE could not read the file");
+            break;
+        }
+    }
+    state.counters["triangles"] = double(mesh.triangle_count);
+}
+
+// Our STL reader alone: the file's bytes and the parse, as load_model reads them, but no tree.
+void stl_parse_ours(benchmark::State& state, const std::filesystem::path& path) {
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        const Result<FileBytes> bytes = read_model_file(path);
+        const Result<LoadedMesh> mesh =
+            bytes ? parse_stl(std::string_view(bytes->data(), bytes->size())) : Result<LoadedMesh>(fail(bytes.error()));
+        if (!mesh) {
+            state.SkipWithError(mesh.error().c_str());
+            break;
+        }
+        triangles = mesh->triangles.size();
+    }
+    state.counters["triangles"] = double(triangles);
+}
+
+// assimp's loader with no post-processing steps: what it must do to hand over the triangles.
+void stl_assimp(benchmark::State& state, const std::filesystem::path& path) {
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(path.string(), 0);
+        if (scene == nullptr || scene->mNumMeshes == 0) {
+            state.SkipWithError(importer.GetErrorString());
+            break;
+        }
+        triangles = 0;
+        for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+            triangles += scene->mMeshes[m]->mNumFaces;
+        }
+    }
+    state.counters["triangles"] = double(triangles);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (const std::optional<std::filesystem::path> step = largest_step_file()) {
+        fmt::print("STEP file: {} ({} bytes)\n", step->string(), std::filesystem::file_size(*step));
+        bench::register_timed("step/load_model_ours", 3, [step](benchmark::State& s) { load_model_ours(s, *step); });
+        bench::register_timed("step/bare_occt", 3, [step](benchmark::State& s) { step_bare_occt(s, *step); });
+        pairs.emplace_back("step/load_model_ours", "step/bare_occt");
+    } else {
+        fmt::print("STEP: left out, no shared data folder with step/ (set VX_SHARED_DATA_DIR)\n");
+    }
+    const bench::TempDir temp;
+    const std::filesystem::path stl = temp.path() / "torus_1M.stl";
+    bench::write_binary_stl(stl, bench::bumpy_torus(1000, 500));  // 1,000,000 triangles
+    fmt::print("STL file: {} ({} bytes)\n", stl.string(), std::filesystem::file_size(stl));
+    bench::register_timed("stl_1M/load_model_ours", 5, [stl](benchmark::State& s) { load_model_ours(s, stl); });
+    bench::register_timed("stl_1M/parse_ours", 5, [stl](benchmark::State& s) { stl_parse_ours(s, stl); });
+    bench::register_timed("stl_1M/assimp", 5, [stl](benchmark::State& s) { stl_assimp(s, stl); });
+    pairs.emplace_back("stl_1M/load_model_ours", "stl_1M/assimp");
+    pairs.emplace_back("stl_1M/parse_ours", "stl_1M/assimp");
+    return bench::run_and_print_ratios(argc, argv, pairs);
+}

@@ -1,0 +1,239 @@
+#include "bvh/bvh_wide_layout.h"
+
+#include "bvh/float4.h"
+#include "bvh/float8.h"
+#include "bvh/node_stack.h"
+#include "bvh/parallel_chunks.h"
+#include "bvh/triangle_geometry.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float infinity = std::numeric_limits<float>::infinity();
+constexpr std::uint32_t no_triangle = std::numeric_limits<std::uint32_t>::max();
+
+bool is_leaf(const BvhNode& node) { return node.count != 0; }
+
+std::uint32_t packs_for(std::uint32_t triangle_count) { return (triangle_count + bvh_lanes - 1) / bvh_lanes; }
+
+// --- Building
+
+BvhWideNode empty_wide_node() {
+    BvhWideNode node{};
+    for (int axis = 0; axis < 3; ++axis) {
+        std::fill_n(node.bounds[0][axis], bvh_lanes, infinity);
+        std::fill_n(node.bounds[1][axis], bvh_lanes, -infinity);
+    }
+    return node;
+}
+
+float half_area(const BvhNode& node) {
+    const Vec3 e = node.max - node.min;
+    return e.x * e.y + e.y * e.z + e.z * e.x;
+}
+
+template <std::size_t width>
+void set_lane(float (&lanes)[3][width], int lane, Vec3 v) {
+    lanes[0][lane] = v.x;
+    lanes[1][lane] = v.y;
+    lanes[2][lane] = v.z;
+}
+
+// Ranges of this many triangles or more have their packs filled on several threads.
+constexpr std::size_t parallel_fill_min_triangles = 1u << 16;
+
+class LayoutBuilder {
+public:
+    LayoutBuilder(const TriangleBvh& bvh, std::span<const Triangle> triangles, BvhWideLayout& layout)
+        : bvh_(bvh), triangles_(triangles), layout_(layout) {}
+
+    void build() {
+        first_pack_.assign(bvh_.nodes.size(), 0);
+        std::uint32_t pack_total = 0;
+        for (std::size_t i = 0; i < bvh_.nodes.size(); ++i) {
+            if (is_leaf(bvh_.nodes[i])) {
+                leaves_.push_back(static_cast<std::uint32_t>(i));
+                first_pack_[i] = pack_total;
+                pack_total += packs_for(bvh_.nodes[i].count);
+            }
+        }
+        layout_.packs.assign(pack_total, BvhTrianglePack{});
+        layout_.pack_triangles.assign(std::size_t{pack_total} * bvh_lanes, no_triangle);
+        fill_packs();
+        layout_.nodes.reserve(leaves_.size() / 2 + 1);
+        add_wide_node(0);
+    }
+
+private:
+    void fill_packs() {
+        // Whole leaves per chunk: every pack is written by one thread.
+        const std::size_t parallel_min_leaves = parallel_fill_min_triangles / bvh_lanes;
+        for_each_chunk(leaves_.size(), parallel_min_leaves, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                fill_leaf(leaves_[i]);
+            }
+        });
+    }
+
+    void fill_leaf(std::uint32_t leaf) {
+        const BvhNode& node = bvh_.nodes[leaf];
+        for (std::uint32_t j = 0; j < node.count; ++j) {
+            const std::uint32_t triangle = bvh_.tri_indices[node.first_or_left + j];
+            const Triangle& t = triangles_[triangle];
+            BvhTrianglePack& pack = layout_.packs[first_pack_[leaf] + j / bvh_lanes];
+            const int lane = static_cast<int>(j % bvh_lanes);
+            set_lane(pack.a, lane, t[0]);
+            set_lane(pack.b, lane, t[1]);
+            set_lane(pack.c, lane, t[2]);
+            layout_.pack_triangles[std::size_t{first_pack_[leaf]} * bvh_lanes + j] = triangle;
+        }
+    }
+
+    // The wide node over tree node `root`: its children are tree nodes below it, found by opening
+    // the inner child with the largest box until eight are found or only leaves are left; nodes
+    // are appended in pre-order.
+    std::uint32_t add_wide_node(std::uint32_t root) {
+        const auto index = static_cast<std::uint32_t>(layout_.nodes.size());
+        layout_.nodes.push_back(empty_wide_node());
+        std::uint32_t slots[bvh_lanes];
+        int slot_count = 0;
+        slots[slot_count++] = root;
+        while (slot_count < bvh_lanes) {
+            int widest = -1;
+            for (int k = 0; k < slot_count; ++k) {
+                const BvhNode& node = bvh_.nodes[slots[k]];
+                if (!is_leaf(node) && (widest < 0 || half_area(node) > half_area(bvh_.nodes[slots[widest]]))) {
+                    widest = k;
+                }
+            }
+            if (widest < 0) {
+                break;
+            }
+            const BvhNode& opened = bvh_.nodes[slots[widest]];
+            slots[widest] = opened.first_or_left;
+            slots[slot_count++] = opened.right;
+        }
+        for (int k = 0; k < slot_count; ++k) {
+            const BvhNode& node = bvh_.nodes[slots[k]];
+            const bool leaf = is_leaf(node);
+            const std::uint32_t child = leaf ? first_pack_[slots[k]] : add_wide_node(slots[k]);
+            BvhWideNode& wide = layout_.nodes[index];  // after the recursion: the vector may have moved
+            set_lane(wide.bounds[0], k, node.min);
+            set_lane(wide.bounds[1], k, node.max);
+            wide.child[k] = child;
+            wide.triangle_count[k] = leaf ? node.count : 0;
+        }
+        return index;
+    }
+
+    const TriangleBvh& bvh_;
+    std::span<const Triangle> triangles_;
+    BvhWideLayout& layout_;
+    std::vector<std::uint32_t> first_pack_;  // per tree node; meaningful for leaves
+    std::vector<std::uint32_t> leaves_;      // tree leaves in tree order
+};
+
+}  // namespace
+
+BvhWideLayout build_wide_layout(const TriangleBvh& bvh, std::span<const Triangle> triangles) {
+    BvhWideLayout layout;
+    if (!bvh.nodes.empty()) {
+        LayoutBuilder(bvh, triangles, layout).build();
+    }
+    return layout;
+}
+
+// --- Traversal, compiled once per instruction set
+
+namespace {
+
+// Box bounds computed in f32 can fall a few ulps inside the true ones, and a Möller–Trumbore t
+// a few ulps off the true hit: without this slack a ray along an edge or a face of a box could
+// skip the triangle that the brute-force test accepts.
+constexpr float t_slack = 1.0f + 1e-5f;
+// The same for distances to boxes and triangles.
+constexpr float distance_slack = 1.0f + 1e-5f;
+
+namespace baseline_lanes {
+using Lanes = Float4;
+#include "bvh/bvh_wide_traversal.inc"
+}  // namespace baseline_lanes
+
+#if VX_HAS_FLOAT8
+#pragma GCC push_options
+#pragma GCC target("avx")
+namespace avx_lanes {
+using Lanes = Float8;
+#include "bvh/bvh_wide_traversal.inc"
+}  // namespace avx_lanes
+#pragma GCC pop_options
+#endif
+
+}  // namespace
+
+bool lane_instructions_available(LaneInstructions set) {
+    switch (set) {
+    case LaneInstructions::Baseline:
+        return true;
+    case LaneInstructions::Avx:
+#if VX_HAS_FLOAT8
+        return __builtin_cpu_supports("avx");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+namespace {
+
+#if !VX_HAS_FLOAT8
+namespace avx_lanes = baseline_lanes;  // never taken: lane_instructions_available(Avx) is false
+#endif
+
+// One traversal on the lanes of `set`: `baseline` and `avx` are its two compilations.
+template <typename BaselineWalk, typename AvxWalk>
+auto walk_on(const BvhWideLayout& layout, LaneInstructions set, const BaselineWalk& baseline, const AvxWalk& avx)
+    -> decltype(baseline()) {
+    assert(lane_instructions_available(set) && "the processor lacks these instructions");
+    if (layout.nodes.empty()) {
+        return std::nullopt;
+    }
+    return set == LaneInstructions::Avx ? avx() : baseline();
+}
+
+LaneInstructions widest_lane_instructions() {
+    // Checked once: the processor does not change while the program runs.
+    static const LaneInstructions widest =
+        lane_instructions_available(LaneInstructions::Avx) ? LaneInstructions::Avx : LaneInstructions::Baseline;
+    return widest;
+}
+
+}  // namespace
+
+std::optional<BvhRayHit> wide_layout_cast(const BvhWideLayout& layout, Vec3 origin, Vec3 direction,
+                                          LaneInstructions set) {
+    return walk_on(
+        layout, set, [&] { return baseline_lanes::cast(layout, origin, direction); },
+        [&] { return avx_lanes::cast(layout, origin, direction); });
+}
+
+std::optional<BvhRayHit> wide_layout_cast(const BvhWideLayout& layout, Vec3 origin, Vec3 direction) {
+    return wide_layout_cast(layout, origin, direction, widest_lane_instructions());
+}
+
+std::optional<BvhClosestPoint> wide_layout_closest_point(const BvhWideLayout& layout, Vec3 point, float max_distance,
+                                                         LaneInstructions set) {
+    return walk_on(
+        layout, set, [&] { return baseline_lanes::closest(layout, point, max_distance); },
+        [&] { return avx_lanes::closest(layout, point, max_distance); });
+}
+
+std::optional<BvhClosestPoint> wide_layout_closest_point(const BvhWideLayout& layout, Vec3 point, float max_distance) {
+    return wide_layout_closest_point(layout, point, max_distance, widest_lane_instructions());
+}

@@ -1,0 +1,169 @@
+#include "codegen/capability_checks.h"
+
+#include "app/app_state.h"
+#include "app/path_geometry.h"
+#include "app/plan_lookup.h"
+#include "codegen/probe_tool.h"
+#include "machine/nc_text.h"
+#include "nc_lang/nc_number.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr float degrees_per_radian = 57.29578f;
+// Travel limits are met to within a thousandth, the resolution the programs write.
+constexpr float travel_slack = 0.001f;
+
+bool travel_unknown(const RotaryAxis& axis) { return axis.min == 0.0f && axis.max == 0.0f; }
+
+bool within_travel(const RotaryAxis& axis, float angle_deg) {
+    return angle_deg >= axis.min - travel_slack && angle_deg <= axis.max + travel_slack;
+}
+
+float component(Vec3 v, std::uint8_t index) { return index == 0 ? v.x : index == 1 ? v.y : v.z; }
+
+std::string three_axis_problem(float tilt_deg) {
+    return fmt::format("makine 3 eksenli — {:.1f}° eğik takım ekseni uygulanamaz", tilt_deg);
+}
+
+// One tilting axis: it alone tilts the tool, so without a turning axis the tool axis must lie in
+// the plane it swings in.
+std::optional<std::string> single_tilt_axis_problem(const RotaryAxis& tilt, std::uint8_t tilt_index, bool has_turning,
+                                                    Vec3 tool_axis, float tilt_deg) {
+    if (!has_turning && std::fabs(component(tool_axis, tilt_index)) > 0.02f) {
+        return fmt::format("{} ekseni tek başına bu yöne çeviremez (C ekseni yok)", tilt.name);
+    }
+    if (travel_unknown(tilt) || within_travel(tilt, tilt_deg) || within_travel(tilt, -tilt_deg)) return std::nullopt;
+    return fmt::format("{} ekseni ±{:.1f}° gerekiyor, kurs {:.0f}..{:.0f}", tilt.name, tilt_deg, tilt.min, tilt.max);
+}
+
+// Two tilting axes: the one about X takes the angle about X, the one about Y the angle about Y.
+std::optional<std::string> double_tilt_axes_problem(const std::vector<std::pair<const RotaryAxis*, std::uint8_t>>& tilts,
+                                                    Vec3 tool_axis) {
+    const float about_x = std::atan2(-tool_axis.y, tool_axis.z) * degrees_per_radian;
+    const float about_y = std::asin(std::clamp(tool_axis.x, -1.0f, 1.0f)) * degrees_per_radian;
+    for (const auto& [axis, index] : tilts) {
+        float angle = index == 0 ? about_x : about_y;
+        if (axis->sign == "negative") angle = -angle;
+        if (travel_unknown(*axis) || within_travel(*axis, angle)) continue;
+        return fmt::format("{} ekseni {:.1f}° gerekiyor, kurs {:.0f}..{:.0f}", axis->name, angle, axis->min, axis->max);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> orientation_problem(const Machine& machine, Vec3 tool_axis, float tilt_deg) {
+    if (machine.kinematics == "3axis") return three_axis_problem(tilt_deg);
+    std::vector<std::pair<const RotaryAxis*, std::uint8_t>> tilts;
+    bool has_named = false;
+    bool has_turning = false;
+    for (const RotaryAxis& axis : machine.axes) {
+        if (is_blank(axis.name)) continue;
+        has_named = true;
+        const std::optional<std::uint8_t> index = rotary_axis_index(axis);
+        if (!index) continue;
+        if (*index == 2) {
+            has_turning = true;
+        } else {
+            tilts.emplace_back(&axis, *index);
+        }
+    }
+    if (!has_named) {
+        if (machine.kinematics.empty()) return std::nullopt;
+        return three_axis_problem(tilt_deg);
+    }
+    if (tilts.empty()) return fmt::format("makinede eğen eksen (A/B) yok — {:.1f}° eğim uygulanamaz", tilt_deg);
+    if (tilts.size() == 1) {
+        return single_tilt_axis_problem(*tilts.front().first, tilts.front().second, has_turning, tool_axis, tilt_deg);
+    }
+    return double_tilt_axes_problem(tilts, tool_axis);
+}
+
+void check_tool_orientations(const AppStateRes& state, const Machine& machine, std::vector<std::string>& texts) {
+    std::set<std::pair<TiltOwner, std::uint64_t>> judged;
+    for (const ProbePoint& point : state.points) {
+        const std::optional<TiltFrame> frame = point_tilt_frame(state.params.frame_mode, point, state.groups);
+        if (!frame || !judged.insert({frame->owner_kind, frame->owner_id}).second) continue;
+        const float axis_length = length(frame->axis);
+        if (!(axis_length >= 1e-6f)) continue;
+        const Vec3 tool_axis = frame->axis * (1.0f / axis_length);
+        const float tilt_deg = std::acos(std::clamp(tool_axis.z, -1.0f, 1.0f)) * degrees_per_radian;
+        if (!(tilt_deg >= 0.05f)) continue;
+        const std::optional<std::string> problem = orientation_problem(machine, tool_axis, tilt_deg);
+        if (!problem) continue;
+        const PointGroup* branch = point.branch_id ? first_branch(state.groups, *point.branch_id) : nullptr;
+        texts.push_back(fmt::format("'{}' dalının döndürme ekseni makineye uymuyor: {}.", branch ? branch->name : "",
+                                    *problem));
+    }
+}
+
+void check_positions(const Machine& machine, std::vector<std::string>& texts) {
+    if (!machine.travel_min || !machine.travel_max) return;
+    const std::array<std::pair<const std::optional<Vec3>*, const char*>, 3> positions{{
+        {&machine.safe_pos, "Güvenli/park pozisyonu"},
+        {&machine.measure_start_pos, "Ölçüm başlangıç pozisyonu"},
+        {&machine.measure_end_pos, "Ölçüm bitiş pozisyonu"},
+    }};
+    constexpr std::array<char, 3> letters{'X', 'Y', 'Z'};
+    for (const auto& [position, label] : positions) {
+        if (!*position) continue;
+        for (std::uint8_t k = 0; k < 3; ++k) {
+            const float low = component(*machine.travel_min, k);
+            const float high = component(*machine.travel_max, k);
+            if (low == 0.0f && high == 0.0f) continue;
+            const float value = component(**position, k);
+            if (!(value < low - travel_slack || value > high + travel_slack)) continue;
+            texts.push_back(fmt::format("{}: {}{:.3f} kurs dışında ({:.0f}..{:.0f}).", label, letters[k], value, low, high));
+            break;
+        }
+    }
+}
+
+void check_tools_and_feeds(const AppStateRes& state, const Machine& machine, std::vector<std::string>& texts) {
+    if (machine.max_tools != 0) {
+        const std::string tool = probe_tool_number(state.params.tool_value, &machine);
+        const std::optional<std::uint64_t> number = parse_unsigned_decimal(trim_white_space(tool), UINT32_MAX);
+        if (number && *number > machine.max_tools) {
+            texts.push_back(fmt::format("Prob takım no {}, magazin kapasitesini ({}) aşıyor.", *number, machine.max_tools));
+        }
+    }
+    if (machine.max_tool_len > 0.0f && state.stylus_length > machine.max_tool_len) {
+        texts.push_back(fmt::format("Stylus boyu {:.0f} mm, makinenin en büyük takım boyunu ({:.0f} mm) aşıyor.",
+                                    state.stylus_length, machine.max_tool_len));
+    }
+    if (machine.rapid_mm_min > 0.0f && state.params.rapid_f > machine.rapid_mm_min) {
+        texts.push_back(fmt::format("Hızlı ilerleme F{:.0f}, makinenin hızlı ilerlemesinden ({:.0f} mm/dk) yüksek.",
+                                    state.params.rapid_f, machine.rapid_mm_min));
+    }
+}
+
+} // namespace
+
+std::optional<std::uint8_t> rotary_axis_index(const RotaryAxis& axis) {
+    const std::array<float, 3> size{std::fabs(axis.axis.x), std::fabs(axis.axis.y), std::fabs(axis.axis.z)};
+    const float largest = std::max({size[0], size[1], size[2]});
+    if (largest > 1e-6f) {
+        for (std::uint8_t k = 0; k < 3; ++k) {
+            if (size[k] == largest) return k;
+        }
+    }
+    const std::string name = ascii_upper(trim_white_space(axis.name));
+    if (name == "A") return 0;
+    if (name == "B") return 1;
+    if (name == "C") return 2;
+    return std::nullopt;
+}
+
+std::vector<std::string> check_machine_limits(const AppStateRes& state, const Machine& machine) {
+    std::vector<std::string> texts;
+    check_tool_orientations(state, machine, texts);
+    check_positions(machine, texts);
+    check_tools_and_feeds(state, machine, texts);
+    return texts;
+}

@@ -1,0 +1,25 @@
+// What the active machine can physically do against what the plan asks of it: tilted tool
+// orientations against the rotary axes and their travel, the park and measuring positions against
+// the linear travel, the probe tool against the magazine, the stylus against the longest tool and
+// the rapid feed against the machine's. Only warnings: a limit the machine does not state (0 or
+// absent) switches its test off.
+#pragma once
+#include "machine/machine.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppStateRes;
+
+// The machine axis a rotary axis turns about: 0 X (an A axis), 1 Y (B), 2 Z (C). Taken from the
+// largest component of its direction (X before Y before Z on ties); for an axis without direction
+// from its name ("A", "B", "C", blanks and case ignored); none otherwise.
+[[nodiscard]] std::optional<std::uint8_t> rotary_axis_index(const RotaryAxis& axis);
+
+// The warning texts of the capability checks in their fixed order: one per tilted branch or feature
+// whose tool orientation the rotary axes cannot reach (judged at its first point), one per park or
+// measuring position outside the travel, then tool number, stylus length and rapid feed. Empty when
+// all is well.
+[[nodiscard]] std::vector<std::string> check_machine_limits(const AppStateRes& state, const Machine& machine);

@@ -1,0 +1,251 @@
+#include "codegen/generate_code.h"
+
+#include "app/app_state.h"
+#include "app/derived_data.h"
+#include "app/message_log.h"
+#include "app/operation_sync.h"
+#include "app/plan_lookup.h"
+#include "app/plan_order.h"
+#include "codegen/comment_translation.h"
+#include "codegen/generation_checks.h"
+#include "codegen/generation_preconditions.h"
+#include "codegen/plan_digest.h"
+#include "codegen/program_writer.h"
+#include "codegen/sim_path.h"
+#include "codegen/wcs_branch_rules.h"
+#include "collision/state_collision.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One colliding move of the path check.
+struct PathCollision {
+    SimStep step;
+    std::size_t index = 0;
+    ProbeCollision collision;
+};
+
+struct PathCheck {
+    bool ran = false;
+    bool complete = true;
+    std::string not_run_reason;  // why it did not run
+    std::vector<PathCollision> collisions;
+};
+
+void refuse(AppStateRes& s, const std::string& text) {
+    log_message(s, text, LogLevel::Error);
+    s.generation_messages = {{MessageSeverity::Blocking, text}};
+    s.show_generation_messages = true;
+}
+
+Result<GeneratedProgram> write_plan(const AppStateRes& s) {
+    const MeasuringPlan plan = build_plan_points(s);
+    return write_program({.points = plan.points, .branch_entries = plan.branches, .params = s.params,
+                          .safe_z = plan_safe_height(s), .groups = s.groups, .machine = s.active_machine_record()});
+}
+
+std::uint64_t elapsed_ms(Clock::time_point start, Clock::time_point now) {
+    if (now < start) return 0;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());
+}
+
+// The plan's measuring path replayed through the collision test, move after move, until the budget
+// runs out; the budget counts the building of the step list too.
+PathCheck check_path(const AppStateRes& s, const GenerationClock& now) {
+    PathCheck check;
+    if (!s.mesh) {
+        check.not_run_reason = "yapılmadı — model yüklü değil";
+        return check;
+    }
+    const Clock::time_point start = now();
+    const SimPath path = prepare_plan_path(s);
+    if (path.steps.empty()) {
+        check.not_run_reason = "yapılmadı — planda ölçülecek nokta yok";
+        return check;
+    }
+    check.ran = true;
+    const ProbeModel probe = probe_of_state(s);
+    const Clock::time_point deadline = start + path_check_budget;
+    for (std::size_t j = 1; j < path.steps.size(); ++j) {
+        if (elapsed_ms(start, now()) > static_cast<std::uint64_t>(path_check_budget.count())) {
+            check.complete = false;
+            break;
+        }
+        const Vec3 from = path.steps[j - 1].target;
+        const CollisionCheck result =
+            check_probe_collision(s, probe, path.steps, j, from, path.steps[j].target, from, deadline);
+        if (result.collision) check.collisions.push_back({path.steps[j], j, *result.collision});
+        if (!result.complete) {
+            check.complete = false;
+            break;
+        }
+    }
+    return check;
+}
+
+std::vector<std::uint64_t> colliding_point_ids(const std::vector<PathCollision>& collisions) {
+    std::vector<std::uint64_t> ids;
+    for (const PathCollision& c : collisions) {
+        if (c.step.point_id) ids.push_back(*c.step.point_id);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+std::string_view step_kind_name(SimStepKind kind) {
+    switch (kind) {
+    case SimStepKind::Position: return "güvenli geçiş";
+    case SimStepKind::Approach: return "yaklaşma";
+    case SimStepKind::Measure: return "dokunma";
+    case SimStepKind::Retract: return "geri çekilme";
+    case SimStepKind::Transit: return "hızlı geçiş";
+    case SimStepKind::ZReference: return "Z ref/döndürme";
+    }
+    return "";
+}
+
+std::string touching_part(const ProbeCollision& c) {
+    switch (c.part) {
+    case ProbePart::Ball: return "styli";
+    case ProbePart::Shank: return "stylus sapı";
+    case ProbePart::Body:
+        if (c.required_stylus_length) {
+            return fmt::format("prob gövdesi; stylus en az {:.0f} mm olmalı", *c.required_stylus_length);
+        }
+        return "prob gövdesi";
+    }
+    return "";
+}
+
+// The branch a collision is reported under: that of the first state point with the step's id; none
+// for a step without a point, a point not found or a point without a branch.
+class BranchOfStep {
+public:
+    explicit BranchOfStep(const std::vector<ProbePoint>& points) {
+        for (const ProbePoint& p : points) branches_.try_emplace(p.id, p.branch_id);
+    }
+    [[nodiscard]] std::optional<std::uint64_t> operator()(const SimStep& step) const {
+        if (!step.point_id) return std::nullopt;
+        const auto found = branches_.find(*step.point_id);
+        return found == branches_.end() ? std::nullopt : found->second;
+    }
+
+private:
+    std::unordered_map<std::uint64_t, std::optional<std::uint64_t>> branches_;
+};
+
+std::vector<std::string> collision_texts(const AppStateRes& s, const PathCheck& check) {
+    const BranchOfStep branch_of(s.points);
+    std::vector<std::pair<std::optional<std::uint64_t>, std::vector<const PathCollision*>>> groups;
+    for (const PathCollision& c : check.collisions) {
+        const std::optional<std::uint64_t> branch = branch_of(c.step);
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == branch; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {branch, {}});
+        group->second.push_back(&c);
+    }
+    std::vector<std::string> texts;
+    for (const auto& [branch_id, members] : groups) {
+        const PathCollision& first = *members.front();
+        const PointGroup* branch = branch_id ? first_branch(s.groups, *branch_id) : nullptr;
+        const Vec3 at = first.collision.position;
+        texts.push_back(fmt::format(
+            "'{}' dalında YOL ÇARPIŞMASI: {} hareket parçaya değiyor — ilk: {}{}, X{:.1f} Y{:.1f} Z{:.1f} ({}). "
+            "Noktanın yaklaşma/uzaklaşmasını düzeltin; simülasyonda adım {} civarına bakın.",
+            branch ? branch->name : "dalsız", members.size(),
+            first.step.point_id ? fmt::format("nokta #{}, ", *first.step.point_id) : "", step_kind_name(first.step.kind),
+            at.x, at.y, at.z, touching_part(first.collision), first.index + 1));
+    }
+    if (!check.complete) {
+        texts.push_back("Yol çarpışma kontrolü süre sınırında durdu — yolun tamamı kontrol edilemedi; simülasyonu "
+                        "oynatarak bakın.");
+    }
+    return texts;
+}
+
+std::string path_check_summary(const PathCheck& check, std::size_t text_count) {
+    if (!check.ran) return check.not_run_reason;
+    if (text_count > 0) return fmt::format("{} uyarı", text_count);
+    return "temiz";
+}
+
+void store_program(AppStateRes& s, GeneratedProgram program) {
+    s.generated_code = program.code;
+    s.shown_code = s.saved_code ? *s.saved_code : program.code;
+    s.generated_program = std::move(program);
+    s.params_changed = false;
+    s.generated_plan_digest = plan_digest(s);
+}
+
+void log_success(AppStateRes& s) {
+    const Machine* m = s.active_machine_record();
+    const bool siemens = m && m->control_unit == "siemens";
+    log_message(s, fmt::format("{} nokta için {} üretildi.", s.points.size(), siemens ? "MPF" : "G Kodu"),
+                LogLevel::Success);
+    if (s.saved_code) {
+        log_message(s,
+                    "Kayıtlı elle düzenleme korundu ve gösteriliyor — noktalardan YENİ kod                    "
+                    "istiyorsanız kod penceresinde 'Orijinale Dön' ya da 'Kodu Yeniden Üret'.",
+                    LogLevel::Warning);
+    }
+}
+
+} // namespace
+
+bool generate_code(AppStateRes& s, const GenerationClock& clock) {
+    const GenerationClock now = clock ? clock : GenerationClock([] { return Clock::now(); });
+    refresh_wcs_branches(s, check_wcs_branch);
+    update_point_clearances(s);
+    if (const std::optional<std::string> refusal = validate_generation_inputs(s)) {
+        refuse(s, *refusal);
+        return false;
+    }
+    if (s.show_operations_panel) sync_operations(s);
+    Result<GeneratedProgram> written = write_plan(s);
+    if (!written) {
+        refuse(s, written.error());
+        return false;
+    }
+    GeneratedProgram program = std::move(*written);
+    translate_nc_comments(s, program.code);
+    for (const std::string& warning : program.warnings) log_message(s, "⚠ " + warning, LogLevel::Warning);
+    store_program(s, std::move(program));
+    log_success(s);
+
+    std::vector<PreGenerationMessage> messages;
+    for (std::string& text : check_generated_program(s, *s.generated_code)) {
+        messages.push_back({MessageSeverity::Warning, std::move(text)});
+    }
+    for (const std::string& warning : s.generated_program->warnings) {
+        messages.push_back({MessageSeverity::Warning, "⚠ " + warning});
+    }
+
+    const Clock::time_point report_start = now();
+    if (s.show_operations_panel) sync_operations(s);
+    const PathCheck check = check_path(s, now);
+    s.collision_point_ids = colliding_point_ids(check.collisions);
+    const std::vector<std::string> texts = collision_texts(s, check);
+    log_message(s,
+                fmt::format("Yol çarpışma kontrolü: {} ({} ms)", path_check_summary(check, texts.size()),
+                            elapsed_ms(report_start, now())),
+                LogLevel::Info);
+    for (const std::string& text : texts) messages.push_back({MessageSeverity::Warning, text});
+    for (const PreGenerationMessage& m : messages) log_message(s, m.text, LogLevel::Warning);
+
+    // A list from an earlier run never outlives this one: a stale blocking entry would still say
+    // that nothing was generated.
+    s.show_generation_messages = !messages.empty();
+    s.code_window_open = s.code_window_open || messages.empty();
+    s.generation_messages = std::move(messages);
+    return true;
+}

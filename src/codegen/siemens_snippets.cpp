@@ -1,0 +1,77 @@
+#include "codegen/siemens_snippets.h"
+
+#include "codegen/block_numbers.h"
+#include "codegen/moves.h"
+#include "codegen/plan_predicates.h"
+#include "machine/nc_text.h"
+#include "nc_lang/nc_template.h"
+#include "nc_lang/nc_words.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+void emit_probe_on(ProgramLines& lines, const Machine* machine) {
+    const std::string_view command = machine ? std::string_view(machine->probe_on_cmd) : std::string_view("M43");
+    if (is_blank(command)) return;
+    std::vector<std::string> command_lines = split_nc_lines(command);
+    if (command_lines.empty()) return;
+    command_lines.back() += "  " + nc_comment(machine, "prob aktif et (program boyunca acik)");
+    append_lines(lines, command_lines);
+    // The dwell and the preprocessing stop are Siemens words; Fanuc and Heidenhain get neither.
+    if (nc_dialect(machine) == ControlKind::Siemens) {
+        lines.push_back("G4 F0.5");
+        lines.push_back("STOPRE");
+    }
+    lines.push_back("");
+}
+
+void emit_probe_off(ProgramLines& lines, const Machine* machine) {
+    const std::string_view command = machine ? std::string_view(machine->probe_off_cmd) : std::string_view("M44");
+    if (is_blank(command)) return;
+    lines.push_back(std::string(command) + "  " + nc_comment(machine, "prob pasif et"));
+}
+
+Result<void> emit_rapid_move(ProgramLines& lines, const Machine* machine, float feed, Vec3 position,
+                             std::string_view comment) {
+    if (machine && !is_blank(machine->rapid_line)) {
+        return push_move_template_lines(lines, machine, machine->rapid_line, position, feed);
+    }
+    BlockNumbers numbers(machine);
+    const auto [x, y, z] = numbers.address(position, "hareket hedefi");
+    const std::string f = numbers.address(feed, "hızlı ilerleme");
+    if (Result<void> ok = numbers.outcome(); !ok) return ok;
+    lines.push_back(fmt::format("G0 X{} Y{} Z{} F{}  {}", x, y, z, f, nc_comment(machine, comment)));
+    return {};
+}
+
+std::string fill_tool_placeholder(std::string_view text, std::string_view tool) {
+    std::string filled(text);
+    if (!tool.empty() && !contains_non_digit(tool)) {
+        filled = replace_all(filled, "T=\"{TOOL}\"", "T{TOOL}");
+        filled = replace_all(filled, "\"{TOOL}\"", "{TOOL}");
+    }
+    return replace_all(filled, "{TOOL}", tool);
+}
+
+std::string report_file_name(const Machine* machine) {
+    const std::string_view path = machine ? trim_white_space(machine->report_path) : std::string_view();
+    return path.empty() ? "RAPOR.TXT" : std::string(path);
+}
+
+std::vector<std::string> fill_report_template(std::string_view report_template, std::string_view file,
+                                              std::uint64_t number, const PointVars& measured,
+                                              const ReportWords& words) {
+    const std::array<Placeholder, 9> placeholders{{
+        {"{PATH}", std::string(file)},
+        {"{N}", std::to_string(number)},
+        {"{X}", measured.x},
+        {"{Y}", measured.y},
+        {"{Z}", measured.z},
+        {"{AXIS}", words.axis},
+        {"{NOM}", words.nominal},
+        {"{NOMV}", words.nominal_var},
+        {"{DIFF}", words.deviation_var},
+    }};
+    return split_nc_lines(fill_placeholders(report_template, placeholders));
+}

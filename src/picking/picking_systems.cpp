@@ -1,0 +1,97 @@
+// The picking and hover systems: they gather the frame's mouse, window and camera and hand them to
+// the headless picking and hover logic.
+#include "app/app_state.h"
+#include "picking/hover.h"
+#include "picking/pick_dispatch.h"
+#include "picking/picking_systems.h"
+#include "platform/gui/gui_plugin.h"
+#include "platform/render/camera.h"
+#include "platform/render/scene.h"
+#include "platform/window/window.h"
+#include "render_mesh/markers.h"
+#include "render_mesh/mesh_handles.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+
+namespace {
+
+::Vec3 v(const render::Vec3& r) { return {r.x, r.y, r.z}; }
+
+struct FrameInputs {
+    bool has_gui = false;
+    bool gui_has_pointer = false;
+    bool single_window = false;
+    std::optional<ScreenPoint> pointer;
+    std::optional<CameraFrame> camera;
+    std::optional<CursorRay> ray;
+};
+
+FrameInputs gather(ecs::SystemContext& ctx) {
+    FrameInputs in;
+    auto* gui_state = ctx.get_resource<gui::GuiState>();
+    in.has_gui = gui_state && gui_state->frame_context();
+    if (in.has_gui) in.gui_has_pointer = ImGui::GetIO().WantCaptureMouse;
+    const auto window_entity = ctx.world.single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
+    in.single_window = static_cast<bool>(window_entity);
+    const auto& mouse = ctx.resource<window::Mouse>();
+    if (in.single_window && mouse.x && mouse.y) in.pointer = ScreenPoint{*mouse.x, *mouse.y};
+    const auto camera = ctx.world.single<MainCamera, render::Transform, render::Projection>();
+    if (!camera || !in.single_window) return in;
+    const auto& transform = *ctx.world.get<render::Transform>(camera.entity);
+    const auto& projection = *ctx.world.get<render::Projection>(camera.entity);
+    const auto& info = *ctx.world.get<window::WindowInfo>(window_entity.entity);
+    const render::Vec3 right = render::rotate(transform.rotation, {1, 0, 0});
+    const render::Vec3 up = render::rotate(transform.rotation, {0, 1, 0});
+    in.camera = CameraFrame{v(transform.translation), v(right), v(up)};
+    if (!in.pointer) return in;
+    const auto ray = render::viewport_to_world(projection, transform, {static_cast<float>(info.width), static_cast<float>(info.height)},
+                                               {in.pointer->x, in.pointer->y});
+    if (ray) in.ray = CursorRay{v(ray->origin), v(ray->direction)};
+    return in;
+}
+
+} // namespace
+
+void picking_system(ecs::SystemContext& ctx) {
+    auto& state = ctx.resource<AppStateRes>();
+    const auto& mouse = ctx.resource<window::Mouse>();
+    const FrameInputs in = gather(ctx);
+    PickingFrame frame;
+    frame.left_pressed = mouse.was_just_pressed(window::MouseButton::Left);
+    frame.left_held = mouse.is_held(window::MouseButton::Left);
+    frame.has_gui_context = in.has_gui;
+    frame.gui_has_pointer = in.gui_has_pointer;
+    frame.pointer_in_window = in.single_window && in.pointer.has_value();
+    frame.camera = in.camera;
+    frame.ray = in.ray;
+    const PickingOutcome outcome = picking_frame(state, frame);
+    if (outcome.clicked && in.ray) {
+        std::fprintf(stderr, "[VX-PICK] mode=%u origin=(%.3f, %.3f, %.3f) dir=(%.4f, %.4f, %.4f)\n",
+                     static_cast<unsigned>(state.pick_mode), in.ray->origin.x, in.ray->origin.y, in.ray->origin.z,
+                     in.ray->direction.x, in.ray->direction.y, in.ray->direction.z);
+    }
+    if (outcome.open_point_editor) state.editing_point = outcome.open_point_editor;
+    if (outcome.points_changed) ctx.resource<MeshHandles>().points_key_count = ~std::uint64_t{0};
+}
+
+void hover_system(ecs::SystemContext& ctx) {
+    auto& state = ctx.resource<AppStateRes>();
+    const auto& mouse = ctx.resource<window::Mouse>();
+    const FrameInputs in = gather(ctx);
+    HoverFrame frame;
+    frame.has_gui_context = in.has_gui;
+    frame.single_window = in.single_window;
+    frame.pointer = in.pointer;
+    frame.gui_has_pointer = in.gui_has_pointer;
+    frame.pointer_over_gui_area = in.gui_has_pointer;
+    frame.buttons.left_pressed = mouse.was_just_pressed(window::MouseButton::Left);
+    frame.buttons.left_released = mouse.was_just_released(window::MouseButton::Left);
+    frame.buttons.left_held = mouse.is_held(window::MouseButton::Left);
+    frame.buttons.right_held = mouse.is_held(window::MouseButton::Right);
+    frame.buttons.middle_held = mouse.is_held(window::MouseButton::Middle);
+    frame.camera = in.camera;
+    frame.ray = in.ray;
+    hover_frame(state, ctx.local.get<HoverMemory>(), frame);
+}

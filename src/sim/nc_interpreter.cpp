@@ -1,0 +1,482 @@
+#include "sim/nc_interpreter.h"
+
+#include "app/number_text.h"
+#include "machine/nc_text.h"
+#include "nc_lang/nc_template.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+enum class Dialect : std::uint8_t { Fanuc, Heidenhain, Siemens };
+
+Dialect dialect_of(std::string_view control_key) {
+    if (control_key == "fanuc") return Dialect::Fanuc;
+    if (control_key == "heidenhain") return Dialect::Heidenhain;
+    return Dialect::Siemens;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_space_or_tab(char c) { return c == ' ' || c == '\t'; }
+bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// --- Numbers
+
+// A plain decimal number: one optional sign, digits with an optional point (at least one digit),
+// and, where allowed, an exponent. Checked here because std::from_chars reads a prefix, knows no
+// "+" and reads "inf" and "nan", none of which an NC word may be.
+bool is_number_text(std::string_view text, bool allow_exponent) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (allow_exponent && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        std::size_t exponent_digits = 0;
+        while (i < text.size() && is_digit(text[i])) ++i, ++exponent_digits;
+        if (exponent_digits == 0) return false;
+    }
+    return i == text.size();
+}
+
+// The power of ten of the number's leading non-zero digit (exponent included, saturated); nothing
+// when every digit is 0. Tells a number beyond the double range from one below it.
+std::optional<long> leading_power_of_ten(std::string_view text) {
+    const std::size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = text.substr(e + 1);
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+        for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000L);
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return std::nullopt;
+    const long place = first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
+    return place + exponent;
+}
+
+NcWord read_number(std::string_view text, bool allow_exponent) {
+    if (!is_number_text(text, allow_exponent)) return {NcWordStatus::Unreadable};
+    if (text.front() == '+') text.remove_prefix(1);
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    double wide = 0.0;
+    const auto [wide_end, wide_error] = std::from_chars(first, last, wide);
+    if (wide_error == std::errc::result_out_of_range) {
+        const std::optional<long> power = leading_power_of_ten(text);
+        return power && *power >= 0 ? NcWord{NcWordStatus::TooLarge} : NcWord{NcWordStatus::Read, 0.0f};
+    }
+    if (wide_error != std::errc() || wide_end != last) return {NcWordStatus::Unreadable};
+    if (!(std::fabs(wide) <= double(FLT_MAX))) return {NcWordStatus::TooLarge};
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range) return {NcWordStatus::Read, static_cast<float>(wide)};  // below f32's smallest
+    if (error != std::errc() || end != last) return {NcWordStatus::Unreadable};
+    return {NcWordStatus::Read, value};
+}
+
+// --- Lines
+
+// "N120 G0 X1" and "120 G0 X1" lose their block number, once.
+std::string_view without_block_number(std::string_view line) {
+    const auto blank = std::find_if(line.begin(), line.end(), is_space_or_tab);
+    if (blank == line.end()) return line;
+    const std::string_view head = line.substr(0, static_cast<std::size_t>(blank - line.begin()));
+    const std::string_view digits = (head.front() == 'N' || head.front() == 'n') ? head.substr(1) : head;
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) return line;
+    return trim_white_space(line.substr(head.size() + 1));
+}
+
+// The line without its comments: ";" to the end of the line on every control, and on Fanuc every
+// parenthesised part (an unclosed "(" to the end). A keyword inside a comment is then never taken
+// for a command.
+std::string without_comments(std::string_view line, Dialect dialect) {
+    line = line.substr(0, line.find(';'));
+    if (dialect != Dialect::Fanuc) return std::string(line);
+    std::string out;
+    bool in_comment = false;
+    for (char c : line) {
+        if (in_comment) {
+            in_comment = c != ')';
+        } else if (c == '(') {
+            in_comment = true;
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> split_tokens(std::string_view s) {
+    std::vector<std::string> tokens;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && is_ascii_space(s[i])) ++i;
+        const std::size_t start = i;
+        while (i < s.size() && !is_ascii_space(s[i])) ++i;
+        if (i > start) tokens.emplace_back(s.substr(start, i - start));
+    }
+    return tokens;
+}
+
+bool has_token(const std::vector<std::string>& tokens, std::initializer_list<std::string_view> words) {
+    return std::any_of(tokens.begin(), tokens.end(), [&](const std::string& t) {
+        return std::find(words.begin(), words.end(), t) != words.end();
+    });
+}
+
+// A word such as "X10", "Z-.5" or "Y+2" at the start of a line: coordinates without a motion word.
+bool is_axis_word(std::string_view token) {
+    return token.size() > 1 && (token[0] == 'X' || token[0] == 'Y' || token[0] == 'Z') &&
+           (is_digit(token[1]) || token[1] == '-' || token[1] == '+' || token[1] == '.');
+}
+
+// --- What a line is
+
+// Output and machine-coordinate lines the path never follows: reference returns and moves in
+// machine coordinates park the spindle outside the plan's coordinates (the plan's own path has no
+// park moves either), and the report output moves nothing.
+bool is_skipped_outright(std::string_view upper, const std::vector<std::string>& tokens) {
+    for (std::string_view word : {"G28", "G53", "M91", "M92", "DPRNT"}) {
+        if (contains(upper, word)) return true;
+    }
+    for (std::string_view prefix : {"SUPA", "POPEN", "PCLOS", "FN ", "TABOPEN", "TABWRITE"}) {
+        if (starts_with(upper, prefix)) return true;
+    }
+    return has_token(tokens, {"SUPA"});
+}
+
+// Every number after the cycle's own number is 0: "CYCL DEF 7.1 X+0" restores what "X+12" set.
+bool cycle_values_all_zero(const std::vector<std::string>& tokens) {
+    for (std::size_t i = 3; i < tokens.size(); ++i) {
+        std::string_view value = tokens[i];
+        while (!value.empty() && value.front() >= 'A' && value.front() <= 'Z') value.remove_prefix(1);
+        const NcWord word = read_number(value, true);
+        if (word.status != NcWordStatus::Read || word.value != 0.0f) return false;
+    }
+    return true;
+}
+
+// A CYCLE800 call that turns back to the plain plane: no arguments, or every shift and angle
+// (_X0, _Y0, _Z0, _A, _B, _C, _X1, _Y1, _Z1: the 5th to the 13th argument) written as 0.
+bool is_cycle800_reset(std::string_view call) {
+    if (call.empty() || call.front() != '(') return false;
+    const std::size_t close = call.find(')');
+    if (close == std::string_view::npos) return false;
+    const std::string_view inside = call.substr(1, close - 1);
+    if (trim_white_space(inside).empty()) return true;
+    std::vector<std::string_view> arguments;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = inside.find(',', start);
+        arguments.push_back(trim_white_space(inside.substr(start, comma - start)));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    if (arguments.size() < 13) return false;
+    for (std::size_t i = 4; i < 13; ++i) {
+        const NcWord w = read_number(arguments[i], true);
+        if (w.status != NcWordStatus::Read || w.value != 0.0f) return false;
+    }
+    return true;
+}
+
+// Lines that move the coordinate system under the program (shift, rotation, tilted plane,
+// scaling, mirroring); the interpreter reads the coordinates after them raw. Lines that only
+// restore the plain system are not listed.
+bool sets_frame(Dialect dialect, std::string_view code, std::string_view upper, const std::vector<std::string>& tokens) {
+    switch (dialect) {
+    case Dialect::Fanuc: {
+        for (const std::string& t : tokens) {
+            if (starts_with(t, "G68") || t == "G51" || starts_with(t, "G51.") || t == "G92") return true;
+        }
+        if (!has_token(tokens, {"G52"})) return false;
+        for (char axis : {'X', 'Y', 'Z'}) {
+            const NcWord w = nc_axis_word(code, axis);
+            if (w.status != NcWordStatus::Absent && !(w.status == NcWordStatus::Read && w.value == 0.0f)) return true;
+        }
+        return false;
+    }
+    case Dialect::Siemens: {
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            const std::string& t = tokens[i];
+            const bool frame_word = t == "TRANS" || t == "ATRANS" || t == "ROT" || t == "AROT" || t == "SCALE" ||
+                                    t == "ASCALE" || t == "MIRROR" || t == "AMIRROR";
+            if (frame_word && i + 1 < tokens.size()) return true;
+        }
+        const std::size_t cycle = upper.find("CYCLE800");
+        if (cycle == std::string_view::npos) return false;
+        return !is_cycle800_reset(trim_white_space(upper.substr(cycle + 8)));
+    }
+    case Dialect::Heidenhain: {
+        if (starts_with(upper, "PLANE ")) return !starts_with(upper, "PLANE RESET");
+        if (starts_with(upper, "TRANS DATUM")) return !starts_with(upper, "TRANS DATUM RESET");
+        if (!starts_with(upper, "CYCL DEF ") || tokens.size() < 3) return false;
+        const std::string& number = tokens[2];  // "7.1", "19.1", …
+        const std::size_t point = number.find('.');
+        if (point == std::string::npos || number.substr(point + 1) == "0") return false;
+        const std::string cycle = number.substr(0, point);
+        const bool coordinate_cycle = cycle == "7" || cycle == "8" || cycle == "10" || cycle == "11" ||
+                                      cycle == "19" || cycle == "26";
+        return coordinate_cycle && !cycle_values_all_zero(tokens);
+    }
+    }
+    return false;
+}
+
+// A line that moves the probe in a way the interpreter does not follow: arcs, polar moves, and
+// coordinates given without a motion word (the motion continues modally on the control).
+bool is_unfollowed_motion(Dialect dialect, std::string_view upper, const std::vector<std::string>& tokens) {
+    if (dialect == Dialect::Heidenhain) {
+        for (std::string_view prefix : {"C ", "CR ", "CT ", "CP ", "LP "}) {
+            if (starts_with(upper, prefix)) return true;
+        }
+        return false;
+    }
+    if (has_token(tokens, {"G2", "G02", "G3", "G03"})) return true;
+    if (dialect == Dialect::Siemens && has_token(tokens, {"CIP", "CT"})) return true;
+    return !tokens.empty() && is_axis_word(tokens.front());
+}
+
+std::string move_label(std::string_view word, Vec3 p) {
+    return fmt::format("{} X{} Y{} Z{}", word, two_decimals_text(p.x), two_decimals_text(p.y), two_decimals_text(p.z));
+}
+
+Failure number_too_large(std::uint64_t line) {
+    return fail(fmt::format("✗ Düzenlenen kod, satır {}: sayı çok büyük — simülasyon hazırlanmadı.", line + 1));
+}
+
+class Interpreter {
+public:
+    explicit Interpreter(Dialect dialect) : dialect_(dialect) {}
+
+    Result<void> read_line(std::string_view raw, std::uint64_t line_number);
+    NcPath take() { return std::move(path_); }
+
+private:
+    Result<void> read_probing_cycle(std::string_view upper, const std::vector<std::string>& tokens);
+    Result<void> read_move(std::string_view code, std::string_view upper, const std::vector<std::string>& tokens);
+    void append_step(std::string label, SimStepKind kind) {
+        path_.steps.push_back({std::nullopt, line_, std::move(label), position_, kind});
+    }
+    void unread() { path_.unread_lines.push_back(line_); }
+    [[nodiscard]] bool position_known() const { return seen_[0] && seen_[1] && seen_[2]; }
+
+    Dialect dialect_;
+    NcPath path_;
+    std::uint64_t line_ = 0;
+    Vec3 position_;
+    std::array<bool, 3> seen_{};
+    bool last_was_probe_ = false;
+    bool incremental_ = false;  // G91 in force (Fanuc, Siemens)
+    Vec3 probe_direction_;
+    bool direction_known_ = false;
+};
+
+Result<void> Interpreter::read_line(std::string_view raw, std::uint64_t line_number) {
+    line_ = line_number;
+    std::string_view line = trim_white_space(raw);
+    if (line.empty()) return {};
+    line = without_block_number(line);
+    if (line.empty()) return {};
+    if (line.front() == '#' || line.front() == '%' || line.front() == '(' || line.front() == ';') return {};
+    if (line.size() > 1 && line[0] == 'N' && is_digit(line[1]) && !contains(line, " ")) return {};
+
+    const std::string code_text = without_comments(line, dialect_);
+    const std::string_view code = trim_white_space(code_text);
+    if (code.empty()) return {};
+    const std::string upper = ascii_upper(code);
+    const std::vector<std::string> tokens = split_tokens(upper);
+
+    // The distance mode changes even on a line that is skipped ("G91 G28 Z0." then "G90").
+    if (dialect_ != Dialect::Heidenhain) {
+        if (has_token(tokens, {"G91"})) incremental_ = true;
+        if (has_token(tokens, {"G90"})) incremental_ = false;
+    }
+    if (is_skipped_outright(upper, tokens)) return {};
+    if (sets_frame(dialect_, code, upper, tokens)) {
+        unread();
+        return {};
+    }
+    if (dialect_ == Dialect::Heidenhain && starts_with(upper, "TCH PROBE 4.")) return read_probing_cycle(upper, tokens);
+    return read_move(code, upper, tokens);
+}
+
+Result<void> Interpreter::read_probing_cycle(std::string_view upper, const std::vector<std::string>& tokens) {
+    if (starts_with(upper, "TCH PROBE 4.2")) {
+        Vec3 v;
+        float* parts[] = {&v.x, &v.y, &v.z};
+        const std::string_view prefixes[] = {"IX", "IY", "IZ"};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const NcWord w = nc_prefixed_number(tokens, prefixes[k]);
+            if (w.status == NcWordStatus::TooLarge) return number_too_large(line_);
+            *parts[k] = w.status == NcWordStatus::Read ? w.value : 0.0f;
+        }
+        probe_direction_ = normalized_or_zero(v);
+        direction_known_ = true;
+        return {};
+    }
+    if (!starts_with(upper, "TCH PROBE 4.3")) return {};
+    const NcWord distance = nc_probe_distance(tokens);
+    if (distance.status == NcWordStatus::TooLarge) return number_too_large(line_);
+    if (distance.status != NcWordStatus::Read || !direction_known_ || !position_known()) {
+        unread();  // a probing move the path leaves out
+        return {};
+    }
+    const Vec3 target = position_ + probe_direction_ * distance.value;
+    if (!is_finite(target)) return number_too_large(line_);
+    position_ = target;
+    append_step(move_label("DOKUN", position_), SimStepKind::Measure);
+    last_was_probe_ = true;
+    return {};
+}
+
+Result<void> Interpreter::read_move(std::string_view code, std::string_view upper, const std::vector<std::string>& tokens) {
+    bool probing = false;
+    bool move = false;
+    switch (dialect_) {
+    case Dialect::Fanuc:
+        probing = has_token(tokens, {"G31"});
+        move = probing || has_token(tokens, {"G0", "G00", "G1", "G01"});
+        break;
+    case Dialect::Heidenhain:
+        probing = starts_with(upper, "TCH PROBE");
+        move = probing || (upper.size() > 1 && upper[0] == 'L' && is_space_or_tab(upper[1]));
+        break;
+    case Dialect::Siemens:
+        probing = contains(upper, "MEAS") || contains(upper, "MEAW");
+        move = probing || has_token(tokens, {"G0", "G00", "G1", "G01"});
+        break;
+    }
+    if (!move) {
+        if (is_unfollowed_motion(dialect_, upper, tokens)) unread();
+        return {};
+    }
+    const bool incremental_words = dialect_ == Dialect::Heidenhain &&
+                                   std::any_of(tokens.begin(), tokens.end(), [](const std::string& t) {
+                                       return t.size() > 2 && t[0] == 'I' && (t[1] == 'X' || t[1] == 'Y' || t[1] == 'Z');
+                                   });
+    if (incremental_ || incremental_words) {
+        unread();
+        return {};
+    }
+
+    std::array<NcWord, 3> words{nc_axis_word(code, 'X'), nc_axis_word(code, 'Y'), nc_axis_word(code, 'Z')};
+    bool any = false;
+    for (const NcWord& w : words) {
+        if (w.status == NcWordStatus::TooLarge) return number_too_large(line_);
+        if (w.status == NcWordStatus::Unreadable) {
+            unread();
+            return {};
+        }
+        any = any || w.status == NcWordStatus::Read;
+    }
+    for (char lower : {'x', 'y', 'z'}) {
+        if (nc_axis_word(code, lower).status != NcWordStatus::Absent) {
+            unread();  // the controls take upper-case addresses only
+            return {};
+        }
+    }
+    if (!any) return {};
+
+    float* axes[] = {&position_.x, &position_.y, &position_.z};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (words[k].status != NcWordStatus::Read) continue;
+        *axes[k] = words[k].value;
+        seen_[k] = true;
+    }
+    if (!position_known()) return {};
+
+    const bool rapid = has_token(tokens, {"G0", "G00"}) || contains(upper, "FMAX");
+    const std::string_view word = probing ? "DOKUN" : rapid ? "RAPID" : "ILERLE";
+    const SimStepKind kind = probing          ? SimStepKind::Measure
+                             : last_was_probe_ ? SimStepKind::Retract
+                             : rapid           ? SimStepKind::Transit
+                                               : SimStepKind::Approach;
+    append_step(move_label(word, position_), kind);
+    last_was_probe_ = probing;
+    return {};
+}
+
+} // namespace
+
+NcWord nc_axis_word(std::string_view line, char letter) {
+    std::size_t start = std::string_view::npos;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        if (is_space_or_tab(line[i]) && line[i + 1] == letter) {
+            start = i + 1;
+            break;
+        }
+    }
+    if (start == std::string_view::npos) {
+        if (line.empty() || line.front() != letter) return {};
+        start = 0;
+    }
+    std::size_t i = start;
+    while (i < line.size() && line[i] == letter) ++i;
+    const std::size_t value_start = i;
+    while (i < line.size() && (is_digit(line[i]) || line[i] == '-' || line[i] == '+' || line[i] == '.')) ++i;
+    if (i == value_start) return {NcWordStatus::Unreadable};
+    return read_number(line.substr(value_start, i - value_start), false);
+}
+
+NcWord nc_prefixed_number(std::span<const std::string> tokens, std::string_view prefix) {
+    for (const std::string& token : tokens) {
+        if (token.size() < 2 || std::string_view(token).substr(0, 2) != prefix) continue;
+        const NcWord w = read_number(std::string_view(token).substr(2), true);
+        if (w.status == NcWordStatus::Read || w.status == NcWordStatus::TooLarge) return w;
+    }
+    return {};
+}
+
+NcWord nc_probe_distance(std::span<const std::string> tokens) {
+    const auto abst = std::find_if(tokens.begin(), tokens.end(), [](const std::string& t) { return starts_with(t, "ABST"); });
+    if (abst != tokens.end()) {
+        std::string_view value = *abst;
+        while (starts_with(value, "ABST")) value.remove_prefix(4);
+        std::optional<std::string_view> text;
+        if (!value.empty()) {
+            text = value;
+        } else if (abst + 1 != tokens.end()) {
+            text = std::string_view(*(abst + 1));
+        }
+        if (text) {
+            while (!text->empty() && text->front() == '+') text->remove_prefix(1);
+            const NcWord w = read_number(*text, true);
+            if (w.status == NcWordStatus::Read || w.status == NcWordStatus::TooLarge) return w;
+        }
+    }
+    const auto up = std::find(tokens.begin(), tokens.end(), "UP");
+    if (up == tokens.end() || up + 1 == tokens.end()) return {};
+    const NcWord w = read_number(*(up + 1), true);
+    if (w.status == NcWordStatus::Read || w.status == NcWordStatus::TooLarge) return w;
+    return {};
+}
+
+Result<NcPath> steps_from_nc_text(std::string_view text, std::string_view control_key) {
+    Interpreter interpreter(dialect_of(control_key));
+    const std::vector<std::string> lines = split_nc_lines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Result<void> read = interpreter.read_line(lines[i], i);
+        if (!read) return fail(read.error());
+    }
+    return interpreter.take();
+}

@@ -1,0 +1,116 @@
+#include "sim/prepare.h"
+
+#include "app/app_state.h"
+#include "app/message_log.h"
+#include "app/operation_sync.h"
+#include "app/path_geometry.h"
+#include "app/plan_order.h"
+#include "codegen/plan_digest.h"
+#include "codegen/sim_path.h"
+#include "sim/nc_interpreter.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+constexpr Vec3 start_without_plan{0.0f, 0.0f, 200.0f};
+
+// Reads the saved edit into the simulation; false (with the error logged) when it is refused.
+bool install_nc_edit(AppStateRes& state, Simulation& sim, const std::string& code) {
+    Result<NcPath> path = steps_from_nc_text(code, simulation_control_key(state));
+    if (!path) {
+        log_message(state, path.error(), LogLevel::Error);
+        return false;
+    }
+    const bool raw_frames = state.params.frame_mode != "none";
+    sim.steps = std::move(path->steps);
+    sim.source = raw_frames ? SimSource::NcEditRawFrames : SimSource::NcEdit;
+    sim.left_out = path->unread_lines.size();
+    log_message(state,
+                fmt::format("Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor ({} adım).{}", sim.steps.size(),
+                            raw_frames ? " Çerçeve/döndürme satırları (TRANS/ROT, CYCLE800, PLANE, G68.2) bilinmez — "
+                                         "o bölgelerde koordinatlar ham okunur."
+                                       : ""),
+                LogLevel::Info);
+    if (sim.steps.empty()) {
+        log_message(state, "Düzenlenen kodda tanınan hareket/dokunma satırı yok — simülasyon boş.", LogLevel::Warning);
+    }
+    if (!path->unread_lines.empty()) {
+        log_message(state,
+                    fmt::format("⚠ Düzenlenen kodda {} satır izlenemedi (ilki satır {}): artımlı hareket, çerçeve/"
+                                "döndürme, yay ya da okunamayan koordinat — bu hareketler simülasyonda yok, çarpışma "
+                                "denetimi eksik.",
+                                path->unread_lines.size(), path->unread_lines.front() + 1),
+                    LogLevel::Warning);
+    }
+    return true;
+}
+
+void install_plan_path(AppStateRes& state, Simulation& sim) {
+    if (state.shown_code && (!state.generated_code || *state.shown_code != *state.generated_code)) {
+        log_message(state,
+                    "Kodda kaydedilmemiş düzenleme var — simülasyon ÜRETİLEN koda göre; düzenlemeyi kullanmak için "
+                    "kod penceresinde 'Düzenlemeyi Kaydet'.",
+                    LogLevel::Warning);
+    }
+    // The same list the generator's path check replays, prepared the same way.
+    SimPath path = prepare_plan_path(state);
+    for (const std::string& refusal : path.refusals) log_message(state, refusal, LogLevel::Warning);
+    sim.steps = std::move(path.steps);
+    sim.source = SimSource::Plan;
+    sim.left_out = path.refusals.size();
+}
+
+// Above the first plan point whose way out can be made, at the end of that way. The machine's
+// safe_pos is not used: it is a machine-coordinate position (written after G53, SUPA or M91), and
+// easing from it in model coordinates would run the first move through the part.
+Vec3 start_position(const AppStateRes& state) {
+    const MeasuringPlan plan = build_plan_points(state);
+    const float safe_z = plan_safe_height(state);
+    for (const ProbePoint& p : plan.points) {
+        Result<std::vector<Vec3>> exit = exit_path_points(p, state.params.approach, safe_z);
+        if (exit && !exit->empty()) return exit->back();
+    }
+    return start_without_plan;
+}
+
+} // namespace
+
+std::string simulation_control_key(const AppStateRes& state) {
+    const Machine* machine = state.active_machine_record();
+    return machine ? machine->control_unit : std::string("siemens");
+}
+
+std::optional<std::string> preparation_blocker(const AppStateRes& state, const Result<void>& validation) {
+    if (state.points.empty()) return std::nullopt;
+    if (!validation) return validation.error();
+    if (!state.generated_code) return std::string("Önce kod üretin (KOD ÜRET).");
+    return std::nullopt;
+}
+
+bool can_prepare(const AppStateRes& state, const Result<void>& validation) {
+    return !state.points.empty() && !preparation_blocker(state, validation);
+}
+
+void prepare_simulation(AppStateRes& state, Simulation& sim) {
+    if (state.show_operations_panel) sync_operations(state);
+    if (state.saved_code) {
+        if (!install_nc_edit(state, sim, *state.saved_code)) return;
+    } else {
+        install_plan_path(state, sim);
+    }
+
+    sim.step_index = 0;
+    sim.progress = 0.0f;
+    sim.state = SimState::Paused;
+    sim.phase = SimPhase::None;
+    sim.dwell = 0.0f;
+    sim.prepared_digest = plan_digest(state);
+    sim.collision_count = 0;
+    sim.collisions.clear();
+    sim.collision_in_step = false;
+    sim.flash_timer = 0.0f;
+    state.sim_collision_point_ids.clear();
+    sim.position = start_position(state);
+    log_message(state, fmt::format("Simülasyon — {} adım", sim.steps.size()), LogLevel::Success);
+}

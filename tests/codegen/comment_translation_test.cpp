@@ -1,0 +1,189 @@
+#include "codegen/comment_translation.h"
+
+#include "app/app_state.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+struct Case {
+    const char* input;
+    const char* language;
+    const char* control;
+    const char* output;
+};
+
+std::string translated(std::string text, std::string_view language, std::string_view control) {
+    translate_nc_comments(language, control, text);
+    return text;
+}
+
+void expect_cases(std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " / " + c.language + " / " + c.control);
+        EXPECT_EQ(translated(c.input, c.language, c.control), c.output);
+    }
+}
+
+}  // namespace
+
+TEST(CommentTranslation, WorkedLinesOfEachControl) {
+    expect_cases({
+        {"M43  ; prob aktif et (program boyunca acik)", "en", "siemens", "M43  ; probe on (stays on for the whole program)"},
+        {"; nokta 3 olculen Z", "de", "siemens", "; Punkt 3 gemessen Z"},
+        {"; noktalar Dal_1 Dal 2 NOKTA-4 Nokta 5 nOKTA 6", "en", "siemens",
+         "; noktalar Dal_1 Branch 2 POINT-4 Point 5 nOKTA 6"},
+        {"L X+0 Y+0 R0 FMAX ; Yaklasim: ustten -Z", "de", "heidenhain", "L X+0 Y+0 R0 FMAX ; Anfahrt: von oben -Z"},
+        {"; doner eksen kilit ac", "en", "siemens", "; rotary axis unclamp"},
+        {"; DONER EKSEN KILIT", "en", "siemens", "; ROTARY AXIS CLAMP"},
+        {"(PROB AKTIF ET PROGRAM BOYUNCA ACIK)", "en", "fanuc", "(PROBE ON STAYS ON FOR THE WHOLE PROGRAM)"},
+        {"N20 (NOKTA 3)", "de", "fanuc", "N20 (PUNKT 3)"},
+        {"N10 DPRNT[NOKTA*#1[30]]", "en", "fanuc", "N10 DPRNT[NOKTA*#1[30]]"},
+        // A control key that is not exactly "fanuc" takes the semicolon form.
+        {"(NOKTA 3)", "en", "Fanuc", "(NOKTA 3)"},
+        {"; nokta 3", "en", "", "; point 3"},
+    });
+}
+
+TEST(CommentTranslation, OnlyEnglishAndGermanChangeAnything) {
+    const std::string program = "M43  ; prob aktif et (program boyunca acik)\r\n(NOKTA 1)\n; nokta 2";
+    for (const char* language : {"tr", "", "EN", "de ", "fr"}) {
+        for (const char* control : {"siemens", "fanuc", "heidenhain"}) {
+            SCOPED_TRACE(std::string(language) + "/" + control);
+            EXPECT_EQ(translated(program, language, control), program);
+        }
+    }
+}
+
+TEST(CommentTranslation, LinesAndLineEndsStayAsTheyWere) {
+    EXPECT_EQ(translated("; nokta 1\r\n; nokta 2\n\r\n; fark\n", "en", "siemens"),
+              "; point 1\r\n; point 2\n\r\n; difference\n");
+    EXPECT_EQ(translated("(NOKTA 1)\r\nG0 X1.\r\n", "de", "fanuc"), "(PUNKT 1)\r\nG0 X1.\r\n");
+    EXPECT_EQ(translated("", "en", "fanuc"), "");
+    EXPECT_EQ(translated("\n\n", "en", "siemens"), "\n\n");
+}
+
+TEST(CommentTranslation, FanucLinesItMustLeaveAlone) {
+    expect_cases({
+        // Report output, with or without a block number, even with parentheses in it.
+        {"  N120 DPRNT[NOKTA (1)]", "en", "fanuc", "  N120 DPRNT[NOKTA (1)]"},
+        {"DPRNT[MESAFE*1*#106[43]]", "de", "fanuc", "DPRNT[MESAFE*1*#106[43]]"},
+        // Nested or unbalanced parentheses: translating would change what the control reads as comment.
+        {"(NOKTA 1 (DAL 2) MESAFE)", "en", "fanuc", "(NOKTA 1 (DAL 2) MESAFE)"},
+        {"G0 X1. (NOKTA 1", "en", "fanuc", "G0 X1. (NOKTA 1"},
+        {"G0 X1. NOKTA 1)", "en", "fanuc", "G0 X1. NOKTA 1)"},
+        {"(NOKTA 1) (DAL 2", "en", "fanuc", "(NOKTA 1) (DAL 2"},
+        // No table text: the exact bytes, even when not comment-safe.
+        {"(nokta 1)", "en", "fanuc", "(nokta 1)"},
+        {"G0 X1. Y2.", "en", "fanuc", "G0 X1. Y2."},
+        // Words only as whole words; "Cap" and "cap" are not the upper-case row "CAP".
+        {"(NOKTALAR)", "en", "fanuc", "(NOKTALAR)"},
+    });
+}
+
+TEST(CommentTranslation, FanucCommentsThatChangeAreMadeCommentSafeAndCut) {
+    expect_cases({
+        {"IF[#1GT0]THEN#3000=1(NOKTA 4 PROB TETIKLENMEDI)", "en", "fanuc",
+         "IF[#1GT0]THEN#3000=1(POINT 4 PROBE NOT TRIGGERED)"},
+        {"G0 X1. (NOKTA 1) Y2. (CAP 2)", "de", "fanuc", "G0 X1. (PUNKT 1) Y2. (DURCHMESSER 2)"},
+        {"(STYLI RADIUS DUZELTMESI TAKIM TABLOSU)", "de", "fanuc", "(TASTKUGELRADIUS-KORREKTUR WERKZEUGTABELLE)"},
+        {"(TOLERANS KONTROLU NOKTA 3 -0.05 .. 0.05)", "en", "fanuc", "(TOLERANCE CHECK POINT 3 -0.05 .. 0.05)"},
+    });
+    // A rendering longer than the Fanuc comment limit is cut to 78 characters.
+    const std::string out = translated("(YAZMA KIPI DUZELT - ESKI SIFIR OLCULEN SAPMA OLCUM AKTIF SIFIRA GOREDIR)", "de", "fanuc");
+    EXPECT_EQ(out.size(), 80u);
+    EXPECT_TRUE(out.starts_with("(SCHREIBMODUS KORRIGIEREN - ALTER NULLPUNKT"));
+}
+
+TEST(CommentTranslation, SemicolonCommentsKeepCodeAndQuotedTexts) {
+    expect_cases({
+        // A ";" inside quotes starts no comment.
+        {"MSG(\"nokta; 1\")", "en", "siemens", "MSG(\"nokta; 1\")"},
+        {"MSG(\"nokta 1\")  ; \"nokta\" nokta", "en", "siemens", "MSG(\"nokta 1\")  ; \"nokta\" point"},
+        {"; \".h Kaydet\" bu dosyayi programin yanina yazar, icerigi:  \"%S\",QS1601;", "de", "heidenhain",
+         "; \".h speichern\" schreibt diese Datei neben das Programm, Inhalt:  \"%S\",QS1601;"},
+        {"; \".h Kaydet\" bu dosyayi programin yanina yazar, icerigi:  \"%S\",QS1601;", "en", "heidenhain",
+         "; \"Save .h\" writes this file next to the program, content:  \"%S\",QS1601;"},
+        // An unclosed quote leaves the rest of the comment as it is.
+        {"G0 ; nokta \"nokta fark", "en", "siemens", "G0 ; point \"nokta fark"},
+        // Report text built in quotes stays Turkish.
+        {"DECLARE STRING QS1601 = \"NOKTA 1  X \"", "en", "heidenhain", "DECLARE STRING QS1601 = \"NOKTA 1  X \""},
+        {"; WRITE(_HD,\"Mesafe {A}-{B}: \" << {REG})", "en", "siemens", "; WRITE(_HD,\"Mesafe {A}-{B}: \" << {REG})"},
+        // The two halves of one comment over two lines, each translated by itself.
+        {"; ornek: CYCL DEF 247 DATUM SET ~ Q339 preset numarasi (kendi preset\n; tablonuza gore duzenleyin)", "en",
+         "heidenhain",
+         "; example: CYCL DEF 247 DATUM SET ~ Q339 preset number (adapt to your own preset\n; table)"},
+    });
+}
+
+TEST(CommentTranslation, LongestPhraseFirstAndPhrasesInsideWords) {
+    expect_cases({
+        {"; P#1 - P#2 mesafesi (olculdu)", "en", "siemens", "; P#1 - P#2 distance (measured)"},
+        {"; doner eksen kilit ac", "de", "siemens", "; Rundachse loesen"},
+        {"; geri cekme", "en", "siemens", "; retractme"},
+        {"; (olculdu) fark", "de", "heidenhain", "; (gemessen) Differenz"},
+        {"; ===== MESAFE: bkz. dal ayarları =====", "en", "siemens", "; ===== DISTANCE: see branch settings ====="},
+        {"; ===== MESAFE (olculdu): bkz. dal ayarları =====", "de", "siemens",
+         "; ===== ABSTAND (gemessen): siehe Zweigeinstellungen ====="},
+    });
+}
+
+TEST(CommentTranslation, CaseVariantsOfRowsAndWords) {
+    expect_cases({
+        {"; nokta NOKTA Nokta nOKTA", "en", "siemens", "; point POINT Point nOKTA"},
+        {"; Dal DAL dal", "de", "siemens", "; Zweig ZWEIG dal"},
+        {"; CAP Cap cap", "en", "siemens", "; DIAMETER Cap cap"},
+        {"; PROB PASIF ET", "en", "siemens", "; PROBE OFF"},
+        {"; Prob pasif et", "de", "siemens", "; Messtaster aus"},
+        {"; BKZ. DAL AYARLARI", "en", "siemens", "; SEE BRANCH SETTINGS"},
+    });
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(case_variants("nokta", "point"), (Pairs{{"nokta", "point"}, {"NOKTA", "POINT"}, {"Nokta", "Point"}}));
+    EXPECT_EQ(case_variants("CAP", "DIAMETER"), (Pairs{{"CAP", "DIAMETER"}}));
+    EXPECT_EQ(case_variants("ılık", "warm"), (Pairs{{"ılık", "warm"}, {"ILIK", "WARM"}, {"Ilık", "Warm"}}));
+    EXPECT_EQ(case_variants("ğ", "g"), (Pairs{{"ğ", "g"}, {"Ğ", "G"}}));
+    EXPECT_EQ(case_variants("", "x"), (Pairs{{"", "x"}}));
+}
+
+TEST(CommentTranslation, StateChoosesLanguageAndControl) {
+    AppStateRes state;
+    std::string program = "(NOKTA 1)\n; nokta 2";
+    state.language = "de";
+    translate_nc_comments(state, program);
+    EXPECT_EQ(program, "(NOKTA 1)\n; Punkt 2");  // no machine: semicolon form
+
+    Machine fanuc;
+    fanuc.control_unit = "fanuc";
+    state.machines = {fanuc};
+    state.active_machine = 0;
+    program = "(NOKTA 1)\n; nokta 2";
+    translate_nc_comments(state, program);
+    EXPECT_EQ(program, "(PUNKT 1)\n; nokta 2");
+
+    state.active_machine = 3;  // outside the list: no machine
+    program = "(NOKTA 1)";
+    translate_nc_comments(state, program);
+    EXPECT_EQ(program, "(NOKTA 1)");
+}
+
+TEST(CommentTranslation, TablesHoldPlainAsciiRenderingsOfDistinctTurkishTexts) {
+    EXPECT_EQ(nc_phrase_table().size(), 91u);
+    EXPECT_EQ(nc_phrase_table()[0].turkish, "PICK TABANLI OLCUM PROGRAMI");
+    EXPECT_EQ(nc_phrase_table()[90].turkish, "olculen Z (styli ucu)");
+    EXPECT_EQ(nc_quoted_phrase().turkish.size(), 11u);
+    std::set<std::string_view> seen;
+    auto check = [&](const NcLangEntry& row) {
+        SCOPED_TRACE(std::string(row.turkish));
+        EXPECT_TRUE(seen.insert(row.turkish).second);
+        for (const std::string_view text : {row.english, row.german}) {
+            EXPECT_FALSE(text.empty());
+            for (const char c : text) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << text;
+        }
+    };
+    for (const NcLangEntry& row : nc_phrase_table()) check(row);
+    for (const NcLangEntry& row : nc_word_table()) check(row);
+    check(nc_quoted_phrase());
+}
