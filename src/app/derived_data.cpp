@@ -38,11 +38,6 @@ float clearance_value(const ProbePoint& p, Vec3 outward, float eps, float stylus
 
 }  // namespace
 
-float model_largest_extent(const LoadedMesh& mesh) {
-    const Vec3 size = mesh.aabb_max - mesh.aabb_min;
-    return std::max({size.x, size.y, size.z});
-}
-
 void update_point_clearances(AppStateRes& state) {
     if (!state.mesh) return;
     const LoadedMesh& mesh = *state.mesh;

@@ -13,8 +13,6 @@
 struct AppStateRes;
 struct LoadedMesh;
 
-// The largest side of the model's bounding box, mm: the scale of the ray offsets and exit lengths.
-[[nodiscard]] float model_largest_extent(const LoadedMesh& mesh);
 
 // --- Clearances
 // The ray parameter of the nearest model hit from `origin` along the unit `direction`, or nothing.

@@ -132,7 +132,7 @@ SurfaceFit classify_pick(Vec3 pick, std::uint64_t triangle, const LoadedMesh& me
     if (region.primitive) {
         return region;
     }
-    const float c = std::min(max_keep_number(0.12f * largest_model_extent(mesh), 3.0f), 60.0f);
+    const float c = std::min(max_keep_number(0.12f * model_largest_extent(mesh), 3.0f), 60.0f);
     std::optional<SurfaceFit> first_plane;
     SurfaceFit widest;
     for (const float factor : {0.3f, 0.6f, 1.0f, 2.0f, 4.0f}) {

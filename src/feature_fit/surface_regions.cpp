@@ -79,16 +79,11 @@ struct SampleSet {
 
 }  // namespace
 
-float largest_model_extent(const LoadedMesh& mesh) {
-    const Vec3 size = mesh.aabb_max - mesh.aabb_min;
-    return max_keep_number(max_keep_number(size.x, size.y), size.z);
-}
-
 std::vector<std::uint32_t> grow_surface_region(std::uint64_t start, const LoadedMesh& mesh) {
     if (start >= mesh.triangles.size()) {
         return {};
     }
-    const float quantum = max_keep_number(1e-5f * largest_model_extent(mesh), 1e-6f);
+    const float quantum = max_keep_number(1e-5f * model_largest_extent(mesh), 1e-6f);
     const CornerIndex index = build_corner_index(mesh, quantum);
     std::vector<bool> visited(mesh.triangles.size(), false);
     std::vector<std::uint32_t> region;

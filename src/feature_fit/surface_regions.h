@@ -10,8 +10,6 @@
 #include <span>
 #include <vector>
 
-// Largest side of the model's bounding box, a NaN side skipped; 0 for an empty box.
-[[nodiscard]] float largest_model_extent(const LoadedMesh& mesh);
 
 // Triangles reachable from `start` over shared corners (welded at 1e-5 × the model extent) without
 // a bend sharper than about 30.7° between neighbours (face normals' dot product below 0.86), in

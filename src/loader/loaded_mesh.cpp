@@ -54,3 +54,8 @@ void index_cad_faces(LoadedMesh& mesh) {
         if (face < mesh.face_first_triangle.size()) mesh.face_first_triangle[face] = static_cast<std::uint32_t>(t);
     }
 }
+
+float model_largest_extent(const LoadedMesh& mesh) {
+    const Vec3 size = mesh.aabb_max - mesh.aabb_min;
+    return max_keep_number(max_keep_number(size.x, size.y), size.z);
+}

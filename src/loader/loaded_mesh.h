@@ -56,3 +56,5 @@ struct Aabb {
     bool operator==(const Aabb&) const = default;
 };
 [[nodiscard]] Aabb triangles_bounding_box(const std::vector<Triangle>& triangles);
+// The largest of the box's three sizes; a NaN size is skipped when comparing.
+[[nodiscard]] float model_largest_extent(const LoadedMesh& mesh);

@@ -56,7 +56,7 @@ std::size_t finish_grid_drag(AppStateRes& state) {
     const std::uint32_t columns = grid_count(state.grid_columns);
     const std::uint32_t rows = grid_count(state.grid_rows);
     const LoadedMesh* mesh = state.mesh ? &*state.mesh : nullptr;
-    const float minimum = mesh ? max_keep_number(0.002f * largest_model_extent(*mesh), 0.01f) : 0.01f;
+    const float minimum = mesh ? max_keep_number(0.002f * model_largest_extent(*mesh), 0.01f) : 0.01f;
     const Vec3 d = drag.end - drag.start;
     std::size_t added = 0;
     if (std::fabs(dot(d, drag.axis_u)) >= minimum && std::fabs(dot(d, drag.axis_v)) >= minimum) {

@@ -81,7 +81,7 @@ PickingOutcome dispatch_pick_click(AppStateRes& state, const CursorRay& ray, con
     PickingOutcome outcome;
     if (!state.mesh) return outcome;
     const LoadedMesh& mesh = *state.mesh;
-    const float largest_side = largest_model_extent(mesh);
+    const float largest_side = model_largest_extent(mesh);
     if (state.pick_mode == PickMode::EditPath) {
         outcome.open_point_editor = edit_point_at_ray(ray.origin, ray.direction, state.points, largest_side);
         if (!outcome.open_point_editor && state.points.empty()) {

@@ -163,7 +163,7 @@ std::optional<PickFrame> wall_axis_from_picks(const std::optional<PickFrame>& cy
 
 std::optional<std::uint32_t> nearest_face(const LoadedMesh& mesh, Vec3 point) {
     if (!has_face_data(mesh)) return std::nullopt;
-    const float reach = max_keep_number(0.01f * largest_model_extent(mesh), 0.05f);
+    const float reach = max_keep_number(0.01f * model_largest_extent(mesh), 0.05f);
     const std::optional<std::uint32_t> triangle = nearest_triangle_within(mesh, point, reach);
     if (!triangle) return std::nullopt;
     return mesh.tri_face[*triangle];
@@ -227,7 +227,7 @@ std::vector<GridSample> grid_points_on_surface(const GridDrag& drag, std::uint64
     const Vec3 d = drag.end - drag.start;
     const float su = dot(d, drag.axis_u);
     const float sv = dot(d, drag.axis_v);
-    const float lift = mesh ? max_keep_number(largest_model_extent(*mesh), 1.0f) * 0.2f : 0.0f;
+    const float lift = mesh ? max_keep_number(model_largest_extent(*mesh), 1.0f) * 0.2f : 0.0f;
     std::vector<GridSample> samples;
     samples.reserve(static_cast<std::size_t>(n) * m);
     for (std::uint32_t i = 0; i < m; ++i) {

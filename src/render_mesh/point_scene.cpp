@@ -35,15 +35,6 @@ StandardMaterial material(Color base, Color emissive, float roughness, bool blen
     return m;
 }
 
-float largest_extent(const LoadedMesh& mesh) {
-    const ::Vec3 size = mesh.aabb_max - mesh.aabb_min;
-    float largest = 0.0f;
-    for (float e : {size.x, size.y, size.z}) {
-        if (!std::isnan(e) && e > largest) largest = e;
-    }
-    return largest;
-}
-
 render::Vec3 approach_side(const ProbePoint& p) {
     switch (parse_dir_code(p.dir_mode)) {
     case 1: return {0, 0, 1};
@@ -238,7 +229,7 @@ void update_point_render(ecs::SystemContext& ctx) {
 
     auto& meshes = ctx.resource<ecs::Assets<render::Mesh>>();
     auto& materials = ctx.resource<ecs::Assets<StandardMaterial>>();
-    const float scene = std::max(0.08f * largest_extent(*state.mesh), 1.0f);
+    const float scene = std::max(0.08f * model_largest_extent(*state.mesh), 1.0f);
     const float r = state.ball_radius > 0.01f ? state.ball_radius : 0.18f * scene;
     const float d = std::max(0.22f * r, 0.02f * scene);
     const bool detailed = state.toolpath_detailed;

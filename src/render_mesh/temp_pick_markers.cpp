@@ -9,12 +9,7 @@
 
 float temp_pick_marker_radius(const AppStateRes& state) {
     if (!state.mesh) return 1.5f;
-    const Vec3 size = state.mesh->aabb_max - state.mesh->aabb_min;
-    float largest = 0.0f;
-    for (float e : {size.x, size.y, size.z}) {
-        if (!std::isnan(e) && e > largest) largest = e;
-    }
-    return std::max(0.012f * largest, 0.3f);
+    return max_keep_number(0.012f * model_largest_extent(*state.mesh), 0.3f);
 }
 
 void update_temp_pick_markers(ecs::SystemContext& ctx) {

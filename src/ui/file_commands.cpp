@@ -17,15 +17,6 @@
 
 namespace {
 
-float largest_extent(const LoadedMesh& mesh) {
-    const Vec3 size = mesh.aabb_max - mesh.aabb_min;
-    float largest = 0.0f;
-    for (float e : {size.x, size.y, size.z}) {
-        if (!std::isnan(e) && e > largest) largest = e;
-    }
-    return largest;
-}
-
 void put_model_in_place(AppStateRes& state, LoadedMesh mesh) {
     state.mesh = std::move(mesh);
     state.model_load_count += 1;
@@ -41,7 +32,7 @@ std::string display_file_name(const std::filesystem::path& path) {
 
 void frame_camera_on_model(AppStateRes& state) {
     if (!state.mesh) return;
-    state.camera_distance = 1.8f * largest_extent(*state.mesh);
+    state.camera_distance = 1.8f * model_largest_extent(*state.mesh);
     state.camera_yaw = -45.0f;
     state.camera_pitch = 22.0f;
 }

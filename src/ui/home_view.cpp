@@ -7,14 +7,7 @@
 
 void reset_home_view(AppStateRes& state) {
     state.camera_pan = {};
-    if (state.mesh) {
-        const Vec3 size = state.mesh->aabb_max - state.mesh->aabb_min;
-        float largest = 0.0f;
-        for (float e : {size.x, size.y, size.z}) {
-            if (!std::isnan(e) && e > largest) largest = e;
-        }
-        state.camera_distance = 1.8f * largest;
-    }
+    if (state.mesh) state.camera_distance = 1.8f * model_largest_extent(*state.mesh);
     const float home_yaw = state.home_view ? state.home_view->first : -60.0f;
     const float home_pitch = state.home_view ? state.home_view->second : 22.0f;
     const float target_pitch = std::clamp(home_pitch, -89.9f, 89.9f);

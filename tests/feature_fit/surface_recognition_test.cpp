@@ -129,7 +129,7 @@ TEST(ClassifyPick, NothingRecognisedReportsTheWidestAttempt) {
     const SurfaceFit fit = classify_pick(rough.triangles[lonely][0], lonely, rough);
     EXPECT_FALSE(fit.primitive);
     // The widest attempt is the radius 4c with c = 0.12 × the largest extent.
-    EXPECT_NEAR(fit.tolerance, 0.15f * 4.0f * 0.12f * largest_model_extent(rough), 1e-3f);
+    EXPECT_NEAR(fit.tolerance, 0.15f * 4.0f * 0.12f * model_largest_extent(rough), 1e-3f);
     EXPECT_GT(fit.residual, fit.tolerance);
     EXPECT_GT(fit.samples, 100u);
 }
