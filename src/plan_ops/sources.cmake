@@ -15,6 +15,10 @@ target_sources(vx_core PRIVATE
   src/plan_ops/branch_settings.cpp
   src/plan_ops/feature_wizard.cpp
   src/plan_ops/similar_holes.cpp
+  src/plan_ops/width_dialog.cpp
+  src/plan_ops/surface_seat.cpp
+  src/plan_ops/line_dialog.cpp
+  src/plan_ops/distance_tool.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/edit_steps_test.cpp
@@ -26,4 +30,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/feature_wizard_test.cpp
   tests/plan_ops/similar_holes_test.cpp
   tests/plan_ops/plan_ops_texts_test.cpp
+  tests/plan_ops/width_dialog_test.cpp
+  tests/plan_ops/line_dialog_test.cpp
+  tests/plan_ops/distance_tool_test.cpp
 )
