@@ -15,6 +15,8 @@ target_sources(vx_core PRIVATE
   src/plan_ops/branch_settings.cpp
   src/plan_ops/feature_wizard.cpp
   src/plan_ops/similar_holes.cpp
+  src/plan_ops/point_editor.cpp
+  src/plan_ops/tolerance_row.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/edit_steps_test.cpp
@@ -26,4 +28,6 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/feature_wizard_test.cpp
   tests/plan_ops/similar_holes_test.cpp
   tests/plan_ops/plan_ops_texts_test.cpp
+  tests/plan_ops/point_editor_test.cpp
+  tests/plan_ops/tolerance_row_test.cpp
 )
