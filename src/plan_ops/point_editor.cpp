@@ -184,10 +184,12 @@ EditedXyz parse_edited_xyz(const std::array<std::string, 3>& edited, const std::
 
 void open_point_editor(AppStateRes& state, std::size_t point_index) {
     if (point_index >= state.points.size()) return;
-    const ProbePoint& point = state.points[point_index];
-    state.selection = Selection{0, point.id};
-    state.editing_point_id = point.id;
-    fill_editor(state, texts_of(point, state.params.approach));
+    const std::uint64_t id = state.points[point_index].id;
+    state.selection = Selection{0, id};
+    state.editing_point_id = id;
+    // A repeated id (a hand-edited file) names its first point everywhere, so the window shows the
+    // point its buttons will change.
+    fill_editor(state, texts_of(*first_point(state.points, id), state.params.approach));
 }
 
 void close_point_editor(AppStateRes& state) { state.editing_point_id.reset(); }
@@ -205,11 +207,13 @@ std::optional<PointEditorView> point_editor_frame(AppStateRes& state) {
     const float safe_distance = state.params.approach;
     if (EditorTexts now = texts_of(*point, safe_distance); now != opened_texts(state)) {
         fill_editor(state, now);
-        log_message(state, fmt::format("Nokta #{} planda değişti — düzenleme penceresi yeni değerleri gösteriyor.", id),
+        log_message(state,
+                    fmt::format("Nokta #{} planda değişti — düzenleme penceresi yeni değerleri gösteriyor.", id),
                     LogLevel::Info);
     }
-    return PointEditorView{id, fmt::format("Nokta #{} — Düzenle", id), default_approach_retreat(*point, safe_distance),
-                           point->approach_pos.has_value(), point->retreat_pos.has_value()};
+    return PointEditorView{id, fmt::format("Nokta #{} — Düzenle", id),
+                           default_approach_retreat(*point, safe_distance), point->approach_pos.has_value(),
+                           point->retreat_pos.has_value()};
 }
 
 std::string automatic_point_hover(Vec3 automatic) {

@@ -115,6 +115,15 @@ TEST(PointEditor, OpeningFillsEveryTextFromTheStoredPoint) {
     EXPECT_FALSE(s.editing_point_id.has_value());
     EXPECT_FALSE(s.selection.has_value());
     EXPECT_FALSE(point_editor_frame(s).has_value());
+
+    // A repeated id: the window shows the first point of that id, the one "Uygula" changes.
+    s.points.push_back(point(8, {-40, 0, 0}));
+    open_point_editor(s, 4);
+    EXPECT_EQ(s.edit_x_text, "1.2346");
+    s.edit_x_text = "2";
+    EXPECT_TRUE(apply_point_editor(s));
+    EXPECT_EQ(s.points[1].pos.x, 2.0f);
+    EXPECT_EQ(s.points[4].pos.x, -40.0f);
 }
 
 TEST(PointEditor, ApplyTurnsTheTypedTextsIntoThePointOrRefusesThem) {
