@@ -277,7 +277,20 @@ struct AppStateRes {
 
     std::optional<std::string> pending_tool_press;  // tool id the palette pressed; the top bar clicks it
 
-    std::optional<std::size_t> editing_point;  // list position of the point in the editor
+    // The point approach editor: open while editing_point_id names a point. The texts are the
+    // window's working copy; each *_initial holds what opening filled in, so a field left as it was
+    // keeps the stored value exactly and a point changed under the window (an undo) is noticed.
+    std::optional<std::uint64_t> editing_point_id;
+    std::string edit_x_text, edit_y_text, edit_z_text;
+    std::uint8_t edit_approach_dir = 0;  // 0 "normal", 1..6 "-Z" … "+X"
+    std::uint8_t edit_retract_dir = 0;
+    std::string edit_approach_dist_text, edit_retract_dist_text;  // empty: automatic
+    std::array<std::string, 3> edit_approach_pt_texts, edit_retreat_pt_texts;
+    std::array<std::string, 3> edit_pos_initial;
+    std::uint8_t edit_approach_dir_initial = 0;
+    std::uint8_t edit_retract_dir_initial = 0;
+    std::string edit_approach_dist_initial, edit_retract_dist_initial;
+    std::array<std::string, 3> edit_approach_pt_initial, edit_retreat_pt_initial;
     std::optional<std::uint64_t> editing_branch;
     float branch_common_z = 0.0f;      // mm, the branch settings window's common-Z field
     std::string branch_distance_text;  // the branch settings window's distance field

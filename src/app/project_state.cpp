@@ -52,7 +52,7 @@ void clear_project_state(AppStateRes& s) {
     s.result_status.clear();
     s.point_revision += 1;
     s.selection.reset();
-    s.editing_point.reset();
+    s.editing_point_id.reset();
 
     s.circle_picks.clear();
     s.circle_pick_normals.clear();

@@ -72,7 +72,7 @@ void hover_and_click(AppStateRes& state, HoverMemory& memory, const HoverFrame& 
     if (!frame.buttons.left_released) return;
     const std::optional<ScreenPoint> press = std::exchange(memory.press, std::nullopt);
     const bool orbit_click = state.pick_mode == PickMode::Orbit && state.nav_drag_mode == 0 &&
-                             is_click(press, *frame.pointer) && !state.editing_point;
+                             is_click(press, *frame.pointer) && !state.editing_point_id;
     if (orbit_click) select_clicked_surface(state, hit);
 }
 

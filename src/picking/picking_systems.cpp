@@ -4,6 +4,7 @@
 #include "picking/hover.h"
 #include "picking/pick_dispatch.h"
 #include "picking/picking_systems.h"
+#include "plan_ops/point_editor.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/render/camera.h"
 #include "platform/render/scene.h"
@@ -72,7 +73,7 @@ void picking_system(ecs::SystemContext& ctx) {
                      static_cast<unsigned>(state.pick_mode), in.ray->origin.x, in.ray->origin.y, in.ray->origin.z,
                      in.ray->direction.x, in.ray->direction.y, in.ray->direction.z);
     }
-    if (outcome.open_point_editor) state.editing_point = outcome.open_point_editor;
+    if (outcome.open_point_editor) open_point_editor(state, *outcome.open_point_editor);
     if (outcome.points_changed) ctx.resource<MeshHandles>().points_key_count = ~std::uint64_t{0};
 }
 

@@ -7,6 +7,7 @@
 #include "plan_ops/branch_edits.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/text_input.h"
+#include "project/tolerance_limits.h"
 
 #include <fmt/format.h>
 
@@ -86,11 +87,10 @@ void set_branch_tolerance_alarm(AppStateRes& state, std::uint64_t branch_id, boo
 void set_branch_tolerance_limits(AppStateRes& state, std::uint64_t branch_id, float lower, float upper) {
     const PointGroup* branch = first_branch(state.groups, branch_id);
     if (branch == nullptr || std::isnan(lower) || std::isnan(upper)) return;
-    const float held_lower = std::clamp(lower, -10.0f, 0.0f);
-    const float held_upper = std::clamp(upper, 0.0f, 10.0f);
-    if (branch->tol_lower == held_lower && branch->tol_upper == held_upper) return;
+    const ToleranceLimits held = held_tolerance_limits({lower, upper});
+    if (branch->tol_lower == held.lower && branch->tol_upper == held.upper) return;
     push_undo_for_edit(state, fmt::format("tolerance_alarm:{}", branch_id));
     PointGroup& edited = *first_branch(state.groups, branch_id);
-    edited.tol_lower = held_lower;
-    edited.tol_upper = held_upper;
+    edited.tol_lower = held.lower;
+    edited.tol_upper = held.upper;
 }

@@ -19,6 +19,8 @@ target_sources(vx_core PRIVATE
   src/plan_ops/surface_seat.cpp
   src/plan_ops/line_dialog.cpp
   src/plan_ops/distance_tool.cpp
+  src/plan_ops/point_editor.cpp
+  src/plan_ops/tolerance_row.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/edit_steps_test.cpp
@@ -33,4 +35,6 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/width_dialog_test.cpp
   tests/plan_ops/line_dialog_test.cpp
   tests/plan_ops/distance_tool_test.cpp
+  tests/plan_ops/point_editor_test.cpp
+  tests/plan_ops/tolerance_row_test.cpp
 )

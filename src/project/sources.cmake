@@ -10,6 +10,7 @@ target_sources(vx_core PRIVATE
   src/project/probe_point_json.cpp
   src/project/features_json.cpp
   src/project/branches_json.cpp
+  src/project/tolerance_limits.cpp
   src/project/measurement_runs_json.cpp
   src/project/saved_project.cpp
   src/project/project_json.cpp

@@ -9,6 +9,7 @@
 #include "loader/load_model.h"
 #include "platform/os/dialogs.h"
 #include "platform/os/process.h"
+#include "project/tolerance_limits.h"
 #include "render_mesh/mesh_handles.h"
 
 #include <fmt/format.h>
@@ -26,6 +27,21 @@ void put_model_in_place(AppStateRes& state, LoadedMesh mesh) {
 std::string display_file_name(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     return name.empty() || !os::is_valid_utf8(name) ? std::string("?") : name;
+}
+
+// The file's alarm limits lay outside what the branch settings can set; the program now stops at
+// the held limits, so the user is told which branches changed.
+void log_held_tolerance_limits(AppStateRes& state, const std::vector<std::size_t>& branches) {
+    std::string names;
+    for (std::size_t i : branches) {
+        const PointGroup& g = state.groups[i];
+        const std::string name = g.name.empty() ? fmt::format("#{}", g.id) : g.name;
+        names += fmt::format("{}{} ({:.3f} / {:.3f})", names.empty() ? "" : ", ", name, g.tol_lower, g.tol_upper);
+    }
+    log_message(state,
+                fmt::format("⚠ Tolerans alarmı sınırları izin verilen aralığa çekildi (alt −10…0, üst 0…10 mm): {}",
+                            names),
+                LogLevel::Warning);
 }
 
 } // namespace
@@ -84,7 +100,9 @@ void open_project_command(AppStateRes& state, MeshHandles& handles, os::Dialogs&
             state.model_load_count += 1;
         }
     }
+    const std::vector<std::size_t> held = hold_branch_tolerance_limits(project->groups);
     restore_snapshot(std::move(*project), state);
+    if (!held.empty()) log_held_tolerance_limits(state, held);
     if (model_loaded) {
         const std::optional<std::uint64_t> digest = compute_model_digest(*model_path);
         if (stored_digest && digest && *stored_digest != *digest) {

@@ -99,7 +99,7 @@ TEST(HoverFrame, NoSelectionWhenPanningZoomingEditingOrOutsideOrbit) {
         AppStateRes state = hover_state();
         if (variant == 0) state.nav_drag_mode = 1;
         if (variant == 1) state.nav_drag_mode = 2;
-        if (variant == 2) state.editing_point = 0;
+        if (variant == 2) state.editing_point_id = 0;
         if (variant == 3) state.pick_mode = PickMode::Point;
         return state;
     };

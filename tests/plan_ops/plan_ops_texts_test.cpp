@@ -8,8 +8,10 @@
 #include "plan_ops/feature_wizard.h"
 #include "plan_ops/operations_list.h"
 #include "plan_ops/plan_items.h"
+#include "plan_ops/point_editor.h"
 #include "plan_ops/ring_geometry.h"
 #include "plan_ops/similar_holes.h"
+#include "plan_ops/tolerance_row.h"
 
 #include "../app/plan_fixtures.h"
 #include "app/app_state.h"
@@ -31,6 +33,18 @@ bool has_turkish_letter(const std::string& text) {
         if (text.find(letter) != std::string::npos) return true;
     }
     return false;
+}
+
+// English without a Turkish letter, and both languages different from the source.
+void expect_all_translated(const std::vector<std::string>& texts) {
+    const TranslationDictionaries& dictionaries = load_translation_dictionaries();
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::string english = translate_chain(dictionaries.english, text);
+        EXPECT_FALSE(has_turkish_letter(english)) << english;
+        EXPECT_NE(english, text);
+        EXPECT_NE(translate_chain(dictionaries.german, text), text);
+    }
 }
 
 FitCylinder hole(Vec3 axis, float radius) {
@@ -182,11 +196,42 @@ TEST(PlanOpsTexts, EveryButtonAndLabelIsTranslated) {
     }
     for (const DirectionButton& b : direction_buttons()) texts.emplace_back(b.hover);
     texts.emplace_back(direction_buttons()[0].label);
-    const TranslationDictionaries& dictionaries = load_translation_dictionaries();
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        const std::string english = translate_chain(dictionaries.english, text);
-        EXPECT_FALSE(has_turkish_letter(english)) << english;
-        EXPECT_NE(english, text);
+    expect_all_translated(texts);
+}
+
+TEST(PlanOpsTexts, PointEditorAndToleranceTextsAreTranslated) {
+    AppStateRes s;
+    s.points = {point(1), point(2)};
+    open_point_editor(s, 0);
+    s.edit_x_text = "1,5";
+    apply_point_editor(s);  // refused: not a number
+    s.edit_x_text = "0.0000";
+    s.edit_approach_dist_text = "-1";
+    apply_point_editor(s);  // refused: distance
+    s.edit_approach_dist_text = "";
+    s.edit_approach_pt_texts = {"0", "0", "0"};
+    apply_point_editor(s);  // refused: on the touch point
+    s.points[0].pos.y = 2.0f;
+    (void)point_editor_frame(s);  // changed under the window
+    s.edit_x_text = "3";
+    apply_point_editor(s);
+    open_point_editor(s, 0);
+    s.points.erase(s.points.begin());
+    (void)point_editor_frame(s);  // gone
+    std::vector<std::string> texts;
+    for (const LogEntry& e : s.log) texts.push_back(e.text);
+    ASSERT_EQ(texts.size(), 6u);
+    texts.push_back("Nokta #4 — Düzenle");
+    texts.push_back(automatic_point_hover({1, 2, 3}));
+    texts.push_back("⚠ Tolerans alarmı sınırları izin verilen aralığa çekildi (alt −10…0, üst 0…10 mm): Dal 1 (0.000 / "
+                    "10.000)");
+    namespace t = point_editor_text;
+    for (std::string_view label : {t::kApproachDirection, t::kRetractDirection, t::kApproachDistance,
+                                   t::kApproachDistanceHover, t::kRetractDistance, t::kRetractDistanceHover,
+                                   t::kDistanceHint, t::kApproachPoint, t::kRetreatPoint, t::kPointHover, t::kManual,
+                                   t::kResetToAutomatic, t::kApply, t::kCancel, t::kDelete, kTolSectionTitle,
+                                   kTolAlarmCheckbox, kTolAlarmHover, kTolLowerDrag.label, kTolUpperDrag.label}) {
+        texts.emplace_back(label);
     }
+    expect_all_translated(texts);
 }
