@@ -2,9 +2,20 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
+#include <algorithm>
 
-std::string two_decimals_text(float value) {
-    std::string text = fmt::format("{:.2f}", std::fabs(value) < 0.005f ? 0.0f : value);
-    return text == "-0.00" ? "0.00" : text;
+namespace {
+
+// A minus sign before nothing but zeros would tell the user of a negative value that is not there.
+std::string without_negative_zero(std::string text) {
+    if (text.starts_with('-') && std::all_of(text.begin() + 1, text.end(), [](char c) { return c == '0' || c == '.'; })) {
+        text.erase(0, 1);
+    }
+    return text;
 }
+
+} // namespace
+
+std::string two_decimals_text(float value) { return without_negative_zero(fmt::format("{:.2f}", value)); }
+
+std::string three_decimals_text(float value) { return without_negative_zero(fmt::format("{:.3f}", value)); }

@@ -4,3 +4,5 @@
 
 // The value with two decimals; nothing below 0.005 in size shows a sign ("-0.00" never appears).
 [[nodiscard]] std::string two_decimals_text(float value);
+// The value with three decimals; a value that rounds to zero shows no sign ("-0.000" never appears).
+[[nodiscard]] std::string three_decimals_text(float value);

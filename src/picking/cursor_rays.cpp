@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -53,6 +54,10 @@ std::optional<MeshHit> tolerant_ray_query(Vec3 origin, Vec3 direction, Vec3 righ
 float pick_tolerance(const LoadedMesh& mesh, Vec3 camera_position) {
     const Vec3 centre = (mesh.aabb_min + mesh.aabb_max) * 0.5f;
     return 0.0015f * max_keep_number(length(camera_position - centre), 1.0f);
+}
+
+bool wcs_origin_set(const AppStateRes& state) {
+    return std::any_of(state.wcs_origin.begin(), state.wcs_origin.end(), [](float v) { return !(v == 0.0f); });
 }
 
 Vec3 model_to_wcs(const AppStateRes& state, Vec3 point) {

@@ -30,5 +30,10 @@ struct CameraFrame {
 // 0.0015 × the larger of 1 and the camera's distance from the centre of the model's box.
 [[nodiscard]] float pick_tolerance(const LoadedMesh& mesh, Vec3 camera_position);
 
+// Whether the project has a work-offset zero point: any component of wcs_origin other than 0 (NaN
+// counts as set). Only then are pointer positions shown in work-offset coordinates; the rotations
+// alone do not switch.
+[[nodiscard]] bool wcs_origin_set(const AppStateRes& state);
+
 // The model point in work-offset coordinates: R⁻¹·(p − wcs_origin) with R = Rx(rx)·Ry(ry)·Rz(rz).
 [[nodiscard]] Vec3 model_to_wcs(const AppStateRes& state, Vec3 point);

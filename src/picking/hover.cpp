@@ -76,11 +76,6 @@ void hover_and_click(AppStateRes& state, HoverMemory& memory, const HoverFrame& 
     if (orbit_click) select_clicked_surface(state, hit);
 }
 
-bool wcs_origin_set(const AppStateRes& state) {
-    // A NaN component counts as set, like any value other than 0.
-    return std::any_of(state.wcs_origin.begin(), state.wcs_origin.end(), [](float v) { return !(v == 0.0f); });
-}
-
 void readout_and_preview(AppStateRes& state, const HoverFrame& frame) {
     const bool recognising = state.pick_mode == PickMode::AutoDetect;
     if (!recognising && !state.show_coordinates) {

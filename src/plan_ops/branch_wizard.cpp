@@ -133,6 +133,9 @@ std::vector<FrameModeChoice> frame_mode_choices(std::string_view control) {
             {"tcp", "TRAORI (Simultane)", tcp_hover}};
 }
 
-bool can_confirm_new_branch(const AppStateRes& state) {
-    return !(state.new_branch_axis_mode == "5" && !state.new_branch_frame);
+bool can_confirm_new_branch(const AppStateRes& state, std::string_view distance_a, std::string_view distance_b) {
+    if (state.new_branch_axis_mode == "5" && !state.new_branch_frame) return false;
+    if (state.new_branch_purpose != "distance") return true;
+    if (distance_a.empty() != distance_b.empty()) return false;
+    return distance_a.empty() || distance_a != distance_b;
 }

@@ -61,5 +61,10 @@ struct FrameModeChoice {
 };
 // The plane-rotation outputs the control offers, in button order, with their labels.
 [[nodiscard]] std::vector<FrameModeChoice> frame_mode_choices(std::string_view control);
-// "Onayla" is refused exactly while five axes are chosen and no frame was picked.
-[[nodiscard]] bool can_confirm_new_branch(const AppStateRes& state);
+// Whether the new-branch state may become a branch ("Onayla" enabled). Never while five axes are
+// chosen and no frame was picked, whatever the purpose. A distance branch needs both ends or
+// neither (the user then clicks them after confirming), and two different ones. A work-offset
+// branch is always ready: it is what finds the zero point, so it must not wait for one. The
+// window has no distance references of its own; the distance tool passes its two.
+[[nodiscard]] bool can_confirm_new_branch(const AppStateRes& state, std::string_view distance_a = {},
+                                          std::string_view distance_b = {});

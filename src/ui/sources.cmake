@@ -7,6 +7,7 @@ target_sources(vx_core PRIVATE
   src/ui/plan_edit.cpp
   src/ui/home_view.cpp
   src/ui/status_hint.cpp
+  src/ui/pointer_texts.cpp
 )
 target_sources(vx_app PRIVATE
   src/ui/theme.cpp
@@ -15,6 +16,8 @@ target_sources(vx_app PRIVATE
   src/ui/message_surfaces.cpp
   src/ui/top_bar.cpp
   src/ui/ui_system.cpp
+  src/ui/pointer_cards.cpp
+  src/ui/new_branch_window.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/toolbar_tools_test.cpp
@@ -23,7 +26,9 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/plan_edit_test.cpp
   tests/ui/home_view_test.cpp
   tests/ui/status_hint_test.cpp
+  tests/ui/pointer_texts_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_gui_test.cpp
+  tests/ui/pointer_gui_test.cpp
 )

@@ -8,6 +8,8 @@
 #include "render_mesh/mesh_handles.h"
 #include "ui/frame_prepare.h"
 #include "ui/message_surfaces.h"
+#include "ui/new_branch_window.h"
+#include "ui/pointer_cards.h"
 #include "ui/status_hint.h"
 #include "ui/theme.h"
 #include "ui/top_bar.h"
@@ -123,4 +125,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     // Then, in order: navigation toolbar, status hint, view cube; the windows from the simulation
     // to the branch editor; the command palette; the windows from the pre-generation messages to
     // the new branch; the coordinate readout and the pointer card.
+    draw_new_branch_window(state, handles.viewport.top);
+    draw_coordinate_readout(state);
+    draw_pointer_card(state);
 }

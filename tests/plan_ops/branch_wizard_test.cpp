@@ -275,3 +275,41 @@ TEST(BranchCreation, ConfirmationSetsThePickModeAndRefusesFiveAxesWithoutAFrame)
     EXPECT_EQ(cancelled.new_branch_purpose, "distance");
     EXPECT_TRUE(cancelled.groups.empty());
 }
+
+TEST(BranchWizard, ReadinessOfTheNewBranch) {
+    struct Case {
+        const char* purpose;
+        const char* axis_mode;
+        bool framed;
+        const char* distance_a;
+        const char* distance_b;
+        bool ready;
+    };
+    const Case cases[] = {
+        // Five axes wait for the frame, whatever the purpose.
+        {"measure", "5", false, "", "", false},
+        {"wcs", "5", false, "", "", false},
+        {"distance", "5", false, "Point#1", "Point#2", false},
+        {"measure", "5", true, "", "", true},
+        {"distance", "5", true, "Point#1", "Point#2", true},
+        // A distance branch: neither end or two different ones.
+        {"distance", "3", false, "", "", true},
+        {"distance", "3", false, "Point#1", "Point#2", true},
+        {"distance", "3", false, "Point#1", "", false},
+        {"distance", "3", false, "", "Point#2", false},
+        {"distance", "3", false, "Point#1", "Point#1", false},
+        // The references mean nothing to the other purposes; a work offset needs no zero point yet.
+        {"measure", "3", false, "Point#1", "", true},
+        {"wcs", "3", false, "", "", true},
+        {"", "3", false, "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.purpose << " " << c.axis_mode << " " << c.framed << " '" << c.distance_a
+                                        << "' '" << c.distance_b << "'");
+        AppStateRes s = opened();
+        s.new_branch_purpose = c.purpose;
+        s.new_branch_axis_mode = c.axis_mode;
+        if (c.framed) s.new_branch_frame = kFrame;
+        EXPECT_EQ(can_confirm_new_branch(s, c.distance_a, c.distance_b), c.ready);
+    }
+}

@@ -13,6 +13,7 @@
 #include "platform/render/scene.h"
 #include "splash/splash_system.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -122,6 +123,27 @@ TEST(Program, OpensAStepModelShowsItAndReopensTheSavedProject) {
     EXPECT_EQ(program.state().points.size(), 3u);
     program.frames(3);
     if (const char* keep = std::getenv("VX_PROGRAM_TEST_POINTS_PNG")) (void)render::write_png(program.screenshot(), keep);
+
+    // The coordinate tool: over the first point's spot on the top face the readout card shows it.
+    program.state().show_coordinates = true;
+    // The GUI reads the system cursor itself, so move that one (the program then hears of it too).
+    const auto main_window = program.app.world().single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
+    ASSERT_TRUE(main_window);
+    glfwSetCursorPos(program.app.world().resource<window::WindowBackend>().native(main_window.entity), target->x, target->y);
+    auto& input = program.app.world().resource<window::WindowBackend>().input_collector();
+    input.mouse_x = target->x;
+    input.mouse_y = target->y;
+    program.frames(3);
+    ASSERT_TRUE(program.state().hover_point);
+    EXPECT_NEAR(program.state().hover_point->x, point.pos.x, 0.05f);
+    EXPECT_NEAR(program.state().hover_point->z, 20.0f, 1e-3);
+    const render::Image readout = program.screenshot();
+    // Inside the card (pointer + (18, 14), black at alpha 205) the model shows only faintly.
+    const std::uint8_t* card = &readout.rgba[(static_cast<std::size_t>(target->y + 17) * readout.width +
+                                              static_cast<std::size_t>(target->x + 21)) * 4];
+    EXPECT_LT(card[0] + card[1] + card[2], 3 * 60);
+    if (const char* keep = std::getenv("VX_PROGRAM_TEST_READOUT_PNG")) (void)render::write_png(readout, keep);
+    program.state().show_coordinates = false;
 
     // Save the project with the points, then reopen it: the same plan and the model again.
     const std::vector<ProbePoint> saved = program.state().points;

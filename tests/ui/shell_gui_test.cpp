@@ -1,3 +1,5 @@
+#include "shell_fixture.h"
+
 #include "app/app_state.h"
 #include "platform/os/dialogs.h"
 #include "i18n/translate.h"
@@ -14,19 +16,6 @@
 #include <imgui.h>
 
 namespace {
-
-struct Shell {
-    AppStateRes state;
-    MeshHandles handles;
-    AppIconTexture icon;
-    os::ScriptedDialogs dialogs;
-    ShellResources resources{state, handles, icon, dialogs};
-    gui::GuiTestHarness harness;
-    void frame(bool has_gui = true) {
-        harness.frame([&] { ui_frame_pass(resources, 1.0f / 60.0f, has_gui); });
-    }
-    void draw() { ui_frame_pass(resources, 0.016f, true); }
-};
 
 ImU32 packed(ImVec4 v) { return ImGui::ColorConvertFloat4ToU32(v); }
 
