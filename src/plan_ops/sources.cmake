@@ -15,6 +15,10 @@ target_sources(vx_core PRIVATE
   src/plan_ops/branch_settings.cpp
   src/plan_ops/feature_wizard.cpp
   src/plan_ops/similar_holes.cpp
+  src/plan_ops/contact_angles.cpp
+  src/plan_ops/ring_points.cpp
+  src/plan_ops/ring_confirm.cpp
+  src/plan_ops/ring_window.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/edit_steps_test.cpp
@@ -26,4 +30,9 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/feature_wizard_test.cpp
   tests/plan_ops/similar_holes_test.cpp
   tests/plan_ops/plan_ops_texts_test.cpp
+  tests/plan_ops/contact_angles_test.cpp
+  tests/plan_ops/ring_points_test.cpp
+  tests/plan_ops/ring_confirm_test.cpp
+  tests/plan_ops/ring_window_test.cpp
+  tests/plan_ops/ring_texts_test.cpp
 )

@@ -13,6 +13,7 @@
 
 #include "../app/plan_fixtures.h"
 #include "app/app_state.h"
+#include "../i18n/translated_texts.h"
 #include "i18n/translate.h"
 #include "ring_models.h"
 #include "ui/plan_edit.h"
@@ -25,13 +26,6 @@
 using namespace plan_fixtures;
 
 namespace {
-
-bool has_turkish_letter(const std::string& text) {
-    for (const char* letter : {"ç", "ğ", "ı", "ş", "İ", "Ç", "Ğ", "Ş", "ü", "ö", "Ö", "Ü"}) {
-        if (text.find(letter) != std::string::npos) return true;
-    }
-    return false;
-}
 
 FitCylinder hole(Vec3 axis, float radius) {
     FitCylinder c;
@@ -155,13 +149,7 @@ std::vector<std::string> operations_log() {
 TEST(PlanOpsTexts, EveryLoggedTextIsTranslated) {
     const std::vector<std::string> texts = operations_log();
     ASSERT_GT(texts.size(), 30u);
-    const TranslationDictionaries& dictionaries = load_translation_dictionaries();
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        const std::string english = translate_chain(dictionaries.english, text);
-        EXPECT_FALSE(has_turkish_letter(english)) << english;
-        EXPECT_NE(translate_chain(dictionaries.german, text), text);
-    }
+    expect_every_text_translated(texts);
 }
 
 TEST(PlanOpsTexts, EveryButtonAndLabelIsTranslated) {
