@@ -94,6 +94,24 @@ CircleFeature* circle_with_id(AppStateRes& state, std::uint64_t id) {
     return found == state.circles.end() ? nullptr : &*found;
 }
 
+// The ids of the ring's points, in the order they were placed where the feature still says so, so a
+// kept id keeps its place around the ring; points the feature does not list follow in list order.
+std::vector<std::uint64_t> ring_point_ids_in_placement_order(const AppStateRes& state, const CircleFeature& ring) {
+    std::vector<std::uint64_t> ids;
+    const auto owns = [&](std::uint64_t id) {
+        const ProbePoint* p = first_point(state.points, id);
+        return p != nullptr && p->feature_id == ring.id;
+    };
+    const auto listed = [&](std::uint64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    for (std::uint64_t id : ring.point_ids) {
+        if (owns(id) && !listed(id)) ids.push_back(id);
+    }
+    for (const ProbePoint& p : state.points) {
+        if (p.feature_id == ring.id && !listed(p.id)) ids.push_back(p.id);
+    }
+    return ids;
+}
+
 // Replaces the ring `edit_id` in one undo step, in its own branch and at its own place in the
 // circle list; a refusal brings the old ring back and leaves no step.
 void regenerate_edited_ring(AppStateRes& state, std::uint64_t edit_id, const RingDefinition& order) {
@@ -102,17 +120,12 @@ void regenerate_edited_ring(AppStateRes& state, std::uint64_t edit_id, const Rin
     if (found == state.circles.end()) return;
     const CircleFeature old = *found;
     const auto place = found - state.circles.begin();
-    RingIdentity identity{old.id, old.name, {}};
-    std::optional<std::uint64_t> ring_branch;
-    bool branch_seen = false;
-    for (const ProbePoint& p : state.points) {
-        if (p.feature_id != edit_id) continue;
-        identity.point_ids.push_back(p.id);
-        if (!branch_seen) ring_branch = p.branch_id;
-        branch_seen = true;
-    }
-    const std::size_t new_count = ring_contact_angles(order.settings, order.point_count, order.start_angle_deg).size();
     const auto owned = [&](const ProbePoint& p) { return p.feature_id == edit_id; };
+    const auto first_owned = std::find_if(state.points.begin(), state.points.end(), owned);
+    const std::optional<std::uint64_t> ring_branch =
+        first_owned == state.points.end() ? std::nullopt : first_owned->branch_id;
+    const RingIdentity identity{old.id, old.name, ring_point_ids_in_placement_order(state, old)};
+    const std::size_t new_count = ring_contact_angles(order.settings, order.point_count, order.start_angle_deg).size();
 
     push_undo(state);
     if (identity.point_ids.size() == new_count) {

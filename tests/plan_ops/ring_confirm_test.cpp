@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -235,6 +236,8 @@ AppStateRes plan_with_edited_ring() {
 TEST(RingConfirm, ARegeneratedRingKeepsItsIdentityBranchAndPlace) {
     AppStateRes s = plan_with_edited_ring();
     const std::vector<BranchOrderEntry> order = s.branch_order;
+    const std::vector<ProbePoint> old_points = s.points;
+    std::reverse(s.points.begin(), s.points.begin() + 4);  // the list reordered since: ids keep their angles
     s.ring_start_angle = 45.0f;
     ASSERT_TRUE(confirm_ring(s, {{0, 0, -8}, 10.0f, {0, 0, 1}}, CylinderFit::None, false));
     expect_window_closed(s);
@@ -254,10 +257,13 @@ TEST(RingConfirm, ARegeneratedRingKeepsItsIdentityBranchAndPlace) {
         if (p.feature_id != 3u) continue;
         EXPECT_EQ(p.branch_id, std::optional<std::uint64_t>(2));
         const float angle = std::atan2(-p.pos.x, p.pos.y) * 180.0f / std::numbers::pi_v<float>;
-        EXPECT_NEAR(std::fmod(angle + 360.0f, 90.0f), 45.0f, 1e-3);
+        EXPECT_NEAR(std::fmod(angle + 360.0f, 360.0f), 45.0f + 90.0f * static_cast<float>(p.id), 1e-3);
         ++moved;
     }
     EXPECT_EQ(moved, 4u);
+    ASSERT_TRUE(undo(s));
+    std::reverse(s.points.begin(), s.points.begin() + 4);
+    EXPECT_EQ(s.points, old_points);
     EXPECT_TRUE(logged(s, "Circle 4 — Ø20.00mm, 4 nokta, delik (iç)", LogLevel::Success));
     EXPECT_TRUE(logged(s, "✏ 'Circle 4' yeniden üretildi.", LogLevel::Success));
 
