@@ -176,3 +176,43 @@ TEST(RingWindow, TheSummaryLineNamesWhatWillBeMeasured) {
         EXPECT_EQ(ring_summary_line(s), c.line);
     }
 }
+
+TEST(RingWindow, TheBranchFrameIsThatOfTheRingAndFacesItsWayOut) {
+    struct Case {
+        const char* name;
+        std::vector<PointGroup> groups;
+        std::optional<std::uint64_t> active;
+        std::optional<std::uint64_t> edit_id;
+        std::optional<Vec3> exit_axis;  // of the edited ring's points
+        std::optional<RingBranchFrame> frame;
+    };
+    const PointGroup down = five_axis_branch(2, {0, 0, 50}, {0, 0, -2});
+    const PointGroup across = five_axis_branch(3, {5, 0, 0}, {1, 0, 0});
+    PointGroup zero_axis = five_axis_branch(4, {0, 0, 0}, {0, 0, 0});
+    PointGroup no_pivot = five_axis_branch(5, {0, 0, 0}, {0, 0, 1});
+    no_pivot.frame_pivot.reset();
+    const std::vector<Case> cases = {
+        {"active branch, turned up", {down}, 2, std::nullopt, std::nullopt, RingBranchFrame{{0, 0, 50}, {0, 0, 1}}},
+        {"3-axis branch", {branch(2)}, 2, std::nullopt, std::nullopt, std::nullopt},
+        {"frame without a direction", {zero_axis}, 4, std::nullopt, std::nullopt, std::nullopt},
+        {"frame without a pivot", {no_pivot}, 5, std::nullopt, std::nullopt, std::nullopt},
+        {"edited ring's own branch, towards its way out", {down, across}, 2, 7, Vec3{-1, 0, 0},
+         RingBranchFrame{{5, 0, 0}, {-1, 0, 0}}},
+        {"edited ring without a way out: up", {down}, std::nullopt, 7, std::nullopt, RingBranchFrame{{0, 0, 50}, {0, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateRes s;
+        s.groups = c.groups;
+        s.active_group = c.active;
+        s.ring_edit_id = c.edit_id;
+        if (c.edit_id) {
+            ProbePoint p = point(1);
+            p.feature_id = 7;
+            p.branch_id = c.groups.back().id;
+            if (c.exit_axis) p.exit_axis = to_xyz(*c.exit_axis);
+            s.points = {p};
+        }
+        EXPECT_EQ(ring_branch_frame(s), c.frame);
+    }
+}
