@@ -71,26 +71,45 @@ std::optional<std::string> check_point_direction(const AppStateRes& s, std::uint
     return std::nullopt;
 }
 
+bool is_usable_pick(Vec3 pos, Vec3 normal) { return is_finite(pos) && normalized_or_zero(normal) != Vec3{}; }
+
+std::vector<std::optional<PickRefusal>> pick_refusals(const AppStateRes& s, const std::vector<std::pair<Vec3, Vec3>>& picks) {
+    std::vector<std::optional<PickRefusal>> answers;
+    std::vector<Vec3> accepted_probing;
+    std::uint64_t counter = s.next_id;
+    for (const auto& [pos, normal] : picks) {
+        if (!is_usable_pick(pos, normal)) {
+            answers.emplace_back(PickRefusal{"⚠ Nokta eklenmedi: tıklanan konum ya da yüzey normali geçersiz.",
+                                             LogLevel::Warning});
+            continue;
+        }
+        const PlacedDirection placed = choose_branch_and_code(s, normal);
+        std::vector<Vec3> batch = accepted_probing;
+        if (placed.branch_id) {
+            batch.push_back(-outward_vector_of_code(placed.code, normal));
+            if (std::optional<std::string> refusal = check_point_direction(s, *placed.branch_id, batch)) {
+                answers.emplace_back(PickRefusal{std::move(*refusal), LogLevel::Warning});
+                continue;
+            }
+        }
+        if (!take_next_id(counter)) {
+            answers.emplace_back(PickRefusal{"✗ Nokta eklenemedi: nokta numaraları tükendi.", LogLevel::Error});
+            continue;
+        }
+        accepted_probing = std::move(batch);
+        answers.emplace_back(std::nullopt);
+    }
+    return answers;
+}
+
 bool add_point_from_pick(AppStateRes& s, Vec3 pos, Vec3 normal) {
-    // A point without a place or a surface direction could only be probed through the material.
-    if (!is_finite(pos) || normalized_or_zero(normal) == Vec3{}) {
-        log_message(s, "⚠ Nokta eklenmedi: tıklanan konum ya da yüzey normali geçersiz.", LogLevel::Warning);
+    if (std::optional<PickRefusal> refusal = pick_refusals(s, {{pos, normal}}).front()) {
+        log_message(s, std::move(refusal->text), refusal->level);
         return false;
     }
     const PlacedDirection placed = choose_branch_and_code(s, normal);
     const std::string_view dir_text = dir_code_text(placed.code);
-    if (placed.branch_id) {
-        const Vec3 probing = -outward_vector_of_code(placed.code, normal);
-        if (std::optional<std::string> refusal = check_point_direction(s, *placed.branch_id, {probing})) {
-            log_message(s, std::move(*refusal), LogLevel::Warning);
-            return false;
-        }
-    }
     const std::optional<std::uint64_t> id = take_next_id(s.next_id);
-    if (!id) {
-        log_message(s, "✗ Nokta eklenemedi: nokta numaraları tükendi.", LogLevel::Error);
-        return false;
-    }
     ProbePoint point;
     point.id = *id;
     point.pos = to_xyz(pos);

@@ -2,6 +2,7 @@
 // work-offset branch uses each probing direction once, and the 5-axis exit axis of a point derived
 // from the model surface and the branch's tool axis.
 #pragma once
+#include "app/message_log.h"
 #include "app/vec3.h"
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct AppStateRes;
@@ -22,6 +24,21 @@ struct AppStateRes;
 // returns true. A refused direction, a pick without a usable position or normal, and an exhausted
 // id counter are logged as the refusal and return false with the state unchanged.
 bool add_point_from_pick(AppStateRes& state, Vec3 pos, Vec3 normal);
+
+// A pick can become a point at all: a finite position and a normal with a direction (a point
+// without them could only be probed through the material).
+[[nodiscard]] bool is_usable_pick(Vec3 pos, Vec3 normal);
+// What add_point_from_pick would refuse, with the level it logs it at.
+struct PickRefusal {
+    std::string text;
+    LogLevel level = LogLevel::Warning;
+    bool operator==(const PickRefusal&) const = default;
+};
+// Its answer to each pick (position, normal) offered one after another, the picks accepted before
+// counting against the direction rule and the id counter: nothing for a pick it would add. Lets a
+// tool refuse a batch before it takes an undo step. Changes nothing.
+[[nodiscard]] std::vector<std::optional<PickRefusal>> pick_refusals(const AppStateRes& state,
+                                                                    const std::vector<std::pair<Vec3, Vec3>>& picks);
 
 // The refusal when one of the probing directions would measure a "wcs" branch twice along the
 // same dominant axis and sign (against its points or another direction of the batch); nothing

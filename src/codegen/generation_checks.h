@@ -2,7 +2,8 @@
 // could be written — touches on slanted surfaces, commands of another control in the templates,
 // points in the air, rings that cannot lie on the part, a stylus-radius correction that could not be
 // written, machine limits, TCP without rotary words, an unknown CYCLE800 axis order and NC variable
-// ranges that collide with the control's own. Warnings only; they never refuse a program.
+// ranges that collide with the control's own, a header whose own approach runs into the part and a
+// work-offset zero the program does not use. Warnings only; they never refuse a program.
 #pragma once
 #include "app/vec3.h"
 

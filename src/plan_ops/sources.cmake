@@ -19,6 +19,10 @@ target_sources(vx_core PRIVATE
   src/plan_ops/ring_points.cpp
   src/plan_ops/ring_confirm.cpp
   src/plan_ops/ring_window.cpp
+  src/plan_ops/width_dialog.cpp
+  src/plan_ops/surface_seat.cpp
+  src/plan_ops/line_dialog.cpp
+  src/plan_ops/distance_tool.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/edit_steps_test.cpp
@@ -35,4 +39,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/ring_confirm_test.cpp
   tests/plan_ops/ring_window_test.cpp
   tests/plan_ops/ring_texts_test.cpp
+  tests/plan_ops/width_dialog_test.cpp
+  tests/plan_ops/line_dialog_test.cpp
+  tests/plan_ops/distance_tool_test.cpp
 )

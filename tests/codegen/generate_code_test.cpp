@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "codegen/plan_digest.h"
 #include "machine/control_conversion.h"
+#include "machine/sample_machines.h"
 #include "tests/app/plan_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,10 @@ TEST(GenerateCode, PathCheckStopsAtTheBudget) {
     // Every reading of the clock is a second later: the first move is tested at 1 s, the second
     // would start at 2 s, past the budget.
     EXPECT_TRUE(generate_code(s, stepping_clock(1000ms)));
+    // The header's own X0 Y0 Z10 lies under the roof; that warning is not what this test is about.
+    std::erase_if(s.generation_messages, [](const PreGenerationMessage& m) {
+        return m.text.starts_with("Program başındaki yaklaşma hareketi");
+    });
     const std::string limit = "Yol çarpışma kontrolü süre sınırında durdu — yolun tamamı kontrol edilemedi; "
                               "simülasyonu oynatarak bakın.";
     EXPECT_EQ(s.generation_messages, (std::vector<PreGenerationMessage>{{MessageSeverity::Warning, limit}}));
@@ -237,4 +242,61 @@ TEST(GenerateCode, SuccessLineNamesTheProgramKind) {
         EXPECT_TRUE(generate_code(s));
         EXPECT_EQ(log_texts(s, LogLevel::Success), std::vector<std::string>{fmt::format("3 nokta için {} üretildi.", kind)});
     }
+}
+
+// The Siemens and Heidenhain sample headers come down to X0 Y0 Z10 in the work offset before the plan
+// begins. With the part's zero at its bottom that is inside the part; with the zero on its top face it
+// is 10 mm above. The Fanuc header goes to X0 Y0 only, at the height the G28 left it.
+TEST(GenerateCode, HeaderApproachIntoThePartIsWarnedForEveryControl) {
+    const auto solid_box = [](float bottom, float top) {
+        LoadedMesh mesh = model_with_box({-50, -50, bottom}, {50, 50, top});
+        add_rectangle(mesh, {-50, -50, top}, {50, 50, top});
+        add_rectangle(mesh, {-50, -50, bottom}, {50, 50, bottom});
+        finish_model(mesh);
+        return mesh;
+    };
+    for (const char* control : {"siemens", "fanuc", "heidenhain"}) {
+        for (const bool zero_at_bottom : {true, false}) {
+            SCOPED_TRACE(fmt::format("{}, zero at the {}", control, zero_at_bottom ? "bottom" : "top"));
+            AppStateRes s = siemens_state();
+            for (const Machine& m : sample_machines()) {
+                if (m.control_unit == control) {
+                    s.machines = {m};
+                    break;
+                }
+            }
+            ASSERT_EQ(s.machines.front().control_unit, control);
+            s.params.tool_value = "5";  // Fanuc calls the probe by number
+            const float top = zero_at_bottom ? 30.0f : 0.0f;
+            s.mesh = solid_box(top - 30.0f, top);
+            s.points = {in_branch(point(1, {20, 20, top}, {0, 0, 1}, "-Z"), 1)};
+            ASSERT_TRUE(generate_code(s)) << (s.log.empty() ? "" : s.log.back().text);
+            std::vector<std::string> header_warnings;
+            for (const PreGenerationMessage& m : s.generation_messages) {
+                if (m.text.starts_with("Program başındaki yaklaşma hareketi parçaya çarpıyor")) {
+                    header_warnings.push_back(m.text);
+                }
+            }
+            if (zero_at_bottom && std::string_view(control) != "fanuc") {
+                ASSERT_EQ(header_warnings.size(), 1u) << *s.generated_code;
+                EXPECT_NE(header_warnings[0].find("(X0.0 Y0.0 Z10.0)"), std::string::npos) << header_warnings[0];
+            } else {
+                EXPECT_TRUE(header_warnings.empty()) << header_warnings.front();
+            }
+        }
+    }
+}
+
+TEST(GenerateCode, WarnsThatTheWorkOffsetZeroIsNotApplied) {
+    AppStateRes s = siemens_state();
+    ASSERT_TRUE(generate_code(s));
+    const auto warned = [&] {
+        return std::any_of(s.generation_messages.begin(), s.generation_messages.end(), [](const PreGenerationMessage& m) {
+            return m.text.starts_with("WCS sıfırı (Gelişmiş) programa uygulanmaz");
+        });
+    };
+    EXPECT_FALSE(warned());
+    s.wcs_origin = {0.0f, 0.0f, 0.001f};
+    ASSERT_TRUE(generate_code(s));
+    EXPECT_TRUE(warned());
 }
