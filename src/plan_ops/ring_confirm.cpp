@@ -56,14 +56,14 @@ Vec3 ring_centre(const AppStateRes& state, Vec3 centre) {
     return {centre.x, centre.y, z};
 }
 
-const CircleFeature* edited_circle(const AppStateRes& state) {
-    if (!state.ring_edit_id) return nullptr;
-    const auto found = std::find_if(state.circles.begin(), state.circles.end(),
-                                    [&](const CircleFeature& c) { return c.id == *state.ring_edit_id; });
-    return found == state.circles.end() ? nullptr : &*found;
+// The first circle with the id (const or not, as the list is), nullptr when there is none.
+template <typename Circles>
+auto* circle_with_id(Circles& circles, std::uint64_t id) {
+    const auto found = std::find_if(circles.begin(), circles.end(), [&](const CircleFeature& c) { return c.id == id; });
+    return found == circles.end() ? nullptr : &*found;
 }
 
-RingDefinition collect_order(const AppStateRes& state, const RingCircle& circle, CylinderFit fit) {
+RingDefinition ring_from_window(const AppStateRes& state, const RingCircle& circle, CylinderFit fit) {
     RingDefinition order;
     order.centre = ring_centre(state, circle.centre);
     order.radius = state.ring_radius_override.value_or(circle.radius);
@@ -76,7 +76,7 @@ RingDefinition collect_order(const AppStateRes& state, const RingCircle& circle,
     order.settings.depth_from_edge = state.ring_depth_from_edge;
     order.settings.allowance = state.ring_allowance;
     if (state.ring_edit_id) {
-        const CircleFeature* edited = edited_circle(state);
+        const CircleFeature* edited = circle_with_id(state.circles, *state.ring_edit_id);
         order.settings.cad_exact = edited != nullptr && edited->cad_exact;
     } else {
         order.settings.cad_exact = fit != CylinderFit::None;
@@ -87,11 +87,6 @@ RingDefinition collect_order(const AppStateRes& state, const RingCircle& circle,
 RingOutcome generate(AppStateRes& state, const RingDefinition& order, const RingSettings& settings, bool with_undo) {
     return generate_ring_points(state, order.centre, order.radius, order.normal, order.is_inner, order.point_count,
                                 order.start_angle_deg, settings, with_undo);
-}
-
-CircleFeature* circle_with_id(AppStateRes& state, std::uint64_t id) {
-    const auto found = std::find_if(state.circles.begin(), state.circles.end(), [&](const CircleFeature& c) { return c.id == id; });
-    return found == state.circles.end() ? nullptr : &*found;
 }
 
 // The ids of the ring's points, in the order they were placed where the feature still says so, so a
@@ -165,9 +160,9 @@ void make_depth_series(AppStateRes& state, const RingDefinition& order, std::uin
         return;
     }
     if (created.size() < 2) return;
-    const std::string base = circle_with_id(state, created.front())->name;
+    const std::string base = circle_with_id(state.circles, created.front())->name;
     for (std::size_t j = 0; j < created.size(); ++j) {
-        circle_with_id(state, created[j])->name = fmt::format("{}/{}", base, j + 1);
+        circle_with_id(state.circles, created[j])->name = fmt::format("{}/{}", base, j + 1);
     }
     log_message(state,
                 fmt::format("{}: {} halkalı derinlik serisi ({:.1f}..{:.1f} mm ağızdan).", base, created.size(), first, last),
@@ -212,7 +207,7 @@ bool confirm_ring(AppStateRes& state, const RingCircle& circle, CylinderFit fit,
         log_message(state, std::move(*blocker), LogLevel::Warning);
         return false;
     }
-    const RingDefinition order = collect_order(state, circle, fit);
+    const RingDefinition order = ring_from_window(state, circle, fit);
     const std::optional<std::uint64_t> edit_id = state.ring_edit_id;
     const std::uint64_t series = edit_id ? 1 : std::max<std::uint64_t>(state.ring_series_count, 1);
     if (series >= 2) {
