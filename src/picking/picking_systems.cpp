@@ -14,7 +14,6 @@
 
 #include <imgui.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -68,11 +67,6 @@ void picking_system(ecs::SystemContext& ctx) {
     frame.camera = in.camera;
     frame.ray = in.ray;
     const PickingOutcome outcome = picking_frame(state, frame);
-    if (outcome.clicked && in.ray) {
-        std::fprintf(stderr, "[VX-PICK] mode=%u origin=(%.3f, %.3f, %.3f) dir=(%.4f, %.4f, %.4f)\n",
-                     static_cast<unsigned>(state.pick_mode), in.ray->origin.x, in.ray->origin.y, in.ray->origin.z,
-                     in.ray->direction.x, in.ray->direction.y, in.ray->direction.z);
-    }
     if (outcome.open_point_editor) open_point_editor(state, *outcome.open_point_editor);
     if (outcome.points_changed) ctx.resource<MeshHandles>().points_key_count = ~std::uint64_t{0};
 }

@@ -217,14 +217,6 @@ Vec3 snapped_axis(Vec3 axis) {
     return a;
 }
 
-// The depth the stylus must reach into the hole: the free way out, or the mouth when that is nearer.
-float hole_depth(const AppStateRes& state, Vec3 centre, const std::optional<HoleExit>& exit) {
-    if (!exit) return 0.0f;
-    const float limit = std::max(0.75f * model_largest_extent(*state.mesh), 1.0f);
-    const MouthDistance mouth = distance_to_mouth(state, centre, exit->direction, limit);
-    return mouth.found ? std::min(exit->free_distance, mouth.distance) : exit->free_distance;
-}
-
 bool apply_cylinder(AppStateRes& state, const FitCylinder& cylinder) {
     const Vec3 axis = snapped_axis(cylinder.axis_dir);
     if (axis == Vec3{} || !is_finite(cylinder.axis_point) || !(cylinder.radius > 0.0f && std::isfinite(cylinder.radius))) {
@@ -263,10 +255,7 @@ bool apply_cylinder(AppStateRes& state, const FitCylinder& cylinder) {
     const bool work_offset = target.branch && target.branch->purpose == "wcs";
     std::optional<HoleExit> exit;
     if (is_hole) {
-        const Vec3 search = (target.frame_axis && !work_offset) ? *target.frame_axis
-                            : work_offset                       ? Vec3{0, 0, 1}
-                                                                : ring.normal;
-        exit = exit_direction_of_hole(state, ring.centre, search);
+        exit = exit_direction_of_hole(state, ring.centre, hole_exit_search_axis(state, ring.normal));
     }
     std::vector<ProbePoint> points;
     for (std::size_t i = 0; i < ring.points.size(); ++i) {
@@ -297,7 +286,7 @@ bool apply_cylinder(AppStateRes& state, const FitCylinder& cylinder) {
     log_message(state, fmt::format("{} — Ø{:.2f}mm, {} nokta, {}", name, 2.0f * ring.radius, count, is_hole ? "delik (iç)" : "pim (dış)"),
                 LogLevel::Success);
     if (is_hole && state.mesh) {
-        if (std::optional<std::string> reach = stylus_reach_warning(state, hole_depth(state, ring.centre, exit), 2.0f * ring.radius)) {
+        if (std::optional<std::string> reach = stylus_reach_warning(state, hole_reach_depth(state, ring.centre, exit), 2.0f * ring.radius)) {
             log_message(state, fmt::format("{}: {}", name, *reach), LogLevel::Warning);
         }
     }

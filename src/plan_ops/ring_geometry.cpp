@@ -193,6 +193,13 @@ std::optional<HoleExit> exit_direction_of_hole(const AppStateRes& state, Vec3 ce
     return HoleExit{a, up};
 }
 
+Vec3 hole_exit_search_axis(const AppStateRes& state, Vec3 ring_normal) {
+    const PointGroup* branch = active_branch(state);
+    if (branch != nullptr && branch->purpose == "wcs") return {0, 0, 1};
+    if (branch != nullptr && branch->axis_mode == "5" && branch->frame_axis) return to_vec3(*branch->frame_axis);
+    return ring_normal;
+}
+
 MouthDistance distance_to_mouth(const AppStateRes& state, Vec3 origin, Vec3 direction, float limit) {
     const Vec3 a = normalized_or_zero(direction);
     if (!state.mesh || a == Vec3{} || !std::isfinite(limit)) return {false, limit};
@@ -222,6 +229,14 @@ MouthDistance distance_to_mouth(const AppStateRes& state, Vec3 origin, Vec3 dire
         if (walls_around(origin + a * along) < need) return {true, along};
     }
     return {true, limit};
+}
+
+float hole_reach_depth(const AppStateRes& state, Vec3 centre, const std::optional<HoleExit>& exit) {
+    if (!exit) return 0.0f;
+    if (!state.mesh) return exit->free_distance;
+    const float limit = std::max(0.75f * model_largest_extent(*state.mesh), 1.0f);
+    const MouthDistance mouth = distance_to_mouth(state, centre, exit->direction, limit);
+    return mouth.found ? std::min(exit->free_distance, mouth.distance) : exit->free_distance;
 }
 
 std::optional<std::string> stylus_reach_warning(const AppStateRes& state, float depth, float diameter) {

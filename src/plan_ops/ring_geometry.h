@@ -72,6 +72,9 @@ struct HoleExit {
     bool operator==(const HoleExit&) const = default;
 };
 [[nodiscard]] std::optional<HoleExit> exit_direction_of_hole(const AppStateRes& state, Vec3 centre, Vec3 direction);
+// The axis a hole's way out is searched along: +Z in a work-offset branch (its centre is found with
+// a vertical probe), the frame axis of the active 5-axis branch, else the ring's own normal.
+[[nodiscard]] Vec3 hole_exit_search_axis(const AppStateRes& state, Vec3 ring_normal);
 // How far along `direction` from `origin` the wall around the axis goes on (walked in steps of half
 // the wall distance, at least 0.2 mm); `found` is false when no wall surrounds the origin at all.
 struct MouthDistance {
@@ -82,6 +85,9 @@ struct MouthDistance {
 [[nodiscard]] MouthDistance distance_to_mouth(const AppStateRes& state, Vec3 origin, Vec3 direction, float limit);
 
 // --- Reach
+// How deep the stylus goes into a hole: 0 without a way out; else the free way out, or the distance
+// to the mouth when that is shorter.
+[[nodiscard]] float hole_reach_depth(const AppStateRes& state, Vec3 centre, const std::optional<HoleExit>& exit);
 // "⚠ Erişim: …" when the selected stylus is too short for the depth (ball and 2 mm margin added),
 // naming also a probe body too wide for the hole; nothing when it reaches or no length is set.
 [[nodiscard]] std::optional<std::string> stylus_reach_warning(const AppStateRes& state, float depth, float diameter);

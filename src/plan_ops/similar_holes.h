@@ -4,6 +4,7 @@
 // apply, which makes one ring per match through the ring dialog's generator, as one undo step.
 #pragma once
 #include "app/vec3.h"
+#include "plan_ops/ring_points.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,19 +24,6 @@ struct SimilarAxis {
 // count once.
 [[nodiscard]] std::vector<SimilarAxis> find_similar_cad_holes(const AppStateRes& state, std::uint64_t circle_id);
 
-// The options of a ring as the ring dialog's generator takes them.
-struct RingSettings {
-    std::optional<std::vector<float>> custom_angles;
-    std::optional<float> angle_step;
-    std::optional<float> depth_from_edge;
-    float allowance = 0.0f;
-    bool cad_exact = false;
-    bool operator==(const RingSettings&) const = default;
-};
-struct RingOutcome {
-    bool created = false;
-    std::uint64_t feature_id = 0;
-};
 // The ring dialog's point generation: a new circle at `centre` around `normal` with its points in
 // the active branch; `radius` is the nominal radius of the hole or pin (the generator applies the
 // allowance); with `with_undo` false it takes no undo step of its own. Logs its own outcome.

@@ -15,6 +15,10 @@ target_sources(vx_core PRIVATE
   src/plan_ops/branch_settings.cpp
   src/plan_ops/feature_wizard.cpp
   src/plan_ops/similar_holes.cpp
+  src/plan_ops/contact_angles.cpp
+  src/plan_ops/ring_points.cpp
+  src/plan_ops/ring_confirm.cpp
+  src/plan_ops/ring_window.cpp
   src/plan_ops/width_dialog.cpp
   src/plan_ops/surface_seat.cpp
   src/plan_ops/line_dialog.cpp
@@ -32,6 +36,11 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/feature_wizard_test.cpp
   tests/plan_ops/similar_holes_test.cpp
   tests/plan_ops/plan_ops_texts_test.cpp
+  tests/plan_ops/contact_angles_test.cpp
+  tests/plan_ops/ring_points_test.cpp
+  tests/plan_ops/ring_confirm_test.cpp
+  tests/plan_ops/ring_window_test.cpp
+  tests/plan_ops/ring_texts_test.cpp
   tests/plan_ops/width_dialog_test.cpp
   tests/plan_ops/line_dialog_test.cpp
   tests/plan_ops/distance_tool_test.cpp

@@ -16,14 +16,6 @@ constexpr std::array<std::string_view, 19> kWideSpaces = {
 
 bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::size_t space_at_front(std::string_view text) {
-    if (!text.empty() && is_ascii_space(text.front())) return 1;
-    for (std::string_view space : kWideSpaces) {
-        if (text.starts_with(space)) return space.size();
-    }
-    return 0;
-}
-
 std::size_t space_at_back(std::string_view text) {
     if (!text.empty() && is_ascii_space(text.back())) return 1;
     for (std::string_view space : kWideSpaces) {
@@ -62,8 +54,16 @@ bool is_plain_decimal(std::string_view text) {
 
 }  // namespace
 
+std::size_t unicode_space_at(std::string_view text) {
+    if (!text.empty() && is_ascii_space(text.front())) return 1;
+    for (std::string_view space : kWideSpaces) {
+        if (text.starts_with(space)) return space.size();
+    }
+    return 0;
+}
+
 std::string_view trim_unicode_space(std::string_view text) {
-    for (std::size_t n = space_at_front(text); n > 0; n = space_at_front(text)) text.remove_prefix(n);
+    for (std::size_t n = unicode_space_at(text); n > 0; n = unicode_space_at(text)) text.remove_prefix(n);
     for (std::size_t n = space_at_back(text); n > 0; n = space_at_back(text)) text.remove_suffix(n);
     return text;
 }

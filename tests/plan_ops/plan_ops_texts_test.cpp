@@ -15,6 +15,7 @@
 
 #include "../app/plan_fixtures.h"
 #include "app/app_state.h"
+#include "../i18n/translated_texts.h"
 #include "i18n/translate.h"
 #include "ring_models.h"
 #include "ui/plan_edit.h"
@@ -27,25 +28,6 @@
 using namespace plan_fixtures;
 
 namespace {
-
-bool has_turkish_letter(const std::string& text) {
-    for (const char* letter : {"ç", "ğ", "ı", "ş", "İ", "Ç", "Ğ", "Ş", "ü", "ö", "Ö", "Ü"}) {
-        if (text.find(letter) != std::string::npos) return true;
-    }
-    return false;
-}
-
-// English without a Turkish letter, and both languages different from the source.
-void expect_all_translated(const std::vector<std::string>& texts) {
-    const TranslationDictionaries& dictionaries = load_translation_dictionaries();
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        const std::string english = translate_chain(dictionaries.english, text);
-        EXPECT_FALSE(has_turkish_letter(english)) << english;
-        EXPECT_NE(english, text);
-        EXPECT_NE(translate_chain(dictionaries.german, text), text);
-    }
-}
 
 FitCylinder hole(Vec3 axis, float radius) {
     FitCylinder c;
@@ -169,13 +151,7 @@ std::vector<std::string> operations_log() {
 TEST(PlanOpsTexts, EveryLoggedTextIsTranslated) {
     const std::vector<std::string> texts = operations_log();
     ASSERT_GT(texts.size(), 30u);
-    const TranslationDictionaries& dictionaries = load_translation_dictionaries();
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        const std::string english = translate_chain(dictionaries.english, text);
-        EXPECT_FALSE(has_turkish_letter(english)) << english;
-        EXPECT_NE(translate_chain(dictionaries.german, text), text);
-    }
+    expect_every_text_translated(texts);
 }
 
 TEST(PlanOpsTexts, EveryButtonAndLabelIsTranslated) {
@@ -196,7 +172,7 @@ TEST(PlanOpsTexts, EveryButtonAndLabelIsTranslated) {
     }
     for (const DirectionButton& b : direction_buttons()) texts.emplace_back(b.hover);
     texts.emplace_back(direction_buttons()[0].label);
-    expect_all_translated(texts);
+    expect_every_text_translated(texts);
 }
 
 TEST(PlanOpsTexts, PointEditorAndToleranceTextsAreTranslated) {
@@ -233,5 +209,5 @@ TEST(PlanOpsTexts, PointEditorAndToleranceTextsAreTranslated) {
                                    kTolAlarmCheckbox, kTolAlarmHover, kTolLowerDrag.label, kTolUpperDrag.label}) {
         texts.emplace_back(label);
     }
-    expect_all_translated(texts);
+    expect_every_text_translated(texts);
 }

@@ -1,0 +1,316 @@
+// "Onayla" and "İptal" of the ring window: tables of window states and the plans (and undo stacks)
+// they leave behind, for one ring, depth series and the regeneration of an edited ring.
+#include "plan_ops/ring_confirm.h"
+
+#include "../app/plan_fixtures.h"
+#include "app/app_state.h"
+#include "log_checks.h"
+#include "app/branch_order.h"
+#include "app/snapshots.h"
+#include "plan_ops/plan_items.h"
+#include "plan_ops/ring_points.h"
+#include "ring_models.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <numbers>
+#include <string>
+
+using namespace plan_fixtures;
+
+namespace {
+
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+
+const RingCircle kHole{{0, 0, -8}, 10.0f, {0, 0, 1}};
+
+// A hole ring window as three clicks leave it, with a 4-point ring asked for.
+AppStateRes hole_window() {
+    AppStateRes s;
+    s.mesh = ring_models::hole_block(10.0f, 30.0f, false);
+    s.circle_picks = {{0, 10, -8}, {10, 0, -8}, {0, -10, -8}};
+    s.circle_pick_normals = {{0, -1, 0}, {-1, 0, 0}, {0, 1, 0}};
+    s.show_ring_window = true;
+    s.ring_is_inner = true;
+    s.ring_point_count = 4;
+    return s;
+}
+
+std::vector<std::string> names(const AppStateRes& s) {
+    std::vector<std::string> found;
+    for (const CircleFeature& c : s.circles) found.push_back(c.name);
+    return found;
+}
+
+void expect_window_closed(const AppStateRes& s) {
+    EXPECT_FALSE(s.show_ring_window);
+    EXPECT_TRUE(s.circle_picks.empty());
+    EXPECT_TRUE(s.circle_pick_normals.empty());
+    EXPECT_FALSE(s.ring_z_override || s.ring_radius_override || s.ring_angle_step || s.ring_depth_from_edge || s.ring_edit_id);
+    EXPECT_TRUE(s.ring_contact_text.empty());
+    EXPECT_EQ(s.ring_series_count, 1u);
+}
+
+}  // namespace
+
+TEST(RingConfirm, OneRingTakesTheWindowsValuesAndOneUndoStep) {
+    struct Case {
+        const char* name;
+        std::function<void(AppStateRes&)> setup;
+        CylinderFit fit;
+        Vec3 centre;
+        float radius;  // the stored placement radius
+        std::size_t points;
+        bool cad_exact;
+    };
+    const std::vector<Case> cases = {
+        {"as fitted", nullptr, CylinderFit::None, {0, 0, -8}, 10.0f, 4, false},
+        {"on a CAD cylinder", nullptr, CylinderFit::MostPicks, {0, 0, -8}, 10.0f, 4, true},
+        {"typed height", [](AppStateRes& s) { s.ring_z_override = -12.0f; }, CylinderFit::AllPicks, {0, 0, -12}, 10.0f, 4, true},
+        {"typed diameter and allowance",
+         [](AppStateRes& s) {
+             s.ring_radius_override = 9.0f;
+             s.ring_allowance = 0.5f;
+         },
+         CylinderFit::None, {0, 0, -8}, 8.5f, 4, false},
+        {"contact angles", [](AppStateRes& s) { s.ring_contact_text = " 0, 120, 240 "; }, CylinderFit::None, {0, 0, -8}, 10.0f, 3, false},
+        {"depth from the mouth", [](AppStateRes& s) { s.ring_depth_from_edge = 4.0f; }, CylinderFit::None, {0, 0, -4}, 10.0f, 4, false},
+        // The frame's axis is turned upwards; the height is the depth along it from the pivot at Z 50.
+        {"local depth in a 5-axis frame",
+         [](AppStateRes& s) {
+             s.mesh.reset();
+             s.groups = {five_axis_branch(2, {0, 0, 50}, {0, 0, -1})};
+             s.active_group = 2;
+             s.ring_z_override = 12.0f;
+         },
+         CylinderFit::None, {0, 0, 62}, 10.0f, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateRes s = hole_window();
+        s.ring_start_angle = 30.0f;
+        s.ring_series_first = 2.0f;
+        if (c.setup) c.setup(s);
+        const float allowance = s.ring_allowance;
+        ASSERT_TRUE(confirm_ring(s, kHole, c.fit, false));
+        ASSERT_EQ(s.circles.size(), 1u);
+        const CircleFeature& f = s.circles.front();
+        expect_vec_near(to_vec3(f.center), c.centre);
+        EXPECT_FLOAT_EQ(f.radius, c.radius);
+        EXPECT_EQ(s.points.size(), c.points);
+        EXPECT_EQ(f.cad_exact, c.cad_exact);
+        EXPECT_EQ(s.undo_stack.size(), 1u);
+        expect_window_closed(s);
+        // What the next ring starts from stays.
+        EXPECT_TRUE(s.ring_is_inner);
+        EXPECT_EQ(s.ring_point_count, 4u);
+        EXPECT_FLOAT_EQ(s.ring_start_angle, 30.0f);
+        EXPECT_FLOAT_EQ(s.ring_allowance, allowance);
+        EXPECT_FLOAT_EQ(s.ring_series_first, 2.0f);
+    }
+}
+
+TEST(RingConfirm, ABlockedConfirmationKeepsTheWindowAndThePlan) {
+    struct Case {
+        const char* name;
+        std::function<void(AppStateRes&)> setup;
+        bool mismatch;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a decimal comma", [](AppStateRes& s) { s.ring_contact_text = "0, 22,5, 180"; }, false,
+         "Temas açıları listesi geçersiz — düzeltin ya da boşaltın"},
+        {"two angles", [](AppStateRes& s) { s.ring_contact_text = "0 180"; }, false,
+         "Temas açıları listesi geçersiz — düzeltin ya da boşaltın"},
+        {"kind against the surface", nullptr, true, "Seçilen tür yüzeyle uyuşmuyor — yukarıdan düzeltin"},
+        {"NaN height", [](AppStateRes& s) { s.ring_z_override = kNan; }, false, "Ölçüm yüksekliği Z: geçerli bir sayı değil — düzeltin"},
+        {"NaN diameter", [](AppStateRes& s) { s.ring_radius_override = kNan; }, false, "Çap: geçerli bir sayı değil — düzeltin"},
+        {"NaN step", [](AppStateRes& s) { s.ring_angle_step = kNan; }, false, "Açı artışı: geçerli bir sayı değil — düzeltin"},
+        {"NaN allowance", [](AppStateRes& s) { s.ring_allowance = kNan; }, false, "Pay: geçerli bir sayı değil — düzeltin"},
+        {"NaN start angle", [](AppStateRes& s) { s.ring_start_angle = kNan; }, false, "Başlangıç açısı: geçerli bir sayı değil — düzeltin"},
+        {"NaN depth", [](AppStateRes& s) { s.ring_depth_from_edge = kNan; }, false, "Derinlik: geçerli bir sayı değil — düzeltin"},
+        {"NaN series depth",
+         [](AppStateRes& s) {
+             s.ring_series_count = 3;
+             s.ring_series_last = kNan;
+         },
+         false, "Ağızdan ilk / son: geçerli bir sayı değil — düzeltin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateRes s = hole_window();
+        if (c.setup) c.setup(s);
+        EXPECT_EQ(ring_confirm_blocker(s, c.mismatch), std::optional<std::string>(c.reason));
+        EXPECT_FALSE(confirm_ring(s, kHole, CylinderFit::None, c.mismatch));
+        EXPECT_TRUE(s.show_ring_window);
+        EXPECT_EQ(s.circle_picks.size(), 3u);
+        EXPECT_TRUE(s.points.empty());
+        EXPECT_TRUE(s.undo_stack.empty());
+    }
+    // A series depth nobody will use does not block a single ring.
+    AppStateRes single = hole_window();
+    single.ring_series_last = kNan;
+    EXPECT_EQ(ring_confirm_blocker(single, false), std::nullopt);
+}
+
+TEST(RingConfirm, ADepthSeriesIsOneUndoStepNamedInTheOrderMade) {
+    struct Case {
+        const char* name;
+        std::function<void(AppStateRes&)> setup;
+        float first, last;
+        std::uint64_t count;
+        bool confirmed;
+        std::vector<std::string> names;
+        std::vector<float> heights;
+        std::size_t undo_steps;
+    };
+    const std::vector<Case> cases = {
+        {"three rings", nullptr, 2, 10, 3, true, {"Circle 1/1", "Circle 1/2", "Circle 1/3"}, {-2, -6, -10}, 1},
+        // The deepest ring would lie below the part: the other keeps its own name.
+        {"one of two made", nullptr, 2, 60, 2, true, {"Circle 1"}, {-2}, 1},
+        {"every ring refused by a work offset",
+         [](AppStateRes& s) {
+             s.groups = {branch(4, "wcs", "Dal 1")};
+             s.active_group = 4;
+             s.ring_point_count = 8;
+         },
+         2, 10, 3, true, {}, {}, 0},
+        // Without the mouth every ring would land at the same height.
+        {"no model", [](AppStateRes& s) { s.mesh.reset(); }, 2, 10, 3, false, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateRes s = hole_window();
+        if (c.setup) c.setup(s);
+        s.ring_series_count = c.count;
+        s.ring_series_first = c.first;
+        s.ring_series_last = c.last;
+        EXPECT_EQ(confirm_ring(s, kHole, CylinderFit::None, false), c.confirmed);
+        EXPECT_EQ(names(s), c.names);
+        ASSERT_EQ(s.circles.size(), c.heights.size());
+        for (std::size_t i = 0; i < c.heights.size(); ++i) {
+            EXPECT_NEAR(s.circles[i].center[2], c.heights[i], 1e-5);
+            EXPECT_EQ(s.circles[i].depth_from_edge, std::optional<float>(c.heights[i] * -1.0f));
+        }
+        EXPECT_EQ(s.undo_stack.size(), c.undo_steps);
+        EXPECT_EQ(s.show_ring_window, !c.confirmed);
+    }
+    AppStateRes s = hole_window();
+    s.ring_series_count = 3;
+    s.ring_series_first = 2;
+    s.ring_series_last = 10;
+    ASSERT_TRUE(confirm_ring(s, kHole, CylinderFit::None, false));
+    EXPECT_TRUE(logged(s, "Circle 1: 3 halkalı derinlik serisi (2.0..10.0 mm ağızdan).", LogLevel::Success));
+    ASSERT_TRUE(undo(s));
+    EXPECT_TRUE(s.circles.empty());
+    EXPECT_TRUE(s.points.empty());
+}
+
+namespace {
+
+// A plan with a branch, two rings of branch 2 and another branch active, the first ring's points
+// measured by an operation; the window opened to edit that ring.
+AppStateRes plan_with_edited_ring() {
+    AppStateRes s;
+    s.mesh = ring_models::hole_block(10.0f, 30.0f, false);
+    s.groups = {branch(1, "measure", "Dal 1"), branch(2, "measure", "Dal 2")};
+    s.next_feature_id = 3;
+    s.active_group = 2;
+    EXPECT_TRUE(generate_ring_points(s, {0, 0, -8}, 10.0f, {0, 0, 1}, true, 4, 0.0f, {}, false).created);
+    EXPECT_TRUE(generate_ring_points(s, {0, 0, -20}, 10.0f, {0, 0, 1}, true, 4, 0.0f, {}, false).created);
+    sync_branch_order(s);
+    std::rotate(s.branch_order.begin(), s.branch_order.begin() + 2, s.branch_order.end());  // [g1, g2, o3, o4]: the edited ring third
+    s.active_group = 1;
+    s.operations.ops.push_back({9, "Ölç", true, 1, operation_kind::Measure{2, {0, 1, 2, 3}}});
+    s.log.clear();
+    open_circle_editor(s, 3);
+    return s;
+}
+
+}  // namespace
+
+TEST(RingConfirm, ARegeneratedRingKeepsItsIdentityBranchAndPlace) {
+    AppStateRes s = plan_with_edited_ring();
+    const std::vector<BranchOrderEntry> order = s.branch_order;
+    const std::vector<ProbePoint> old_points = s.points;
+    std::reverse(s.points.begin(), s.points.begin() + 4);  // the list reordered since: ids keep their angles
+    s.ring_start_angle = 45.0f;
+    ASSERT_TRUE(confirm_ring(s, {{0, 0, -8}, 10.0f, {0, 0, 1}}, CylinderFit::None, false));
+    expect_window_closed(s);
+    EXPECT_EQ(names(s), (std::vector<std::string>{"Circle 4", "Circle 5"}));
+    const CircleFeature& ring = s.circles.front();
+    EXPECT_EQ(ring.id, 3u);
+    EXPECT_EQ(ring.point_ids, (std::vector<std::uint64_t>{0, 1, 2, 3}));
+    EXPECT_FLOAT_EQ(ring.start_angle, 45.0f);
+    EXPECT_EQ(s.branch_order, order);
+    EXPECT_EQ(s.active_group, std::optional<std::uint64_t>(1));
+    EXPECT_EQ(s.next_id, 8u);  // no fresh ids taken
+    EXPECT_EQ(s.next_feature_id, 5u);
+    EXPECT_EQ(s.undo_stack.size(), 1u);
+    EXPECT_EQ(s.operations.ops.front().kind, OperationKind(operation_kind::Measure{2, {0, 1, 2, 3}}));
+    std::size_t moved = 0;
+    for (const ProbePoint& p : s.points) {
+        if (p.feature_id != 3u) continue;
+        EXPECT_EQ(p.branch_id, std::optional<std::uint64_t>(2));
+        const float angle = std::atan2(-p.pos.x, p.pos.y) * 180.0f / std::numbers::pi_v<float>;
+        EXPECT_NEAR(std::fmod(angle + 360.0f, 360.0f), 45.0f + 90.0f * static_cast<float>(p.id), 1e-3);
+        ++moved;
+    }
+    EXPECT_EQ(moved, 4u);
+    ASSERT_TRUE(undo(s));
+    std::reverse(s.points.begin(), s.points.begin() + 4);
+    EXPECT_EQ(s.points, old_points);
+    EXPECT_TRUE(logged(s, "Circle 4 — Ø20.00mm, 4 nokta, delik (iç)", LogLevel::Success));
+    EXPECT_TRUE(logged(s, "✏ 'Circle 4' yeniden üretildi.", LogLevel::Success));
+
+    // Another count cannot keep the point ids: fresh ones, and nothing points at the old ones.
+    AppStateRes more = plan_with_edited_ring();
+    more.ring_point_count = 6;
+    ASSERT_TRUE(confirm_ring(more, {{0, 0, -8}, 10.0f, {0, 0, 1}}, CylinderFit::None, false));
+    EXPECT_EQ(more.circles.front().id, 3u);
+    EXPECT_EQ(more.circles.front().point_ids, (std::vector<std::uint64_t>{8, 9, 10, 11, 12, 13}));
+    const auto& measure = std::get<operation_kind::Measure>(more.operations.ops.front().kind);
+    EXPECT_TRUE(measure.point_ids.empty());
+    EXPECT_EQ(more.branch_order, plan_with_edited_ring().branch_order);
+}
+
+TEST(RingConfirm, ARefusedRegenerationBringsTheOldRingBackWithoutAStep) {
+    AppStateRes s = plan_with_edited_ring();
+    push_undo(s);  // an earlier step of the user's
+    const SavedProject before = capture_snapshot(s);
+    s.ring_allowance = 10.0f;  // eats the whole hole
+    ASSERT_TRUE(confirm_ring(s, {{0, 0, -8}, 10.0f, {0, 0, 1}}, CylinderFit::None, false));
+    EXPECT_EQ(capture_snapshot(s), before);
+    EXPECT_EQ(s.undo_stack.size(), 1u);
+    EXPECT_EQ(s.active_group, std::optional<std::uint64_t>(1));
+    EXPECT_TRUE(logged(s, "'Circle 4' değiştirilemedi — eski halka korundu.", LogLevel::Warning));
+    expect_window_closed(s);
+
+    // A ring deleted meanwhile: nothing to regenerate, nothing changes.
+    AppStateRes gone = plan_with_edited_ring();
+    gone.ring_edit_id = 77;
+    const SavedProject unchanged = capture_snapshot(gone);
+    ASSERT_TRUE(confirm_ring(gone, {{0, 0, -8}, 10.0f, {0, 0, 1}}, CylinderFit::None, false));
+    EXPECT_EQ(capture_snapshot(gone), unchanged);
+    EXPECT_TRUE(gone.undo_stack.empty());
+}
+
+TEST(RingConfirm, CancelClosesTheWindowAndKeepsThePlan) {
+    AppStateRes s = hole_window();
+    s.ring_contact_text = "0 90 180";
+    s.ring_edit_id = 3;
+    s.ring_z_override = 1.0f;
+    s.ring_series_count = 4;
+    clear_ring_tool(s);
+    EXPECT_FALSE(s.show_ring_window);
+    EXPECT_TRUE(s.circle_picks.empty());
+    EXPECT_TRUE(s.ring_contact_text.empty());
+    EXPECT_FALSE(s.ring_edit_id || s.ring_z_override);
+    EXPECT_EQ(s.ring_series_count, 4u);
+    EXPECT_TRUE(s.points.empty());
+    EXPECT_TRUE(s.undo_stack.empty());
+}
