@@ -7,6 +7,7 @@
 #include "platform/os/dialogs.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
+#include "splash/splash_system.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,16 @@ struct Program {
     AppStateRes& state() { return app.world().resource<AppStateRes>(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) app.update();
+    }
+    // The toolbar's open tool with the scripted file dialog answering `file`.
+    void open_model(const std::filesystem::path& file) {
+        dialogs->file_answers.push_back(file);
+        state().pending_tool_press = "open";
+        frames(3);
+    }
+    // Frames until the splash card is gone (4.5 s of frame time).
+    void past_splash() {
+        for (int i = 0; i < 3000 && !app.world().resource<SplashState>().done; ++i) app.update();
     }
     void click_at(float x, float y) {
         auto& input = app.world().resource<window::WindowBackend>().input_collector();

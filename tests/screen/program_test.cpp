@@ -35,16 +35,14 @@ TEST(Program, OpensAStepModelShowsItAndReopensTheSavedProject) {
 
     Program program(dir / "appdata");
     program.frames(2);
-    program.dialogs->file_answers.push_back(dir / "part.step");
-    program.state().pending_tool_press = "open";
-    program.frames(3);
+    program.open_model(dir / "part.step");
     ASSERT_TRUE(program.state().mesh.has_value());
     ASSERT_FALSE(program.state().log.empty());
     EXPECT_NE(program.state().log.back().text.find("part.step — "), std::string::npos);
     EXPECT_NE(program.state().log.back().text.find(" üçgen."), std::string::npos);
 
     // Past the splash (4.5 s of frame time), the model covers the middle of the viewport.
-    for (int i = 0; i < 3000 && !program.app.world().resource<SplashState>().done; ++i) program.app.update();
+    program.past_splash();
     program.frames(5);
     const render::Image shot = program.screenshot();
     ASSERT_EQ(shot.width, 1280);

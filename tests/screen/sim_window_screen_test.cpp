@@ -53,11 +53,9 @@ TEST(SimulationScreen, PlaysThePlanOverTheModelWithTheProbeInView) {
 
     Program program(dir / "appdata");
     program.frames(2);
-    program.dialogs->file_answers.push_back(dir / "part.step");
-    program.state().pending_tool_press = "open";
-    program.frames(3);
+    program.open_model(dir / "part.step");
     ASSERT_TRUE(program.state().mesh.has_value());
-    for (int i = 0; i < 3000 && !program.app.world().resource<SplashState>().done; ++i) program.app.update();
+    program.past_splash();
 
     AppStateRes& state = program.state();
     state.machines = {machine_for_control("fanuc")};
