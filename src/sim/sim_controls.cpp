@@ -53,6 +53,7 @@ void sim_label(const std::string& turkish, float size, gui::Color32 color, bool 
     ImGui::PushStyleColor(ImGuiCol_Text, packed(color));
     ImGui::TextUnformatted(ui_text(turkish).c_str());
     ImGui::PopStyleColor();
+    gui::note_item(turkish);
 }
 
 void draw_sim_title_row(bool& window_open) {

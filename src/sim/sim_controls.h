@@ -23,7 +23,8 @@ struct SimPalette {
     gui::Color32 button_text{235, 238, 245, 255};
 };
 
-// A label at `size` points (the current size when 0) in `color`, bold when `strong`.
+// A label at `size` points (the current size when 0) in `color`, bold when `strong`; noted for the
+// test harness under its Turkish text.
 void sim_label(const std::string& turkish, float size, gui::Color32 color, bool strong = false);
 
 // "⚙ Simülasyon" with "× Kapat" at the right; the button clears `window_open`.

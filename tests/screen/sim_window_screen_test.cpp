@@ -130,5 +130,17 @@ TEST(SimulationScreen, PlaysThePlanOverTheModelWithTheProbeInView) {
     EXPECT_EQ(sim.collision_count, 0u);
     program.frames(2);
     keep(program.screenshot(), "sim_window_finished.png");
+
+    // The open window keeps clicks on the model from adding points; closed, the same click adds one.
+    state.active_group = 1;
+    state.pick_mode = PickMode::Point;
+    const auto spot = on_screen(program, {20.0f, 5.0f, 20.0f});
+    ASSERT_TRUE(spot.has_value());
+    program.click_at(spot->x, spot->y);
+    EXPECT_EQ(state.points.size(), 3u);
+    sim.window_open = false;
+    program.frames(2);
+    program.click_at(spot->x, spot->y);
+    EXPECT_EQ(state.points.size(), 4u);
     fs::remove_all(dir);
 }

@@ -66,13 +66,15 @@ TEST(SimWindowGui, PreparesOnlyWithPointsAndAGeneratedProgram) {
     SimWindow w;
     ASSERT_TRUE(w.click("sim_prepare"));  // points, but nothing generated yet
     EXPECT_EQ(w.sim.state, SimState::Idle);
+    EXPECT_NE(w.harness.find_item("Önce kod üretin (KOD ÜRET)."), nullptr);
 
     std::vector<ProbePoint> points = w.state.points;
     w.state.points.clear();
     w.state.generated_code = "G0 X0";
     w.frame();
-    ASSERT_TRUE(w.click("sim_prepare"));  // a program, but no points
+    ASSERT_TRUE(w.click("sim_prepare"));  // a program, but no points: no reason is shown either
     EXPECT_EQ(w.sim.state, SimState::Idle);
+    EXPECT_EQ(w.harness.find_item("Önce kod üretin (KOD ÜRET)."), nullptr);
 
     w.state.points = points;
     w.prepare();
@@ -177,4 +179,21 @@ TEST(SimWindowGui, CloseButtonClearsTheOpenFlag) {
     EXPECT_FALSE(w.sim.window_open);
     w.frame();
     EXPECT_FALSE(w.harness.find_window("⚙ Simülasyon").has_value());
+}
+
+// A plan changed after preparation shows the warning once the throttled digest is taken again
+// (at most a second later); undoing the change takes it away the same way.
+TEST(SimWindowGui, StalePreparationWarningWithinASecond) {
+    const char* stale = "⚠ Plan değişti (nokta/dal/parametre/makine) — bu simülasyon ESKİ plana göre; yeniden Hazırla";
+    SimWindow w;
+    w.prepare();
+    EXPECT_EQ(w.harness.find_item(stale), nullptr);
+    w.state.points[0].pos.x += 1.0f;
+    w.frame();
+    EXPECT_EQ(w.harness.find_item(stale), nullptr);  // the digest of this second still stands
+    w.harness.frames(60, [&] { w.draw(); });
+    EXPECT_NE(w.harness.find_item(stale), nullptr);
+    w.state.points[0].pos.x -= 1.0f;
+    w.harness.frames(61, [&] { w.draw(); });
+    EXPECT_EQ(w.harness.find_item(stale), nullptr);
 }
