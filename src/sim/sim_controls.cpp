@@ -95,7 +95,10 @@ std::optional<CollisionEvent> draw_collision_rows(std::span<const CollisionEvent
         sim_label(fmt::format("{} · {} · X{:.2f} Y{:.2f} Z{:.2f}", step_kind_name(e.kind), event_reference(e), e.contact.x,
                               e.contact.y, e.contact.z),
                   12.5f, palette.light_text);
+        // In a narrow window the button moves under its row rather than out of sight.
+        const float button_width = ImGui::CalcTextSize(ui_text("Git").c_str()).x + 2 * ImGui::GetStyle().FramePadding.x;
         ImGui::SameLine();
+        if (ImGui::GetContentRegionAvail().x < button_width) ImGui::NewLine();
         const std::string id = fmt::format("sim_event_go_{}", i);
         if (filled_button("Git", id.c_str(), palette.dark_fill, palette.button_text, {0, 0},
                           "Probu bu olayın konumuna getir (duraklatılmış)")) {

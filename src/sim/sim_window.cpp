@@ -187,8 +187,9 @@ void draw_playback(AppStateRes& state, Simulation& sim, const SimPalette& palett
         sim_label(fmt::format("⚠ {} ÇARPIŞMA OLAYI", sim.collision_count), 0.0f, palette.error, true);
         const std::vector<CollisionEvent> events = sim.collisions;
         std::optional<CollisionEvent> chosen;
-        const float row = ImGui::GetFrameHeightWithSpacing();
-        if (ImGui::BeginChild("###sim_collision_list", {0.0f, std::min(120.0f, row * static_cast<float>(events.size()) + 4.0f)})) {
+        // Room for each event's "Git" button to drop under its row in a narrow window.
+        const float event_height = 2.0f * ImGui::GetFrameHeightWithSpacing();
+        if (ImGui::BeginChild("###sim_collision_list", {0.0f, std::min(120.0f, event_height * static_cast<float>(events.size()))})) {
             chosen = draw_collision_rows(events, palette);
         }
         ImGui::EndChild();

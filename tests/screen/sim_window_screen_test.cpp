@@ -43,43 +43,56 @@ const std::uint8_t* pixel(const render::Image& image, int x, int y) {
     return &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
 }
 
+// The drilled box (40 × 30 × 20 with a Ø10 hole at (20, 15)) opened in the program, a Fanuc machine,
+// one branch with the given points, and the program generated for them.
+struct PlannedBox {
+    fs::path dir = fs::temp_directory_path() / ("vx_sim_screen_test_" + std::to_string(::getpid()));
+    std::unique_ptr<Program> program;
+    explicit PlannedBox(const std::vector<ProbePoint>& points) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        EXPECT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, (dir / "part.step").string()), "");
+        program = std::make_unique<Program>(dir / "appdata");
+        program->frames(2);
+        program->open_model(dir / "part.step");
+        EXPECT_TRUE(program->state().mesh.has_value());
+        program->past_splash();
+        AppStateRes& state = program->state();
+        state.machines = {machine_for_control("fanuc")};
+        state.machines[0].probe_tool = "5";
+        state.active_machine = 0;
+        PointGroup branch;
+        branch.id = 1;
+        branch.name = "Üst";
+        branch.purpose = "measure";
+        state.groups = {branch};
+        state.points = points;
+        state.next_id = points.size() + 1;
+        EXPECT_TRUE(generate_code(state));
+        state.code_window_open = false;
+        state.collision_confirm_open = false;
+        state.camera_distance = 150.0f;  // room for the stylus above the part
+    }
+    ~PlannedBox() { fs::remove_all(dir); }
+};
+
+ProbePoint branch_point(std::uint64_t id, Vec3 pos, Vec3 normal, const char* dir_mode) {
+    ProbePoint p;
+    p.id = id;
+    p.pos = {pos.x, pos.y, pos.z};
+    p.normal = {normal.x, normal.y, normal.z};
+    p.dir_mode = dir_mode;
+    p.branch_id = 1;
+    return p;
+}
+
 } // namespace
 
 TEST(SimulationScreen, PlaysThePlanOverTheModelWithTheProbeInView) {
-    const fs::path dir = fs::temp_directory_path() / ("vx_sim_screen_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, (dir / "part.step").string()), "");
-
-    Program program(dir / "appdata");
-    program.frames(2);
-    program.open_model(dir / "part.step");
-    ASSERT_TRUE(program.state().mesh.has_value());
-    program.past_splash();
-
+    PlannedBox box({branch_point(1, {8, 8, 20}, {0, 0, 1}, "-Z"), branch_point(2, {34, 8, 20}, {0, 0, 1}, "-Z"),
+                    branch_point(3, {30, 25, 20}, {0, 0, 1}, "-Z")});
+    Program& program = *box.program;
     AppStateRes& state = program.state();
-    state.machines = {machine_for_control("fanuc")};
-        state.machines[0].probe_tool = "5";
-    state.active_machine = 0;
-    PointGroup branch;
-    branch.id = 1;
-    branch.name = "Üst";
-    branch.purpose = "measure";
-    state.groups = {branch};
-    for (const auto& [id, x, y] : {std::tuple{1u, 8.0f, 8.0f}, std::tuple{2u, 34.0f, 8.0f}, std::tuple{3u, 30.0f, 25.0f}}) {
-        ProbePoint p;
-        p.id = id;
-        p.pos = {x, y, 20.0f};
-        p.normal = {0, 0, 1};
-        p.dir_mode = "-Z";
-        p.branch_id = 1;
-        state.points.push_back(p);
-    }
-    state.next_id = 4;
-    ASSERT_TRUE(generate_code(state));
-    state.code_window_open = false;
-
-    state.camera_distance = 150.0f;  // room for the stylus above the part
     Simulation& sim = sim_of(program);
     sim.window_open = true;
     program.frames(3);
@@ -142,5 +155,40 @@ TEST(SimulationScreen, PlaysThePlanOverTheModelWithTheProbeInView) {
     program.frames(2);
     program.click_at(spot->x, spot->y);
     EXPECT_EQ(state.points.size(), 4u);
-    fs::remove_all(dir);
+}
+
+// A point on the side wall half way down, on a 5 mm stylus: the probe body (7 mm radius from 6.5 mm
+// above the ball centre) runs into the part's top edge on the way in. The playback stops at the
+// contact, the model turns red and the event is listed; the reset gives the model its colour back.
+TEST(SimulationScreen, ACollisionStopsThePlaybackAndTintsTheModel) {
+    PlannedBox box({branch_point(1, {40, 15, 10}, {1, 0, 0}, "normal")});
+    Program& program = *box.program;
+    AppStateRes& state = program.state();
+    state.stylus_length = 5.0f;
+    Simulation& sim = sim_of(program);
+    sim.window_open = true;
+    prepare_simulation(state, sim);
+    toggle_play(sim);
+    for (int i = 0; i < 4000 && sim.state == SimState::Playing; ++i) program.app.update();
+    ASSERT_EQ(sim.state, SimState::Paused);
+    ASSERT_EQ(sim.collision_count, 1u);
+    EXPECT_EQ(sim.collisions[0].point_id, std::optional<std::uint64_t>(1));
+    EXPECT_NE(state.log.back().text.find("prob GÖVDESİ değdi"), std::string::npos) << state.log.back().text;
+    EXPECT_EQ(state.sim_collision_point_ids, (std::vector<std::uint64_t>{1}));
+    program.frames(30);  // past the 0.35 s flash: the listed event keeps the model red
+    const MeshHandles& handles = program.app.world().resource<MeshHandles>();
+    const auto& materials = program.app.world().resource<ecs::Assets<render::StandardMaterial>>();
+    EXPECT_TRUE(handles.flash_shown);
+    EXPECT_EQ(materials.get(*handles.model_material)->base_color, (render::Color{0.95f, 0.12f, 0.12f, 1.0f}));
+    const render::Image red = program.screenshot();
+    keep(red, "sim_window_collision.png");
+    const auto corner = on_screen(program, {40.0f, 0.0f, 10.0f});  // the middle of the front edge
+    ASSERT_TRUE(corner.has_value());
+    const std::uint8_t* p = pixel(red, static_cast<int>(corner->x) - 4, static_cast<int>(corner->y));
+    EXPECT_GT(p[0], p[1] + 60) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+
+    reset_playback(sim, state);
+    program.frames(2);
+    EXPECT_FALSE(handles.flash_shown);
+    EXPECT_EQ(materials.get(*handles.model_material)->base_color, *handles.model_base_color);
 }
