@@ -27,7 +27,7 @@ public:
     // The value stored under `key`, or nothing when none is stored or it was stored as another type.
     template <typename T>
     [[nodiscard]] std::optional<T> get(const MemoryKey& key) const {
-        static_assert(is_storable<T>, "GuiMemory stores Color32, float and bool");
+        static_assert(is_storable<T>, "GuiMemory stores Color32, float, double, bool and u64");
         const auto it = values_.find(key);
         if (it == values_.end()) return std::nullopt;
         if (const T* value = std::get_if<T>(&it->second)) return *value;
@@ -37,7 +37,7 @@ public:
     // Stores `value` under `key`, replacing what was there (whatever its type).
     template <typename T>
     void set(MemoryKey key, T value) {
-        static_assert(is_storable<T>, "GuiMemory stores Color32, float and bool");
+        static_assert(is_storable<T>, "GuiMemory stores Color32, float, double, bool and u64");
         values_.insert_or_assign(std::move(key), Value{value});
     }
 
@@ -46,10 +46,11 @@ public:
     [[nodiscard]] std::size_t size() const { return values_.size(); }
 
 private:
-    using Value = std::variant<Color32, float, bool>;
+    using Value = std::variant<Color32, float, bool, double, std::uint64_t>;
     template <typename T>
-    static constexpr bool is_storable =
-        std::is_same_v<T, Color32> || std::is_same_v<T, float> || std::is_same_v<T, bool>;
+    static constexpr bool is_storable = std::is_same_v<T, Color32> || std::is_same_v<T, float> ||
+                                        std::is_same_v<T, bool> || std::is_same_v<T, double> ||
+                                        std::is_same_v<T, std::uint64_t>;
 
     std::map<MemoryKey, Value> values_;
 };

@@ -19,6 +19,8 @@
 #include "render_mesh/model_mesh.h"
 #include "render_mesh/point_scene.h"
 #include "render_mesh/temp_pick_markers.h"
+#include "sim/sim_systems.h"
+#include "sim/simulation.h"
 #include "ui/ui_system.h"
 
 namespace {
@@ -46,6 +48,11 @@ void register_systems(ecs::App& app) {
     app.add_system(ecs::Stage::Update, "picking_system", picking_system, {"ui_system"});
     app.add_system(ecs::Stage::Update, "hover_system", hover_system, {"ui_system"});
     app.add_system(ecs::Stage::Update, "camera_control", camera_control, {"ui_system"});
+    // The simulation chain: the probe and the model tint follow the playback of the same frame.
+    app.add_chain(ecs::Stage::Update, {{"sim_update", sim_update},
+                                       {"manage_probe", manage_probe},
+                                       {"update_probe_transform", update_probe_transform},
+                                       {"update_collision_flash", update_collision_flash}});
 }
 
 } // namespace
@@ -59,6 +66,7 @@ void build_app(ecs::App& app, std::unique_ptr<os::Dialogs> dialogs) {
     app.insert_resource(render::ClearColor{0.94f, 0.95f, 0.97f, 1.0f});
     app.insert_resource(AppStateRes{});
     app.insert_resource(MeshHandles{});
+    app.insert_resource(Simulation{});
     app.insert_resource(os::NativeDialogs{std::move(dialogs)});
     app.insert_resource(screenshot_state_from_env([](const char* name) { return os::env_var(name); }));
     app.insert_resource(SplashState{});

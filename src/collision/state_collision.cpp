@@ -5,8 +5,20 @@
 
 #include <algorithm>
 
-ProbeModel probe_of_state(const AppStateRes& state, std::vector<ProbeBodySegment> body) {
-    return {stylus_size(state.ball_radius, state.stylus_length, state.stylus_diameter), std::move(body)};
+std::vector<ProbeBodySegment> build_probe_geometry(const AppStateRes& state) {
+    const std::vector<ProbeLibraryItem>& sensors = state.probe_library.sensors;
+    const auto sensor = std::find_if(sensors.begin(), sensors.end(),
+                                     [&](const ProbeLibraryItem& s) { return s.name == state.selected_sensor_name; });
+    if (state.selected_sensor_name.empty() || sensor == sensors.end()) return default_probe_body();
+    std::vector<SensorCylinder> cylinders;
+    for (const LibraryCylinder& c : sensor->cylinders) cylinders.push_back({c.radius, c.z1, c.z2, c.color});
+    std::vector<SensorCone> cones;
+    for (const LibraryCone& c : sensor->cones) cones.push_back({c.radius1, c.radius2, c.z1, c.z2, c.color});
+    return probe_body_profile(cylinders, cones);
+}
+
+ProbeModel probe_of_state(const AppStateRes& state) {
+    return {stylus_size(state.ball_radius, state.stylus_length, state.stylus_diameter), build_probe_geometry(state)};
 }
 
 Vec3 step_tool_axis(const AppStateRes& state, const SimStep& step) {

@@ -8,10 +8,13 @@
 
 struct AppStateRes;
 
-// The state's stylus (ball radius, length, diameter with their fallbacks) with the given body
-// profile (the selected sensor's, or the default body).
-[[nodiscard]] ProbeModel probe_of_state(const AppStateRes& state,
-                                        std::vector<ProbeBodySegment> body = default_probe_body());
+// The body of the library sensor named by the state's selected_sensor_name (ascending segments);
+// the default body when no sensor of that name is loaded or it has no collision parts. The
+// simulation, its probe display and the generator's path check all take the body from here, so
+// they test and show the same probe.
+[[nodiscard]] std::vector<ProbeBodySegment> build_probe_geometry(const AppStateRes& state);
+// The state's stylus (ball radius, length, diameter with their fallbacks) on the selected body.
+[[nodiscard]] ProbeModel probe_of_state(const AppStateRes& state);
 
 // The unit tool axis of a step: the tilt frame of the step's point under the project's frame mode,
 // or +Z for a step without a point, a point not in the plan or a point without a frame.

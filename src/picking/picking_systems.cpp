@@ -11,6 +11,7 @@
 #include "platform/window/window.h"
 #include "render_mesh/markers.h"
 #include "render_mesh/mesh_handles.h"
+#include "sim/simulation.h"
 
 #include <imgui.h>
 
@@ -52,6 +53,12 @@ FrameInputs gather(ecs::SystemContext& ctx) {
     return in;
 }
 
+// While the simulation window is open the model is for watching: no hover, no picks.
+bool simulation_open(ecs::SystemContext& ctx) {
+    const auto* sim = ctx.get_resource<Simulation>();
+    return sim && sim->window_open;
+}
+
 } // namespace
 
 void picking_system(ecs::SystemContext& ctx) {
@@ -66,6 +73,7 @@ void picking_system(ecs::SystemContext& ctx) {
     frame.pointer_in_window = in.single_window && in.pointer.has_value();
     frame.camera = in.camera;
     frame.ray = in.ray;
+    frame.simulation_open = simulation_open(ctx);
     const PickingOutcome outcome = picking_frame(state, frame);
     if (outcome.open_point_editor) open_point_editor(state, *outcome.open_point_editor);
     if (outcome.points_changed) ctx.resource<MeshHandles>().points_key_count = ~std::uint64_t{0};
@@ -88,5 +96,6 @@ void hover_system(ecs::SystemContext& ctx) {
     frame.buttons.middle_held = mouse.is_held(window::MouseButton::Middle);
     frame.camera = in.camera;
     frame.ray = in.ray;
+    frame.simulation_open = simulation_open(ctx);
     hover_frame(state, ctx.local.get<HoverMemory>(), frame);
 }

@@ -103,7 +103,12 @@ void update_mesh_render(ecs::SystemContext& ctx) {
                 apply_opacity(*material, opacity);
             }
             const auto* material = materials.get(*handles.model_material);
-            handles.model_base_color = material ? std::optional(material->base_color) : std::nullopt;
+            std::optional<render::Color> base = material ? std::optional(material->base_color) : std::nullopt;
+            // Under a collision flash the material holds the tint: keep the colour to restore, take only the opacity.
+            if (base && handles.flash_shown && handles.model_base_color) {
+                base = render::Color{handles.model_base_color->r, handles.model_base_color->g, handles.model_base_color->b, base->a};
+            }
+            handles.model_base_color = base;
         }
         handles.mesh_key_opacity = opacity;
         return;

@@ -3,7 +3,6 @@
 #include "app/app_state.h"
 #include "app/message_log.h"
 #include "collision/state_collision.h"
-#include "sim/selected_probe.h"
 
 #include <fmt/format.h>
 
@@ -136,7 +135,7 @@ void advance_playback(Simulation& sim, AppStateRes& state, float delta_seconds, 
 PlaybackCollisionTest state_collision_test(const AppStateRes& state) {
     return [&state](std::span<const SimStep> steps, std::size_t index, Vec3 from, Vec3 to,
                     Vec3 start) -> std::optional<ProbeCollision> {
-        return check_probe_collision(state, selected_probe(state), steps, index, from, to, start).collision;
+        return check_probe_collision(state, probe_of_state(state), steps, index, from, to, start).collision;
     };
 }
 

@@ -6,6 +6,8 @@
 #include "platform/os/dialogs.h"
 #include "platform/os/process.h"
 #include "render_mesh/mesh_handles.h"
+#include "sim/sim_window.h"
+#include "sim/simulation.h"
 #include "ui/frame_prepare.h"
 #include "ui/message_surfaces.h"
 #include "ui/new_branch_window.h"
@@ -99,7 +101,7 @@ void ui_system(ecs::SystemContext& ctx) {
     auto* gui_state = ctx.get_resource<gui::GuiState>();
     const bool has_gui = gui_state && gui_state->frame_context();
     ShellResources shell{ctx.resource<AppStateRes>(), ctx.resource<MeshHandles>(), ctx.resource<AppIconTexture>(),
-                         *ctx.resource<os::NativeDialogs>().dialogs};
+                         *ctx.resource<os::NativeDialogs>().dialogs, ctx.get_resource<Simulation>()};
     ui_frame_pass(shell, ctx.resource<ecs::Time>().delta_seconds, has_gui);
 }
 
@@ -121,10 +123,12 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     const ViewportRect viewport{handles.viewport.left, handles.viewport.top, handles.viewport.right, handles.viewport.bottom};
 
     draw_toast(state, viewport);
-    if (auto hint = status_hint_text(state, false)) hint_label(*hint, viewport);
+    const bool simulation_open = shell.simulation && shell.simulation->window_open;
+    if (auto hint = status_hint_text(state, simulation_open)) hint_label(*hint, viewport);
     // Then, in order: navigation toolbar, status hint, view cube; the windows from the simulation
     // to the branch editor; the command palette; the windows from the pre-generation messages to
     // the new branch; the coordinate readout and the pointer card.
+    if (shell.simulation) draw_simulation_window(state, *shell.simulation, top + 6.0f);
     draw_new_branch_window(state, handles.viewport.top);
     draw_coordinate_readout(state);
     draw_pointer_card(state);

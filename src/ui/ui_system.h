@@ -5,6 +5,7 @@
 struct AppStateRes;
 struct MeshHandles;
 struct AppIconTexture;
+struct Simulation;
 namespace os {
 struct Dialogs;
 }
@@ -15,6 +16,7 @@ struct ShellResources {
     MeshHandles& handles;
     AppIconTexture& icon;
     os::Dialogs& dialogs;
+    Simulation* simulation = nullptr;  // the playback the simulation window steers; no window without it
 };
 
 void ui_system(ecs::SystemContext& ctx);

@@ -50,7 +50,7 @@ gui::Color32 label_on_accent(gui::Color32 accent) {
     return luminance > 140.0f ? gui::Color32{26, 18, 8, 255} : gui::Color32{255, 255, 255, 255};
 }
 
-bool window_close_button() {
+bool window_close_button(std::string_view turkish_hover) {
     gui::GuiContext* context = gui::current_context();
     const float row_height = ImGui::GetFrameHeight();
     const float width = std::max(ImGui::GetContentRegionAvail().x, 0.0f);
@@ -68,7 +68,7 @@ bool window_close_button() {
         clicked = ImGui::Button(ui_label("× Kapat", "window_close").c_str(), size);
     }
     if (context) gui::note_item(ui_text("× Kapat"));
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text("Pencereyi kapat").c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish_hover).c_str());
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(4);
     ImGui::Dummy({0.0f, 2.0f});

@@ -39,7 +39,7 @@ void store_accent_color(float r, float g, float b);
 
 // --- Widgets
 // The red "× Kapat" row at the top of a tool window; true in the frame it is clicked.
-bool window_close_button();
+bool window_close_button(std::string_view turkish_hover = "Pencereyi kapat");
 void section_title(std::string_view turkish);
 // A framed button showing a chosen state in the accent colour; true when clicked.
 bool accent_button(std::string_view turkish, std::string_view id, bool selected, ImVec2 min_size = {0, 28});

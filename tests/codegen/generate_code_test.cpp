@@ -214,6 +214,24 @@ TEST(GenerateCode, CleanPathWithAModel) {
     EXPECT_NE(s.generated_code->find("G0 X60 Y0 Z45 F1000"), std::string::npos);
 }
 
+// The path check tests the body of the sensor chosen in the probe library, as the simulation does:
+// beside the roof, a 45 mm wide body on a short stylus reaches over it where the default body clears.
+TEST(GenerateCode, PathCheckTestsTheSelectedSensorsBody) {
+    AppStateRes s = siemens_state();
+    s.mesh = floor_and_roof();
+    s.points = {in_branch(point(1, {60, 0, 0}, {0, 0, 1}, "-Z"), 1)};
+    s.stylus_length = 10.0f;
+    ProbeLibraryItem wide;
+    wide.name = "Geniş gövde";
+    wide.cylinders = {{45.0f, 0.0f, 30.0f}};
+    s.probe_library.sensors = {wide};
+    EXPECT_TRUE(generate_code(s, stepping_clock(1ms)));
+    EXPECT_TRUE(s.collision_point_ids.empty());
+    s.selected_sensor_name = "Geniş gövde";
+    EXPECT_TRUE(generate_code(s, stepping_clock(1ms)));
+    EXPECT_EQ(s.collision_point_ids, (std::vector<std::uint64_t>{1}));
+}
+
 TEST(GenerateCode, WriterWarningsAreLoggedTwiceAndListedOnce) {
     AppStateRes s = siemens_state();
     PointGroup distance = branch(5, "distance", "Boy");

@@ -1,7 +1,6 @@
 // The whole program in a window under Xvfb, driven like a user: the open tool with a scripted file
 // dialog, the model in the viewport, then save and reopen the project.
-#include "app/app_state.h"
-#include "app/run.h"
+#include "tests/screen/program_harness.h"
 #include "occt_import/test_shapes.h"
 #include "platform/ecs/app.h"
 #include "platform/os/dialogs.h"
@@ -22,40 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Program {
-    ecs::App app;
-    os::ScriptedDialogs* dialogs = nullptr;
-    explicit Program(const fs::path& appdata) {
-        ::setenv("APPDATA", appdata.c_str(), 1);
-        auto scripted = std::make_unique<os::ScriptedDialogs>();
-        dialogs = scripted.get();
-        build_app(app, std::move(scripted));
-    }
-    AppStateRes& state() { return app.world().resource<AppStateRes>(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) app.update();
-    }
-    void click_at(float x, float y) {
-        auto& input = app.world().resource<window::WindowBackend>().input_collector();
-        input.mouse_x = x;
-        input.mouse_y = y;
-        frames(2);
-        input.mouse_button_event(0, true);
-        frames(1);
-        input.mouse_button_event(0, false);
-        frames(2);
-    }
-    render::Image screenshot() {
-        render::Image shot;
-        const auto window = app.world().single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
-        EXPECT_FALSE(app.world().resource<render::Screenshots>().capture(window.entity, [&](render::Image image) {
-            shot = std::move(image);
-        }).has_value());
-        app.update();
-        return shot;
-    }
-};
-
 bool differs_from_background(const render::Image& image, int x, int y) {
     const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
     return std::abs(p[0] - 240) + std::abs(p[1] - 242) + std::abs(p[2] - 247) > 30;
@@ -71,16 +36,14 @@ TEST(Program, OpensAStepModelShowsItAndReopensTheSavedProject) {
 
     Program program(dir / "appdata");
     program.frames(2);
-    program.dialogs->file_answers.push_back(dir / "part.step");
-    program.state().pending_tool_press = "open";
-    program.frames(3);
+    program.open_model(dir / "part.step");
     ASSERT_TRUE(program.state().mesh.has_value());
     ASSERT_FALSE(program.state().log.empty());
     EXPECT_NE(program.state().log.back().text.find("part.step — "), std::string::npos);
     EXPECT_NE(program.state().log.back().text.find(" üçgen."), std::string::npos);
 
     // Past the splash (4.5 s of frame time), the model covers the middle of the viewport.
-    for (int i = 0; i < 3000 && !program.app.world().resource<SplashState>().done; ++i) program.app.update();
+    program.past_splash();
     program.frames(5);
     const render::Image shot = program.screenshot();
     ASSERT_EQ(shot.width, 1280);

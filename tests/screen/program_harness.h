@@ -1,0 +1,60 @@
+// The whole program built as `run` builds it, in a real window under Xvfb, with scripted dialogs:
+// the screen tests drive it frame by frame and take screenshots of its window.
+#pragma once
+#include "app/app_state.h"
+#include "app/run.h"
+#include "platform/ecs/app.h"
+#include "platform/os/dialogs.h"
+#include "platform/render/renderer.h"
+#include "platform/window/window.h"
+#include "splash/splash_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+struct Program {
+    ecs::App app;
+    os::ScriptedDialogs* dialogs = nullptr;
+    explicit Program(const std::filesystem::path& appdata) {
+        ::setenv("APPDATA", appdata.c_str(), 1);
+        auto scripted = std::make_unique<os::ScriptedDialogs>();
+        dialogs = scripted.get();
+        build_app(app, std::move(scripted));
+    }
+    AppStateRes& state() { return app.world().resource<AppStateRes>(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) app.update();
+    }
+    // The toolbar's open tool with the scripted file dialog answering `file`.
+    void open_model(const std::filesystem::path& file) {
+        dialogs->file_answers.push_back(file);
+        state().pending_tool_press = "open";
+        frames(3);
+    }
+    // Frames until the splash card is gone (4.5 s of frame time).
+    void past_splash() {
+        for (int i = 0; i < 3000 && !app.world().resource<SplashState>().done; ++i) app.update();
+    }
+    void click_at(float x, float y) {
+        auto& input = app.world().resource<window::WindowBackend>().input_collector();
+        input.mouse_x = x;
+        input.mouse_y = y;
+        frames(2);
+        input.mouse_button_event(0, true);
+        frames(1);
+        input.mouse_button_event(0, false);
+        frames(2);
+    }
+    render::Image screenshot() {
+        render::Image shot;
+        const auto window = app.world().single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
+        EXPECT_FALSE(app.world().resource<render::Screenshots>().capture(window.entity, [&](render::Image image) {
+            shot = std::move(image);
+        }).has_value());
+        app.update();
+        return shot;
+    }
+};

@@ -1,0 +1,194 @@
+// The simulation in the whole program under Xvfb: a STEP model with three measuring points, the
+// program generated, then the simulation window prepared and playing, with the probe in the view.
+#include "tests/screen/program_harness.h"
+#include "codegen/generate_code.h"
+#include "machine/control_conversion.h"
+#include "occt_import/test_shapes.h"
+#include "platform/ecs/app.h"
+#include "platform/os/dialogs.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene.h"
+#include "platform/window/window.h"
+#include "render_mesh/markers.h"
+#include "render_mesh/mesh_handles.h"
+#include "sim/playback.h"
+#include "sim/prepare.h"
+#include "sim/probe_entities.h"
+#include "sim/simulation.h"
+#include "splash/splash_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Simulation& sim_of(Program& program) { return program.app.world().resource<Simulation>(); }
+
+void keep(const render::Image& shot, const char* name) {
+    if (const char* dir = std::getenv("VX_SIM_SCREEN_PNG_DIR")) (void)render::write_png(shot, fs::path(dir) / name);
+}
+
+std::optional<render::Vec2> on_screen(Program& program, const Vec3& p) {
+    ecs::World& world = program.app.world();
+    const auto camera = world.single<MainCamera, render::Transform, render::Projection>();
+    return render::world_to_viewport(*world.get<render::Projection>(camera.entity), *world.get<render::Transform>(camera.entity),
+                                     {1280.0f, 800.0f}, {p.x, p.y, p.z});
+}
+
+const std::uint8_t* pixel(const render::Image& image, int x, int y) {
+    return &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+}
+
+// The drilled box (40 × 30 × 20 with a Ø10 hole at (20, 15)) opened in the program, a Fanuc machine,
+// one branch with the given points, and the program generated for them.
+struct PlannedBox {
+    fs::path dir = fs::temp_directory_path() / ("vx_sim_screen_test_" + std::to_string(::getpid()));
+    std::unique_ptr<Program> program;
+    explicit PlannedBox(const std::vector<ProbePoint>& points) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        EXPECT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, (dir / "part.step").string()), "");
+        program = std::make_unique<Program>(dir / "appdata");
+        program->frames(2);
+        program->open_model(dir / "part.step");
+        EXPECT_TRUE(program->state().mesh.has_value());
+        program->past_splash();
+        AppStateRes& state = program->state();
+        state.machines = {machine_for_control("fanuc")};
+        state.machines[0].probe_tool = "5";
+        state.active_machine = 0;
+        PointGroup branch;
+        branch.id = 1;
+        branch.name = "Üst";
+        branch.purpose = "measure";
+        state.groups = {branch};
+        state.points = points;
+        state.next_id = points.size() + 1;
+        EXPECT_TRUE(generate_code(state));
+        state.code_window_open = false;
+        state.collision_confirm_open = false;
+        state.camera_distance = 150.0f;  // room for the stylus above the part
+    }
+    ~PlannedBox() { fs::remove_all(dir); }
+};
+
+ProbePoint branch_point(std::uint64_t id, Vec3 pos, Vec3 normal, const char* dir_mode) {
+    ProbePoint p;
+    p.id = id;
+    p.pos = {pos.x, pos.y, pos.z};
+    p.normal = {normal.x, normal.y, normal.z};
+    p.dir_mode = dir_mode;
+    p.branch_id = 1;
+    return p;
+}
+
+} // namespace
+
+TEST(SimulationScreen, PlaysThePlanOverTheModelWithTheProbeInView) {
+    PlannedBox box({branch_point(1, {8, 8, 20}, {0, 0, 1}, "-Z"), branch_point(2, {34, 8, 20}, {0, 0, 1}, "-Z"),
+                    branch_point(3, {30, 25, 20}, {0, 0, 1}, "-Z")});
+    Program& program = *box.program;
+    AppStateRes& state = program.state();
+    Simulation& sim = sim_of(program);
+    sim.window_open = true;
+    program.frames(3);
+    keep(program.screenshot(), "sim_window_idle.png");
+    EXPECT_TRUE(program.app.world().query<ProbTip>().empty());  // nothing prepared: no probe
+
+    prepare_simulation(state, sim);
+    ASSERT_EQ(sim.state, SimState::Paused);
+    program.frames(2);
+    ASSERT_EQ(program.app.world().query<ProbTip>().size(), 1u);
+    toggle_play(sim);
+    // Until the first touch, then hold it still for the pictures.
+    for (int i = 0; i < 4000 && sim.state == SimState::Playing && sim.phase != SimPhase::Touch; ++i) program.app.update();
+    ASSERT_EQ(sim.phase, SimPhase::Touch);
+    toggle_play(sim);
+    program.frames(2);
+    const ecs::Entity tip = program.app.world().query<ProbTip>().front();
+    EXPECT_EQ(program.app.world().get<render::Transform>(tip)->translation,
+              (render::Vec3{sim.position.x, sim.position.y, sim.position.z}));
+    const Vec3 touch = sim.position;
+    const render::Image touching = program.screenshot();
+    keep(touching, "sim_window_touch.png");
+    // The ball is drawn where the playback stands: sent back to the start, it leaves that spot.
+    seek_step(sim, 0);
+    program.frames(2);
+    const render::Image moved = program.screenshot();
+    const auto ball = on_screen(program, touch);
+    ASSERT_TRUE(ball.has_value());
+    int changed = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const std::uint8_t* a = pixel(touching, static_cast<int>(ball->x) + dx, static_cast<int>(ball->y) + dy);
+            const std::uint8_t* b = pixel(moved, static_cast<int>(ball->x) + dx, static_cast<int>(ball->y) + dy);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30) ++changed;
+        }
+    }
+    EXPECT_GT(changed, 12) << "at " << ball->x << " " << ball->y;
+    // The touching ball is green.
+    const std::uint8_t* p = pixel(touching, static_cast<int>(ball->x), static_cast<int>(ball->y));
+    EXPECT_TRUE(p[1] > p[0] + 30 && p[1] > p[2] + 30) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+
+    // Played to the end over the model: no collision on this plan.
+    toggle_play(sim);
+    ASSERT_EQ(sim.state, SimState::Playing);
+    sim.speed = 10.0f;
+    for (int i = 0; i < 6000 && sim.state == SimState::Playing; ++i) program.app.update();
+    EXPECT_EQ(sim.state, SimState::Finished);
+    EXPECT_EQ(sim.collision_count, 0u);
+    program.frames(2);
+    keep(program.screenshot(), "sim_window_finished.png");
+
+    // The open window keeps clicks on the model from adding points; closed, the same click adds one.
+    state.active_group = 1;
+    state.pick_mode = PickMode::Point;
+    const auto spot = on_screen(program, {20.0f, 5.0f, 20.0f});
+    ASSERT_TRUE(spot.has_value());
+    program.click_at(spot->x, spot->y);
+    EXPECT_EQ(state.points.size(), 3u);
+    sim.window_open = false;
+    program.frames(2);
+    program.click_at(spot->x, spot->y);
+    EXPECT_EQ(state.points.size(), 4u);
+}
+
+// A point on the side wall half way down, on a 5 mm stylus: the probe body (7 mm radius from 6.5 mm
+// above the ball centre) runs into the part's top edge on the way in. The playback stops at the
+// contact, the model turns red and the event is listed; the reset gives the model its colour back.
+TEST(SimulationScreen, ACollisionStopsThePlaybackAndTintsTheModel) {
+    PlannedBox box({branch_point(1, {40, 15, 10}, {1, 0, 0}, "normal")});
+    Program& program = *box.program;
+    AppStateRes& state = program.state();
+    state.stylus_length = 5.0f;
+    Simulation& sim = sim_of(program);
+    sim.window_open = true;
+    prepare_simulation(state, sim);
+    toggle_play(sim);
+    for (int i = 0; i < 4000 && sim.state == SimState::Playing; ++i) program.app.update();
+    ASSERT_EQ(sim.state, SimState::Paused);
+    ASSERT_EQ(sim.collision_count, 1u);
+    EXPECT_EQ(sim.collisions[0].point_id, std::optional<std::uint64_t>(1));
+    EXPECT_NE(state.log.back().text.find("prob GÖVDESİ değdi"), std::string::npos) << state.log.back().text;
+    EXPECT_EQ(state.sim_collision_point_ids, (std::vector<std::uint64_t>{1}));
+    program.frames(30);  // past the 0.35 s flash: the listed event keeps the model red
+    const MeshHandles& handles = program.app.world().resource<MeshHandles>();
+    const auto& materials = program.app.world().resource<ecs::Assets<render::StandardMaterial>>();
+    EXPECT_TRUE(handles.flash_shown);
+    EXPECT_EQ(materials.get(*handles.model_material)->base_color, (render::Color{0.95f, 0.12f, 0.12f, 1.0f}));
+    const render::Image red = program.screenshot();
+    keep(red, "sim_window_collision.png");
+    const auto corner = on_screen(program, {40.0f, 0.0f, 10.0f});  // the middle of the front edge
+    ASSERT_TRUE(corner.has_value());
+    const std::uint8_t* p = pixel(red, static_cast<int>(corner->x) - 4, static_cast<int>(corner->y));
+    EXPECT_GT(p[0], p[1] + 60) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+
+    reset_playback(sim, state);
+    program.frames(2);
+    EXPECT_FALSE(handles.flash_shown);
+    EXPECT_EQ(materials.get(*handles.model_material)->base_color, *handles.model_base_color);
+}
