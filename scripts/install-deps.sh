@@ -8,7 +8,7 @@ build-essential cmake ninja-build pkg-config ccache
 libimgui-dev libglfw3-dev libepoxy-dev libgtk-3-dev libstb-dev libgif-dev libfreetype-dev
 nlohmann-json3-dev libpugixml-dev libicu-dev libeigen3-dev libfmt-dev
 libocct-data-exchange-dev libocct-modeling-algorithms-dev libocct-modeling-data-dev
-libocct-foundation-dev libocct-visualization-dev
+libocct-foundation-dev libocct-visualization-dev libtbb-dev
 libgtest-dev libgmock-dev
 fonts-dejavu-core fonts-symbola
 xvfb xauth libgl1-mesa-dri
