@@ -211,6 +211,8 @@ struct AppStateRes {
     bool exit_requested = false;
     bool show_unsaved_prompt = false;
     bool palette_open = false;
+    std::string palette_query;
+    std::size_t palette_selected = 0;
     bool show_generation_messages = false;
     bool collision_confirm_open = false;
     bool code_window_open = false;

@@ -19,6 +19,8 @@ target_sources(vx_core PRIVATE
   src/app/active_frame.cpp
   src/app/operation_sync.cpp
   src/app/new_points.cpp
+  src/app/keyboard_shortcuts.cpp
+  src/app/unsaved_prompt.cpp
 )
 target_sources(vx_app PRIVATE
   src/app/run.cpp
@@ -34,6 +36,8 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/app/settings_test.cpp
   tests/app/startup_settings_test.cpp
   tests/app/snapshots_test.cpp
+  tests/app/keyboard_shortcuts_test.cpp
+  tests/app/unsaved_prompt_test.cpp
   tests/app/branch_order_test.cpp
   tests/app/project_files_test.cpp
   tests/app/path_geometry_test.cpp

@@ -1,10 +1,12 @@
 #include "ui/ui_system.h"
 
 #include "app/app_state.h"
+#include "app/keyboard_shortcuts.h"
 #include "icon/app_icon_texture.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/os/dialogs.h"
 #include "platform/os/process.h"
+#include "platform/window/input.h"
 #include "render_mesh/mesh_handles.h"
 #include "sim/sim_window.h"
 #include "sim/simulation.h"
@@ -12,9 +14,11 @@
 #include "ui/message_surfaces.h"
 #include "ui/new_branch_window.h"
 #include "ui/pointer_cards.h"
+#include "ui/settings_window.h"
 #include "ui/status_hint.h"
 #include "ui/theme.h"
 #include "ui/top_bar.h"
+#include "ui/unsaved_prompt_window.h"
 #include "ui/widgets.h"
 
 #include <imgui.h>
@@ -95,13 +99,21 @@ void draw_console(AppStateRes& state, float left) {
     ImGui::PopStyleColor();
 }
 
+ShortcutKeys frame_keys(const window::Keyboard& keyboard) {
+    using window::Key;
+    return {ImGui::GetIO().WantTextInput, keyboard.is_ctrl_held(), keyboard.was_just_pressed(Key::K),
+            keyboard.was_just_pressed(Key::Z), keyboard.was_just_pressed(Key::Y),
+            keyboard.was_just_pressed(Key::Escape)};
+}
+
 } // namespace
 
 void ui_system(ecs::SystemContext& ctx) {
     auto* gui_state = ctx.get_resource<gui::GuiState>();
     const bool has_gui = gui_state && gui_state->frame_context();
     ShellResources shell{ctx.resource<AppStateRes>(), ctx.resource<MeshHandles>(), ctx.resource<AppIconTexture>(),
-                         *ctx.resource<os::NativeDialogs>().dialogs, ctx.get_resource<Simulation>()};
+                         *ctx.resource<os::NativeDialogs>().dialogs, ctx.get_resource<Simulation>(),
+                         ctx.get_resource<window::Keyboard>()};
     ui_frame_pass(shell, ctx.resource<ecs::Time>().delta_seconds, has_gui);
 }
 
@@ -112,7 +124,9 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     if (!has_gui) return;
     store_accent_color(state.accent_color[0], state.accent_color[1], state.accent_color[2]);
 
-    // Keyboard shortcuts come here.
+    if (shell.keyboard && apply_ctrl_shortcuts(state, frame_keys(*shell.keyboard))) {
+        handles.points_key_count = ~std::uint64_t{0};
+    }
     apply_theme_if_changed(state.ui_theme, handles.applied_theme);
 
     const float top = draw_top_bar_panel(shell);
@@ -129,6 +143,9 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     // to the branch editor; the command palette; the windows from the pre-generation messages to
     // the new branch; the coordinate readout and the pointer card.
     if (shell.simulation) draw_simulation_window(state, *shell.simulation, top + 6.0f);
+    draw_settings_window(state, handles, shell.dialogs, top);
+    draw_unsaved_prompt(state, shell.dialogs,
+                        shell.keyboard && shell.keyboard->was_pressed_or_repeated(window::Key::Escape));
     draw_new_branch_window(state, handles.viewport.top);
     draw_coordinate_readout(state);
     draw_pointer_card(state);

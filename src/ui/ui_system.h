@@ -9,6 +9,9 @@ struct Simulation;
 namespace os {
 struct Dialogs;
 }
+namespace window {
+struct Keyboard;
+}
 
 // What the pass works on, borrowed for one frame.
 struct ShellResources {
@@ -17,6 +20,7 @@ struct ShellResources {
     AppIconTexture& icon;
     os::Dialogs& dialogs;
     Simulation* simulation = nullptr;  // the playback the simulation window steers; no window without it
+    const window::Keyboard* keyboard = nullptr;  // the frame's keys; no shortcuts without it
 };
 
 void ui_system(ecs::SystemContext& ctx);

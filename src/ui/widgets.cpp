@@ -75,6 +75,12 @@ bool window_close_button(std::string_view turkish_hover) {
     return clicked;
 }
 
+bool plain_button(std::string_view turkish, std::string_view id, ImVec2 size) {
+    const bool clicked = ImGui::Button(ui_label(turkish, id).c_str(), size);
+    if (gui::current_context()) gui::note_item(ui_text(turkish));
+    return clicked;
+}
+
 void section_title(std::string_view turkish) {
     ImGui::Dummy({0.0f, 6.0f});
     ShellFont font(gui::FontFace::Bold, 14.0f);

@@ -43,6 +43,8 @@ bool window_close_button(std::string_view turkish_hover = "Pencereyi kapat");
 void section_title(std::string_view turkish);
 // A framed button showing a chosen state in the accent colour; true when clicked.
 bool accent_button(std::string_view turkish, std::string_view id, bool selected, ImVec2 min_size = {0, 28});
+// A button in the theme's own look, noted for the test harness; true when clicked.
+bool plain_button(std::string_view turkish, std::string_view id, ImVec2 size = {0, 0});
 // A single-line text field with a translated placeholder; true when the text changed.
 bool translated_hint_input(std::string_view id, std::string& text, std::string_view turkish_hint);
 

@@ -26,13 +26,20 @@ bool differs_from_background(const render::Image& image, int x, int y) {
     return std::abs(p[0] - 240) + std::abs(p[1] - 242) + std::abs(p[2] - 247) > 30;
 }
 
+// A fresh folder holding part.step, a drilled box written by OCCT.
+fs::path folder_with_part(const std::string& tag) {
+    const fs::path dir = fs::temp_directory_path() / (tag + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    EXPECT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, (dir / "part.step").string()), "");
+    return dir;
+}
+
 } // namespace
 
 TEST(Program, OpensAStepModelShowsItAndReopensTheSavedProject) {
-    const fs::path dir = fs::temp_directory_path() / ("vx_program_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, (dir / "part.step").string()), "");
+    const fs::path dir = folder_with_part("vx_program_test_");
+    ASSERT_TRUE(fs::exists(dir / "part.step"));
 
     Program program(dir / "appdata");
     program.frames(2);
@@ -122,5 +129,37 @@ TEST(Program, OpensAStepModelShowsItAndReopensTheSavedProject) {
     for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(program.state().points[i].pos, saved[i].pos);
     EXPECT_TRUE(program.state().mesh.has_value());
     EXPECT_EQ(program.state().log.back().text, "Proje açıldı — 3 nokta");
+    fs::remove_all(dir);
+}
+
+TEST(Program, SettingsWindowAndTheUnsavedPromptOverTheModel) {
+    const fs::path dir = folder_with_part("vx_program_windows_");
+    ASSERT_TRUE(fs::exists(dir / "part.step"));
+    Program program(dir / "appdata");
+    program.frames(2);
+    program.open_model(dir / "part.step");
+    program.past_splash();
+
+    // The settings tool opens the window; a darker background preset turns the viewport dark.
+    program.state().pending_tool_press = "view_settings";
+    program.frames(3);
+    ASSERT_TRUE(program.state().show_settings_window);
+    program.state().bg_color = {0.05f, 0.05f, 0.08f};
+    program.frames(3);
+    const render::Image settings = program.screenshot();
+    const ViewportArea& viewport = program.app.world().resource<MeshHandles>().viewport;
+    const std::uint8_t* corner = &settings.rgba[(static_cast<std::size_t>(viewport.bottom) - 5) * settings.width * 4 +
+                                                (static_cast<std::size_t>(viewport.right) - 5) * 4];
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 90);
+    if (const char* keep = std::getenv("VX_PROGRAM_TEST_SETTINGS_PNG")) (void)render::write_png(settings, keep);
+
+    // Closing with an unsaved plan raises the prompt; "Kaydetme" ends without writing.
+    program.state().show_settings_window = false;
+    program.state().points.push_back(ProbePoint{});
+    program.app.world().resource<ecs::Events<window::WindowCloseRequested>>().send(window::WindowCloseRequested{});
+    program.frames(3);
+    ASSERT_TRUE(program.state().show_unsaved_prompt);
+    EXPECT_FALSE(program.state().exit_requested);
+    if (const char* keep = std::getenv("VX_PROGRAM_TEST_PROMPT_PNG")) (void)render::write_png(program.screenshot(), keep);
     fs::remove_all(dir);
 }

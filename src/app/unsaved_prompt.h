@@ -1,0 +1,24 @@
+// The prompt shown when the window is closed with unsaved plan changes: save, don't save or cancel.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct AppStateRes;
+namespace os {
+struct Dialogs;
+}
+
+enum class UnsavedChoice : std::uint8_t { Save = 0, DontSave = 1, Cancel = 2 };
+
+// "'{}' üzerinde kaydedilmemiş değişiklikler var." naming the project file, or
+// "Proje henüz kaydedilmedi." without a file (or with a name that is not UTF-8). Turkish source text
+// with the file name already in it.
+[[nodiscard]] std::string unsaved_prompt_message(const AppStateRes& state);
+// The answer of one frame: a clicked button stands; otherwise Escape means cancel.
+[[nodiscard]] std::optional<UnsavedChoice> unsaved_prompt_answer(std::optional<UnsavedChoice> clicked,
+                                                                  bool escape_pressed);
+// Carries the answer out: the prompt closes; the exit is confirmed after "Kaydetme", after a save
+// that reached the saved digest, or when the plan is empty. A failed or cancelled save keeps the
+// program running.
+void apply_unsaved_choice(AppStateRes& state, UnsavedChoice choice, os::Dialogs& dialogs);
