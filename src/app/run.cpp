@@ -19,6 +19,10 @@
 #include "render_mesh/model_mesh.h"
 #include "render_mesh/point_scene.h"
 #include "render_mesh/temp_pick_markers.h"
+#include "render_mesh/ground.h"
+#include "render_mesh/origin_axes.h"
+#include "render_mesh/wcs_gizmo.h"
+#include "render_mesh/cloud_render.h"
 #include "sim/sim_systems.h"
 #include "sim/simulation.h"
 #include "ui/ui_system.h"
@@ -39,6 +43,10 @@ void register_systems(ecs::App& app) {
     app.add_system(ecs::Stage::Update, "update_mesh_render", update_mesh_render);
     app.add_system(ecs::Stage::Update, "update_point_render", update_point_render);
     app.add_system(ecs::Stage::Update, "update_temp_pick_markers", update_temp_pick_markers);
+    app.add_system(ecs::Stage::Update, "update_wcs_gizmo", update_wcs_gizmo);
+    app.add_system(ecs::Stage::Update, "update_origin_axes", update_origin_axes);
+    app.add_system(ecs::Stage::Update, "update_ground", update_ground);
+    app.add_system(ecs::Stage::Update, "update_cloud_render", update_cloud_render);
     app.add_system(ecs::Stage::Update, "update_view_quality", update_view_quality);
     app.add_system(ecs::Stage::Update, "update_bg_color", update_bg_color);
     app.add_system(ecs::Stage::Update, "save_settings_system", save_settings_system);

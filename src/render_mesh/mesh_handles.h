@@ -37,6 +37,24 @@ struct MeshHandles {
     // --- Temporary pick markers: the number of points shown by the last rebuild
     std::uint64_t temp_pick_count = 0;
 
+    // --- Scan: its change counter (absent: never built), tolerance × 100000, warning fraction × 1000, visibility
+    std::optional<std::uint32_t> cloud_key_revision;
+    std::int32_t cloud_key_tolerance = 0;
+    std::int32_t cloud_key_warning = 0;
+    std::optional<bool> cloud_key_shown;
+
+    // --- Ground: triangle count, background colour × 255, visibility, grid step × 100, and the model
+    // load (a new model with the same triangle count has another box)
+    std::uint64_t ground_key_triangles = 0;
+    std::array<std::int32_t, 3> ground_key_color{};
+    std::optional<bool> ground_key_shown;
+    std::int32_t ground_key_step = 0;
+    std::uint64_t ground_key_load = 0;
+
+    // --- Origin axes: visibility and the work-offset zero × 100
+    std::optional<bool> axes_key_shown;
+    std::array<std::int32_t, 3> axes_key_origin{};
+
     // --- GUI
     std::string applied_theme;  // the GUI theme name last applied
     ViewportArea viewport;      // the part of the window the docked panels leave free, this frame

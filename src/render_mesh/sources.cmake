@@ -6,6 +6,10 @@ target_sources(vx_core PRIVATE
   src/render_mesh/model_mesh.cpp
   src/render_mesh/point_scene.cpp
   src/render_mesh/temp_pick_markers.cpp
+  src/render_mesh/ground.cpp
+  src/render_mesh/origin_axes.cpp
+  src/render_mesh/wcs_gizmo.cpp
+  src/render_mesh/cloud_render.cpp
 )
 target_sources(vx_app PRIVATE
   src/render_mesh/camera_control_system.cpp
@@ -16,4 +20,8 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/render_mesh/model_mesh_test.cpp
   tests/render_mesh/point_scene_test.cpp
   tests/render_mesh/temp_pick_markers_test.cpp
+  tests/render_mesh/ground_test.cpp
+  tests/render_mesh/origin_axes_test.cpp
+  tests/render_mesh/wcs_gizmo_test.cpp
+  tests/render_mesh/cloud_render_test.cpp
 )

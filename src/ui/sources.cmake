@@ -9,6 +9,7 @@ target_sources(vx_core PRIVATE
   src/ui/status_hint.cpp
   src/ui/pointer_texts.cpp
   src/ui/settings_actions.cpp
+  src/ui/view_cube_geometry.cpp
 )
 target_sources(vx_app PRIVATE
   src/ui/theme.cpp
@@ -21,6 +22,7 @@ target_sources(vx_app PRIVATE
   src/ui/new_branch_window.cpp
   src/ui/unsaved_prompt_window.cpp
   src/ui/settings_window.cpp
+  src/ui/view_cube.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/toolbar_tools_test.cpp
@@ -31,9 +33,11 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/status_hint_test.cpp
   tests/ui/pointer_texts_test.cpp
   tests/ui/settings_actions_test.cpp
+  tests/ui/view_cube_geometry_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_gui_test.cpp
   tests/ui/pointer_gui_test.cpp
   tests/ui/shortcut_windows_gui_test.cpp
+  tests/ui/view_cube_gui_test.cpp
 )

@@ -19,6 +19,7 @@
 #include "ui/theme.h"
 #include "ui/top_bar.h"
 #include "ui/unsaved_prompt_window.h"
+#include "ui/view_cube.h"
 #include "ui/widgets.h"
 
 #include <imgui.h>
@@ -139,6 +140,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     draw_toast(state, viewport);
     const bool simulation_open = shell.simulation && shell.simulation->window_open;
     if (auto hint = status_hint_text(state, simulation_open)) hint_label(*hint, viewport);
+    draw_view_cube(state, handles.viewport.right, handles.viewport.top, nullptr);
     // Then, in order: navigation toolbar, status hint, view cube; the windows from the simulation
     // to the branch editor; the command palette; the windows from the pre-generation messages to
     // the new branch; the coordinate readout and the pointer card.

@@ -1,0 +1,175 @@
+// The viewport's reference scene in the whole program under Xvfb: the drilled box with the ground
+// and grid under it, the origin axes and the work-offset triad at its front corner, and a scan over
+// its top face coloured by distance.
+#include "tests/screen/drilled_box_program.h"
+#include "platform/render/camera.h"
+#include "platform/render/image.h"
+#include "platform/render/scene.h"
+#include "pointcloud/point_cloud.h"
+#include "render_mesh/markers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+void keep(const render::Image& shot, const char* name) {
+    if (const char* dir = std::getenv("VX_SCENE_SCREEN_PNG_DIR")) (void)render::write_png(shot, fs::path(dir) / name);
+}
+
+Rgb pixel(const render::Image& image, int x, int y) {
+    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+std::pair<int, int> on_screen(Program& program, const Vec3& p) {
+    ecs::World& world = program.app.world();
+    const auto camera = world.single<MainCamera, render::Transform, render::Projection>();
+    const auto screen = render::world_to_viewport(*world.get<render::Projection>(camera.entity),
+                                                  *world.get<render::Transform>(camera.entity), {1280.0f, 800.0f}, {p.x, p.y, p.z});
+    EXPECT_TRUE(screen.has_value());
+    if (!screen) return {0, 0};
+    return {static_cast<int>(screen->x), static_cast<int>(screen->y)};
+}
+
+// How many pixels within `radius` of the world point's spot satisfy `wanted`.
+int count_near(Program& program, const render::Image& image, const Vec3& p, int radius, const std::function<bool(Rgb)>& wanted) {
+    const auto [cx, cy] = on_screen(program, p);
+    int n = 0;
+    for (int y = cy - radius; y <= cy + radius; ++y) {
+        for (int x = cx - radius; x <= cx + radius; ++x) {
+            if (x >= 0 && y >= 0 && x < image.width && y < image.height && wanted(pixel(image, x, y))) ++n;
+        }
+    }
+    return n;
+}
+
+// The colours around the spot, for the failure message.
+std::string around(Program& program, const render::Image& image, const Vec3& p) {
+    const auto [cx, cy] = on_screen(program, p);
+    std::ostringstream out;
+    out << "at " << cx << "," << cy << ":";
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) out << " " << pixel(image, std::clamp(cx + dx, 0, image.width - 1), std::clamp(cy + dy, 0, image.height - 1));
+    }
+    return out.str();
+}
+
+bool reddish(Rgb c) { return c.r > 170 && c.g < 110 && c.b < 110; }
+bool bluish(Rgb c) { return c.b > 170 && c.r < 140 && c.b > c.g + 40; }
+bool greenish(Rgb c) { return c.g > 150 && c.r < 140 && c.g > c.b + 40; }
+bool amberish(Rgb c) { return c.r > 180 && c.g > 150 && c.b < 130; }
+// A thinner-than-a-pixel rod only tints the pixels it crosses.
+bool tinted_red(Rgb c) { return c.r - c.g > 60 && c.r - c.b > 60; }
+bool tinted_blue(Rgb c) { return c.b - c.r > 60 && c.b - c.g > 40; }
+
+// An ASCII scan of two patches over the box's top face (z = 20): 0.2 mm above it on the left (excess
+// beyond the 0.05 mm tolerance: red) and 0.04 mm above it on the right (within: amber).
+void write_scan(const fs::path& path) {
+    std::vector<Vec3> points;
+    for (float x = 2.0f; x <= 12.0f; x += 0.1f) {
+        for (float y = 2.0f; y <= 28.0f; y += 0.1f) {
+            points.push_back({x, y, 20.2f});
+            points.push_back({x + 26.0f, y, 20.04f});
+        }
+    }
+    std::ofstream out(path);
+    out << "ply\nformat ascii 1.0\nelement vertex " << points.size()
+        << "\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
+    for (const Vec3& p : points) out << p.x << ' ' << p.y << ' ' << p.z << '\n';
+}
+
+struct BoxScene : DrilledBoxProgram {
+    BoxScene() : DrilledBoxProgram("vx_scene_screen_test") {
+        program->state().camera_distance = 170.0f;  // the whole part and the floor around it in view
+        program->frames(2);
+    }
+};
+
+} // namespace
+
+TEST(SceneScreen, GroundGridUnderTheModelAndOffWhenSwitchedOff) {
+    BoxScene scene;
+    Program& program = *scene.program;
+    AppStateRes& state = program.state();
+    ASSERT_TRUE(state.show_ground);  // on by default
+    program.frames(3);
+    const render::Image with_ground = program.screenshot();
+    keep(with_ground, "scene_ground.png");
+    state.show_ground = false;
+    program.frames(3);
+    const render::Image without = program.screenshot();
+    keep(without, "scene_no_ground.png");
+
+    // Floor points around the part (z = 0) where the bare background shows without the ground:
+    // with it, the plane and its grid lines cover them, and the grid makes them uneven.
+    const Rgb clear = pixel(without, 1200, 600);  // an empty corner of the viewport
+    int differing = 0, seen = 0;
+    std::set<int> shades;
+    for (float t = -100.0f; t <= 140.0f; t += 1.0f) {
+        for (const Vec3 floor : {Vec3{t, -30.0f, 0.0f}, Vec3{-30.0f, t, 0.0f}}) {
+            const auto [sx, sy] = on_screen(program, floor);
+            if (sx < 380 || sx >= 1100 || sy < 130 || sy >= 640) continue;  // the free viewport, clear of the hint
+            const Rgb a = pixel(with_ground, sx, sy), b = pixel(without, sx, sy);
+            if (std::abs(clear.r - b.r) + std::abs(clear.g - b.g) + std::abs(clear.b - b.b) > 3) continue;  // the part
+            ++seen;
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++differing;
+            shades.insert(a.r + a.g + a.b);
+        }
+    }
+    EXPECT_GT(seen, 100);
+    EXPECT_GT(differing, seen * 3 / 4);
+    EXPECT_GT(shades.size(), 3u);
+}
+
+TEST(SceneScreen, OriginAxesAndTriadAtTheWorkOffsetWithTheScanOverTheTop) {
+    BoxScene scene;
+    Program& program = *scene.program;
+    AppStateRes& state = program.state();
+    const render::Image plain = program.screenshot();
+
+    state.wcs_origin = {40.0f, 0.0f, 20.0f};  // the front right corner of the top face
+    state.show_origin_axes = true;
+    write_scan(scene.dir / "scan.ply");
+    auto cloud = load_point_cloud(scene.dir / "scan.ply", *state.mesh);
+    ASSERT_TRUE(cloud.has_value()) << cloud.error();
+    state.point_cloud = std::move(*cloud);
+    state.cloud_visible = true;
+    state.cloud_revision += 1;
+    program.frames(3);
+    const render::Image shot = program.screenshot();
+    keep(shot, "scene_axes_triad_scan.png");
+
+    // Triad: 5 mm arrows (the 40 mm part gives 0.12 × 40 < 5); the middles of the heads.
+    EXPECT_GT(count_near(program, shot, {44.5f, 0.0f, 20.0f}, 2, reddish), 3) << around(program, shot, {44.5f, 0.0f, 20.0f});
+    EXPECT_GT(count_near(program, shot, {40.0f, 0.0f, 24.5f}, 2, bluish), 3) << around(program, shot, {40.0f, 0.0f, 24.5f});
+    EXPECT_GT(count_near(program, shot, {40.0f, 4.5f, 20.0f}, 2, greenish), 3) << around(program, shot, {40.0f, 4.5f, 20.0f});
+    // Origin axes: 120 mm each side of the zero point, far beyond the triad.
+    EXPECT_GT(count_near(program, shot, {80.0f, 0.0f, 20.0f}, 2, tinted_red), 0) << around(program, shot, {80.0f, 0.0f, 20.0f});
+    EXPECT_GT(count_near(program, shot, {40.0f, 0.0f, 60.0f}, 2, tinted_blue), 0) << around(program, shot, {40.0f, 0.0f, 60.0f});
+    EXPECT_EQ(count_near(program, plain, {80.0f, 0.0f, 20.0f}, 2, tinted_red), 0) << around(program, plain, {80.0f, 0.0f, 20.0f});
+    // The scan: red where it stands 0.2 mm proud, amber within the tolerance; the bare model is neither.
+    EXPECT_GT(count_near(program, shot, {7.0f, 15.0f, 20.2f}, 3, reddish), 20) << around(program, shot, {7.0f, 15.0f, 20.2f});
+    EXPECT_GT(count_near(program, shot, {33.0f, 15.0f, 20.04f}, 3, amberish), 20) << around(program, shot, {33.0f, 15.0f, 20.04f});
+    EXPECT_EQ(count_near(program, plain, {7.0f, 15.0f, 20.0f}, 3, reddish), 0) << around(program, plain, {7.0f, 15.0f, 20.0f});
+
+    // Hidden, the scan leaves the top face to the model again.
+    state.cloud_visible = false;
+    state.cloud_revision += 1;
+    program.frames(3);
+    const render::Image hidden = program.screenshot();
+    EXPECT_EQ(count_near(program, hidden, {7.0f, 15.0f, 20.2f}, 3, reddish), 0) << around(program, hidden, {7.0f, 15.0f, 20.2f});
+}
