@@ -37,11 +37,12 @@ shell)
     # After the splash: the docked panels in the Nord theme. The splash lasts 4.5 s of frame time and
     # Xvfb does not always pace frames, so the last of a few spaced shots is the one checked.
     VX_UI_THEME=Nord VX_SCREENSHOT_BURST="$work/shell" VX_SCREENSHOT_BURST_COUNT=4 VX_SCREENSHOT_BURST_INTERVAL=250 \
-        VX_SCREENSHOT_BURST_START=400 APPDATA="$work/appdata" timeout 170 "$program"
+        VX_SCREENSHOT_BURST_START=400 APPDATA="$work/appdata" timeout 220 "$program"
     test -f "$work/shell/burst_0004.png" || { echo "no screenshot of the main window"; exit 1; }
-    # Top bar and side panel in Nord's panel fill, the console strip, the light viewport.
+    # Top bar and side panel in Nord's panel fill, the console strip, the light viewport above the
+    # ground grid's horizon line.
     python3 "$here/png_probe.py" "$work/shell/burst_0004.png" 600,8=46,52,64~4 100,400=46,52,64~4 \
-        800,780=8,9,11~4 800,400=240,242,247~8
+        800,780=8,9,11~4 800,300=240,242,247~8
     ;;
 *)
     echo "unknown mode $mode"; exit 2 ;;
