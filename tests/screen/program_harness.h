@@ -7,6 +7,7 @@
 #include "platform/os/dialogs.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
+#include "occt_import/test_shapes.h"
 #include "splash/splash_system.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 struct Program {
     ecs::App app;
@@ -56,5 +59,29 @@ struct Program {
         }).has_value());
         app.update();
         return shot;
+    }
+};
+
+// The drilled test box (40 × 30 × 20 mm, a Ø10 through hole along z at (20, 15)) written as STEP into
+// a fresh temporary folder named after `name`, and the program opened on it past its splash. The
+// folder goes at the end.
+struct ProgramOnDrilledBox {
+    std::filesystem::path dir;
+    std::unique_ptr<Program> program;
+    explicit ProgramOnDrilledBox(const std::string& name)
+        : dir(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::filesystem::path part = dir / "part.step";
+        EXPECT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, part.string()), "");
+        program = std::make_unique<Program>(dir / "appdata");
+        program->frames(2);
+        program->open_model(part);
+        EXPECT_TRUE(program->state().mesh.has_value());
+        program->past_splash();
+    }
+    ~ProgramOnDrilledBox() {
+        program.reset();
+        std::filesystem::remove_all(dir);
     }
 };

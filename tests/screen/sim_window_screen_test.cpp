@@ -45,18 +45,8 @@ const std::uint8_t* pixel(const render::Image& image, int x, int y) {
 
 // The drilled box (40 × 30 × 20 with a Ø10 hole at (20, 15)) opened in the program, a Fanuc machine,
 // one branch with the given points, and the program generated for them.
-struct PlannedBox {
-    fs::path dir = fs::temp_directory_path() / ("vx_sim_screen_test_" + std::to_string(::getpid()));
-    std::unique_ptr<Program> program;
-    explicit PlannedBox(const std::vector<ProbePoint>& points) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        EXPECT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, (dir / "part.step").string()), "");
-        program = std::make_unique<Program>(dir / "appdata");
-        program->frames(2);
-        program->open_model(dir / "part.step");
-        EXPECT_TRUE(program->state().mesh.has_value());
-        program->past_splash();
+struct PlannedBox : ProgramOnDrilledBox {
+    explicit PlannedBox(const std::vector<ProbePoint>& points) : ProgramOnDrilledBox("vx_sim_screen_test") {
         AppStateRes& state = program->state();
         state.machines = {machine_for_control("fanuc")};
         state.machines[0].probe_tool = "5";
@@ -73,7 +63,6 @@ struct PlannedBox {
         state.collision_confirm_open = false;
         state.camera_distance = 150.0f;  // room for the stylus above the part
     }
-    ~PlannedBox() { fs::remove_all(dir); }
 };
 
 ProbePoint branch_point(std::uint64_t id, Vec3 pos, Vec3 normal, const char* dir_mode) {
