@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cfloat>
 
+#include <imgui_internal.h>
+
 namespace {
 
 void note(const std::string& shown) {
@@ -50,6 +52,11 @@ bool begin_tool_window(const std::string& title, bool* open, float free_top, ImG
     const float chrome = ImGui::GetFrameHeight() + 2.0f * style.WindowPadding.y;
     ImGui::SetNextWindowPos({8.0f, top + 8.0f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSizeConstraints({120.0f, 80.0f}, {std::max(screen.x, 120.0f), content_height + chrome});
+    // ImGui 1.86 gives a fitted window a scrollbar it does not need (a rounding of the title bar's
+    // height): the scrollbar is left out while last frame's content fitted.
+    if (const ImGuiWindow* previous = ImGui::FindWindowByName(title.c_str())) {
+        if (previous->ContentSizeIdeal.y <= content_height - 2.0f) flags |= ImGuiWindowFlags_NoScrollbar;
+    }
     const bool shown = ImGui::Begin(title.c_str(), open,
                                     flags | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
     const ImVec2 pos = ImGui::GetWindowPos();

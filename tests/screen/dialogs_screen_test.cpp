@@ -118,6 +118,8 @@ TEST(DialogsScreen, RingWindowOverTheHoleCreatesTheRingOnConfirm) {
     state.show_ring_window = true;
     GuiDriver gui(program);
     gui.frames(3);
+    ASSERT_TRUE(gui.click("Ağızdan"));  // "Ağızdan": 5 mm below the hole's mouth at z 20
+    ASSERT_EQ(state.ring_depth_from_edge, std::optional<float>(5.0f));
     keep(program, "dialogs_ring.png");
     // On the 800 point high window the confirm row lies below the scroll area's fold.
     gui.wheel_over("ring_point_count", -20.0);
@@ -125,6 +127,7 @@ TEST(DialogsScreen, RingWindowOverTheHoleCreatesTheRingOnConfirm) {
     ASSERT_TRUE(gui.click("Onayla"));
     ASSERT_EQ(state.circles.size(), 1u);
     EXPECT_NEAR(state.circles[0].radius, 5.0f, 0.01f);
+    EXPECT_NEAR(state.circles[0].center[2], 15.0f, 1e-3f);
     EXPECT_EQ(state.points.size(), 4u);
     EXPECT_FALSE(state.show_ring_window);
     keep(program, "dialogs_ring_created.png");
