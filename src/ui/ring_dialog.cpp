@@ -22,7 +22,7 @@ namespace {
 constexpr float left_column_width = 330.0f;
 constexpr float right_column_width = 390.0f;
 constexpr float column_gap = 18.0f;
-constexpr float setting_column = 165.0f;  // where the settings' controls start, from the column's left
+constexpr float setting_column = 165.0f;  // where the settings' controls start at the least, from the column's left
 
 void rebuild_points(MeshHandles& handles) { handles.points_key_count = ~std::uint64_t{0}; }
 
@@ -136,15 +136,27 @@ void ring_type_panel(AppStateRes& state, MeshHandles& handles, const RingWindowC
     ring_type_check(state, view, has_faces);
 }
 
-// A settings row: its label (with hover text) in the left part, the control from `setting_column`.
-void setting_label(float column_left, std::string_view turkish, std::string_view hover = {}) {
-    row_label(turkish, hover);
-    ImGui::SameLine();
-    ImGui::SetCursorPosX(column_left + setting_column);
+// The labels of the settings rows: the controls start right of the widest one as shown.
+constexpr std::string_view setting_labels[] = {
+    "Nokta sayısı:", "Başlangıç açısı:", "Ölçüm yüksekliği Z:", "Ölçüm derinliği (yerel Z):", "Çap (mm):",
+    "Açı artışı:",   "Temas açıları:",   "Pay (mm):",           "Derinlik:",                  "Derinlik serisi:",
+    "Ağızdan ilk / son:", "Yaklaşma:", "Geri çekme:"};
+
+float settings_controls_x() {
+    float widest = 0.0f;
+    for (std::string_view label : setting_labels) widest = std::max(widest, ImGui::CalcTextSize(ui_text(label).c_str()).x);
+    return ImGui::GetCursorPosX() + std::max(setting_column, widest + 12.0f);
 }
 
-void contact_angle_row(AppStateRes& state, float left) {
-    setting_label(left, "Temas açıları:",
+// A settings row: its label (with hover text), then the control from `controls_x`.
+void setting_label(float controls_x, std::string_view turkish, std::string_view hover = {}) {
+    row_label(turkish, hover);
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(controls_x);
+}
+
+void contact_angle_row(AppStateRes& state, float controls_x) {
+    setting_label(controls_x, "Temas açıları:",
                   "İsteğe bağlı serbest liste (°), örn. 45, 135, -90. Doluysa nokta sayısı, başlangıç açısı ve açı "
                   "artışı kullanılmaz; noktalar bu sırayla dokunur. Deliğin çevresindeki yerlerdir — tabla/kafa açısı "
                   "değildir. Boş = eşit dağılım.");
@@ -156,8 +168,8 @@ void contact_angle_row(AppStateRes& state, float left) {
     else dialog_text(angles.error(), dialog_color::error);
 }
 
-void depth_rows(AppStateRes& state, const RingCircle& circle, float left) {
-    setting_label(left, "Derinlik:");
+void depth_rows(AppStateRes& state, const RingCircle& circle, float controls_x) {
+    setting_label(controls_x, "Derinlik:");
     if (accent_button("Mutlak Z", "ring_depth_absolute", !state.ring_depth_from_edge)) choose_ring_absolute_z(state);
     item_hover("Yukarıdaki Z değeri kullanılır");
     ImGui::SameLine();
@@ -167,17 +179,17 @@ void depth_rows(AppStateRes& state, const RingCircle& circle, float left) {
     item_hover("Delik ağzından / pim tepesinden aşağı mesafe — ağız Z'si modelden bulunur; model ya da WCS kaysa da "
                "anlam korunur.");
     if (!state.ring_depth_from_edge) return;
-    ImGui::SetCursorPosX(left + setting_column);
+    ImGui::SetCursorPosX(controls_x);
     (void)drag_float("ring_depth", *state.ring_depth_from_edge, {0.1f, 0.0f, 1000.0f, "%.1f mm"});
     if (const auto mouth = ring_mouth_preview(state, circle)) {
-        ImGui::SetCursorPosX(left + setting_column);
+        ImGui::SetCursorPosX(controls_x);
         dialog_hint(fmt::format("ağız Z{:.2f} » Z{:.2f}", mouth->first, mouth->second));
     }
 }
 
-void series_rows(AppStateRes& state, float left) {
+void series_rows(AppStateRes& state, float controls_x) {
     if (state.ring_edit_id) return;
-    setting_label(left, "Derinlik serisi:",
+    setting_label(controls_x, "Derinlik serisi:",
                   "Aynı delik/pimde derinlik boyunca birden çok halka — silindiriklik ve eksen yönü için. Her halka "
                   "ayrı daire olur (ad/1, ad/2…).");
     std::uint64_t count = std::max<std::uint64_t>(state.ring_series_count, 1);
@@ -185,7 +197,7 @@ void series_rows(AppStateRes& state, float left) {
         set_ring_series_count(state, count);
     }
     if (state.ring_series_count <= 1) return;
-    setting_label(left, "Ağızdan ilk / son:");
+    setting_label(controls_x, "Ağızdan ilk / son:");
     (void)drag_float("ring_series_first", state.ring_series_first, {0.1f, 0.0f, 1000.0f, "%.1f mm", 90.0f});
     ImGui::SameLine();
     (void)drag_float("ring_series_last", state.ring_series_last, {0.1f, 0.0f, 1000.0f, "%.1f mm", 90.0f});
@@ -197,7 +209,7 @@ void choose_hole_pass_mode(AppStateRes& state, const char* mode) {
     state.params_changed = true;
 }
 
-void pass_and_distance_rows(AppStateRes& state, float left) {
+void pass_and_distance_rows(AppStateRes& state, float controls_x) {
     vertical_space(8.0f);
     section_title("GEÇİŞ STRATEJİSİ");
     if (accent_button("Tek Girişte Ölç", "ring_pass_single", state.params.hole_pass_mode == "single")) {
@@ -213,39 +225,39 @@ void pass_and_distance_rows(AppStateRes& state, float left) {
     section_title("YAKLAŞMA / GERİ ÇEKME (mm)");
     float approach = state.params.approach;
     float retract = state.params.retract;
-    setting_label(left, "Yaklaşma:");
+    setting_label(controls_x, "Yaklaşma:");
     bool changed = drag_float("ring_approach", approach, {0.5f, 1.0f, 200.0f, "%.1f mm"});
     if (ImGui::IsItemDeactivated()) end_edit(state);
-    setting_label(left, "Geri çekme:");
+    setting_label(controls_x, "Geri çekme:");
     changed |= drag_float("ring_retract", retract, {0.1f, 0.1f, 50.0f, "%.1f mm"});
     if (ImGui::IsItemDeactivated()) end_edit(state);
     if (changed) set_probe_distances(state, approach, retract);
 }
 
 void ring_settings(AppStateRes& state, const RingCircle& circle) {
-    const float left = ImGui::GetCursorPosX();
+    const float controls_x = settings_controls_x();
     section_title("ÖLÇÜM NOKTALARI");
-    setting_label(left, "Nokta sayısı:");
+    setting_label(controls_x, "Nokta sayısı:");
     (void)drag_count("ring_point_count", state.ring_point_count, 3, 36, 0.1f);
 
-    setting_label(left, "Başlangıç açısı:");
+    setting_label(controls_x, "Başlangıç açısı:");
     (void)drag_float("ring_start_angle", state.ring_start_angle, {1.0f, 0.0f, 359.0f, "%.1f°"});
 
     const std::optional<RingBranchFrame> frame = ring_branch_frame(state);
     const float fitted_z = frame ? dot(circle.centre - frame->pivot, frame->axis) : circle.centre.z;
     if (frame) {
-        setting_label(left, "Ölçüm derinliği (yerel Z):",
+        setting_label(controls_x, "Ölçüm derinliği (yerel Z):",
                       "5 eksen dalı: değer seçili düzlemin Z ekseni boyuncadır — halka delik ekseni yönünde kayar, "
                       "duvarda kalır. Fit'ten gelen değere dönmek için ↺.");
     } else {
-        setting_label(left, "Ölçüm yüksekliği Z:",
+        setting_label(controls_x, "Ölçüm yüksekliği Z:",
                       "Halkanın bütün noktalarının Z yüksekliği — düzenlenince hepsi birlikte kayar. Fit'ten gelen "
                       "değere dönmek için ↺.");
     }
     (void)override_drag("ring_z", state.ring_z_override, fitted_z, {0.1f, 0.0f, 0.0f, "%.3f mm"},
                         fmt::format("Fit: {:.3f}", fitted_z));
 
-    setting_label(left, "Çap (mm):", "Halkanın çapı — nominal bir değer girmek için düzenleyin; ↺ fit değerine döner.");
+    setting_label(controls_x, "Çap (mm):", "Halkanın çapı — nominal bir değer girmek için düzenleyin; ↺ fit değerine döner.");
     std::optional<float> diameter;
     if (state.ring_radius_override) diameter = 2.0f * *state.ring_radius_override;
     if (override_drag("ring_diameter", diameter, 2.0f * circle.radius, {0.05f, 0.01f, 10000.0f, "%.3f mm"},
@@ -254,22 +266,22 @@ void ring_settings(AppStateRes& state, const RingCircle& circle) {
     }
 
     const float even_step = 360.0f / static_cast<float>(std::max<std::uint64_t>(state.ring_point_count, 1));
-    setting_label(left, "Açı artışı:",
+    setting_label(controls_x, "Açı artışı:",
                   "Ardışık noktalar arasındaki açı. Varsayılan 360/n (tam çevre). Kama kanalı, kenara yakın pim gibi "
                   "yerlerde küçültün: 4 nokta × 60° = 180° yay.");
     (void)override_drag("ring_angle_step", state.ring_angle_step, even_step, {1.0f, 1.0f, 360.0f, "%.1f°"},
                         fmt::format("Eşit dağılım: {:.1f}°", even_step));
 
-    contact_angle_row(state, left);
+    contact_angle_row(state, controls_x);
 
-    setting_label(left, "Pay (mm):",
+    setting_label(controls_x, "Pay (mm):",
                   "Ölçülecek yüzeyin CAD'den beklenen ofseti (örn. finiş öncesi 0.3). Delikte çaptan çıkarılır, pimde "
                   "eklenir; noktalar ve rapor nominali ona göre kayar. 0 = CAD yüzeyi.");
     (void)drag_float("ring_allowance", state.ring_allowance, {0.05f, -10.0f, 10.0f, "%.2f mm"});
 
-    depth_rows(state, circle, left);
-    series_rows(state, left);
-    pass_and_distance_rows(state, left);
+    depth_rows(state, circle, controls_x);
+    series_rows(state, controls_x);
+    pass_and_distance_rows(state, controls_x);
 }
 
 void confirm_ring_row(AppStateRes& state, MeshHandles& handles, const RingWindowCircle& view, bool mismatch) {

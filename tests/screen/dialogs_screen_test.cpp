@@ -195,4 +195,15 @@ TEST(DialogsScreen, ToolWindowsOpenFromTheirState) {
     state.editing_branch = 1;
     ASSERT_NE(gui.find("tol_lower"), nullptr);
     keep(program, "dialogs_branch_tolerance.png");
+    ASSERT_TRUE(gui.click("× Kapat"));
+    EXPECT_FALSE(state.editing_branch.has_value());
+
+    // In English the ring window shows its translated texts, its controls clear of the longer labels.
+    state.language = "en";
+    state.ring_is_inner = false;
+    state.circle_picks = {{25, 15, 10}, {20, 20, 10}, {15, 15, 10}};
+    state.circle_pick_normals = {{-1, 0, 0}, {0, -1, 0}, {1, 0, 0}};
+    state.show_ring_window = true;
+    ASSERT_NE(gui.find("Fix the type » Hole (Inner)"), nullptr);  // picked a hole, pin chosen
+    keep(program, "dialogs_ring_en.png");
 }
