@@ -290,3 +290,29 @@ TEST(MeasureWindowTexts, AreTranslated) {
         "Tolerans dışında tezgâhı durdur", "Alt:", "Üst:", "Pencereyi kapat",
     });
 }
+
+TEST(ToolWindowsGui, EscapeDropsPendingClicksOfTheWidthAndDistanceTools) {
+    Windows w;
+    w.state.pick_mode = PickMode::Width;
+    w.state.width_clicks = {{-5, 0, 2}};
+    w.state.width_normals = {{1, 0, 0}};
+    w.state.show_width_window = true;
+    w.frame();
+    w.press_escape();
+    EXPECT_TRUE(w.state.width_clicks.empty());
+    EXPECT_FALSE(w.state.show_width_window);
+    EXPECT_EQ(w.state.pick_mode, PickMode::Orbit);
+    EXPECT_EQ(w.state.log.back().text, "Genişlik ölçümü iptal edildi (Esc).");
+
+    w.state.pick_mode = PickMode::Distance;
+    w.state.distance_points = {{0, 0, 0}, {30, 0, 0}};
+    w.state.distance_normals = {{-1, 0, 0}, {1, 0, 0}};
+    w.frame();
+    w.press_escape();
+    EXPECT_TRUE(w.state.distance_points.empty());
+    EXPECT_TRUE(w.state.distance_normals.empty());
+    EXPECT_EQ(w.state.pick_mode, PickMode::Distance);  // the window comes back for a new pair
+    EXPECT_EQ(w.handles.points_key_count, rebuild_key);
+    w.frame();
+    EXPECT_TRUE(w.shown("📏 Mesafe Ölçümü"));
+}
