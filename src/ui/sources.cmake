@@ -23,6 +23,14 @@ target_sources(vx_app PRIVATE
   src/ui/unsaved_prompt_window.cpp
   src/ui/settings_window.cpp
   src/ui/view_cube.cpp
+  src/ui/dialog_widgets.cpp
+  src/ui/measure_windows.cpp
+  src/ui/ring_dialog.cpp
+  src/ui/width_window.cpp
+  src/ui/line_window.cpp
+  src/ui/distance_window.cpp
+  src/ui/point_editor_window.cpp
+  src/ui/branch_settings_window.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/toolbar_tools_test.cpp
@@ -37,6 +45,7 @@ list(APPEND VX_CORE_TEST_SOURCES
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_gui_test.cpp
+  tests/ui/measure_windows_gui_test.cpp
   tests/ui/pointer_gui_test.cpp
   tests/ui/shortcut_windows_gui_test.cpp
   tests/ui/view_cube_gui_test.cpp

@@ -11,6 +11,7 @@
 #include "sim/sim_window.h"
 #include "sim/simulation.h"
 #include "ui/frame_prepare.h"
+#include "ui/measure_windows.h"
 #include "ui/message_surfaces.h"
 #include "ui/new_branch_window.h"
 #include "ui/pointer_cards.h"
@@ -103,8 +104,7 @@ void draw_console(AppStateRes& state, float left) {
 ShortcutKeys frame_keys(const window::Keyboard& keyboard) {
     using window::Key;
     return {ImGui::GetIO().WantTextInput, keyboard.is_ctrl_held(), keyboard.was_just_pressed(Key::K),
-            keyboard.was_just_pressed(Key::Z), keyboard.was_just_pressed(Key::Y),
-            keyboard.was_just_pressed(Key::Escape)};
+            keyboard.was_just_pressed(Key::Z), keyboard.was_just_pressed(Key::Y)};
 }
 
 } // namespace
@@ -146,6 +146,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     // the new branch; the coordinate readout and the pointer card.
     if (shell.simulation) draw_simulation_window(state, *shell.simulation, top + 6.0f);
     draw_settings_window(state, handles, shell.dialogs, top);
+    draw_measure_windows(state, handles, handles.viewport.top);
     draw_unsaved_prompt(state, shell.dialogs,
                         shell.keyboard && shell.keyboard->was_pressed_or_repeated(window::Key::Escape));
     draw_new_branch_window(state, handles.viewport.top);

@@ -24,7 +24,10 @@ struct DrilledBoxProgram {
         EXPECT_TRUE(program->state().mesh.has_value());
         program->past_splash();
     }
-    ~DrilledBoxProgram() { std::filesystem::remove_all(dir); }
+    ~DrilledBoxProgram() {
+        program.reset();
+        std::filesystem::remove_all(dir);
+    }
     DrilledBoxProgram(const DrilledBoxProgram&) = delete;
     DrilledBoxProgram& operator=(const DrilledBoxProgram&) = delete;
 };

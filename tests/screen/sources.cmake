@@ -25,6 +25,13 @@ if(VX_BUILD_TESTS)
   target_link_libraries(vx_sim_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
   gtest_discover_tests(vx_sim_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
                        DISCOVERY_TIMEOUT 120)
+
+  # The measurement dialogs over a model, driven through the GUI's GLFW callbacks.
+  add_executable(vx_dialogs_screen_tests tests/screen/dialogs_screen_test.cpp)
+  target_include_directories(vx_dialogs_screen_tests SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR}/backends)
+  target_link_libraries(vx_dialogs_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
+  gtest_discover_tests(vx_dialogs_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
+                       DISCOVERY_TIMEOUT 120)
 endif()
 
 # The viewport's ground, axes, work-offset triad and scan over a model in the whole program.

@@ -1,0 +1,209 @@
+// The measurement dialogs in the whole program under Xvfb: each window opened from its state over a
+// loaded model, the ring window and the point editor driven by pointer and keyboard input through
+// the GUI's own GLFW callbacks, and a screenshot of each (kept when VX_DIALOGS_SHOT_DIR is set).
+#include "tests/screen/drilled_box_program.h"
+
+#include "machine/control_conversion.h"
+#include "platform/gui/gui_plugin.h"
+#include "platform/gui/item_log.h"
+#include "plan_ops/point_editor.h"
+#include "platform/window/window.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Pointer and keys as GLFW would deliver them to the GUI, and the GUI's item log to find buttons.
+struct GuiDriver {
+    Program& program;
+    gui::GuiContext& context() { return *program.app.world().resource<gui::GuiState>().context; }
+    GLFWwindow* window() {
+        const auto main = program.app.world().single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
+        return program.app.world().resource<window::WindowBackend>().native(main.entity);
+    }
+    explicit GuiDriver(Program& p) : program(p) { context().item_log().set_recording(true); }
+    ~GuiDriver() { context().item_log().set_recording(false); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            program.frames(1);
+            context().item_log().end_frame();  // the frame's items become the "last frame"
+        }
+    }
+    const gui::ItemRecord* find(std::string_view label) {
+        frames(1);
+        return context().item_log().find(label);
+    }
+    bool click(std::string_view label) {
+        const gui::ItemRecord* item = find(label);
+        if (item == nullptr) return false;
+        const ImVec2 at = item->centre();
+        glfwSetCursorPos(window(), at.x, at.y);
+        frames(2);
+        context().make_current();
+        ImGui_ImplGlfw_MouseButtonCallback(window(), GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+        frames(1);
+        ImGui_ImplGlfw_MouseButtonCallback(window(), GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+        frames(2);
+        return true;
+    }
+    // Turns the mouse wheel over the item noted under `label` (negative: down the page).
+    void wheel_over(std::string_view label, double steps) {
+        const gui::ItemRecord* item = find(label);
+        if (item == nullptr) return;
+        glfwSetCursorPos(window(), item->centre().x, item->centre().y);
+        frames(2);
+        context().make_current();
+        ImGui_ImplGlfw_ScrollCallback(window(), 0.0, steps);
+        frames(2);
+    }
+    void key(int glfw_key, int action) {
+        context().make_current();
+        ImGui_ImplGlfw_KeyCallback(window(), glfw_key, 0, action, 0);
+    }
+    // Selects the focused field's text and types `text` over it.
+    void retype(std::string_view text) {
+        key(GLFW_KEY_LEFT_CONTROL, GLFW_PRESS);
+        key(GLFW_KEY_A, GLFW_PRESS);
+        frames(1);
+        key(GLFW_KEY_A, GLFW_RELEASE);
+        key(GLFW_KEY_LEFT_CONTROL, GLFW_RELEASE);
+        frames(1);
+        for (char c : text) {
+            context().make_current();
+            ImGui_ImplGlfw_CharCallback(window(), static_cast<unsigned char>(c));
+        }
+        frames(2);
+    }
+};
+
+void keep(Program& program, const char* name) {
+    program.frames(2);
+    const render::Image shot = program.screenshot();
+    EXPECT_EQ(shot.width, 1280u);
+    if (const char* dir = std::getenv("VX_DIALOGS_SHOT_DIR")) (void)render::write_png(shot, fs::path(dir) / name);
+}
+
+// The drilled box (40 × 30 × 20, a Ø10 through hole along z at (20, 15)) open in the program, with a
+// Fanuc machine and one measuring branch.
+struct BoxProgram : DrilledBoxProgram {
+    BoxProgram() : DrilledBoxProgram("vx_dialogs_screen_test") {
+        AppStateRes& state = program->state();
+        state.machines = {machine_for_control("fanuc")};
+        state.active_machine = 0;
+        PointGroup branch;
+        branch.id = 1;
+        branch.name = "Üst";
+        state.groups = {branch};
+        state.active_group = 1;
+    }
+};
+
+} // namespace
+
+TEST(DialogsScreen, RingWindowOverTheHoleCreatesTheRingOnConfirm) {
+    BoxProgram box;
+    Program& program = *box.program;
+    AppStateRes& state = program.state();
+    state.pick_mode = PickMode::CircleInner;
+    state.ring_is_inner = true;
+    state.circle_picks = {{25, 15, 10}, {20, 20, 10}, {15, 15, 10}};
+    state.circle_pick_normals = {{-1, 0, 0}, {0, -1, 0}, {1, 0, 0}};
+    state.show_ring_window = true;
+    GuiDriver gui(program);
+    gui.frames(3);
+    ASSERT_TRUE(gui.click("Ağızdan"));  // "Ağızdan": 5 mm below the hole's mouth at z 20
+    ASSERT_EQ(state.ring_depth_from_edge, std::optional<float>(5.0f));
+    keep(program, "dialogs_ring.png");
+    // On the 800 point high window the confirm row lies below the scroll area's fold.
+    gui.wheel_over("ring_point_count", -20.0);
+    keep(program, "dialogs_ring_scrolled.png");
+    ASSERT_TRUE(gui.click("Onayla"));
+    ASSERT_EQ(state.circles.size(), 1u);
+    EXPECT_NEAR(state.circles[0].radius, 5.0f, 0.01f);
+    EXPECT_NEAR(state.circles[0].center[2], 15.0f, 1e-3f);
+    EXPECT_EQ(state.points.size(), 4u);
+    EXPECT_FALSE(state.show_ring_window);
+    keep(program, "dialogs_ring_created.png");
+}
+
+TEST(DialogsScreen, PointEditorAppliesATypedPosition) {
+    BoxProgram box;
+    Program& program = *box.program;
+    AppStateRes& state = program.state();
+    ProbePoint p;
+    p.id = 1;
+    p.pos = {8, 8, 20};
+    p.normal = {0, 0, 1};
+    p.dir_mode = "-Z";
+    p.branch_id = 1;
+    state.points = {p};
+    state.next_id = 2;
+    open_point_editor(state, 0);
+    GuiDriver gui(program);
+    gui.frames(3);
+    keep(program, "dialogs_point_editor.png");
+    ASSERT_TRUE(gui.click("edit_pos_0"));
+    gui.retype("12.5");
+    EXPECT_EQ(state.edit_x_text, "12.5");
+    ASSERT_TRUE(gui.click("Uygula"));
+    EXPECT_FLOAT_EQ(state.points[0].pos.x, 12.5f);
+    EXPECT_FALSE(state.editing_point_id.has_value());
+    EXPECT_EQ(state.undo_stack.size(), 1u);
+}
+
+TEST(DialogsScreen, ToolWindowsOpenFromTheirState) {
+    BoxProgram box;
+    Program& program = *box.program;
+    AppStateRes& state = program.state();
+    GuiDriver gui(program);
+
+    state.pick_mode = PickMode::Width;
+    state.width_is_inner = false;
+    state.width_clicks = {{0, 15, 10}, {40, 15, 12}};
+    state.width_normals = {{-1, 0, 0}, {1, 0, 0}};
+    state.show_width_window = true;
+    ASSERT_NE(gui.find("Onayla"), nullptr);
+    keep(program, "dialogs_width.png");
+    ASSERT_TRUE(gui.click("× Kapat"));
+    EXPECT_FALSE(state.show_width_window);
+
+    state.pick_mode = PickMode::Line;
+    state.line_picks = {{5, 5, 20}, {35, 25, 20}};
+    state.line_normals = {{0, 0, 1}, {0, 0, 1}};
+    state.show_line_window = true;
+    ASSERT_NE(gui.find("Onayla"), nullptr);
+    keep(program, "dialogs_line.png");
+    ASSERT_TRUE(gui.click("× Kapat"));
+    EXPECT_FALSE(state.show_line_window);
+
+    state.pick_mode = PickMode::Distance;
+    state.distance_points = {{0, 10, 10}, {40, 20, 15}};
+    state.distance_normals = {{-1, 0, 0}, {1, 0, 0}};
+    ASSERT_NE(gui.find("Mesafe dalı oluştur (2 gerçek dokunuş)"), nullptr);
+    keep(program, "dialogs_distance.png");
+    ASSERT_TRUE(gui.click("× Kapat"));
+    EXPECT_EQ(state.pick_mode, PickMode::Orbit);
+
+    state.groups[0].tol_alarm = true;
+    state.editing_branch = 1;
+    ASSERT_NE(gui.find("tol_lower"), nullptr);
+    keep(program, "dialogs_branch_tolerance.png");
+    ASSERT_TRUE(gui.click("× Kapat"));
+    EXPECT_FALSE(state.editing_branch.has_value());
+
+    // In English the ring window shows its translated texts, its controls clear of the longer labels.
+    state.language = "en";
+    state.ring_is_inner = false;
+    state.circle_picks = {{25, 15, 10}, {20, 20, 10}, {15, 15, 10}};
+    state.circle_pick_normals = {{-1, 0, 0}, {0, -1, 0}, {1, 0, 0}};
+    state.show_ring_window = true;
+    ASSERT_NE(gui.find("Fix the type » Hole (Inner)"), nullptr);  // picked a hole, pin chosen
+    keep(program, "dialogs_ring_en.png");
+}
