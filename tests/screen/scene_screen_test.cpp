@@ -166,6 +166,16 @@ TEST(SceneScreen, OriginAxesAndTriadAtTheWorkOffsetWithTheScanOverTheTop) {
     EXPECT_GT(count_near(program, shot, {33.0f, 15.0f, 20.04f}, 3, amberish), 20) << around(program, shot, {33.0f, 15.0f, 20.04f});
     EXPECT_EQ(count_near(program, plain, {7.0f, 15.0f, 20.0f}, 3, reddish), 0) << around(program, plain, {7.0f, 15.0f, 20.0f});
 
+    // A quarter turn of the work offset about Z turns the triad, not the origin axes: X along +Y,
+    // Y along −X.
+    state.wcs_rz = 90.0f;
+    program.frames(3);
+    const render::Image turned = program.screenshot();
+    keep(turned, "scene_triad_turned.png");
+    EXPECT_GT(count_near(program, turned, {40.0f, 4.5f, 20.0f}, 2, reddish), 3) << around(program, turned, {40.0f, 4.5f, 20.0f});
+    EXPECT_GT(count_near(program, turned, {35.5f, 0.0f, 20.0f}, 2, greenish), 3) << around(program, turned, {35.5f, 0.0f, 20.0f});
+    EXPECT_GT(count_near(program, turned, {80.0f, 0.0f, 20.0f}, 2, tinted_red), 0) << around(program, turned, {80.0f, 0.0f, 20.0f});
+
     // Hidden, the scan leaves the top face to the model again.
     state.cloud_visible = false;
     state.cloud_revision += 1;
