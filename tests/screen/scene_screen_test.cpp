@@ -7,6 +7,8 @@
 #include "platform/render/scene.h"
 #include "pointcloud/point_cloud.h"
 #include "render_mesh/markers.h"
+#include "render_mesh/mesh_handles.h"
+#include "ui/view_cube_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,14 @@ TEST(SceneScreen, GroundGridUnderTheModelAndOffWhenSwitchedOff) {
     EXPECT_GT(seen, 100);
     EXPECT_GT(differing, seen * 3 / 4);
     EXPECT_GT(shades.size(), 3u);
+
+    // The view cube in the viewport's top right corner, its top face grey in the opening view (the
+    // GUI toolkit reads the real pointer, so hovering is tested in the GUI harness).
+    const ViewportArea& area = program.app.world().resource<MeshHandles>().viewport;
+    const CubeScreenPoint spot = cube_to_screen(cube_view_basis(state.camera_yaw, state.camera_pitch),
+                                                {area.right - 8.0f - 74.0f, area.top + 6.0f + 74.0f}, 28.8f, {0.5f, -0.5f, 1.0f});
+    const Rgb top_face = pixel(without, static_cast<int>(spot.x), static_cast<int>(spot.y));
+    EXPECT_TRUE(std::abs(top_face.r - top_face.b) < 16 && top_face.r > 150) << top_face;
 }
 
 TEST(SceneScreen, OriginAxesAndTriadAtTheWorkOffsetWithTheScanOverTheTop) {
