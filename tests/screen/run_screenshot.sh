@@ -14,9 +14,23 @@ png_size() {
     python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n", "not a PNG"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"
 }
 
+# Settings with the ground off. The lit ground plane fills half the view, and software rendering
+# draws it slowly: the splash card (4.5 s of frame time) would end before the single shot's frame
+# 30, and the shell's shots would come after its time limit. The ground has screen tests of its own.
+settings_without_ground() {
+    mkdir -p "$work/appdata/VelmorAndix"
+    cat > "$work/appdata/VelmorAndix/settings.json" <<'JSON'
+{"render_mode": "Solid", "model_color": [0.22, 0.75, 0.4], "bg_color": [0.086, 0.086, 0.094],
+ "toolpath_color": [0.91, 0.64, 0.24], "toolpath_width": 0.3, "selected_sensor": 0, "selected_stylus": 0,
+ "sensor_name": "TC50", "stylus_name": "", "stylus_length": 50, "stylus_diameter": 5, "ball_radius": 1.5,
+ "show_ground": false}
+JSON
+}
+
 case "$mode" in
 single)
-    VX_SCREENSHOT="$work/out/shot.png" timeout 120 "$program"
+    settings_without_ground
+    VX_SCREENSHOT="$work/out/shot.png" APPDATA="$work/appdata" timeout 120 "$program"
     test -f "$work/out/shot.png" || { echo "no screenshot written"; exit 1; }
     size=$(png_size "$work/out/shot.png")
     [ "$size" = "1280x800" ] || { echo "unexpected size $size"; exit 1; }
@@ -34,6 +48,7 @@ burst)
     test ! -e "$work/burst/burst_0004.png" || { echo "more shots than asked for"; exit 1; }
     ;;
 shell)
+    settings_without_ground
     # After the splash: the docked panels in the Nord theme. The splash lasts 4.5 s of frame time and
     # Xvfb does not always pace frames, so the last of a few spaced shots is the one checked.
     VX_UI_THEME=Nord VX_SCREENSHOT_BURST="$work/shell" VX_SCREENSHOT_BURST_COUNT=4 VX_SCREENSHOT_BURST_INTERVAL=250 \

@@ -7,6 +7,8 @@
 #include "platform/render/scene.h"
 #include "pointcloud/point_cloud.h"
 #include "render_mesh/markers.h"
+#include "render_mesh/mesh_handles.h"
+#include "ui/view_cube_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,14 @@ TEST(SceneScreen, GroundGridUnderTheModelAndOffWhenSwitchedOff) {
     EXPECT_GT(seen, 100);
     EXPECT_GT(differing, seen * 3 / 4);
     EXPECT_GT(shades.size(), 3u);
+
+    // The view cube in the viewport's top right corner, its top face grey in the opening view (the
+    // GUI toolkit reads the real pointer, so hovering is tested in the GUI harness).
+    const ViewportArea& area = program.app.world().resource<MeshHandles>().viewport;
+    const CubeScreenPoint spot = cube_to_screen(cube_view_basis(state.camera_yaw, state.camera_pitch),
+                                                {area.right - 8.0f - 74.0f, area.top + 6.0f + 74.0f}, 28.8f, {0.5f, -0.5f, 1.0f});
+    const Rgb top_face = pixel(without, static_cast<int>(spot.x), static_cast<int>(spot.y));
+    EXPECT_TRUE(std::abs(top_face.r - top_face.b) < 16 && top_face.r > 150) << top_face;
 }
 
 TEST(SceneScreen, OriginAxesAndTriadAtTheWorkOffsetWithTheScanOverTheTop) {
@@ -165,6 +175,16 @@ TEST(SceneScreen, OriginAxesAndTriadAtTheWorkOffsetWithTheScanOverTheTop) {
     EXPECT_GT(count_near(program, shot, {7.0f, 15.0f, 20.2f}, 3, reddish), 20) << around(program, shot, {7.0f, 15.0f, 20.2f});
     EXPECT_GT(count_near(program, shot, {33.0f, 15.0f, 20.04f}, 3, amberish), 20) << around(program, shot, {33.0f, 15.0f, 20.04f});
     EXPECT_EQ(count_near(program, plain, {7.0f, 15.0f, 20.0f}, 3, reddish), 0) << around(program, plain, {7.0f, 15.0f, 20.0f});
+
+    // A quarter turn of the work offset about Z turns the triad, not the origin axes: X along +Y,
+    // Y along −X.
+    state.wcs_rz = 90.0f;
+    program.frames(3);
+    const render::Image turned = program.screenshot();
+    keep(turned, "scene_triad_turned.png");
+    EXPECT_GT(count_near(program, turned, {40.0f, 4.5f, 20.0f}, 2, reddish), 3) << around(program, turned, {40.0f, 4.5f, 20.0f});
+    EXPECT_GT(count_near(program, turned, {35.5f, 0.0f, 20.0f}, 2, greenish), 3) << around(program, turned, {35.5f, 0.0f, 20.0f});
+    EXPECT_GT(count_near(program, turned, {80.0f, 0.0f, 20.0f}, 2, tinted_red), 0) << around(program, turned, {80.0f, 0.0f, 20.0f});
 
     // Hidden, the scan leaves the top face to the model again.
     state.cloud_visible = false;
