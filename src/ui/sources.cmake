@@ -8,6 +8,7 @@ target_sources(vx_core PRIVATE
   src/ui/home_view.cpp
   src/ui/status_hint.cpp
   src/ui/pointer_texts.cpp
+  src/ui/undo_history.cpp
 )
 target_sources(vx_app PRIVATE
   src/ui/theme.cpp
@@ -18,6 +19,12 @@ target_sources(vx_app PRIVATE
   src/ui/ui_system.cpp
   src/ui/pointer_cards.cpp
   src/ui/new_branch_window.cpp
+  src/ui/code_widgets.cpp
+  src/ui/left_panel.cpp
+  src/ui/collision_confirm.cpp
+  src/ui/generation_messages_window.cpp
+  src/ui/parameters_panel.cpp
+  src/ui/code_window.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/toolbar_tools_test.cpp
@@ -27,8 +34,10 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/home_view_test.cpp
   tests/ui/status_hint_test.cpp
   tests/ui/pointer_texts_test.cpp
+  tests/ui/undo_history_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_gui_test.cpp
   tests/ui/pointer_gui_test.cpp
+  tests/ui/code_window_gui_test.cpp
 )
