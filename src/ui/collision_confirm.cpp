@@ -7,6 +7,7 @@
 #include "ui/widgets.h"
 
 #include <fmt/format.h>
+#include <imgui_internal.h>
 
 #include <vector>
 
@@ -95,6 +96,8 @@ void draw_collision_confirm(AppStateRes& state, const ViewportRect& free_area) {
                                        ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                                        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
     if (ImGui::Begin((ui_text("collision_confirm") + "###collision_confirm").c_str(), nullptr, flags)) {
+        // Over every other window, like a modal, without taking the keyboard from them.
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         collision_warning_modal(ids, state);
     }
     ImGui::End();

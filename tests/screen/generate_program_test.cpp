@@ -19,7 +19,7 @@
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
-#include <imgui_impl_glfw.h>
+#include <backends/imgui_impl_glfw.h>
 
 #include <filesystem>
 #include <fstream>
@@ -132,12 +132,16 @@ TEST(GenerateProgramScreen, ThreeClickedPointsBecomeTheSavedProgramOfEachControl
     driven.frames(3);
     keep(program.screenshot(), "points.png");
 
-    const std::vector<Machine> samples = sample_machines();
+    std::vector<Machine> samples = sample_machines();
+    for (Machine& m : samples) {
+        if (m.probe_tool.empty()) m.probe_tool = "5";  // a Fanuc program calls the probe by number
+    }
     state.machines = samples;
     for (const char* control : {"siemens", "fanuc", "heidenhain"}) {
         SCOPED_TRACE(control);
         state.active_machine = sample_index(samples, control);
         state.code_window_open = false;
+        state.generated_code.reset();
         driven.frames(2);
         ASSERT_TRUE(driven.click("generate_code"));
         ASSERT_TRUE(state.generated_code.has_value());

@@ -11,6 +11,7 @@
 #include "ui/generation_messages_window.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,16 +38,24 @@ struct PlanShell : Shell {
         state.points = {in_branch(point(1, {0, 0, 0}, {0, 0, 1}, "-Z"), 1), in_branch(point(2, {5, 0, 0}, {0, 0, 1}, "-Z"), 1)};
         state.next_id = 3;
     }
-    bool click(std::string_view label) { return harness.click(label, [&] { draw(); }); }
+    // One frame first, so the item stands where the click will find it (windows settle their size
+    // in their first frames).
+    bool click(std::string_view label) {
+        frame();
+        return harness.click(label, [&] { draw(); });
+    }
     bool logged(const std::string& text) const {
         return std::any_of(state.log.begin(), state.log.end(), [&](const LogEntry& e) { return e.text == text; });
     }
     // Generates through the button and gets the code window up, past the messages window if it came.
     void generate() {
         frame();
+        frame();  // the first frame lays the panel out
         ASSERT_TRUE(click("generate_code"));
         ASSERT_TRUE(state.generated_code.has_value());
-        if (state.show_generation_messages) ASSERT_TRUE(click("messages_open_anyway"));
+        if (state.show_generation_messages) {
+            ASSERT_TRUE(click("messages_open_anyway"));
+        }
         frame();
         ASSERT_TRUE(state.code_window_open);
     }
@@ -72,30 +81,39 @@ TEST(CodeWindowGui, WithoutPointsTheButtonDoesNothing) {
     PlanShell shell;
     shell.state.points.clear();
     shell.frame();
+    shell.frame();
     ASSERT_TRUE(shell.click("generate_code"));
     EXPECT_FALSE(shell.state.generated_code.has_value());
     EXPECT_TRUE(shell.state.log.empty());
 }
 
-// A machine change renames the window but keeps its place.
+// A machine change renames the window (its identity stays fixed) and keeps its place.
 TEST(CodeWindowGui, TheTitleFollowsTheMachineAndThePlaceStays) {
     PlanShell shell;
     shell.generate();
-    const auto before = shell.harness.find_window(fanuc_title);
+    const auto window_pos = [&] {
+        shell.harness.context().make_current();
+        const ImGuiWindow* window = ImGui::FindWindowByName("###velmorandix_code_window");
+        return window ? std::optional<ImVec2>(window->Pos) : std::nullopt;
+    };
+    const auto before = window_pos();
     ASSERT_TRUE(before.has_value());
+    EXPECT_TRUE(shell.harness.find_window(fanuc_title).has_value());
     shell.state.machines.push_back(machine_for_control("siemens"));
     shell.state.active_machine = 1;
     shell.frame();
-    const auto after = shell.harness.find_window("MPF Kodu — Parametreler ve Düzenleme");
+    const auto after = window_pos();
     ASSERT_TRUE(after.has_value());
-    EXPECT_EQ(after->min.x, before->min.x);
-    EXPECT_EQ(after->min.y, before->min.y);
+    EXPECT_EQ(after->x, before->x);
+    EXPECT_EQ(after->y, before->y);
+    EXPECT_NE(shell.harness.find_item(".mpf Kaydet"), nullptr);
 }
 
 TEST(CodeWindowGui, CollisionsAskFirstAndGenerateAnywayGenerates) {
     PlanShell shell;
     shell.state.collision_point_ids = {2};
     shell.state.sim_collision_point_ids = {1, 2};
+    shell.frame();
     shell.frame();
     ASSERT_TRUE(shell.click("generate_code"));
     EXPECT_TRUE(shell.state.collision_confirm_open);
@@ -175,14 +193,18 @@ TEST(CodeWindowGui, ActionBarSavesTheEditAndTheProgram) {
 
 TEST(CodeWindowGui, ParameterEditsWaitForRegeneration) {
     PlanShell shell;
+    shell.harness.set_display_size({1400.0f, 1100.0f});
     shell.generate();
+    // Tall enough that the whole parameters column is in view without scrolling.
+    shell.harness.context().make_current();
+    ImGui::SetWindowSize("###velmorandix_code_window", {1000.0f, 900.0f});
     const std::string first = *shell.state.generated_code;
     ASSERT_TRUE(shell.click("param_auto_overtravel"));
     EXPECT_FLOAT_EQ(shell.state.params.overtravel, 1.0f);
     EXPECT_TRUE(shell.state.params_changed);
     shell.state.params.approach = 9.0f;
     EXPECT_EQ(*shell.state.generated_code, first);
-    shell.frame();
+    shell.harness.frames(31, [&] { shell.draw(); });  // past the half-second of the last check
     EXPECT_NE(shell.harness.find_item("⚠ NC güncelliğini yitirdi — girdi değişti; Kodu Yeniden Üret"), nullptr);
     ASSERT_TRUE(shell.click("regenerate_code"));
     EXPECT_FALSE(shell.state.params_changed);
@@ -194,6 +216,7 @@ TEST(CodeWindowGui, UndoButtonNamesTheStepAndTheSimulationToggleOpensTheWindow) 
     PlanShell shell;
     push_undo(shell.state);
     shell.state.points.push_back(in_branch(point(3, {9, 0, 0}, {0, 0, 1}, "-Z"), 1));
+    shell.frame();
     shell.frame();
     ASSERT_TRUE(shell.click("undo"));
     EXPECT_EQ(shell.state.points.size(), 2u);
