@@ -11,6 +11,7 @@
 #include "sim/cycle_estimate.h"
 #include "sim/simulation.h"
 #include "ui/code_widgets.h"
+#include "ui/message_surfaces.h"
 #include "ui/parameters_panel.h"
 #include "ui/widgets.h"
 
@@ -227,17 +228,18 @@ void code_panel(AppStateRes& state, const std::string& restore_text, const Simul
     if (requests.regenerate) (void)regenerate_program(state);
 }
 
-void draw_code_window(AppStateRes& state, const Simulation* sim, os::Dialogs& dialogs, float free_top) {
+void draw_code_window(AppStateRes& state, const Simulation* sim, os::Dialogs& dialogs, const ViewportRect& free_area) {
     if (!state.code_window_open || !state.generated_code) return;
     if (!state.shown_code) state.shown_code = state.saved_code ? state.saved_code : state.generated_code;
     const std::string restore_text = *state.generated_code;
     const std::string title =
         ui_text(program_file_type(state.active_machine_record()).window_title) + "###velmorandix_code_window";
+    ImGui::SetNextWindowPos({free_area.left + 16.0f, free_area.top + 12.0f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({960.0f, 560.0f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSizeConstraints({620.0f, 340.0f}, {1400.0f, 900.0f});
     bool open = true;
     if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
-        keep_window_below(free_top);
+        keep_window_below(free_area.top);
         code_panel(state, restore_text, sim, dialogs);
     }
     ImGui::End();

@@ -6,13 +6,15 @@
 
 struct AppStateRes;
 struct Simulation;
+struct ViewportRect;
 namespace os {
 struct Dialogs;
 }
 
-// Drawn by the frame pass while code_window_open is set and generated_code exists. `free_top` is
-// the top of the screen area below the top bar; `sim` may be absent (nothing is highlighted then).
-void draw_code_window(AppStateRes& state, const Simulation* sim, os::Dialogs& dialogs, float free_top);
+// Drawn by the frame pass while code_window_open is set and generated_code exists. It first opens
+// at the top left of `free_area` (the screen the docked panels leave free) and stays below its top;
+// `sim` may be absent (nothing is highlighted then).
+void draw_code_window(AppStateRes& state, const Simulation* sim, os::Dialogs& dialogs, const ViewportRect& free_area);
 // The window's content: action bar, separator, parameters and code view.
 void code_panel(AppStateRes& state, const std::string& restore_text, const Simulation* sim, os::Dialogs& dialogs);
 // The action bar: copy, setup sheet, save, restore, the state of the manual edit and of the

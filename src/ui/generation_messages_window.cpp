@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "platform/gui/item_log.h"
 #include "ui/code_widgets.h"
+#include "ui/message_surfaces.h"
 #include "ui/widgets.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ void pre_generation_messages(AppStateRes& state, bool has_blocking, std::span<co
     }
 }
 
-void draw_generation_messages(AppStateRes& state, float free_top) {
+void draw_generation_messages(AppStateRes& state, const ViewportRect& free_area) {
     if (!state.show_generation_messages) return;
     const std::vector<PreGenerationMessage> messages = state.generation_messages;
     const bool has_blocking = std::any_of(messages.begin(), messages.end(), [](const PreGenerationMessage& m) {
@@ -85,12 +86,13 @@ void draw_generation_messages(AppStateRes& state, float free_top) {
     });
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const float max_width = std::clamp(screen.x - 60.0f, 360.0f, 820.0f);
+    ImGui::SetNextWindowPos({free_area.left + 16.0f, free_area.top + 12.0f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({520.0f, 300.0f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSizeConstraints({96.0f, 32.0f}, {max_width, FLT_MAX});
     bool open = true;
     bool close = false;
     if (ImGui::Begin((ui_text("Üretim öncesi mesajlar") + "###velmorandix_generation_messages").c_str(), &open)) {
-        keep_window_below(free_top);
+        keep_window_below(free_area.top);
         pre_generation_messages(state, has_blocking, messages, close);
     }
     ImGui::End();

@@ -11,10 +11,11 @@
 
 struct AppStateRes;
 struct PointGroup;
+struct ViewportRect;
 
-// Drawn by the frame pass while show_generation_messages is set; `free_top` is the top of the
-// screen area below the top bar.
-void draw_generation_messages(AppStateRes& state, float free_top);
+// Drawn by the frame pass while show_generation_messages is set; it first opens at the top left of
+// `free_area` (the screen the docked panels leave free) and stays below its top.
+void draw_generation_messages(AppStateRes& state, const ViewportRect& free_area);
 // The content; sets `close` to ask for the window to close.
 void pre_generation_messages(AppStateRes& state, bool has_blocking, std::span<const PreGenerationMessage> messages,
                              bool& close);

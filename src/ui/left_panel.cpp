@@ -37,7 +37,7 @@ void generate_button(bool has_points, AppStateRes& state) {
 
 // "Geri" or "İleri": enabled while its stack holds a step; the label of that step is made only
 // while the button is hovered or clicked.
-void history_button(bool is_undo, AppStateRes& state, MeshHandles& handles) {
+void history_button(bool is_undo, float width, AppStateRes& state, MeshHandles& handles) {
     const std::vector<SavedProject>& stack = is_undo ? state.undo_stack : state.redo_stack;
     const auto step_label = [&] {
         return is_undo ? undo_step_label(stack.back(), capture_snapshot(state))
@@ -47,7 +47,7 @@ void history_button(bool is_undo, AppStateRes& state, MeshHandles& handles) {
     bool clicked = false;
     {
         ShellFont font(gui::FontFace::Proportional, 12.5f);
-        clicked = ImGui::Button(ui_label(is_undo ? "Geri" : "İleri", is_undo ? "undo" : "redo").c_str(), {0.0f, 34.0f});
+        clicked = ImGui::Button(ui_label(is_undo ? "Geri" : "İleri", is_undo ? "undo" : "redo").c_str(), {width, 34.0f});
     }
     gui::note_item(is_undo ? "undo" : "redo");
     if (!stack.empty() && ImGui::IsItemHovered()) {
@@ -87,11 +87,14 @@ void notices(const AppStateRes& state) {
 
 void generate_code_button(bool has_points, AppStateRes& state, MeshHandles& handles) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {4.0f, ImGui::GetStyle().ItemSpacing.y});
+    const float row = ImGui::GetContentRegionAvail().x;
     generate_button(has_points, state);
+    // "Geri" and "İleri" share what the wide button leaves of the row.
+    const float rest = std::max((row - ImGui::GetItemRectSize().x - 8.0f) * 0.5f, 0.0f);
     ImGui::SameLine();
-    history_button(true, state, handles);
+    history_button(true, rest, state, handles);
     ImGui::SameLine();
-    history_button(false, state, handles);
+    history_button(false, rest, state, handles);
     ImGui::PopStyleVar();
 }
 

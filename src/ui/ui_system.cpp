@@ -133,9 +133,9 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     // to the branch editor; the command palette; the windows from the pre-generation messages to
     // the new branch; the coordinate readout and the pointer card.
     if (shell.simulation) draw_simulation_window(state, *shell.simulation, top + 6.0f);
-    draw_code_window(state, shell.simulation, shell.dialogs, top);
+    draw_code_window(state, shell.simulation, shell.dialogs, viewport);
     draw_collision_confirm(state, viewport);
-    draw_generation_messages(state, top);
+    draw_generation_messages(state, viewport);
     draw_new_branch_window(state, handles.viewport.top);
     draw_coordinate_readout(state);
     draw_pointer_card(state);

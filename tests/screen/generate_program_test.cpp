@@ -129,6 +129,7 @@ TEST(GenerateProgramScreen, ThreeClickedPointsBecomeTheSavedProgramOfEachControl
     ASSERT_EQ(state.points.size(), 3u);
     for (const ProbePoint& p : state.points) EXPECT_NEAR(p.pos.z, 20.0f, 1e-3f);
     state.pick_mode = PickMode::Orbit;
+    state.camera_distance = 120.0f;  // room for the approach arrows above the part
     driven.frames(3);
     keep(program.screenshot(), "points.png");
 
@@ -178,7 +179,6 @@ TEST(GenerateProgramScreen, ThreeClickedPointsBecomeTheSavedProgramOfEachControl
 
     // The toolpath over the model, with the code window out of the way.
     state.code_window_open = false;
-    state.camera_distance = 120.0f;
     driven.frames(3);
     keep(program.screenshot(), "toolpath.png");
     fs::remove_all(dir);
