@@ -181,5 +181,15 @@ TEST(GenerateProgramScreen, ThreeClickedPointsBecomeTheSavedProgramOfEachControl
     state.code_window_open = false;
     driven.frames(3);
     keep(program.screenshot(), "toolpath.png");
+
+    // Points that collided: the button asks first, over the viewport; "Vazgeç" only closes.
+    state.collision_point_ids = {state.points[0].id, state.points[2].id};
+    driven.frames(2);
+    ASSERT_TRUE(driven.click("generate_code"));
+    ASSERT_TRUE(state.collision_confirm_open);
+    driven.frames(2);
+    keep(program.screenshot(), "collision_confirm.png");
+    ASSERT_TRUE(driven.click("collision_cancel"));
+    EXPECT_FALSE(state.collision_confirm_open);
     fs::remove_all(dir);
 }
