@@ -42,6 +42,12 @@ void push_content_colors() {
 }
 constexpr int content_color_count = 6;
 
+// The accent lifted halfway to white: a dark accent (the default blue) is unreadable on the dark red.
+gui::Color32 readable_on_dark(gui::Color32 c) {
+    const auto half = [](std::uint8_t v) { return static_cast<std::uint8_t>((v + 255) / 2); };
+    return {half(c.r), half(c.g), half(c.b), 255};
+}
+
 } // namespace
 
 std::string colliding_points_text(std::span<const std::uint64_t> point_ids) {
@@ -60,7 +66,7 @@ void collision_warning_modal(std::span<const std::uint64_t> point_ids, AppStateR
     ImGui::Dummy({0.0f, 6.0f});
     {
         ShellFont font(gui::FontFace::MonoBold, 13.0f);
-        ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(current_accent_color()));
+        ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(readable_on_dark(current_accent_color())));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + content_width);
         ImGui::TextUnformatted(ui_text(colliding_points_text(point_ids)).c_str());
         ImGui::PopTextWrapPos();
