@@ -141,7 +141,9 @@ void highlighted_code(const std::string& text, LineRange lines) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') starts.push_back(i + 1);
     }
-    const ImU32 band = gui::to_packed(gui::straight_from_premultiplied({120, 84, 26, 60}));
+    // The warm band of premultiplied (120, 84, 26, 60): with straight alpha the same colour is added
+    // at alpha 120 (the ground then dims a little more).
+    const ImU32 band = IM_COL32(255, 179, 55, 120);
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(215, 220, 232, 255));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0.0f, 0.0f});
     ImGuiListClipper clipper;
@@ -152,7 +154,9 @@ void highlighted_code(const std::string& text, LineRange lines) {
             const std::size_t to = static_cast<std::size_t>(i) + 1 < starts.size() ? starts[i + 1] : text.size();
             if (from >= start && from < end) {
                 const ImVec2 p = ImGui::GetCursorScreenPos();
-                ImGui::GetWindowDrawList()->AddRectFilled(p, {p.x + ImGui::GetContentRegionAvail().x, p.y + row}, band);
+                // Whole pixels, so that neighbouring rows meet without a seam.
+                ImGui::GetWindowDrawList()->AddRectFilled({p.x, std::floor(p.y)},
+                                                          {p.x + ImGui::GetContentRegionAvail().x, std::floor(p.y + row)}, band);
             }
             std::string line = text.substr(from, to - from);
             if (!line.empty() && line.back() == '\n') line.pop_back();
@@ -183,13 +187,40 @@ void code_editor(std::string& text) {
     if (d.y != 0.0f) ImGui::SetScrollY(ImGui::GetScrollY() - d.y);
 }
 
+// When the simulation moves to another step, the view scrolls its first line into sight.
+void follow_highlight(std::optional<LineRange> highlight) {
+    gui::GuiContext* context = gui::current_context();
+    if (!context) return;
+    const gui::MemoryKey shown_key{"velmorandix.code_highlight_first", 0, 0};
+    const std::uint64_t first = highlight ? highlight->first + 1 : 0;  // 0: none
+    if (context->memory().get<std::uint64_t>(shown_key).value_or(0) == first) return;
+    context->memory().set(shown_key, first);
+    if (!highlight) return;
+    const float row = ImGui::GetTextLineHeight();
+    const float top = row * static_cast<float>(highlight->first);
+    if (top < ImGui::GetScrollY() || top + row > ImGui::GetScrollY() + ImGui::GetWindowHeight()) {
+        ImGui::SetScrollY(std::max(top - 2.0f * row, 0.0f));
+    }
+}
+
 void code_view(AppStateRes& state, std::optional<LineRange> highlight, float body_height) {
     if (!state.shown_code) return;
+    // The highlight's light text wants a dark ground, whatever the theme.
+    if (highlight) ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(30, 33, 42, 255));
     if (ImGui::BeginChild("###code_view", {0.0f, body_height}, false, ImGuiWindowFlags_HorizontalScrollbar)) {
-        if (highlight) highlighted_code(*state.shown_code, *highlight);
-        else code_editor(*state.shown_code);
+        if (highlight) {
+            {
+                ShellFont font(gui::FontFace::Mono, code_text_size);
+                follow_highlight(highlight);
+            }
+            highlighted_code(*state.shown_code, *highlight);
+        } else {
+            follow_highlight(std::nullopt);
+            code_editor(*state.shown_code);
+        }
     }
     ImGui::EndChild();
+    if (highlight) ImGui::PopStyleColor();
 }
 
 } // namespace

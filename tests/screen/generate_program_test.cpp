@@ -15,6 +15,8 @@
 #include "platform/render/scene.h"
 #include "platform/window/window.h"
 #include "render_mesh/markers.h"
+#include "sim/playback.h"
+#include "sim/prepare.h"
 #include "sim/simulation.h"
 
 #include <GLFW/glfw3.h>
@@ -176,6 +178,22 @@ TEST(GenerateProgramScreen, ThreeClickedPointsBecomeTheSavedProgramOfEachControl
         }
         if (std::string(control) == "heidenhain") EXPECT_TRUE(fs::exists(dir / "VELMORANDIX.A"));
     }
+
+    // The simulation standing on a step of the second point: the code view shows its lines.
+    Simulation& sim = program.app.world().resource<Simulation>();
+    sim.window_open = true;
+    prepare_simulation(state, sim);
+    for (std::size_t k = 0; k < sim.steps.size(); ++k) {
+        if (sim.steps[k].point_id == state.points[1].id) {
+            seek_step(sim, k + 1);
+            break;
+        }
+    }
+    driven.frames(3);
+    ASSERT_EQ(driven.item("code_editor"), nullptr);  // read-only while a step is current
+    keep(program.screenshot(), "code_highlight.png");
+    sim.window_open = false;
+    driven.frames(2);
 
     // The toolpath over the model, with the code window out of the way.
     state.code_window_open = false;

@@ -231,3 +231,20 @@ TEST(CodeWindowGui, UndoButtonNamesTheStepAndTheSimulationToggleOpensTheWindow) 
     shell.frame();
     EXPECT_NE(shell.harness.find_item("⚙  Simülasyonu Kapat"), nullptr);
 }
+
+// While the simulation stands on a step of a plan point, the code view shows that point's lines and
+// cannot be edited; back in Idle the editor returns.
+TEST(CodeWindowGui, ASimulationStepMakesTheCodeViewReadOnly) {
+    PlanShell shell;
+    shell.generate();
+    ASSERT_NE(shell.harness.find_item("code_editor"), nullptr);
+    SimStep step;
+    step.point_id = 2;
+    shell.sim.steps = {step};
+    shell.sim.state = SimState::Paused;
+    shell.frame();
+    EXPECT_EQ(shell.harness.find_item("code_editor"), nullptr);
+    shell.sim.state = SimState::Idle;
+    shell.frame();
+    EXPECT_NE(shell.harness.find_item("code_editor"), nullptr);
+}
