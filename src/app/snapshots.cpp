@@ -60,8 +60,9 @@ void restore_snapshot(SavedProject p, AppStateRes& s) {
     s.active_group = p.active_group;
 }
 
-void push_undo(AppStateRes& state) {
-    SavedProject snapshot = capture_snapshot(state);
+void push_undo(AppStateRes& state) { push_undo_snapshot(state, capture_snapshot(state)); }
+
+void push_undo_snapshot(AppStateRes& state, SavedProject snapshot) {
     if (state.undo_stack.size() >= max_undo_snapshots) {
         state.undo_stack.erase(state.undo_stack.begin(), state.undo_stack.end() - (max_undo_snapshots - 1));
     }
@@ -77,7 +78,10 @@ bool move_between(std::vector<SavedProject>& from, std::vector<SavedProject>& to
     SavedProject target = std::move(from.back());
     from.pop_back();
     to.push_back(capture_snapshot(state));
+    const bool edit_changes = target.saved_code != state.saved_code;
     restore_snapshot(std::move(target), state);
+    // The code window shows the program the user works with: the saved edit, else the generated one.
+    if (edit_changes) state.shown_code = state.saved_code ? state.saved_code : state.generated_code;
     state.undo_revision += 1;
     return true;
 }

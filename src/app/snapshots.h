@@ -15,7 +15,11 @@ inline constexpr std::size_t max_undo_snapshots = 50;
 void restore_snapshot(SavedProject snapshot, AppStateRes& state);
 // Records the current plan before a change: at most 50 snapshots kept, the redo stack emptied.
 void push_undo(AppStateRes& state);
+// The same with a snapshot taken earlier, for a change that is kept only once it succeeded.
+void push_undo_snapshot(AppStateRes& state, SavedProject snapshot);
 // Restores the newest undo snapshot, keeping the current plan for redo; false when there is none.
+// When the step changes the saved manual edit, the shown code follows it (the edit, else the
+// generated program).
 bool undo(AppStateRes& state);
 bool redo(AppStateRes& state);
 // Takes back the snapshot of a change that could not be completed (the redo stack stays empty).

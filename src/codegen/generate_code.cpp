@@ -6,6 +6,7 @@
 #include "app/operation_sync.h"
 #include "app/plan_lookup.h"
 #include "app/plan_order.h"
+#include "codegen/code_window_actions.h"
 #include "codegen/comment_translation.h"
 #include "codegen/generation_checks.h"
 #include "codegen/generation_preconditions.h"
@@ -188,9 +189,7 @@ void store_program(AppStateRes& s, GeneratedProgram program) {
 }
 
 void log_success(AppStateRes& s) {
-    const Machine* m = s.active_machine_record();
-    const bool siemens = m && m->control_unit == "siemens";
-    log_message(s, fmt::format("{} nokta için {} üretildi.", s.points.size(), siemens ? "MPF" : "G Kodu"),
+    log_message(s, fmt::format("{} nokta için {} üretildi.", s.points.size(), program_file_type(s.active_machine_record()).kind),
                 LogLevel::Success);
     if (s.saved_code) {
         log_message(s,

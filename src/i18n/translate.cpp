@@ -171,10 +171,9 @@ std::optional<std::string> lookup_in_segment(const TranslationDictionary& d, std
     return std::nullopt;
 }
 
-std::optional<std::string> missing_file_path() {
-    static const std::optional<std::string> path = os::env_var("VX_I18N_MISSING");
-    return path;
-}
+// Read at each report (only texts without a translation get here), so the variable may be set
+// after the first translation was asked for.
+std::optional<std::string> missing_file_path() { return os::env_var("VX_I18N_MISSING"); }
 
 bool has_turkish_letter(std::string_view text) {
     static constexpr std::string_view letters[] = {"ç", "ğ", "ı", "ö", "ş", "ü", "Ç", "Ğ", "İ", "Ö", "Ş", "Ü"};

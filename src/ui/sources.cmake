@@ -10,6 +10,7 @@ target_sources(vx_core PRIVATE
   src/ui/pointer_texts.cpp
   src/ui/settings_actions.cpp
   src/ui/view_cube_geometry.cpp
+  src/ui/undo_history.cpp
 )
 target_sources(vx_app PRIVATE
   src/ui/theme.cpp
@@ -31,6 +32,12 @@ target_sources(vx_app PRIVATE
   src/ui/distance_window.cpp
   src/ui/point_editor_window.cpp
   src/ui/branch_settings_window.cpp
+  src/ui/code_widgets.cpp
+  src/ui/left_panel.cpp
+  src/ui/collision_confirm.cpp
+  src/ui/generation_messages_window.cpp
+  src/ui/parameters_panel.cpp
+  src/ui/code_window.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/toolbar_tools_test.cpp
@@ -42,6 +49,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/pointer_texts_test.cpp
   tests/ui/settings_actions_test.cpp
   tests/ui/view_cube_geometry_test.cpp
+  tests/ui/undo_history_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_gui_test.cpp
@@ -49,4 +57,5 @@ list(APPEND VX_APP_TEST_SOURCES
   tests/ui/pointer_gui_test.cpp
   tests/ui/shortcut_windows_gui_test.cpp
   tests/ui/view_cube_gui_test.cpp
+  tests/ui/code_window_gui_test.cpp
 )

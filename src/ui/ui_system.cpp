@@ -10,7 +10,11 @@
 #include "render_mesh/mesh_handles.h"
 #include "sim/sim_window.h"
 #include "sim/simulation.h"
+#include "ui/code_window.h"
+#include "ui/collision_confirm.h"
 #include "ui/frame_prepare.h"
+#include "ui/generation_messages_window.h"
+#include "ui/left_panel.h"
 #include "ui/measure_windows.h"
 #include "ui/message_surfaces.h"
 #include "ui/new_branch_window.h"
@@ -64,7 +68,7 @@ float draw_top_bar_panel(ShellResources& shell) {
     return height;
 }
 
-float draw_side_panel(AppStateRes& state, float top) {
+float draw_side_panel(ShellResources& shell, float top) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const float height = std::max(screen.y - top, 1.0f);
     ImGui::SetNextWindowPos({0, top}, ImGuiCond_Always);
@@ -77,8 +81,8 @@ float draw_side_panel(AppStateRes& state, float top) {
     float width = side_panel_min_width;
     if (ImGui::Begin("SidePanel", nullptr, docked_flags & ~ImGuiWindowFlags_NoScrollbar)) {
         width = ImGui::GetWindowWidth();
-        // The plan panel draws itself here.
-        (void)state;
+        bool no_simulation = false;
+        left_panel(shell.state, shell.handles, shell.simulation ? shell.simulation->window_open : no_simulation);
     }
     ImGui::End();
     ImGui::PopStyleVar(3);
@@ -131,7 +135,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     apply_theme_if_changed(state.ui_theme, handles.applied_theme);
 
     const float top = draw_top_bar_panel(shell);
-    const float side = draw_side_panel(state, top);
+    const float side = draw_side_panel(shell, top);
     draw_console(state, side);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     handles.viewport = ViewportArea{side, top, screen.x, std::max(top, screen.y - console_height)};
@@ -145,8 +149,11 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     // to the branch editor; the command palette; the windows from the pre-generation messages to
     // the new branch; the coordinate readout and the pointer card.
     if (shell.simulation) draw_simulation_window(state, *shell.simulation, top + 6.0f);
+    draw_code_window(state, shell.simulation, shell.dialogs, viewport);
+    draw_collision_confirm(state, viewport);
     draw_settings_window(state, handles, shell.dialogs, top);
     draw_measure_windows(state, handles, handles.viewport.top);
+    draw_generation_messages(state, viewport);
     draw_unsaved_prompt(state, shell.dialogs,
                         shell.keyboard && shell.keyboard->was_pressed_or_repeated(window::Key::Escape));
     draw_new_branch_window(state, handles.viewport.top);

@@ -250,8 +250,9 @@ TEST(GenerateCode, WriterWarningsAreLoggedTwiceAndListedOnce) {
 }
 
 TEST(GenerateCode, SuccessLineNamesTheProgramKind) {
+    // Named by the file type: Fanuc G-code, Heidenhain H, Siemens MPF.
     for (const auto& [control, kind] : {std::pair{"siemens", "MPF"}, std::pair{"fanuc", "G Kodu"},
-                                        std::pair{"heidenhain", "G Kodu"}}) {
+                                        std::pair{"heidenhain", "H Kodu"}}) {
         SCOPED_TRACE(control);
         AppStateRes s = siemens_state();
         s.machines = {machine_for_control(control)};

@@ -40,4 +40,10 @@ if(VX_BUILD_TESTS)
   target_link_libraries(vx_scene_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
   gtest_discover_tests(vx_scene_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
                        DISCOVERY_TIMEOUT 120)
+
+  # From clicks on a model to the saved program of three controls, through the GUI.
+  add_executable(vx_generate_screen_tests tests/screen/generate_program_test.cpp)
+  target_link_libraries(vx_generate_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
+  gtest_discover_tests(vx_generate_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
+                       DISCOVERY_TIMEOUT 120)
 endif()
