@@ -18,6 +18,9 @@ target_sources(vx_app PRIVATE
   src/ui/ui_system.cpp
   src/ui/pointer_cards.cpp
   src/ui/new_branch_window.cpp
+  src/ui/machine_library_window.cpp
+  src/ui/machine_editor.cpp
+  src/ui/machine_editor_tabs.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/toolbar_tools_test.cpp

@@ -9,6 +9,7 @@
 #include "sim/sim_window.h"
 #include "sim/simulation.h"
 #include "ui/frame_prepare.h"
+#include "ui/machine_library_window.h"
 #include "ui/message_surfaces.h"
 #include "ui/new_branch_window.h"
 #include "ui/pointer_cards.h"
@@ -129,6 +130,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     // to the branch editor; the command palette; the windows from the pre-generation messages to
     // the new branch; the coordinate readout and the pointer card.
     if (shell.simulation) draw_simulation_window(state, *shell.simulation, top + 6.0f);
+    draw_machine_library_window(state, shell.dialogs, handles.viewport.top);
     draw_new_branch_window(state, handles.viewport.top);
     draw_coordinate_readout(state);
     draw_pointer_card(state);

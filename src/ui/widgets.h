@@ -46,5 +46,18 @@ bool accent_button(std::string_view turkish, std::string_view id, bool selected,
 // A single-line text field with a translated placeholder; true when the text changed.
 bool translated_hint_input(std::string_view id, std::string& text, std::string_view turkish_hint);
 
+// A greyed button that does nothing when clicked: fill (55, 60, 72), text (140, 145, 160); its
+// hover text, when given, says why.
+void inert_button(std::string_view turkish, std::string_view id, ImVec2 size, std::string_view turkish_hover = {});
+// The dark red "İptal" button, at least `min_size`; true when clicked.
+bool cancel_button(std::string_view id, ImVec2 min_size = {80, 32});
+
+// --- Window placement
+// The top edge of the screen part a tool window may use: the free area's top, yet leaving at least
+// 200 points below it (the screen's top on a screen smaller than that).
+[[nodiscard]] float constrained_window_top(float free_top, float screen_height);
+// Moves the current window back inside the screen below that edge (as far as its size allows).
+void keep_window_inside_screen(float free_top);
+
 // The label colour on an accent fill: dark above luminance 140, else white.
 [[nodiscard]] gui::Color32 label_on_accent(gui::Color32 accent);
