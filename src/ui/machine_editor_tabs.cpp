@@ -24,6 +24,7 @@ constexpr ImU32 error_colour = IM_COL32(224, 90, 78, 255);
 constexpr ImU32 warning_colour = IM_COL32(220, 160, 60, 255);
 constexpr float drag_width = 80.0f;
 constexpr float coordinate_width = 70.0f;
+constexpr float grid_field_width = 300.0f;
 
 void note(const std::string& label) {
     if (gui::current_context()) gui::note_item(label);
@@ -97,7 +98,16 @@ struct TextRow {
     std::string_view turkish_label;
     const char* id;
     std::string* text;
+    bool multi_line = false;  // NC lines (the Heidenhain probe command takes three)
 };
+
+// A field as tall as the lines of its text.
+void lines_field(const char* id, std::string& text, float width) {
+    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    const float height = lines * ImGui::GetTextLineHeight() + ImGui::GetStyle().FramePadding.y * 2.0f;
+    ImGui::InputTextMultiline(id, &text, {width, height});
+    note(id);
+}
 
 // A grid of labelled single-line fields.
 void text_grid(const char* id, std::initializer_list<TextRow> rows, ImU32 text_colour) {
@@ -105,7 +115,8 @@ void text_grid(const char* id, std::initializer_list<TextRow> rows, ImU32 text_c
     if (!grid.open()) return;
     for (const TextRow& row : rows) {
         grid.row(row.turkish_label, text_colour);
-        text_field(row.id, *row.text);
+        if (row.multi_line) lines_field(row.id, *row.text, grid_field_width);
+        else text_field(row.id, *row.text, grid_field_width);
     }
 }
 
@@ -499,9 +510,9 @@ void machine_basics_tab(Machine& copy, AppStateRes& state, ImU32 text_colour, Im
     (void)state;  // the probe pickers take the probe library from it
     section_title("TEMEL BİLGİLER");
     text_grid("###machine_identity_grid",
-              {{"Ad:", "###machine_name", &copy.name},
-               {"Üretici:", "###machine_manufacturer", &copy.manufacturer},
-               {"Tip:", "###machine_type", &copy.machine_type}},
+              {{"Ad:", "###machine_name", &copy.name, false},
+               {"Üretici:", "###machine_manufacturer", &copy.manufacturer, false},
+               {"Tip:", "###machine_type", &copy.machine_type, false}},
               text_colour);
     ImGui::Dummy({0.0f, 6.0f});
     draw_control_choice(copy, text_colour);
@@ -511,10 +522,10 @@ void machine_basics_tab(Machine& copy, AppStateRes& state, ImU32 text_colour, Im
     ImGui::Dummy({0.0f, 8.0f});
     section_title("M-KODLARI");
     text_grid("###machine_mcodes_grid",
-              {{"Prob aktif et:", "###machine_probe_on", &copy.probe_on_cmd},
-               {"Prob pasif et:", "###machine_probe_off", &copy.probe_off_cmd},
-               {"Döner eksen kilit:", "###machine_axis_lock", &copy.axis_lock_cmd},
-               {"Döner eksen kilit aç:", "###machine_axis_unlock", &copy.axis_unlock_cmd}},
+              {{"Prob aktif et:", "###machine_probe_on", &copy.probe_on_cmd, true},
+               {"Prob pasif et:", "###machine_probe_off", &copy.probe_off_cmd, false},
+               {"Döner eksen kilit:", "###machine_axis_lock", &copy.axis_lock_cmd, false},
+               {"Döner eksen kilit aç:", "###machine_axis_unlock", &copy.axis_unlock_cmd, false}},
               text_colour);
     ImGui::Dummy({0.0f, 8.0f});
     section_title("PROGRAM BİÇİMİ");

@@ -114,7 +114,10 @@ void draw_machine_row(AppStateRes& state, const MachineRow& row, os::Dialogs& di
     ImGui::SetCursorScreenPos({start.x + row_padding.x,
                                start.y + row_padding.y + (inner_height - ImGui::GetFrameHeight()) * 0.5f});
     ImGui::PushClipRect(start, {start.x + width, start.y + inner_height + 2.0f * row_padding.y}, true);
+    // The buttons share the row's fill: an outline keeps them visible.
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     machine_row_actions(state, row, dialogs);
+    ImGui::PopStyleVar();
     ImGui::PopClipRect();
     ImGui::PopID();
 
