@@ -323,7 +323,11 @@ void machine_library_window(bool& close_requested, AppStateRes& state, os::Dialo
 }
 
 void draw_machine_library_window(AppStateRes& state, os::Dialogs& dialogs, float free_top) {
-    if (!state.show_machine_library) return;
+    if (!state.show_machine_library) {
+        // A working copy kept while the window was closed shows again from its top.
+        forget_machine_editor_shown();
+        return;
+    }
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const float room = screen.y - constrained_window_top(free_top, screen.y);
     bool open = true;

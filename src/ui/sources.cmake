@@ -34,4 +34,5 @@ list(APPEND VX_CORE_TEST_SOURCES
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_gui_test.cpp
   tests/ui/pointer_gui_test.cpp
+  tests/ui/machine_library_gui_test.cpp
 )
