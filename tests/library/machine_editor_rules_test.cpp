@@ -3,7 +3,11 @@
 #include "machine/control_conversion.h"
 #include "machine/control_templates.h"
 
+#include "tests/i18n/translated_texts.h"
+
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -152,4 +156,30 @@ TEST(MachineKinematics, TravelAndAttachFaces) {
     EXPECT_EQ(attach_face("head"), "kafa");
     EXPECT_EQ(attach_face("table"), "tabla");
     EXPECT_EQ(attach_face("Head"), "?");
+}
+
+TEST(MachineEditorTexts, NotesAndLogsReachTheUserTranslated) {
+    std::vector<std::string> texts;
+    for (const char* control : {"siemens", "heidenhain", "fanuc"}) {
+        Machine m = machine_for_control(control);
+        for (const auto& [start, end, base] : {std::tuple{100, 149, 500}, std::tuple{100, 110, 100}}) {
+            m.temp_var_start = start;
+            m.temp_var_end = end;
+            m.var_base = base;
+            texts.push_back(fanuc_slot_note(m).text);
+            texts.push_back(fanuc_archive_note(m).text);
+        }
+        for (const char* tool : {"7", "Probe"}) {
+            m.probe_tool = tool;
+            texts.push_back(fanuc_offset_note(m).text);
+            for (RadiusSource source : {RadiusSource::ToolTable, RadiusSource::Off, RadiusSource::Custom}) {
+                choose_radius_source(m, source);
+                texts.push_back(radius_correction_note(m));
+            }
+        }
+        texts.emplace_back(probe_tool_hint(m));
+        texts.emplace_back(attach_face("head"));
+        texts.emplace_back(attach_face("table"));
+    }
+    expect_every_text_translated(texts);
 }

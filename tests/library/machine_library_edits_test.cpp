@@ -8,6 +8,8 @@
 #include "machine/machine_store.h"
 #include "machine/sample_machines.h"
 
+#include "tests/i18n/translated_texts.h"
+
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -264,4 +266,27 @@ TEST(MachineEditor, TemplateTitleAndConversionFollowTheCopy) {
     convert_editor_templates(state, copy);
     EXPECT_EQ(log_texts(state), std::vector<std::string>{"Şablonlar fanuc kontrolüne çevrildi: Program başı"});
     EXPECT_EQ(copy.program_header, control_templates("fanuc").program_header);
+}
+
+TEST(MachineLibraryTexts, LogsAndTitlesReachTheUserTranslated) {
+    ScratchFolder data;
+    AppStateRes state;
+    state.machines = {named("Maker M 50", 0)};
+    export_library_machine(state, 0, data.path / "m.vxmak");
+    export_library_machine(state, 0, data.path / "missing" / "m.vxmak");
+    add_sample_to_library(state, sample_machines()[0], data.path);
+    Machine copy = machine_for_control("fanuc");
+    copy.program_header = control_templates("siemens").program_header;
+    convert_editor_templates(state, copy);
+    copy.name = "Maker";
+    (void)commit_editor_machine(state, copy, data.path, fixture_places);
+    copy.probe_tool = "1\n2";
+    (void)commit_editor_machine(state, copy, data.path, fixture_places);
+    std::vector<std::string> texts = log_texts(state);
+    texts.emplace_back(templates_section_title(copy));
+    copy.touch_block.clear();
+    texts.emplace_back(templates_section_title(copy));
+    for (const Machine& sample : sample_machines()) texts.push_back(sample.name);
+    texts.push_back(new_machine_from_choice({}).name);
+    expect_every_text_translated(texts);
 }

@@ -147,3 +147,4 @@ TEST(MachineLibraryGui, EditorSectionsChangeOnlyTheWorkingCopy) {
     EXPECT_EQ(library.shell.state.machines[1].id, 9u);
     EXPECT_EQ(library.shell.state.log.back().text, "Makine kaydedildi: Siemens");
 }
+
