@@ -218,14 +218,9 @@ void new_machine_dialog(NewMachineChoice& choice, AppStateRes& state) {
     if (has_rotary_variant(choice.kinematics)) {
         for (const auto& [label, value] : {std::pair{"A+C", "AC"}, std::pair{"B+C", "BC"}}) {
             ImGui::SameLine();
-            const std::string shown = ui_text(label);
-            const ImVec2 size{ImGui::CalcTextSize(shown.c_str()).x, ImGui::GetFrameHeight()};
-            ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, {0.5f, 0.5f});
-            if (ImGui::Selectable((shown + "###rotary_variant_" + value).c_str(), choice.rotary_variant == value, 0, size)) {
+            if (accent_button(label, std::string("rotary_variant_") + value, choice.rotary_variant == value, {0.0f, 32.0f})) {
                 choice.rotary_variant = value;
             }
-            ImGui::PopStyleVar();
-            note(shown);
         }
     }
     ImGui::SameLine();

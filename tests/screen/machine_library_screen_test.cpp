@@ -141,13 +141,22 @@ TEST(MachineLibraryScreen, SampleBecomesActiveAndANewMachineIsCreatedEditedAndSa
     EXPECT_EQ(p.state().editor_machine_index, 0u);
     p.frames(2);
     p.keep("machlib_editor_fanuc.png");
-    p.wheel_over("###machine_probe_on", -12.0);
+    p.wheel_over("###machine_probe_on", -6.0);
+    p.keep("machlib_editor_fanuc_middle.png");
+    p.wheel_over("###machine_probe_tool", -6.0);
     p.keep("machlib_editor_fanuc_lower.png");
     p.wheel_over("###machine_control_model", -12.0);
     p.keep("machlib_editor_fanuc_bottom.png");
     ASSERT_TRUE(p.click("İptal"));
     EXPECT_FALSE(p.state().editor_machine.has_value());
     EXPECT_EQ(p.state().machines.size(), 3u);
+
+    // The same list in English.
+    p.state().language = "en";
+    p.frames(2);
+    p.keep("machlib_list_en.png");
+    p.state().language = "tr";
+    p.frames(2);
 
     ASSERT_TRUE(p.click("× Kapat"));
     EXPECT_FALSE(p.state().show_machine_library);
