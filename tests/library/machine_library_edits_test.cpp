@@ -289,4 +289,8 @@ TEST(MachineLibraryTexts, LogsAndTitlesReachTheUserTranslated) {
     for (const Machine& sample : sample_machines()) texts.push_back(sample.name);
     texts.push_back(new_machine_from_choice({}).name);
     expect_every_text_translated(texts);
+    const TranslationDictionaries& dictionaries = load_translation_dictionaries();
+    EXPECT_EQ(translate_chain(dictionaries.english, state.log.back().text),
+              "Machine not saved: Machine 'Maker': field 'probe_tool' must be a single line; it holds a line "
+              "break or control character (U+000A).");
 }
