@@ -11,6 +11,8 @@ target_sources(vx_core PRIVATE
   src/library/cam_machine_import.cpp
   src/library/xml_machine_reader.cpp
   src/library/machine_library_actions.cpp
+  src/library/machine_library_edits.cpp
+  src/library/machine_editor_rules.cpp
 )
 target_link_libraries(vx_core PRIVATE pugixml::pugixml nlohmann_json::nlohmann_json ICU::uc fmt::fmt)
 list(APPEND VX_CORE_TEST_SOURCES
@@ -21,5 +23,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/library/cam_machine_import_test.cpp
   tests/library/xml_machine_reader_test.cpp
   tests/library/machine_library_actions_test.cpp
+  tests/library/machine_library_edits_test.cpp
+  tests/library/machine_editor_rules_test.cpp
   tests/library/library_texts_test.cpp
 )

@@ -150,13 +150,6 @@ bool confirm_button(std::string_view turkish, std::string_view id, const std::op
     return filled_button(shown, id, gui::to_packed(accent), gui::to_packed(label_on_accent(accent)), min_size);
 }
 
-bool cancel_button(std::string_view id, std::string_view turkish_hover) {
-    const bool clicked =
-        filled_button(ui_text("İptal"), id, IM_COL32(90, 40, 40, 255), IM_COL32(250, 225, 225, 255), {80, 32});
-    if (!turkish_hover.empty()) item_hover(turkish_hover);
-    return clicked;
-}
-
 bool text_button(std::string_view turkish, std::string_view id, ImVec2 size) {
     const std::string shown = ui_text(turkish);
     const bool clicked = ImGui::Button((shown + "###" + std::string(id)).c_str(), size);

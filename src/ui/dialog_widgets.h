@@ -65,8 +65,6 @@ void result_box(std::string_view id, const std::function<void()>& content);
 // a `blocker` it is greyed, ignores clicks and shows the blocker when hovered. True when clicked.
 bool confirm_button(std::string_view turkish, std::string_view id, const std::optional<std::string>& blocker,
                     ImVec2 min_size = {120, 32});
-// "İptal" in dark red, at least 80 × 32, with an optional hover text.
-bool cancel_button(std::string_view id, std::string_view turkish_hover = {});
 // A plain button with the translated label and a fixed id; true when clicked.
 bool text_button(std::string_view turkish, std::string_view id, ImVec2 size = {0, 0});
 // A small square button ("🗑", "↺"): at least 20 × 20, corner rounding 3, text size 11.

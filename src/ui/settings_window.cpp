@@ -4,6 +4,7 @@
 #include "i18n/translate.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/settings_actions.h"
+#include "ui/dialog_widgets.h"
 #include "ui/widgets.h"
 
 #include <imgui.h>
@@ -161,13 +162,13 @@ void model_color_section(AppStateRes& state, MeshHandles& handles) {
 void dxf_section(AppStateRes& state, os::Dialogs& dialogs) {
     gap(10);
     section_title("REFERANS ÇİZİM (DXF)");
-    if (plain_button("DXF yükle", "dxf_load")) load_dxf(state, dialogs);
+    if (text_button("DXF yükle", "dxf_load")) load_dxf(state, dialogs);
     tooltip("2B teknik resim/profil (ASCII DXF): LINE, ARC, CIRCLE, LWPOLYLINE, POLYLINE, POINT. 3B görünümde turuncu çizgilerle gösterilir.");
     if (!state.dxf_drawing) return;
     ImGui::SameLine();
     if (accent_button("Göster", "dxf_show", state.dxf_visible)) state.dxf_visible = !state.dxf_visible;
     ImGui::SameLine();
-    if (plain_button("Kaldır", "dxf_remove")) {
+    if (text_button("Kaldır", "dxf_remove")) {
         state.dxf_drawing.reset();
         return;
     }
@@ -268,7 +269,7 @@ void small_arrow(const char* text, const char* id, bool enabled, const char* hov
     ImGui::PushStyleColor(ImGuiCol_Text, text_color());
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
     if (!enabled) ImGui::BeginDisabled();
-    clicked = plain_button(text, id, {26, 24});
+    clicked = text_button(text, id, {26, 24});
     if (enabled) tooltip(hover);
     if (!enabled) ImGui::EndDisabled();
     ImGui::PopStyleVar();
@@ -309,7 +310,7 @@ void toolbar_section(AppStateRes& state) {
         if (down) swap = {i, i + 1};
     }
     if (swap) swap_toolbar_entries(state, swap->first, swap->second);
-    if (plain_button("Varsayılana dön", "tb_default")) state.toolbar_layout = default_toolbar_layout();
+    if (text_button("Varsayılana dön", "tb_default")) state.toolbar_layout = default_toolbar_layout();
 }
 
 } // namespace

@@ -38,6 +38,9 @@ target_sources(vx_app PRIVATE
   src/ui/generation_messages_window.cpp
   src/ui/parameters_panel.cpp
   src/ui/code_window.cpp
+  src/ui/machine_library_window.cpp
+  src/ui/machine_editor.cpp
+  src/ui/machine_editor_tabs.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/toolbar_tools_test.cpp
@@ -58,4 +61,5 @@ list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shortcut_windows_gui_test.cpp
   tests/ui/view_cube_gui_test.cpp
   tests/ui/code_window_gui_test.cpp
+  tests/ui/machine_library_gui_test.cpp
 )

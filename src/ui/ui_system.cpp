@@ -15,6 +15,7 @@
 #include "ui/frame_prepare.h"
 #include "ui/generation_messages_window.h"
 #include "ui/left_panel.h"
+#include "ui/machine_library_window.h"
 #include "ui/measure_windows.h"
 #include "ui/message_surfaces.h"
 #include "ui/new_branch_window.h"
@@ -152,6 +153,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     draw_code_window(state, shell.simulation, shell.dialogs, viewport);
     draw_collision_confirm(state, viewport);
     draw_settings_window(state, handles, shell.dialogs, top);
+    draw_machine_library_window(state, shell.dialogs, handles.viewport.top);
     draw_measure_windows(state, handles, handles.viewport.top);
     draw_generation_messages(state, viewport);
     draw_unsaved_prompt(state, shell.dialogs,

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/unsaved_prompt.h"
+#include "ui/dialog_widgets.h"
 #include "ui/widgets.h"
 
 #include <imgui.h>
@@ -16,10 +17,10 @@ std::optional<UnsavedChoice> prompt_buttons() {
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(88, 44, 44, 255));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(60, 30, 30, 255));
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(240, 225, 225, 255));
-    if (plain_button("Kaydetme", "unsaved_dont_save", {100, 30})) choice = UnsavedChoice::DontSave;
+    if (text_button("Kaydetme", "unsaved_dont_save", {100, 30})) choice = UnsavedChoice::DontSave;
     ImGui::PopStyleColor(4);
     ImGui::SameLine();
-    if (plain_button("İptal", "unsaved_cancel", {90, 30})) choice = UnsavedChoice::Cancel;
+    if (text_button("İptal", "unsaved_cancel", {90, 30})) choice = UnsavedChoice::Cancel;
     return choice;
 }
 

@@ -75,12 +75,6 @@ bool window_close_button(std::string_view turkish_hover) {
     return clicked;
 }
 
-bool plain_button(std::string_view turkish, std::string_view id, ImVec2 size) {
-    const bool clicked = ImGui::Button(ui_label(turkish, id).c_str(), size);
-    if (gui::current_context()) gui::note_item(ui_text(turkish));
-    return clicked;
-}
-
 void section_title(std::string_view turkish) {
     ImGui::Dummy({0.0f, 6.0f});
     ShellFont font(gui::FontFace::Bold, 14.0f);
@@ -122,4 +116,52 @@ bool accent_button(std::string_view turkish, std::string_view id, bool selected,
 bool translated_hint_input(std::string_view id, std::string& text, std::string_view turkish_hint) {
     const std::string label = "###" + std::string(id);
     return ImGui::InputTextWithHint(label.c_str(), ui_text(turkish_hint).c_str(), &text);
+}
+
+void inert_button(std::string_view turkish, std::string_view id, ImVec2 size, std::string_view turkish_hover) {
+    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(55, 60, 72, 255));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(55, 60, 72, 255));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(55, 60, 72, 255));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(140, 145, 160, 255));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 6.0f);
+    {
+        ShellFont font(gui::FontFace::Bold, 12.5f);
+        (void)ImGui::Button(ui_label(turkish, id).c_str(), size);
+        if (gui::current_context()) gui::note_item(ui_text(turkish));
+    }
+    if (!turkish_hover.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish_hover).c_str());
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(4);
+}
+
+bool cancel_button(std::string_view id, std::string_view turkish_hover, ImVec2 min_size) {
+    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(90, 40, 40, 255));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(110, 50, 50, 255));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(75, 32, 32, 255));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(250, 225, 225, 255));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 6.0f);
+    const std::string label = ui_label("İptal", id);
+    const ImVec2 text = ImGui::CalcTextSize(label.c_str(), nullptr, true);
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const bool clicked = ImGui::Button(
+        label.c_str(), {std::max(min_size.x, text.x + padding.x * 2), std::max(min_size.y, text.y + padding.y * 2)});
+    if (gui::current_context()) gui::note_item(ui_text("İptal"));
+    if (!turkish_hover.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish_hover).c_str());
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(4);
+    return clicked;
+}
+
+float constrained_window_top(float free_top, float screen_height) {
+    return std::max(0.0f, std::min(free_top, screen_height - 200.0f));
+}
+
+void keep_window_inside_screen(float free_top) {
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    const float top = constrained_window_top(free_top, screen.y);
+    const ImVec2 kept{std::clamp(pos.x, 0.0f, std::max(0.0f, screen.x - size.x)),
+                      std::clamp(pos.y, top, std::max(top, screen.y - size.y))};
+    if (kept.x != pos.x || kept.y != pos.y) ImGui::SetWindowPos(kept);
 }

@@ -43,10 +43,21 @@ bool window_close_button(std::string_view turkish_hover = "Pencereyi kapat");
 void section_title(std::string_view turkish);
 // A framed button showing a chosen state in the accent colour; true when clicked.
 bool accent_button(std::string_view turkish, std::string_view id, bool selected, ImVec2 min_size = {0, 28});
-// A button in the theme's own look, noted for the test harness; true when clicked.
-bool plain_button(std::string_view turkish, std::string_view id, ImVec2 size = {0, 0});
 // A single-line text field with a translated placeholder; true when the text changed.
 bool translated_hint_input(std::string_view id, std::string& text, std::string_view turkish_hint);
+
+// A greyed button that does nothing when clicked: fill (55, 60, 72), text (140, 145, 160); its
+// hover text, when given, says why.
+void inert_button(std::string_view turkish, std::string_view id, ImVec2 size, std::string_view turkish_hover = {});
+// "İptal" in dark red, at least `min_size`, with an optional hover text; true when clicked.
+bool cancel_button(std::string_view id, std::string_view turkish_hover = {}, ImVec2 min_size = {80, 32});
+
+// --- Window placement
+// The top edge of the screen part a tool window may use: the free area's top, yet leaving at least
+// 200 points below it (the screen's top on a screen smaller than that).
+[[nodiscard]] float constrained_window_top(float free_top, float screen_height);
+// Moves the current window back inside the screen below that edge (as far as its size allows).
+void keep_window_inside_screen(float free_top);
 
 // The label colour on an accent fill: dark above luminance 140, else white.
 [[nodiscard]] gui::Color32 label_on_accent(gui::Color32 accent);

@@ -46,4 +46,12 @@ if(VX_BUILD_TESTS)
   target_link_libraries(vx_generate_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
   gtest_discover_tests(vx_generate_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
                        DISCOVERY_TIMEOUT 120)
+
+  # The machine library window driven by clicks in the whole program.
+  add_executable(vx_machine_library_screen_tests tests/screen/machine_library_screen_test.cpp)
+  target_link_libraries(vx_machine_library_screen_tests PRIVATE vx_app GTest::gtest_main vx_warnings)
+  # Its clicks reach the GUI through the GLFW backend's own callbacks.
+  target_include_directories(vx_machine_library_screen_tests SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR}/backends)
+  gtest_discover_tests(vx_machine_library_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
+                       DISCOVERY_TIMEOUT 120)
 endif()

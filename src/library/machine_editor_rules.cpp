@@ -1,0 +1,137 @@
+#include "library/machine_editor_rules.h"
+
+#include "codegen/probe_tool.h"
+#include "machine/control_conversion.h"
+#include "machine/machine_kinematics.h"
+#include "machine/nc_text.h"
+#include "nc_lang/nc_number.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+// --- Control and variables
+
+void apply_control_change(Machine& copy, std::string_view previous_control) {
+    if (copy.control_unit == previous_control) return;
+    (void)convert_machine_to_control(copy, previous_control);
+}
+
+std::string variable_base_text(const Machine& copy) {
+    return fmt::format("= {}{}", copy.control_unit == "heidenhain" ? "Q" : "R", copy.var_base);
+}
+
+std::uint64_t fanuc_slot_count(const Machine& copy) {
+    // end + 1 < start, written without the + 1 that would wrap at the top of the range.
+    if (copy.temp_var_end < copy.temp_var_start) return 0;
+    return copy.temp_var_end - copy.temp_var_start + 1;
+}
+
+EditorNote fanuc_slot_note(const Machine& copy) {
+    const std::uint64_t slots = fanuc_slot_count(copy);
+    if (slots >= 26) return {fmt::format("{} slot", slots), false};
+    return {fmt::format("{} slot — en az 26", slots), true};
+}
+
+EditorNote fanuc_archive_note(const Machine& copy) {
+    if (copy.temp_var_start <= copy.var_base && copy.var_base <= copy.temp_var_end) {
+        return {"geçici aralıkla çakışıyor!", true};
+    }
+    return {fmt::format("#{}, #{}, #{} … (nokta başına 3)", copy.var_base, copy.var_base + 1, copy.var_base + 2), false};
+}
+
+// --- Program format
+
+void switch_fanuc_line_numbers(Machine& copy, bool on) {
+    if (!on) {
+        copy.seq_start = 0;
+        return;
+    }
+    if (copy.seq_start != 0) return;
+    copy.seq_start = 10;
+    if (copy.seq_step == 0) copy.seq_step = 5;
+}
+
+// --- Probe tool and offsets
+
+std::optional<std::uint32_t> probe_tool_number_of(std::string_view text) {
+    const std::optional<std::uint64_t> number = parse_unsigned_decimal(trim_white_space(text), UINT32_MAX);
+    if (!number) return std::nullopt;
+    return static_cast<std::uint32_t>(*number);
+}
+
+EditorNote fanuc_offset_note(const Machine& copy) {
+    const std::optional<std::uint32_t> tool = probe_tool_number_of(copy.probe_tool);
+    if (!tool) return {"Değişkenleri görmek için 'Prob takım no' sayı olmalı.", false};
+    const FanucOffsetVariables vars = fanuc_offset_variables(copy.fanuc_offset_type, copy.fanuc_offset_range, *tool);
+    return {fmt::format("Takım {}: boy #{}, yarıçap #{} (geometri; aşınma kullanılmaz)", *tool, vars.length, vars.radius),
+            false};
+}
+
+std::string_view probe_tool_hint(const Machine& copy) {
+    return copy.control_unit == "fanuc" ? "örn. 30 (sayı)" : "örn. 5 veya Probe";
+}
+
+// --- Stylus radius source
+
+RadiusSource radius_source_of(const Machine& copy) {
+    const std::string_view source = trim_white_space(copy.probe_radius_src);
+    if (source.empty()) return RadiusSource::Off;
+    if (source == "auto") return RadiusSource::ToolTable;
+    return RadiusSource::Custom;
+}
+
+std::string_view custom_radius_example(std::string_view control_key) {
+    if (control_key == "heidenhain") return "Q108";
+    if (control_key == "fanuc") return "#[13000+{TOOL}]";
+    return "$P_TOOLR";
+}
+
+void choose_radius_source(Machine& copy, RadiusSource source) {
+    switch (source) {
+    case RadiusSource::ToolTable: copy.probe_radius_src = "auto"; break;
+    case RadiusSource::Off: copy.probe_radius_src.clear(); break;
+    case RadiusSource::Custom:
+        if (radius_source_of(copy) != RadiusSource::Custom) copy.probe_radius_src = custom_radius_example(copy.control_unit);
+        break;
+    }
+}
+
+std::string radius_correction_note(const Machine& copy) {
+    if (radius_source_of(copy) == RadiusSource::Off) return "Düzeltme kapalı — sonuç styli merkezi olarak kalır.";
+    if (const std::optional<std::string> variable = stylus_radius_variable(copy, copy.probe_tool)) {
+        return fmt::format("Kullanılacak yarıçap: {} (yalnız X/Y; Z'den takım boyu zaten düşülüyor)", *variable);
+    }
+    return "Fanuc'ta takım no sayı olmalı (yukarıdaki 'Prob takım no').";
+}
+
+// --- Kinematics and axes
+
+bool apply_kinematics_change(Machine& copy, std::string_view previous_kinematics) {
+    if (copy.kinematics == previous_kinematics) return false;
+    if (copy.axes.empty()) copy.axes = default_rotary_axes(copy.kinematics, "AC");
+    return !copy.axes.empty();
+}
+
+bool three_axis_with_rotary_axes(const Machine& copy) {
+    return copy.kinematics == "3axis" &&
+           std::any_of(copy.axes.begin(), copy.axes.end(), [](const RotaryAxis& axis) { return !is_blank(axis.name); });
+}
+
+void set_travel_defined(Machine& copy, bool defined) {
+    if (defined) {
+        copy.travel_min = Vec3{};
+        copy.travel_max = Vec3{};
+    } else {
+        copy.travel_min.reset();
+        copy.travel_max.reset();
+    }
+}
+
+bool travel_defined(const Machine& copy) { return copy.travel_min && copy.travel_max; }
+
+std::string_view attach_face(std::string_view attach) {
+    if (attach == "head") return "kafa";
+    if (attach == "table") return "tabla";
+    return "?";
+}

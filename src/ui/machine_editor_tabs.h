@@ -1,0 +1,16 @@
+// The bodies of the machine editor's sections. Each edits the working copy it is given, at once
+// and in place; the editor decides what becomes of the copy.
+#pragma once
+#include <imgui.h>
+
+#include <string>
+
+struct AppStateRes;
+struct Machine;
+
+// "1 · TEMEL": name, control, variables, M-codes, program format and the probe.
+void machine_basics_tab(Machine& copy, AppStateRes& state, ImU32 text_colour, ImU32 weak_text_colour);
+// "2 · MAKİNE VERİSİ": kinematics, rotary axes, travel and limits, probe direction, positions.
+void machine_kinematics_section(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour);
+// "3 · İLERİ": the code templates.
+void machine_templates_tab(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour);
