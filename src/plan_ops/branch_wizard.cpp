@@ -21,6 +21,14 @@ void drop_frame(AppStateRes& state) {
 
 }  // namespace
 
+std::optional<std::string> active_branch_label(const AppStateRes& state) {
+    if (!state.active_group) return std::nullopt;
+    for (const PointGroup& g : state.groups) {
+        if (g.id == *state.active_group) return fmt::format("Aktif: {}", g.name);
+    }
+    return std::string("Aktif: ?");
+}
+
 bool open_new_branch_window(AppStateRes& state) {
     if (state.active_machine_record() == nullptr) {
         log_message(state,

@@ -5,6 +5,8 @@
 // project's own parameter, and changing it is an undo step.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,9 @@ struct AppStateRes;
 // "+  Yeni Dal": opens the window with fresh choices when a machine is active; otherwise logs why
 // not (warning) and returns false.
 bool open_new_branch_window(AppStateRes& state);
+// "Aktif: {}" with the active branch's name ("?" when no branch has that id); none without an
+// active branch.
+[[nodiscard]] std::optional<std::string> active_branch_label(const AppStateRes& state);
 // The window's close control or "× Kapat": closes it, drops the frame clicks and a pending
 // work-offset zero pick; the other choices stay for the next opening.
 void close_new_branch_window(AppStateRes& state);

@@ -4,6 +4,7 @@
 #include "app/message_log.h"
 #include "app/snapshots.h"
 #include "codegen/code_window_actions.h"
+#include "plan_ops/branch_wizard.h"
 #include "platform/gui/item_log.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/code_widgets.h"
@@ -107,6 +108,20 @@ void simulation_toggle(bool& sim_window_open) {
     if (filled_button(text, "sim_toggle", style)) sim_window_open = !sim_window_open;
 }
 
+// "+  Yeni Dal" and the name of the active branch, the row above the plan tree.
+void new_branch_button(AppStateRes& state) {
+    FilledButtonStyle style = accent_fill({0.0f, 24.0f}, 11.0f);
+    style.rounding = 5.0f;
+    if (filled_button("+  Yeni Dal", "new_branch", style, "Yeni bir dal aç — ne yapmak istediğini sorar (önce makine seçili olmalı)")) {
+        (void)open_new_branch_window(state);
+    }
+    if (const auto label = active_branch_label(state)) {
+        ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        colored_label(*label, 12.5f, weak_text_color());
+    }
+}
+
 void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open) {
     const bool has_points = !state.points.empty();
     ImGui::Dummy({0.0f, 4.0f});
@@ -117,5 +132,6 @@ void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open)
     ImGui::Separator();
     ImGui::Dummy({0.0f, 6.0f});
     notices(state);
-    // The plan sections (GELİŞMİŞ, grid hints, operations, selection, tree) follow here.
+    // The plan sections (GELİŞMİŞ, grid hints, operations, selection) follow here, then the tree.
+    new_branch_button(state);
 }

@@ -61,6 +61,16 @@ TEST(BranchWizard, OpensOnlyWithAnActiveMachineAndWithFreshChoices) {
     EXPECT_TRUE(s.undo_stack.empty());
 }
 
+TEST(BranchWizard, ActiveBranchLabelNamesTheBranchOrAQuestionMark) {
+    AppStateRes state;
+    EXPECT_EQ(active_branch_label(state), std::nullopt);
+    state.groups = {plan_fixtures::branch(3, "measure", "Üst yüz")};
+    state.active_group = 3;
+    EXPECT_EQ(active_branch_label(state), std::optional<std::string>("Aktif: Üst yüz"));
+    state.active_group = 9;
+    EXPECT_EQ(active_branch_label(state), std::optional<std::string>("Aktif: ?"));
+}
+
 TEST(BranchWizard, AWorkOffsetBranchDropsTheFrameAndFiveAxesTurnOnTheRotationOutput) {
     AppStateRes s = opened();
     choose_axis_mode(s, "5");

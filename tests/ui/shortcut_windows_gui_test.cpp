@@ -4,6 +4,7 @@
 
 #include "app/snapshots.h"
 #include "i18n/translate.h"
+#include "machine/control_conversion.h"
 #include "platform/window/input.h"
 #include "ui/toolbar_tools.h"
 #include "ui/widgets.h"
@@ -93,4 +94,22 @@ TEST(SettingsGui, ControlsWriteTheStateAndTheCloseRowCloses) {
 
     ASSERT_TRUE(shell.harness.click("× Kapat", [&] { shell.draw(); }));
     EXPECT_FALSE(shell.state.show_settings_window);
+}
+
+TEST(NewBranchButtonGui, OpensTheWindowOnlyWithAnActiveMachine) {
+    Shell shell;
+    shell.frame();
+    shell.frame();
+    ASSERT_TRUE(shell.harness.click("+  Yeni Dal", [&] { shell.draw(); }));
+    EXPECT_FALSE(shell.state.new_branch_open);
+    ASSERT_FALSE(shell.state.log.empty());
+    EXPECT_EQ(shell.state.log.back().level, LogLevel::Warning);
+
+    shell.state.machines = {machine_for_control("siemens")};
+    shell.state.active_machine = 0;
+    shell.state.new_branch_purpose = "distance";
+    shell.frame();
+    ASSERT_TRUE(shell.harness.click("+  Yeni Dal", [&] { shell.draw(); }));
+    EXPECT_TRUE(shell.state.new_branch_open);
+    EXPECT_EQ(shell.state.new_branch_purpose, "measure");
 }
