@@ -79,12 +79,3 @@ std::uint64_t throttled_check(std::string_view name, double period_seconds, cons
     return value;
 }
 
-void keep_window_below(float free_top) {
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const float top = std::max(0.0f, std::min(free_top, screen.y - 200.0f));
-    const ImVec2 pos = ImGui::GetWindowPos();
-    const ImVec2 size = ImGui::GetWindowSize();
-    const ImVec2 kept{std::clamp(pos.x, 0.0f, std::max(0.0f, screen.x - size.x)),
-                      std::clamp(pos.y, top, std::max(top, screen.y - size.y))};
-    if (kept.x != pos.x || kept.y != pos.y) ImGui::SetWindowPos(kept);
-}

@@ -35,6 +35,3 @@ void colored_label(std::string_view turkish, float size, ImU32 color, bool bold 
 [[nodiscard]] std::uint64_t throttled_check(std::string_view name, double period_seconds,
                                             const std::function<std::uint64_t()>& compute);
 
-// Keeps the current window on the screen, its top below `free_top` (the top bar's lower edge) but
-// at most 200 points above the screen's bottom (the screen's top on a lower screen).
-void keep_window_below(float free_top);

@@ -270,7 +270,7 @@ void draw_code_window(AppStateRes& state, const Simulation* sim, os::Dialogs& di
     ImGui::SetNextWindowSizeConstraints({620.0f, 340.0f}, {1400.0f, 900.0f});
     bool open = true;
     if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
-        keep_window_below(free_area.top);
+        keep_window_inside_screen(free_area.top);
         code_panel(state, restore_text, sim, dialogs);
     }
     ImGui::End();

@@ -39,14 +39,9 @@ bool filled_button(const std::string& shown, std::string_view id, ImU32 fill, Im
 
 }  // namespace
 
-float tool_window_top(float free_top, float screen_height) {
-    if (screen_height < 200.0f) return 0.0f;
-    return std::clamp(free_top, 0.0f, screen_height - 200.0f);
-}
-
 bool begin_tool_window(const std::string& title, bool* open, float free_top, ImGuiWindowFlags flags) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const float top = tool_window_top(free_top, screen.y);
+    const float top = constrained_window_top(free_top, screen.y);
     const ImGuiStyle& style = ImGui::GetStyle();
     const float content_height = std::max(200.0f, screen.y - top - 110.0f);
     const float chrome = ImGui::GetFrameHeight() + 2.0f * style.WindowPadding.y;
@@ -59,11 +54,7 @@ bool begin_tool_window(const std::string& title, bool* open, float free_top, ImG
     }
     const bool shown = ImGui::Begin(title.c_str(), open,
                                     flags | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
-    const ImVec2 pos = ImGui::GetWindowPos();
-    const ImVec2 size = ImGui::GetWindowSize();
-    const ImVec2 kept{std::clamp(pos.x, 0.0f, std::max(0.0f, screen.x - size.x)),
-                      std::clamp(pos.y, top, std::max(top, screen.y - size.y))};
-    if (kept.x != pos.x || kept.y != pos.y) ImGui::SetWindowPos(kept);
+    keep_window_inside_screen(free_top);
     return shown;
 }
 

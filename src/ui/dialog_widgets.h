@@ -24,12 +24,8 @@ inline constexpr ImU32 box_text = IM_COL32(200, 205, 215, 255);
 inline constexpr ImU32 summary = IM_COL32(120, 140, 160, 255);
 }  // namespace dialog_color
 
-// --- Tool-window frame
-// The top of the screen part a tool window may use: `free_top` (below the docked panels) held into
-// the screen and at least 200 above its bottom.
-[[nodiscard]] float tool_window_top(float free_top, float screen_height);
-// Begins a tool window: first shown 8 right of the screen's left edge and 8 below that top, and kept
-// inside the screen below that top. It fits its content up to a content height of
+// Begins a tool window: first shown 8 right of the screen's left edge and 8 below the usable top
+// (constrained_window_top), and kept inside the screen below that top. It fits its content up to a content height of
 // max(200, bottom − top − 110) and scrolls beyond that. Pair every call with ImGui::End().
 bool begin_tool_window(const std::string& title, bool* open, float free_top, ImGuiWindowFlags flags = 0);
 // A whole tool window (begin_tool_window … End) around `content`, which returns whether its

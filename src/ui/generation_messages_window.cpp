@@ -92,7 +92,7 @@ void draw_generation_messages(AppStateRes& state, const ViewportRect& free_area)
     bool open = true;
     bool close = false;
     if (ImGui::Begin((ui_text("Üretim öncesi mesajlar") + "###velmorandix_generation_messages").c_str(), &open)) {
-        keep_window_below(free_area.top);
+        keep_window_inside_screen(free_area.top);
         pre_generation_messages(state, has_blocking, messages, close);
     }
     ImGui::End();

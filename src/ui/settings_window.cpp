@@ -318,19 +318,13 @@ void toolbar_section(AppStateRes& state) {
 void draw_settings_window(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs, float free_top) {
     if (!state.show_settings_window) return;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const float top = std::max(0.0f, std::min(free_top, screen.y - 200.0f));
+    const float top = constrained_window_top(free_top, screen.y);
     ImGui::SetNextWindowSize({340, 540}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSizeConstraints({300, 300}, {screen.x, std::max(300.0f, screen.y - top)});
     bool open = true;
     bool close_clicked = false;
     if (ImGui::Begin(ui_text("🎨 Görüntü Ayarları").c_str(), &open, ImGuiWindowFlags_NoSavedSettings)) {
-        // Inside the screen below the top bar.
-        const ImVec2 pos = ImGui::GetWindowPos();
-        const ImVec2 size = ImGui::GetWindowSize();
-        const ImVec2 kept{std::clamp(pos.x, 0.0f, std::max(0.0f, screen.x - size.x)),
-                          std::clamp(pos.y, top, std::max(top, screen.y - size.y))};
-        if (kept.x != pos.x || kept.y != pos.y) ImGui::SetWindowPos(kept);
-
+        keep_window_inside_screen(free_top);
         close_clicked = window_close_button();
         const float max_height = std::max(200.0f, screen.y - top - 140.0f);
         ImGui::BeginChild("###settings_scroll", {0, std::min(max_height, ImGui::GetContentRegionAvail().y)});
