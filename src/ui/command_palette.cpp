@@ -40,6 +40,13 @@ ImU32 highlight_fill() {
     return IM_COL32(mix(base.x, accent.r), mix(base.y, accent.g), mix(base.z, accent.b), 255);
 }
 
+void weak_label(std::string_view turkish) {
+    ShellFont font(gui::FontFace::Proportional, 12.5f);
+    ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
+    ImGui::TextUnformatted(ui_text(turkish).c_str());
+    ImGui::PopStyleColor();
+}
+
 // The rows of the first matches; the id of a clicked row.
 std::optional<std::string> draw_rows(AppStateRes& state, const std::vector<PaletteCommand>& commands,
                                      const std::vector<std::size_t>& matches) {
@@ -85,12 +92,7 @@ void draw_command_palette(ShellResources& shell) {
                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse |
                                        ImGuiWindowFlags_NoScrollbar;
     if (ImGui::Begin("###velmorandix_command_palette", nullptr, flags)) {
-        {
-            ShellFont font(gui::FontFace::Proportional, 12.5f);
-            ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
-            ImGui::TextUnformatted(ui_text("Komut ara (Ctrl+K)").c_str());
-            ImGui::PopStyleColor();
-        }
+        weak_label("Komut ara (Ctrl+K)");
         // Typing always goes into the field; it is not refocused while a row is being clicked.
         if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(content_width);
@@ -100,9 +102,7 @@ void draw_command_palette(ShellResources& shell) {
         gui::note_item("palette_query");
         ImGui::Dummy({0.0f, std::max(0.0f, 4.0f - style.ItemSpacing.y)});
         if (matches.empty()) {
-            ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
-            ImGui::TextUnformatted(ui_text("Eşleşen komut yok").c_str());
-            ImGui::PopStyleColor();
+            weak_label("Eşleşen komut yok");
         } else if (auto clicked = draw_rows(state, commands, matches)) {
             chosen = std::move(clicked);
         }
