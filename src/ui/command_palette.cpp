@@ -54,6 +54,7 @@ std::optional<std::string> draw_rows(AppStateRes& state, const std::vector<Palet
     const ImU32 selected_fill = highlight_fill();
     ShellFont font(gui::FontFace::Proportional, 12.5f);
     ImGui::PushStyleColor(ImGuiCol_Text, text_color());
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, {0.0f, 0.5f});
     for (std::size_t row = 0; row < std::min(matches.size(), shown_rows); ++row) {
         const PaletteCommand& command = commands[matches[row]];
         const bool selected = row == state.palette_selected;
@@ -64,6 +65,7 @@ std::optional<std::string> draw_rows(AppStateRes& state, const std::vector<Palet
         if (ImGui::IsItemHovered()) state.palette_selected = row;
         ImGui::PopStyleColor();
     }
+    ImGui::PopStyleVar();
     ImGui::PopStyleColor();
     return clicked;
 }

@@ -13,6 +13,7 @@ struct PaletteShell : KeyedShell {
     void open_and_type(std::string_view text) {
         press({window::Key::K}, true);
         frame();  // the search field takes the keyboard focus
+        frame();
         harness.type_text(text);
         frame();
     }
