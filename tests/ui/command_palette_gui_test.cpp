@@ -16,6 +16,7 @@ struct PaletteShell : KeyedShell {
         frame();
         harness.type_text(text);
         frame();
+        frame();  // the rows follow the new text from the next frame on
     }
 };
 
@@ -43,6 +44,7 @@ TEST(CommandPaletteGui, TypingArrowsAndEnterRunTheChosenCommand) {
     EXPECT_FALSE(shell.state.palette_open);
     EXPECT_TRUE(shell.state.show_ground);
     EXPECT_FALSE(shell.state.pending_tool_press.has_value());
+    shell.frame();
     EXPECT_FALSE(shell.harness.find_item("Izgara Aç/Kapat"));
 }
 
