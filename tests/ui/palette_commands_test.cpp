@@ -75,7 +75,7 @@ TEST(PaletteKeys, ArrowsStayInsideTheMatchesAndEnterChoosesTheHighlight) {
 
     chosen.reset();
     apply_palette_keys(state, {.down = true, .up = true}, 3, chosen);  // fewer matches after typing
-    EXPECT_EQ(state.palette_selected, 2u);
+    EXPECT_EQ(state.palette_selected, 1u);  // Down pulls it to the last match, Up moves it on
     state.palette_selected = 0;
     apply_palette_keys(state, {.down = true, .up = true}, 3, chosen);
     EXPECT_EQ(state.palette_selected, 0u);
