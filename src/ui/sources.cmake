@@ -11,6 +11,7 @@ target_sources(vx_core PRIVATE
   src/ui/settings_actions.cpp
   src/ui/view_cube_geometry.cpp
   src/ui/undo_history.cpp
+  src/ui/palette_commands.cpp
 )
 target_sources(vx_app PRIVATE
   src/ui/theme.cpp
@@ -41,6 +42,7 @@ target_sources(vx_app PRIVATE
   src/ui/machine_library_window.cpp
   src/ui/machine_editor.cpp
   src/ui/machine_editor_tabs.cpp
+  src/ui/command_palette.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/toolbar_tools_test.cpp
@@ -53,6 +55,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/settings_actions_test.cpp
   tests/ui/view_cube_geometry_test.cpp
   tests/ui/undo_history_test.cpp
+  tests/ui/palette_commands_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_gui_test.cpp
@@ -62,4 +65,5 @@ list(APPEND VX_APP_TEST_SOURCES
   tests/ui/view_cube_gui_test.cpp
   tests/ui/code_window_gui_test.cpp
   tests/ui/machine_library_gui_test.cpp
+  tests/ui/command_palette_gui_test.cpp
 )

@@ -12,6 +12,7 @@
 #include "sim/simulation.h"
 #include "ui/code_window.h"
 #include "ui/collision_confirm.h"
+#include "ui/command_palette.h"
 #include "ui/frame_prepare.h"
 #include "ui/generation_messages_window.h"
 #include "ui/left_panel.h"
@@ -155,6 +156,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     draw_settings_window(state, handles, shell.dialogs, top);
     draw_machine_library_window(state, shell.dialogs, handles.viewport.top);
     draw_measure_windows(state, handles, handles.viewport.top);
+    draw_command_palette(shell);
     draw_generation_messages(state, viewport);
     draw_unsaved_prompt(state, shell.dialogs,
                         shell.keyboard && shell.keyboard->was_pressed_or_repeated(window::Key::Escape));

@@ -4,8 +4,11 @@
 #include "icon/app_icon_texture.h"
 #include "platform/gui/gui_test_harness.h"
 #include "platform/os/dialogs.h"
+#include "platform/window/input.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/ui_system.h"
+
+#include <initializer_list>
 
 struct Shell {
     AppStateRes state;
@@ -18,4 +21,22 @@ struct Shell {
         harness.frame([&] { ui_frame_pass(resources, 1.0f / 60.0f, has_gui); });
     }
     void draw() { ui_frame_pass(resources, 0.016f, true); }
+};
+
+// The same with the window's keyboard, for the shortcuts and the keys the windows read.
+struct KeyedShell : Shell {
+    window::Keyboard keyboard;
+    KeyedShell() { resources.keyboard = &keyboard; }
+    // One frame with the keys pressed (and Ctrl held when asked), then the keys let go.
+    void press(std::initializer_list<window::Key> keys, bool ctrl = false) {
+        keyboard = {};
+        if (ctrl) keyboard.held.set(static_cast<std::size_t>(window::Key::RightControl));
+        for (window::Key k : keys) {
+            keyboard.held.set(static_cast<std::size_t>(k));
+            keyboard.just_pressed.set(static_cast<std::size_t>(k));
+            keyboard.repeated.set(static_cast<std::size_t>(k));
+        }
+        frame();
+        keyboard = {};
+    }
 };

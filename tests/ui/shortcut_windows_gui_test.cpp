@@ -11,27 +11,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct KeyedShell : Shell {
-    window::Keyboard keyboard;
-    KeyedShell() { resources.keyboard = &keyboard; }
-    // One frame with the keys pressed (and Ctrl held when asked), then the keys let go.
-    void press(std::initializer_list<window::Key> keys, bool ctrl) {
-        keyboard = {};
-        if (ctrl) keyboard.held.set(static_cast<std::size_t>(window::Key::RightControl));
-        for (window::Key k : keys) {
-            keyboard.held.set(static_cast<std::size_t>(k));
-            keyboard.just_pressed.set(static_cast<std::size_t>(k));
-            keyboard.repeated.set(static_cast<std::size_t>(k));
-        }
-        frame();
-        keyboard = {};
-    }
-};
-
-} // namespace
-
 TEST(ShortcutsGui, RightCtrlZUndoesOnceAndRebuildsThePoints) {
     KeyedShell shell;
     shell.frame();
