@@ -24,10 +24,6 @@ float new_branch_scroll_height(float free_top, float screen_height) {
     return std::max(screen_height - constrained_window_top(free_top, screen_height) - 180.0f, 200.0f);
 }
 
-void branch_wizard_placeholder(bool& done) {
-    if (window_close_button()) done = true;
-}
-
 void new_branch_confirm(bool ready, AppStateRes& state) {
     const bool confirmed = ready ? accent_button("Onayla", "new_branch_confirm", true, {120, 32})
                                  : (inert_button("Onayla", "new_branch_confirm", {120, 32}), false);
@@ -43,7 +39,7 @@ void new_branch_window(AppStateRes& state, bool& done, ImU32 text_colour, float 
     const float height = std::clamp(room, std::min(60.0f, most), most);
     if (ImGui::BeginChild("###new_branch_wizard", {0.0f, height}, false)) {
         ImGui::PushStyleColor(ImGuiCol_Text, text_colour);
-        branch_wizard_placeholder(done);
+        branch_wizard(state, done, text_colour);
         ImGui::PopStyleColor();
     }
     ImGui::EndChild();

@@ -16,8 +16,10 @@ void draw_new_branch_window(AppStateRes& state, float free_top);
 void new_branch_window(AppStateRes& state, bool& done, ImU32 text_colour, float free_top);
 // "Onayla" creates the branch when ready (greyed and inert otherwise); "İptal" drops the window.
 void new_branch_confirm(bool ready, AppStateRes& state);
-// Until the branch wizard is drawn here: its close row, which sets `done`.
-void branch_wizard_placeholder(bool& done);
+// The wizard: close row (sets `done`), purpose cards, axis count, and for five axes the project's
+// plane-rotation output and the three-click frame, for a work-offset branch its axes and register.
+// Every click goes straight into the new-branch state (plan_ops/branch_wizard.h).
+void branch_wizard(AppStateRes& state, bool& done, ImU32 text_colour);
 
 // The most the wizard's scroll area may take: the screen below the free area's top (held at least
 // 200 above the bottom) less 180 for the title and the confirm row, but never under 200.

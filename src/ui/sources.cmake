@@ -22,6 +22,7 @@ target_sources(vx_app PRIVATE
   src/ui/ui_system.cpp
   src/ui/pointer_cards.cpp
   src/ui/new_branch_window.cpp
+  src/ui/branch_wizard_window.cpp
   src/ui/unsaved_prompt_window.cpp
   src/ui/settings_window.cpp
   src/ui/view_cube.cpp

@@ -6,6 +6,7 @@
 #include "machine/control_conversion.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
+#include "plan_ops/branch_wizard.h"
 #include "plan_ops/point_editor.h"
 #include "platform/window/window.h"
 
@@ -206,4 +207,27 @@ TEST(DialogsScreen, ToolWindowsOpenFromTheirState) {
     state.show_ring_window = true;
     ASSERT_NE(gui.find("Fix the type » Hole (Inner)"), nullptr);  // picked a hole, pin chosen
     keep(program, "dialogs_ring_en.png");
+}
+
+TEST(DialogsScreen, BranchWizardShowsFrameAndWorkOffsetChoices) {
+    BoxProgram box;
+    Program& program = *box.program;
+    AppStateRes& state = program.state();
+    GuiDriver gui(program);
+
+    ASSERT_TRUE(open_new_branch_window(state));
+    choose_axis_mode(state, "5");
+    state.new_branch_frame = PickFrame{{20, 15, 20}, {0, 0, 1}};
+    ASSERT_NE(gui.find("G68.2 TWP (3+2)"), nullptr);
+    keep(program, "wizard_five_axes.png");
+
+    ASSERT_TRUE(gui.click("WCS Belirleme"));
+    EXPECT_EQ(state.new_branch_purpose, "wcs");
+    EXPECT_FALSE(state.new_branch_frame);
+    gui.wheel_over("WCS Belirleme", -10);
+    ASSERT_NE(gui.find("G54.1 P"), nullptr);
+    keep(program, "wizard_work_offset.png");
+    ASSERT_TRUE(gui.click("Onayla"));
+    ASSERT_EQ(state.groups.size(), 2u);
+    EXPECT_EQ(state.groups[1].purpose, "wcs");
 }

@@ -7,6 +7,7 @@
 #include "plan_ops/branch_wizard.h"
 #include "tests/feature_fit/test_surfaces.h"
 #include "ui/new_branch_window.h"
+#include "ui/widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,28 @@ AppStateRes with_open_new_branch_window() {
     s.active_machine = 0;
     EXPECT_TRUE(open_new_branch_window(s));
     return s;
+}
+
+// Clicks a wizard item, first scrolling the wizard until the item lies between the window's title
+// and the confirm row.
+void click_wizard_item(Shell& shell, std::string_view turkish) {
+    const std::string label = ui_text(turkish);
+    for (int i = 0; i < 20; ++i) {
+        const gui::ItemRecord* it = shell.harness.find_item(label);
+        const gui::ItemRecord* confirm = shell.harness.find_item(ui_text("Onayla"));
+        ASSERT_NE(it, nullptr) << turkish;
+        ASSERT_NE(confirm, nullptr);
+        const auto window = shell.harness.find_window("+ Yeni Dal");
+        ASSERT_TRUE(window);
+        const bool below = it->max.y > confirm->min.y - 8.0f;
+        const bool above = it->min.y < window->min.y + 40.0f;
+        if (!below && !above) break;
+        shell.harness.move_mouse({confirm->min.x + 10.0f, confirm->min.y - 60.0f});
+        shell.harness.wheel(below ? -1.0f : 1.0f);
+        shell.frame();
+    }
+    ASSERT_TRUE(shell.harness.click(label, [&] { shell.draw(); })) << turkish;
+    shell.frame();
 }
 
 } // namespace
@@ -198,4 +221,65 @@ TEST(NewBranchWindow, ConfirmOnlyWhenReadyCancelAndCloseDropTheWindow) {
     EXPECT_TRUE(shell.state.pending_picks.empty());
     EXPECT_FALSE(shell.state.wcs_pick_armed);
     EXPECT_EQ(shell.state.groups.size(), 1u);
+}
+
+TEST(NewBranchWindow, WizardClicksBuildAWorkOffsetBranch) {
+    Shell shell;
+    shell.state = with_open_new_branch_window();
+    shell.state.machines[0].control_unit = "heidenhain";
+    shell.frame();
+
+    // Five axes for a measuring branch: the project gets a plane-rotation output and the frame pick
+    // is offered with the Heidenhain labels.
+    click_wizard_item(shell, "5 Eksen");
+    EXPECT_EQ(shell.state.new_branch_axis_mode, "5");
+    EXPECT_EQ(shell.state.params.frame_mode, "cycle800");
+    EXPECT_NE(item(shell, "PLANE SPATIAL (3+2)"), nullptr);
+    EXPECT_EQ(item(shell, "TRANS/ROT"), nullptr);
+    EXPECT_NE(item(shell, ui_text("📍 Modelde 3 nokta tıkla")), nullptr);
+    click_wizard_item(shell, "FUNCTION TCPM (Simultane)");
+    EXPECT_EQ(shell.state.params.frame_mode, "tcp");
+
+    // The work-offset card drops the axis choice and offers axes and registers instead.
+    click_wizard_item(shell, "WCS Belirleme");
+    EXPECT_EQ(shell.state.new_branch_purpose, "wcs");
+    EXPECT_EQ(shell.state.new_branch_axis_mode, "3");
+    EXPECT_EQ(item(shell, "5 Eksen"), nullptr);
+    EXPECT_EQ(item(shell, ui_text("📍 Modelde 3 nokta tıkla")), nullptr);
+    EXPECT_EQ(item(shell, "G56"), nullptr);      // Heidenhain reads PN1 … PN6
+    EXPECT_EQ(item(shell, "G54.1 P"), nullptr);  // extended offsets are Fanuc's
+    click_wizard_item(shell, "XY");
+    click_wizard_item(shell, "PN3");
+    EXPECT_TRUE(shell.state.new_branch_axes_chosen);
+
+    ASSERT_TRUE(shell.harness.click(ui_text("Onayla"), [&] { shell.draw(); }));
+    ASSERT_EQ(shell.state.groups.size(), 1u);
+    const PointGroup& branch = shell.state.groups[0];
+    EXPECT_EQ(branch.purpose, "wcs");
+    EXPECT_EQ(branch.axis_mode, "3");
+    EXPECT_EQ(branch.wcs_register, "G56");
+    EXPECT_EQ(branch.wcs_axes, "XY");
+    EXPECT_FALSE(branch.frame_pivot);
+    EXPECT_FALSE(shell.state.new_branch_open);
+}
+
+TEST(NewBranchWindow, FanucExtendedOffsetAndThreeAxesKeepThePickedFrame) {
+    Shell shell;
+    shell.state = with_open_new_branch_window();
+    shell.state.machines[0].control_unit = "fanuc";
+    shell.state.new_branch_axis_mode = "5";
+    shell.state.new_branch_frame = PickFrame{{1, 2, 3}, {0, 0, 1}};
+    shell.frame();
+    EXPECT_NE(item(shell, ui_text("↺ Yeniden Seç")), nullptr);
+    click_wizard_item(shell, "3 Eksen");
+    EXPECT_TRUE(shell.state.new_branch_frame);  // three axes keep the frame; the branch will not carry it
+
+    click_wizard_item(shell, "WCS Belirleme");
+    EXPECT_FALSE(shell.state.new_branch_frame);
+    shell.state.new_branch_wcs_register = "G54.1 Pabc";  // not a number: P1
+    shell.frame();
+    click_wizard_item(shell, "G54.1 P");
+    EXPECT_EQ(shell.state.new_branch_wcs_register, "G54.1 P1");
+    click_wizard_item(shell, "G55");
+    EXPECT_EQ(shell.state.new_branch_wcs_register, "G55");
 }
