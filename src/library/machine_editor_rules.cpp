@@ -1,10 +1,13 @@
 #include "library/machine_editor_rules.h"
 
 #include "codegen/probe_tool.h"
+#include "codegen/tilt_template.h"
 #include "machine/control_conversion.h"
+#include "machine/control_templates.h"
 #include "machine/machine_kinematics.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_number.h"
+#include "nc_lang/nc_words.h"
 
 #include <fmt/format.h>
 
@@ -134,4 +137,71 @@ std::string_view attach_face(std::string_view attach) {
     if (attach == "head") return "kafa";
     if (attach == "table") return "tabla";
     return "?";
+}
+
+// --- Code templates
+
+bool siemens_template_layout(std::string_view control_key) { return control_key == "siemens"; }
+
+void load_tilt_tcp_defaults(Machine& copy) {
+    TiltTemplates tilt = default_tilt_templates(copy.control_unit);
+    copy.cycle800_tc = std::move(tilt.cycle800_tc);
+    copy.cycle800_enter = std::move(tilt.cycle800_enter);
+    copy.cycle800_exit = std::move(tilt.cycle800_exit);
+    TcpTemplates tcp = default_tcp_templates(copy.control_unit);
+    copy.tcp_enter = std::move(tcp.tcp_enter);
+    copy.tcp_exit = std::move(tcp.tcp_exit);
+}
+
+void load_report_defaults(Machine& copy, bool siemens_layout) {
+    ReportTemplates report = default_report_templates(copy.control_unit);
+    copy.report_header = std::move(report.report_header);
+    copy.report_line = std::move(report.report_line);
+    copy.report_footer = std::move(report.report_footer);
+    if (siemens_layout) copy.distance_report_line = std::move(report.distance_report_line);
+    copy.diameter_report_line = default_diameter_report_line(copy.control_unit);
+}
+
+bool rotation_order_selected(std::string_view mode, std::string_view code) { return trim_white_space(mode) == code; }
+
+EditorNote rotation_order_note(std::string_view mode) {
+    if (parse_cycle800_mode(mode)) return {"Şablonda {MODE} varsa açılar bu sıraya göre üretilir.", false};
+    if (trim_white_space(mode).empty()) return {"Boş: şablondaki sabit mod kullanılır (varsayılan şablon 57 = ABC).", false};
+    return {"Bu mod bir eksen sırası tanımlamıyor — açılar ABC (57) sırasında basılır.", true};
+}
+
+// --- Work-offset addressing
+
+bool extended_register(std::string_view label) { return label.size() >= 7 && label.starts_with("G54.1 P"); }
+
+std::size_t extended_register_count(const std::vector<WcsRegisterConfig>& registers) {
+    return static_cast<std::size_t>(std::count_if(registers.begin(), registers.end(),
+                                                  [](const WcsRegisterConfig& r) { return extended_register(r.label); }));
+}
+
+std::vector<std::string> foreign_register_messages(std::string_view control_key,
+                                                   const std::vector<WcsRegisterConfig>& registers) {
+    std::vector<std::string> messages;
+    for (const WcsRegisterConfig& reg : registers) {
+        if (std::optional<std::string> line = foreign_syntax_in_register(control_key, reg)) {
+            messages.push_back(fmt::format("{}: {}", wcs_register_label(control_key, reg.label), *line));
+        }
+    }
+    return messages;
+}
+
+std::string foreign_register_warning(const std::vector<std::string>& messages) {
+    if (messages.empty()) return {};
+    return fmt::format("⚠ {} kayıt başka bir kontrolün adresini kullanıyor ({}{}). Bu kontrolde parça sıfırı bu "
+                       "adresle yazılamaz.",
+                       messages.size(), messages.front(), messages.size() == 1 ? "" : ", …");
+}
+
+std::string wcs_register_header(std::string_view control_key, const WcsRegisterConfig& reg) {
+    return fmt::format("{}  ({})", wcs_register_label(control_key, reg.label),
+                       reg.write_method == "function" ? "fonksiyon" : "adres ataması");
+}
+
+std::string extended_toggle_text(std::size_t extended, bool shown) {
+    return fmt::format("Genişletilmiş sıfırlar G54.1 P1–P{}: {}", extended, shown ? "gizle" : "göster");
 }

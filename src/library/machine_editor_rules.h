@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A note under a field, and whether it is drawn as an error (red) rather than as a weak hint.
 struct EditorNote {
@@ -66,3 +67,38 @@ void set_travel_defined(Machine& copy, bool defined);
 [[nodiscard]] bool travel_defined(const Machine& copy);
 // The face of an axis's attach choice: "kafa", "tabla" or "?".
 [[nodiscard]] std::string_view attach_face(std::string_view attach);
+
+// --- Code templates
+// The Siemens layout of the templates section is for the exact key "siemens" only.
+[[nodiscard]] bool siemens_template_layout(std::string_view control_key);
+// The 3+2/TCP "Varsayılanları Yükle": tilt and TCP templates of the control; `cycle800_tc` emptied.
+void load_tilt_tcp_defaults(Machine& copy);
+// The report "Varsayılanları Yükle": header, point line, footer and diameter line of the control;
+// the distance line only in the Siemens layout. Path and switch stay.
+void load_report_defaults(Machine& copy, bool siemens_layout);
+
+// One rotation-order button: its text and the code it writes.
+struct RotationOrderButton {
+    std::string_view text;
+    std::string_view code;
+};
+inline constexpr RotationOrderButton rotation_order_buttons[] = {
+    {"57 ABC", "57"}, {"27 CBA", "27"}, {"39 CAB", "39"}, {"45 ACB", "45"}, {"30 BCA", "30"}, {"54 BAC", "54"},
+};
+// Selected when the trimmed mode equals the code.
+[[nodiscard]] bool rotation_order_selected(std::string_view mode, std::string_view code);
+// The line under the buttons: decoded (weak), empty (weak) or not an axis order (orange, is_error).
+[[nodiscard]] EditorNote rotation_order_note(std::string_view mode);
+
+// --- Work-offset addressing
+// "G54.1 P…": at least 7 bytes beginning with exactly "G54.1 P".
+[[nodiscard]] bool extended_register(std::string_view label);
+[[nodiscard]] std::size_t extended_register_count(const std::vector<WcsRegisterConfig>& registers);
+// "{label}: {line}" for every register written in another control's syntax, in list order.
+[[nodiscard]] std::vector<std::string> foreign_register_messages(std::string_view control_key,
+                                                                 const std::vector<WcsRegisterConfig>& registers);
+// The red warning over those messages; empty when there are none.
+[[nodiscard]] std::string foreign_register_warning(const std::vector<std::string>& messages);
+// "PN1  (fonksiyon)", "G54  (adres ataması)".
+[[nodiscard]] std::string wcs_register_header(std::string_view control_key, const WcsRegisterConfig& reg);
+[[nodiscard]] std::string extended_toggle_text(std::size_t extended, bool shown);

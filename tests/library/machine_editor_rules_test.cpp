@@ -183,3 +183,109 @@ TEST(MachineEditorTexts, NotesAndLogsReachTheUserTranslated) {
     }
     expect_every_text_translated(texts);
 }
+
+TEST(MachineTemplates, LayoutOnlyForTheExactSiemensKey) {
+    for (const auto& [key, siemens] : {std::pair{"siemens", true}, std::pair{"Siemens", false},
+                                       std::pair{" siemens", false}, std::pair{"", false}, std::pair{"fanuc", false}}) {
+        EXPECT_EQ(siemens_template_layout(key), siemens) << '"' << key << '"';
+    }
+}
+
+TEST(MachineTemplates, DefaultButtonsReplaceOnlyTheirFields) {
+    for (const char* control : {"siemens", "heidenhain", "fanuc"}) {
+        SCOPED_TRACE(control);
+        Machine m = machine_for_control(control);
+        m.cycle800_tc = "TC1";
+        m.cycle800_mode = "27";
+        m.cycle800_enter = m.tcp_exit = "mine";
+        m.program_header = "own header";
+        load_tilt_tcp_defaults(m);
+        EXPECT_EQ(m.cycle800_tc, "");
+        EXPECT_EQ(m.cycle800_mode, "27");
+        EXPECT_EQ(m.cycle800_enter, default_tilt_templates(control).cycle800_enter);
+        EXPECT_EQ(m.tcp_exit, default_tcp_templates(control).tcp_exit);
+        EXPECT_EQ(m.program_header, "own header");
+
+        for (bool siemens_layout : {false, true}) {
+            m.report_header = m.report_line = m.report_footer = m.diameter_report_line = "x";
+            m.distance_report_line = "own distance";
+            m.report_path = "/own/path";
+            m.reports_enabled = false;
+            load_report_defaults(m, siemens_layout);
+            const ReportTemplates report = default_report_templates(control);
+            EXPECT_EQ(m.report_header, report.report_header);
+            EXPECT_EQ(m.report_line, report.report_line);
+            EXPECT_EQ(m.report_footer, report.report_footer);
+            EXPECT_EQ(m.diameter_report_line, default_diameter_report_line(control));
+            EXPECT_EQ(m.distance_report_line, siemens_layout ? report.distance_report_line : "own distance");
+            EXPECT_EQ(m.report_path, "/own/path");
+            EXPECT_FALSE(m.reports_enabled);
+        }
+    }
+}
+
+TEST(MachineTemplates, RotationOrderButtonsAndFeedback) {
+    const EditorNote decoded{"Şablonda {MODE} varsa açılar bu sıraya göre üretilir.", false};
+    const EditorNote empty{"Boş: şablondaki sabit mod kullanılır (varsayılan şablon 57 = ABC).", false};
+    const EditorNote bad{"Bu mod bir eksen sırası tanımlamıyor — açılar ABC (57) sırasında basılır.", true};
+    for (const auto& [mode, note] : {std::pair{" 57 ", decoded}, std::pair{"+27", decoded}, std::pair{"057", decoded},
+                                     std::pair{"", empty}, std::pair{"  ", empty}, std::pair{"63", bad},
+                                     std::pair{"12", bad}, std::pair{"121", bad}, std::pair{"5 7", bad},
+                                     std::pair{"ABC", bad}}) {
+        EXPECT_EQ(rotation_order_note(mode), note) << '"' << mode << '"';
+    }
+    // Every button's code decodes, and only the trimmed exact code selects it.
+    for (const RotationOrderButton& button : rotation_order_buttons) {
+        EXPECT_FALSE(rotation_order_note(button.code).is_error) << button.code;
+        EXPECT_EQ(rotation_order_note(button.code).text, decoded.text);
+    }
+    EXPECT_TRUE(rotation_order_selected(" 57\t", "57"));
+    EXPECT_FALSE(rotation_order_selected("+27", "27"));
+    EXPECT_FALSE(rotation_order_selected("057", "57"));
+    EXPECT_FALSE(rotation_order_selected("57 ; ABC", "57"));
+}
+
+TEST(MachineWcsAddressing, ExtendedRegistersHeadersAndToggle) {
+    const Machine fanuc_machine = machine_for_control("fanuc");
+    EXPECT_EQ(extended_register_count(fanuc_machine.wcs_registers), 48u);
+    EXPECT_EQ(extended_register_count(machine_for_control("siemens").wcs_registers), 0u);
+    for (const auto& [label, extended] : {std::pair{"G54.1 P1", true}, std::pair{"G54.1 P", true},
+                                          std::pair{"G54.1 ", false}, std::pair{"g54.1 P1", false},
+                                          std::pair{"G54", false}}) {
+        EXPECT_EQ(extended_register(label), extended) << label;
+    }
+    EXPECT_EQ(wcs_register_header("fanuc", fanuc_machine.wcs_registers[0]), "G54  (adres ataması)");
+    const Machine hh = machine_for_control("heidenhain");
+    EXPECT_EQ(wcs_register_header("heidenhain", hh.wcs_registers[0]), "PN1  (fonksiyon)");
+    EXPECT_EQ(wcs_register_header("heidenhain", hh.wcs_registers[5]), "PN6  (fonksiyon)");
+    WcsRegisterConfig odd;
+    odd.label = "G54.1 P3";
+    EXPECT_EQ(wcs_register_header("heidenhain", odd), "G54.1 P3  (adres ataması)");
+    EXPECT_EQ(extended_toggle_text(48, false), "Genişletilmiş sıfırlar G54.1 P1–P48: göster");
+    EXPECT_EQ(extended_toggle_text(48, true), "Genişletilmiş sıfırlar G54.1 P1–P48: gizle");
+}
+
+TEST(MachineWcsAddressing, ForeignAddressesAreCountedInListOrder) {
+    for (const char* control : {"siemens", "heidenhain", "fanuc"}) {
+        EXPECT_TRUE(foreign_register_messages(control, machine_for_control(control).wcs_registers).empty()) << control;
+    }
+    std::vector<WcsRegisterConfig> registers = machine_for_control("fanuc").wcs_registers;
+    registers[1].x_addr = "$P_UIFR[2,X,TR]";
+    registers[3].z_addr = "$P_UIFR[4,Z,TR]";
+    const std::vector<std::string> two = foreign_register_messages("fanuc", registers);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0], "G55: $P_UIFR[2,X,TR]");
+    EXPECT_EQ(foreign_register_warning(two),
+              "⚠ 2 kayıt başka bir kontrolün adresini kullanıyor (G55: $P_UIFR[2,X,TR], …). Bu kontrolde parça sıfırı "
+              "bu adresle yazılamaz.");
+    registers[1] = machine_for_control("fanuc").wcs_registers[1];
+    const std::vector<std::string> one = foreign_register_messages("fanuc", registers);
+    EXPECT_EQ(foreign_register_warning(one), "⚠ 1 kayıt başka bir kontrolün adresini kullanıyor (G57: "
+                                             "$P_UIFR[4,Z,TR]). Bu kontrolde parça sıfırı bu adresle yazılamaz.");
+    EXPECT_EQ(foreign_register_warning({}), "");
+    expect_every_text_translated({foreign_register_warning(two), foreign_register_warning(one),
+                                  extended_toggle_text(48, false), extended_toggle_text(48, true),
+                                  wcs_register_header("heidenhain", machine_for_control("heidenhain").wcs_registers[0]),
+                                  wcs_register_header("fanuc", registers[0]), rotation_order_note("57").text,
+                                  rotation_order_note("").text, rotation_order_note("x").text});
+}

@@ -148,3 +148,60 @@ TEST(MachineLibraryGui, EditorSectionsChangeOnlyTheWorkingCopy) {
     EXPECT_EQ(library.shell.state.log.back().text, "Makine kaydedildi: Siemens");
 }
 
+
+namespace {
+
+// Scrolls the editor until the item noted under `label` lies inside its scroll area.
+bool scroll_to(LibraryShell& library, std::string_view label) {
+    for (int i = 0; i < 80; ++i) {
+        const gui::ItemRecord* item = library.shell.harness.find_item(label);
+        if (!item) return false;
+        const auto area = library.shell.harness.find_window(item->window);
+        if (!area) return false;
+        if (item->min.y >= area->min.y && item->max.y <= area->max.y) return true;
+        library.shell.harness.move_mouse({(area->min.x + area->max.x) * 0.5f, (area->min.y + area->max.y) * 0.5f});
+        library.shell.harness.wheel(item->max.y > area->max.y ? -2.0f : 2.0f);
+        library.shell.frame();
+    }
+    return false;
+}
+
+// The editor on machine `row` with only the templates section open.
+void open_templates(LibraryShell& library, int row) {
+    ASSERT_TRUE(library.click("✏###machine_edit_" + std::to_string(row)));
+    library.shell.frame();
+    ASSERT_TRUE(library.click("1 · TEMEL — ad, kontrol, M-kodları, prob###machine_section_basics"));
+    library.shell.frame();
+    ASSERT_TRUE(library.click("2 · MAKİNE VERİSİ — kinematik, kurs, sınırlar, konumlar###machine_section_kinematics"));
+    library.shell.frame();
+    ASSERT_TRUE(library.click("3 · İLERİ — kod şablonları (varsayılan)###machine_section_templates"));
+    library.shell.frame();
+}
+
+} // namespace
+
+TEST(MachineLibraryGui, TemplatesTabEditsTheCopyAndMarksTheSection) {
+    LibraryShell library;
+    open_templates(library, 1);
+    Machine& copy = *library.shell.state.editor_machine;
+    ASSERT_TRUE(library.shown("57 ABC"));  // the Siemens layout
+
+    copy.cycle800_mode = "57 ; ABC";
+    copy.cycle800_tc = "TC1";
+    library.shell.frame();
+    ASSERT_TRUE(library.click("30 BCA"));
+    EXPECT_EQ(copy.cycle800_mode, "30");
+    ASSERT_TRUE(library.click("machine_tilt_defaults"));
+    EXPECT_EQ(copy.cycle800_tc, "");
+    EXPECT_EQ(copy.cycle800_mode, "30");
+
+    // Typing into the program header makes the section "different from the defaults".
+    ASSERT_TRUE(scroll_to(library, "###tpl_header"));
+    ASSERT_TRUE(library.click("###tpl_header"));
+    library.shell.harness.type_text("; OWN");
+    library.shell.frame();
+    library.shell.frame();
+    EXPECT_NE(copy.program_header.find("; OWN"), std::string::npos);
+    EXPECT_TRUE(library.shown("3 · İLERİ — kod şablonları (varsayılandan farklı)###machine_section_templates"));
+    EXPECT_EQ(library.shell.state.machines[1].program_header, control_templates("siemens").program_header);
+}
