@@ -10,6 +10,7 @@ target_sources(vx_core PRIVATE
   src/ui/pointer_texts.cpp
   src/ui/settings_actions.cpp
   src/ui/view_cube_geometry.cpp
+  src/ui/view_controls.cpp
   src/ui/undo_history.cpp
   src/ui/palette_commands.cpp
 )
@@ -26,6 +27,7 @@ target_sources(vx_app PRIVATE
   src/ui/unsaved_prompt_window.cpp
   src/ui/settings_window.cpp
   src/ui/view_cube.cpp
+  src/ui/nav_toolbar.cpp
   src/ui/dialog_widgets.cpp
   src/ui/measure_windows.cpp
   src/ui/ring_dialog.cpp
@@ -55,6 +57,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/pointer_texts_test.cpp
   tests/ui/settings_actions_test.cpp
   tests/ui/view_cube_geometry_test.cpp
+  tests/ui/view_controls_test.cpp
   tests/ui/undo_history_test.cpp
   tests/ui/palette_commands_test.cpp
 )
@@ -64,6 +67,7 @@ list(APPEND VX_APP_TEST_SOURCES
   tests/ui/pointer_gui_test.cpp
   tests/ui/shortcut_windows_gui_test.cpp
   tests/ui/view_cube_gui_test.cpp
+  tests/ui/nav_toolbar_gui_test.cpp
   tests/ui/code_window_gui_test.cpp
   tests/ui/machine_library_gui_test.cpp
   tests/ui/command_palette_gui_test.cpp

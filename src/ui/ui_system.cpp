@@ -18,6 +18,7 @@
 #include "ui/left_panel.h"
 #include "ui/machine_library_window.h"
 #include "ui/measure_windows.h"
+#include "ui/nav_toolbar.h"
 #include "ui/message_surfaces.h"
 #include "ui/new_branch_window.h"
 #include "ui/pointer_cards.h"
@@ -144,9 +145,10 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     const ViewportRect viewport{handles.viewport.left, handles.viewport.top, handles.viewport.right, handles.viewport.bottom};
 
     draw_toast(state, viewport);
+    draw_navigation_toolbar(state, handles, viewport);
     const bool simulation_open = shell.simulation && shell.simulation->window_open;
     if (auto hint = status_hint_text(state, simulation_open)) hint_label(*hint, viewport);
-    draw_view_cube(state, handles.viewport.right, handles.viewport.top, nullptr);
+    draw_view_cube(state, handles.viewport.right, handles.viewport.top, view_menu);
     // Then, in order: navigation toolbar, status hint, view cube; the windows from the simulation
     // to the branch editor; the command palette; the windows from the pre-generation messages to
     // the new branch; the coordinate readout and the pointer card.

@@ -154,7 +154,7 @@ void draw_options_button(AppStateRes& state, const CubeFrame& f, const ViewMenuR
     ImGui::SetNextWindowSizeConstraints({220, 0}, {FLT_MAX, FLT_MAX});
     if (ImGui::BeginPopup(popup)) {
         if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) ImGui::CloseCurrentPopup();
-        menu_rows(state);
+        menu_rows(state, false);
         ImGui::EndPopup();
     }
 }
@@ -199,7 +199,7 @@ void view_cube_overlay(AppStateRes& state, const ViewMenuRows& menu_rows) {
     if (dragged) drag_cube_camera(state, io.MouseDelta.x, io.MouseDelta.y);
     if (menu_rows && right_clicked) ImGui::OpenPopup("##view_cube_context");
     if (menu_rows && ImGui::BeginPopup("##view_cube_context")) {
-        menu_rows(state);
+        menu_rows(state, true);
         ImGui::EndPopup();
     }
     draw_step_arrows(state, f);

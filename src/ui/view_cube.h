@@ -8,8 +8,9 @@
 
 struct AppStateRes;
 
-// The rows of the view menu, drawn into the open popup or context menu.
-using ViewMenuRows = std::function<void(AppStateRes&)>;
+// The rows of the view menu, drawn into the open popup or context menu; rows that close the menu
+// do so only in the context menu (the popup stays open until the user closes it).
+using ViewMenuRows = std::function<void(AppStateRes&, bool in_context_menu)>;
 
 // The side of the square overlay area in points: `view_cube_size` when above 10, else 96, plus 52.
 [[nodiscard]] float view_cube_area_size(float view_cube_size);

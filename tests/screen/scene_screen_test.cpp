@@ -193,3 +193,10 @@ TEST(SceneScreen, OriginAxesAndTriadAtTheWorkOffsetWithTheScanOverTheTop) {
     const render::Image hidden = program.screenshot();
     EXPECT_EQ(count_near(program, hidden, {7.0f, 15.0f, 20.2f}, 3, reddish), 0) << around(program, hidden, {7.0f, 15.0f, 20.2f});
 }
+
+TEST(SceneScreen, NavigationToolbarOverTheModel) {
+    DrilledBoxProgram box("vx_scene_navbar");
+    Program& program = *box.program;
+    program.frames(2);
+    keep(program.screenshot(), "navbar_toolbar.png");
+}

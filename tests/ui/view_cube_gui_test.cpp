@@ -120,7 +120,7 @@ TEST(ViewCube, DraggingOrbitsTheCamera) {
 TEST(ViewCube, OptionsButtonTogglesThePopupWithTheMenuRows) {
     gui::GuiTestHarness harness;
     AppStateRes state;
-    const ViewMenuRows rows = [](AppStateRes&) {
+    const ViewMenuRows rows = [](AppStateRes&, bool) {
         ImGui::Selectable("Menü satırı");
         gui::note_item("Menü satırı");
     };

@@ -1,0 +1,29 @@
+// The navigation toolbar at the viewport's lower right corner, with its view style and grid popups,
+// and the view menu the view cube opens. Every control writes straight into the state; what each
+// one does lives in view_controls.h.
+#pragma once
+#include <imgui.h>
+
+struct AppStateRes;
+struct MeshHandles;
+struct ViewportRect;
+
+// Paints toolbar icon 0..8 (orbit, look-at, pan, zoom, zoom in, zoom out, fit, grid, view style).
+void paint_nav_icon(ImDrawList* painter, ImVec2 centre, int icon, ImU32 color);
+struct NavButtonResponse {
+    bool clicked = false;
+    bool hovered = false;
+};
+// One toolbar button, 32 × 30 points (40 × 30 with the drop-down mark); the tooltip is translated.
+NavButtonResponse nav_icon_button(const char* id, int icon, bool selected, bool drop_down, const char* turkish_tooltip);
+
+// The rows of the view menu; rows that close the menu do so only in the context menu.
+void view_menu(AppStateRes& state, bool in_context_menu);
+// The grid section: on/off, spacing and the model's edge lines.
+void grid_settings_rows(AppStateRes& state);
+// The view style popup's contents: render mode, projection, quality switches and opacity.
+void view_style_popup(AppStateRes& state, MeshHandles& handles);
+// The toolbar row, drawn into the current window.
+void navigation_toolbar(AppStateRes& state, MeshHandles& handles);
+// The toolbar's floating frame, its top left corner at (right − 374, bottom − 46) of the viewport.
+void draw_navigation_toolbar(AppStateRes& state, MeshHandles& handles, const ViewportRect& viewport);
