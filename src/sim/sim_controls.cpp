@@ -39,7 +39,7 @@ bool filled_button(const std::string& turkish, const char* id, gui::Color32 fill
         clicked = ImGui::Button(label.c_str(), {std::max(min_size.x, text.x + 2 * pad.x), std::max(min_size.y, text.y + 2 * pad.y)});
     }
     gui::note_item(id);
-    if (turkish_hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish_hover).c_str());
+    if (turkish_hover) hover_text(turkish_hover);
     ImGui::PopStyleColor(4);
     return clicked;
 }

@@ -18,10 +18,6 @@ namespace {
 
 constexpr float kSmallText = 12.5f;
 
-void hover_text(std::string_view turkish) {
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish).c_str());
-}
-
 void small_label(std::string_view text, ImU32 colour) {
     ShellFont font(gui::FontFace::Proportional, kSmallText);
     ImGui::PushStyleColor(ImGuiCol_Text, colour);

@@ -35,7 +35,7 @@ bool filled_button(std::string_view turkish, std::string_view id, const FilledBu
     }
     gui::note_item(id);
     gui::note_item(ui_text(turkish));
-    if (!turkish_hover.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish_hover).c_str());
+    if (!turkish_hover.empty()) hover_text(turkish_hover);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(4);
     return clicked;

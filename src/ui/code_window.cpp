@@ -42,7 +42,7 @@ bool plain_button(const char* turkish, const char* id, const char* turkish_hover
     const bool clicked = ImGui::Button(ui_label(turkish, id).c_str());
     gui::note_item(id);
     gui::note_item(ui_text(turkish));
-    if (turkish_hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish_hover).c_str());
+    if (turkish_hover) hover_text(turkish_hover);
     return clicked;
 }
 

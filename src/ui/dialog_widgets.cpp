@@ -103,9 +103,7 @@ void vertical_space(float points) { ImGui::Dummy({0.0f, points}); }
 
 void same_line_if_room(std::string_view turkish_label) {
     const ImGuiStyle& style = ImGui::GetStyle();
-    const float width = ImGui::CalcTextSize(ui_text(turkish_label).c_str()).x + 2 * style.FramePadding.x;
-    const float right_edge = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
-    if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right_edge) ImGui::SameLine();
+    same_line_if_fits(ImGui::CalcTextSize(ui_text(turkish_label).c_str()).x + 2 * style.FramePadding.x);
 }
 
 void result_box(std::string_view id, const std::function<void()>& content) {

@@ -31,10 +31,6 @@ void note(const std::string& label) {
     if (gui::current_context()) gui::note_item(label);
 }
 
-void hover_text(std::string_view turkish) {
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish).c_str());
-}
-
 void label(std::string_view turkish, ImU32 colour) {
     ImGui::AlignTextToFramePadding();
     ImGui::PushStyleColor(ImGuiCol_Text, colour);
@@ -54,13 +50,6 @@ void small_text(std::string_view turkish, ImU32 colour) {
 
 void editor_note(const EditorNote& shown, ImU32 weak_text_colour) {
     small_text(shown.text, shown.is_error ? error_colour : weak_text_colour);
-}
-
-// The next item on this line when `width` still fits, else on the next line.
-void same_line_or_wrap(float width) {
-    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
-    const float after = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x;
-    if (after + width <= right) ImGui::SameLine();
 }
 
 // A two-column grid (label, field) with 8 × 4 spacing between its cells.
@@ -280,22 +269,22 @@ void draw_fanuc_offsets(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour
         {"B", "Geometri ve aşınma ayrı; boy ile yarıçap aynı tabloda."},
         {"C", "Boy (H) ve yarıçap (D) ayrı tablolarda, her birinde geometri/aşınma ayrı."}};
     for (const Letter& l : letters) {
-        same_line_or_wrap(40.0f);
+        same_line_if_fits(40.0f);
         if (accent_choice(l.letter, (std::string("fanuc_offset_type_") + l.letter).c_str(),
                           copy.fanuc_offset_type == l.letter, l.hover)) {
             copy.fanuc_offset_type = l.letter;
         }
     }
-    same_line_or_wrap(ImGui::CalcTextSize(ui_text("Ofset aralığı:").c_str()).x + 8.0f);
+    same_line_if_fits(ImGui::CalcTextSize(ui_text("Ofset aralığı:").c_str()).x + 8.0f);
     ImGui::Dummy({8.0f, 0.0f});
     ImGui::SameLine();
     label("Ofset aralığı:", text_colour);
-    same_line_or_wrap(60.0f);
+    same_line_if_fits(60.0f);
     if (accent_choice("≤200", "fanuc_offset_small", copy.fanuc_offset_range <= 200,
                       "200'e kadar ofset (#2001.. değişken bloğu)")) {
         copy.fanuc_offset_range = 200;
     }
-    same_line_or_wrap(60.0f);
+    same_line_if_fits(60.0f);
     if (accent_choice("200+", "fanuc_offset_large", copy.fanuc_offset_range > 200,
                       "200'den fazla ofset (#10001.. değişken bloğu)")) {
         copy.fanuc_offset_range = 999;
@@ -306,24 +295,24 @@ void draw_fanuc_offsets(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour
 void draw_radius_source(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour) {
     label("Styli yarıçapı:", text_colour);
     const RadiusSource source = radius_source_of(copy);
-    same_line_or_wrap(140.0f);
+    same_line_if_fits(140.0f);
     if (accent_choice("Takım tablosundan", "radius_tool_table", source == RadiusSource::ToolTable,
                       "Sonuç, program çalışırken kontrolün aktif takım yarıçapıyla yüzeye çevrilir (radius salgısı "
                       "sıfır kabul): Siemens $P_TOOLR, Heidenhain Q108, Fanuc: ofset tipine göre (C: #13000+T, B: "
                       "#11000+T, A: #10000+T…).")) {
         choose_radius_source(copy, RadiusSource::ToolTable);
     }
-    same_line_or_wrap(70.0f);
+    same_line_if_fits(70.0f);
     if (accent_choice("Kapalı", "radius_off", source == RadiusSource::Off,
                       "Kontrolün prob döngüsü yarıçapı zaten düzeltiyorsa seçin — yoksa düzeltme iki kez yapılır.")) {
         choose_radius_source(copy, RadiusSource::Off);
     }
-    same_line_or_wrap(90.0f);
+    same_line_if_fits(90.0f);
     if (accent_choice("Özel ifade", "radius_custom", source == RadiusSource::Custom)) {
         choose_radius_source(copy, RadiusSource::Custom);
     }
     if (source == RadiusSource::Custom) {
-        same_line_or_wrap(140.0f);
+        same_line_if_fits(140.0f);
         ImGui::SetNextItemWidth(140.0f);
         ImGui::InputTextWithHint("###machine_radius_expression", ui_text("{TOOL} kullanılabilir").c_str(),
                                  &copy.probe_radius_src);
@@ -861,7 +850,7 @@ void cycle800_mode_field_row(std::string& cycle800_mode, ImU32 text_colour) {
 void cycle800_mode_buttons(std::string& cycle800_mode) {
     bool first = true;
     for (const RotationOrderButton& button : rotation_order_buttons) {
-        if (!first) same_line_or_wrap(ImGui::CalcTextSize(button.text.data(), button.text.data() + button.text.size()).x +
+        if (!first) same_line_if_fits(ImGui::CalcTextSize(button.text.data(), button.text.data() + button.text.size()).x +
                                       ImGui::GetStyle().FramePadding.x * 2.0f);
         first = false;
         const std::string id = "cycle800_mode_" + std::string(button.code);

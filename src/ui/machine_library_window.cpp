@@ -42,10 +42,6 @@ void note(const std::string& label) {
     if (gui::current_context()) gui::note_item(label);
 }
 
-void hover_text(std::string_view turkish) {
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish).c_str());
-}
-
 // The new-machine choice of the GUI memory (the default when none is kept).
 NewMachineChoice remembered_choice() {
     std::array<std::uint64_t, 3> positions{};

@@ -32,7 +32,7 @@ bool toggle_label(const char* turkish, const std::string& id, bool selected, con
     const float width = ImGui::CalcTextSize(label.c_str(), nullptr, true).x;
     const bool clicked = ImGui::Selectable(label.c_str(), selected, ImGuiSelectableFlags_DontClosePopups, {width, 0});
     gui::note_item(label);
-    if (turkish_tooltip && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish_tooltip).c_str());
+    if (turkish_tooltip) hover_text(turkish_tooltip);
     return clicked;
 }
 

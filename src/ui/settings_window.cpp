@@ -16,16 +16,12 @@ namespace {
 
 constexpr ImU32 small_label_color = IM_COL32(150, 160, 180, 255);
 
-// Keeps the next item on the current row when it fits, else starts a new row (rows of choices wrap).
+// The first choice of a row starts it; the others follow while they fit.
 void flow(bool first, float next_width) {
-    if (first) return;
-    const float right = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + next_width;
-    if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
+    if (!first) same_line_if_fits(next_width);
 }
 
-void tooltip(const char* turkish) {
-    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", ui_text(turkish).c_str());
-}
+void tooltip(const char* turkish) { hover_text(turkish, true); }
 
 void label(std::string_view turkish, ImU32 color) {
     ShellFont font(gui::FontFace::Proportional, 12.5f);

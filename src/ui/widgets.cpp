@@ -68,11 +68,21 @@ bool window_close_button(std::string_view turkish_hover) {
         clicked = ImGui::Button(ui_label("× Kapat", "window_close").c_str(), size);
     }
     if (context) gui::note_item(ui_text("× Kapat"));
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish_hover).c_str());
+    hover_text(turkish_hover);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(4);
     ImGui::Dummy({0.0f, 2.0f});
     return clicked;
+}
+
+void hover_text(std::string_view turkish, bool when_disabled) {
+    const ImGuiHoveredFlags flags = when_disabled ? ImGuiHoveredFlags_AllowWhenDisabled : ImGuiHoveredFlags_None;
+    if (ImGui::IsItemHovered(flags)) ImGui::SetTooltip("%s", ui_text(turkish).c_str());
+}
+
+void same_line_if_fits(float width) {
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + width <= right) ImGui::SameLine();
 }
 
 void section_title(std::string_view turkish) {
@@ -129,7 +139,7 @@ void inert_button(std::string_view turkish, std::string_view id, ImVec2 size, st
         (void)ImGui::Button(ui_label(turkish, id).c_str(), size);
         if (gui::current_context()) gui::note_item(ui_text(turkish));
     }
-    if (!turkish_hover.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish_hover).c_str());
+    if (!turkish_hover.empty()) hover_text(turkish_hover);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(4);
 }
@@ -146,7 +156,7 @@ bool cancel_button(std::string_view id, std::string_view turkish_hover, ImVec2 m
     const bool clicked = ImGui::Button(
         label.c_str(), {std::max(min_size.x, text.x + padding.x * 2), std::max(min_size.y, text.y + padding.y * 2)});
     if (gui::current_context()) gui::note_item(ui_text("İptal"));
-    if (!turkish_hover.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(turkish_hover).c_str());
+    if (!turkish_hover.empty()) hover_text(turkish_hover);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(4);
     return clicked;

@@ -43,6 +43,12 @@ bool window_close_button(std::string_view turkish_hover = "Pencereyi kapat");
 void section_title(std::string_view turkish);
 // A framed button showing a chosen state in the accent colour; true when clicked.
 bool accent_button(std::string_view turkish, std::string_view id, bool selected, ImVec2 min_size = {0, 28});
+// The translated hover text of the last item while the pointer is over it; over a disabled item
+// too when `when_disabled` is set.
+void hover_text(std::string_view turkish, bool when_disabled = false);
+// Keeps the next item, `width` wide, on the current row when it still fits in the window; otherwise
+// it starts a new row (rows of choices wrap).
+void same_line_if_fits(float width);
 // A single-line text field with a translated placeholder; true when the text changed.
 bool translated_hint_input(std::string_view id, std::string& text, std::string_view turkish_hint);
 
