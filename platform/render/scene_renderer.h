@@ -5,7 +5,7 @@
 #include "platform/ecs/world.h"
 #include "platform/render/gl_objects.h"
 #include "platform/render/mesh.h"
-#include "platform/render/renderer.h"
+#include "platform/render/render_resources.h"
 #include "platform/render/texture.h"
 
 #include <cstdint>

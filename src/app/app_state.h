@@ -1,7 +1,7 @@
 // The one application-state resource: all program data lives here for the whole run, and systems
 // borrow it for one run each.
 #pragma once
-#include "app/message_log.h"
+#include "app/log_entry.h"
 #include "app/vec3.h"
 #include "codegen/generated_program.h"
 #include "codegen/pre_generation_message.h"

@@ -1,19 +1,9 @@
 // The message log: every user-visible outcome of an action is appended here as a Turkish source
 // text with a level. Warnings and errors also become the status toast for 4.5 seconds.
 #pragma once
-#include <cstdint>
+#include "app/log_entry.h"
+
 #include <string>
-
-enum class LogLevel : std::uint8_t { Info = 0, Success = 1, Warning = 2, Error = 3 };
-
-struct LogEntry {
-    std::string text;
-    LogLevel level = LogLevel::Info;
-    bool operator==(const LogEntry&) const = default;
-};
-
-inline constexpr std::size_t max_log_entries = 200;
-inline constexpr float toast_seconds = 4.5f;
 
 struct AppStateRes;
 

@@ -1,3 +1,4 @@
+#include "app/message_log.h"
 #include "app/new_points.h"
 
 #include "app/app_state.h"

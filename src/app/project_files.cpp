@@ -1,3 +1,4 @@
+#include "app/message_log.h"
 #include "app/project_files.h"
 
 #include "app/app_state.h"

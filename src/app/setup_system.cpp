@@ -1,12 +1,13 @@
 #include "app/app_state.h"
 #include "app/data_dir.h"
+#include "app/message_log.h"
 #include "app/settings.h"
 #include "app/startup_settings.h"
 #include "app/systems.h"
 #include "library/probe_selection.h"
-#include "render_mesh/scene_setup.h"
 #include "machine/machine_store.h"
 #include "platform/window/input.h"
+#include "render_mesh/scene_setup.h"
 
 #include <fstream>
 #include <sstream>

@@ -31,12 +31,11 @@ target_sources(vx_core PRIVATE
   src/codegen/template_writer.cpp
   src/codegen/template_writer_touch.cpp
   src/codegen/template_writer_finish.cpp
-  src/codegen/code_window_actions.cpp
+  src/codegen/program_file_type.cpp
   src/codegen/code_panel_texts.cpp
 )
 target_link_libraries(vx_core PRIVATE ICU::uc)
 list(APPEND VX_CORE_TEST_SOURCES
-  tests/codegen/code_window_actions_test.cpp
   tests/codegen/code_panel_texts_test.cpp
   tests/codegen/block_numbers_test.cpp
   tests/codegen/probe_tool_test.cpp

@@ -1,6 +1,7 @@
 #include "picking/grid_drag.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/new_points.h"
 #include "feature_fit/surface_regions.h"
 #include "picking/pending_undo.h"

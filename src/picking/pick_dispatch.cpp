@@ -1,6 +1,7 @@
 #include "picking/pick_dispatch.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/new_points.h"
 #include "feature_fit/surface_recognition.h"
 #include "feature_fit/surface_regions.h"

@@ -1,6 +1,7 @@
 #include "picking/pick_tools.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "picking/pick_geometry.h"
 
 #include <fmt/format.h>

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/branch_order.h"
+#include "app/message_log.h"
 #include "app/snapshots.h"
 #include "nc_lang/nc_words.h"
 #include "plan_ops/branch_wizard.h"

@@ -1,11 +1,12 @@
 #include "plan_ops/branch_edits.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
 #include "bvh/model_queries.h"
-#include "ui/plan_edit.h"
+#include "plan_ops/plan_edit.h"
 
 #include <fmt/format.h>
 

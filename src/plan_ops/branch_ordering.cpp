@@ -1,9 +1,10 @@
 #include "plan_ops/branch_ordering.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
-#include "ui/plan_edit.h"
+#include "plan_ops/plan_edit.h"
 
 #include <fmt/format.h>
 

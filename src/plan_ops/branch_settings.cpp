@@ -1,6 +1,7 @@
 #include "plan_ops/branch_settings.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"

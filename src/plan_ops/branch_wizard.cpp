@@ -1,6 +1,7 @@
 #include "plan_ops/branch_wizard.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/snapshots.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,7 @@
 #include "plan_ops/distance_tool.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/new_points.h"
 #include "app/path_geometry.h"
 #include "app/snapshots.h"

@@ -1,9 +1,10 @@
 #include "plan_ops/feature_wizard.h"
 
 #include "app/app_state.h"
+#include "app/derived_data.h"
+#include "app/message_log.h"
 #include "app/new_points.h"
 #include "app/plan_lookup.h"
-#include "app/derived_data.h"
 #include "app/snapshots.h"
 #include "bvh/model_queries.h"
 #include "plan_ops/ring_geometry.h"

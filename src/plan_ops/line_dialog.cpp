@@ -1,6 +1,7 @@
 #include "plan_ops/line_dialog.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/new_points.h"
 #include "app/snapshots.h"
 #include "plan_ops/surface_seat.h"

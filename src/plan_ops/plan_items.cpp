@@ -2,12 +2,13 @@
 
 #include "app/app_state.h"
 #include "app/branch_order.h"
+#include "app/message_log.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
 #include "library/library_text.h"
+#include "plan_ops/plan_edit.h"
 #include "plan_ops/text_input.h"
-#include "ui/plan_edit.h"
 
 #include <fmt/format.h>
 

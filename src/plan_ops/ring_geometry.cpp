@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/derived_data.h"
+#include "app/message_log.h"
 #include "app/plan_lookup.h"
 #include "bvh/model_queries.h"
 #include "picking/pick_geometry.h"

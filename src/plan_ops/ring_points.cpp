@@ -1,6 +1,7 @@
 #include "plan_ops/ring_points.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/new_points.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"

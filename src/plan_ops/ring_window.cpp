@@ -1,6 +1,7 @@
 #include "plan_ops/ring_window.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/plan_lookup.h"
 #include "picking/pick_geometry.h"
 #include "plan_ops/contact_angles.h"

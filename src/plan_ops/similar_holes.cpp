@@ -1,6 +1,7 @@
 #include "plan_ops/similar_holes.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
 #include "results/feature_evaluation.h"

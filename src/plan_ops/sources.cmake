@@ -1,6 +1,7 @@
 # Plan-editing operations over the application state, headless: the plan panel, the branch wizard,
 # the feature wizard and the branch settings window only draw and call them.
 target_sources(vx_core PRIVATE
+  src/plan_ops/plan_edit.cpp
   src/plan_ops/text_input.cpp
   src/plan_ops/edit_steps.cpp
   src/plan_ops/plan_items.cpp
@@ -27,6 +28,7 @@ target_sources(vx_core PRIVATE
   src/plan_ops/tolerance_row.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
+  tests/plan_ops/plan_edit_test.cpp
   tests/plan_ops/edit_steps_test.cpp
   tests/plan_ops/plan_items_test.cpp
   tests/plan_ops/operations_list_test.cpp

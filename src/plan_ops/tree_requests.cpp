@@ -1,7 +1,7 @@
 #include "plan_ops/tree_requests.h"
 
+#include "plan_ops/plan_edit.h"
 #include "plan_ops/plan_items.h"
-#include "ui/plan_edit.h"
 
 TreeRequests start_tree_requests(const AppStateRes& state) {
     TreeRequests requests;

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/branch_order.h"
+#include "app/message_log.h"
 #include "app/new_points.h"
 #include "app/number_text.h"
 #include "app/plan_lookup.h"

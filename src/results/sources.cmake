@@ -60,10 +60,6 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/results/pdf_report_test.cpp
   tests/results/report_export_test.cpp
 )
-target_sources(vx_app PRIVATE
-  src/results/report_export_ui.cpp
-)
 list(APPEND VX_APP_TEST_SOURCES
   tests/results/report_export_oracles.cpp
-  tests/results/report_export_ui_test.cpp
 )

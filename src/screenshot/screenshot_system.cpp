@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "app/systems.h"
 #include "platform/os/process.h"
 #include "platform/render/renderer.h"

@@ -1,74 +1,9 @@
-# The main window shell. Logic without a GUI builds into vx_core; drawing into vx_app.
-target_sources(vx_core PRIVATE
-  src/ui/toolbar_tools.cpp
-  src/ui/frame_prepare.cpp
-  src/ui/toolbar_commands.cpp
-  src/ui/file_commands.cpp
-  src/ui/plan_edit.cpp
-  src/ui/home_view.cpp
-  src/ui/status_hint.cpp
-  src/ui/pointer_texts.cpp
-  src/ui/settings_actions.cpp
-  src/ui/view_cube_geometry.cpp
-  src/ui/view_controls.cpp
-  src/ui/undo_history.cpp
-  src/ui/palette_commands.cpp
-)
-target_sources(vx_app PRIVATE
-  src/ui/theme.cpp
-  src/ui/widgets.cpp
-  src/ui/icons.cpp
-  src/ui/message_surfaces.cpp
-  src/ui/top_bar.cpp
-  src/ui/ui_system.cpp
-  src/ui/pointer_cards.cpp
-  src/ui/new_branch_window.cpp
-  src/ui/branch_wizard_window.cpp
-  src/ui/unsaved_prompt_window.cpp
-  src/ui/settings_window.cpp
-  src/ui/view_cube.cpp
-  src/ui/nav_toolbar.cpp
-  src/ui/dialog_widgets.cpp
-  src/ui/measure_windows.cpp
-  src/ui/ring_dialog.cpp
-  src/ui/width_window.cpp
-  src/ui/line_window.cpp
-  src/ui/distance_window.cpp
-  src/ui/point_editor_window.cpp
-  src/ui/branch_settings_window.cpp
-  src/ui/code_widgets.cpp
-  src/ui/left_panel.cpp
-  src/ui/collision_confirm.cpp
-  src/ui/generation_messages_window.cpp
-  src/ui/parameters_panel.cpp
-  src/ui/code_window.cpp
-  src/ui/machine_library_window.cpp
-  src/ui/machine_editor.cpp
-  src/ui/machine_editor_tabs.cpp
-  src/ui/command_palette.cpp
-)
-list(APPEND VX_CORE_TEST_SOURCES
-  tests/ui/toolbar_tools_test.cpp
-  tests/ui/frame_prepare_test.cpp
-  tests/ui/file_commands_test.cpp
-  tests/ui/plan_edit_test.cpp
-  tests/ui/home_view_test.cpp
-  tests/ui/status_hint_test.cpp
-  tests/ui/pointer_texts_test.cpp
-  tests/ui/settings_actions_test.cpp
-  tests/ui/view_cube_geometry_test.cpp
-  tests/ui/view_controls_test.cpp
-  tests/ui/undo_history_test.cpp
-  tests/ui/palette_commands_test.cpp
-)
-list(APPEND VX_APP_TEST_SOURCES
-  tests/ui/shell_gui_test.cpp
-  tests/ui/measure_windows_gui_test.cpp
-  tests/ui/pointer_gui_test.cpp
-  tests/ui/shortcut_windows_gui_test.cpp
-  tests/ui/view_cube_gui_test.cpp
-  tests/ui/nav_toolbar_gui_test.cpp
-  tests/ui/code_window_gui_test.cpp
-  tests/ui/machine_library_gui_test.cpp
-  tests/ui/command_palette_gui_test.cpp
-)
+# The GUI, one folder per window family. Logic without a GUI builds into vx_core; drawing into vx_app.
+include(${CMAKE_CURRENT_LIST_DIR}/shell/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/viewport/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/plan/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/measure/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/code/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/machines/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sim/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/results/sources.cmake)

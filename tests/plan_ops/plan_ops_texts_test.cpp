@@ -14,11 +14,11 @@
 #include "plan_ops/tolerance_row.h"
 
 #include "../app/plan_fixtures.h"
-#include "app/app_state.h"
 #include "../i18n/translated_texts.h"
+#include "app/app_state.h"
 #include "i18n/translate.h"
+#include "plan_ops/plan_edit.h"
 #include "ring_models.h"
-#include "ui/plan_edit.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
-#include "ui/plan_edit.h"
+#include "plan_ops/plan_edit.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
-#include "platform/os/dialogs.h"
 #include "plan_ops/branch_settings.h"
+#include "platform/os/dialogs.h"
 #include "project/tolerance_limits.h"
 #include "render_mesh/mesh_handles.h"
-#include "ui/file_commands.h"
+#include "ui/shell/file_commands.h"
 
 #include <gtest/gtest.h>
 

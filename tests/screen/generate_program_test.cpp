@@ -3,8 +3,6 @@
 // machine, and the program saved from the code window through the scripted file dialog. The saved
 // file must be the program the headless generator writes for the same plan, with the three touch
 // points in it.
-#include "tests/screen/program_harness.h"
-#include "codegen/code_window_actions.h"
 #include "codegen/generate_code.h"
 #include "machine/sample_machines.h"
 #include "nc_lang/nc_number.h"
@@ -18,6 +16,8 @@
 #include "sim/playback.h"
 #include "sim/prepare.h"
 #include "sim/simulation.h"
+#include "tests/screen/program_harness.h"
+#include "ui/code/code_window_actions.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>

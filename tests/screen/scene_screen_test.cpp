@@ -1,14 +1,14 @@
 // The viewport's reference scene in the whole program under Xvfb: the drilled box with the ground
 // and grid under it, the origin axes and the work-offset triad at its front corner, and a scan over
 // its top face coloured by distance.
-#include "tests/screen/drilled_box_program.h"
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
 #include "platform/render/scene.h"
 #include "pointcloud/point_cloud.h"
 #include "render_mesh/markers.h"
 #include "render_mesh/mesh_handles.h"
-#include "ui/view_cube_geometry.h"
+#include "tests/screen/drilled_box_program.h"
+#include "ui/viewport/view_cube_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 // The simulation in the whole program under Xvfb: a STEP model with three measuring points, the
 // program generated, then the simulation window prepared and playing, with the probe in the view.
-#include "tests/screen/drilled_box_program.h"
 #include "codegen/generate_code.h"
 #include "machine/control_conversion.h"
 #include "occt_import/test_shapes.h"
@@ -14,9 +13,10 @@
 #include "render_mesh/mesh_handles.h"
 #include "sim/playback.h"
 #include "sim/prepare.h"
-#include "sim/probe_entities.h"
 #include "sim/simulation.h"
 #include "splash/splash_system.h"
+#include "tests/screen/drilled_box_program.h"
+#include "ui/sim/probe_entities.h"
 
 #include <gtest/gtest.h>
 

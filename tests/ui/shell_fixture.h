@@ -6,7 +6,7 @@
 #include "platform/os/dialogs.h"
 #include "platform/window/input.h"
 #include "render_mesh/mesh_handles.h"
-#include "ui/ui_system.h"
+#include "ui/shell/ui_system.h"
 
 #include <initializer_list>
 

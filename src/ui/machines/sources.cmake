@@ -1,0 +1,10 @@
+# The machine library window and the machine editor with its tabs.
+target_sources(vx_app PRIVATE
+  src/ui/machines/machine_choice_lists.cpp
+  src/ui/machines/machine_editor.cpp
+  src/ui/machines/machine_editor_tabs.cpp
+  src/ui/machines/machine_library_window.cpp
+)
+list(APPEND VX_APP_TEST_SOURCES
+  tests/ui/machines/machine_library_gui_test.cpp
+)

@@ -1,0 +1,137 @@
+#include "ui/plan/left_panel.h"
+
+#include "app/app_state.h"
+#include "app/message_log.h"
+#include "app/snapshots.h"
+#include "plan_ops/branch_wizard.h"
+#include "platform/gui/item_log.h"
+#include "render_mesh/mesh_handles.h"
+#include "ui/code/code_widgets.h"
+#include "ui/code/code_window_actions.h"
+#include "ui/plan/undo_history.h"
+#include "ui/shell/widgets.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr gui::Color32 success_green{95, 191, 122, 255};
+constexpr ImU32 warning_orange = IM_COL32(235, 160, 50, 255);
+constexpr ImU32 measuring_teal = IM_COL32(77, 208, 199, 255);
+
+void generate_button(bool has_points, AppStateRes& state) {
+    const float width = std::max(ImGui::GetContentRegionAvail().x - 112.0f, 120.0f);
+    FilledButtonStyle style = accent_fill({width, 34.0f});
+    const char* hover = "Ölçüm programını üret ve parametrelerle birlikte pencerede aç";
+    if (!has_points) {
+        style.fill = style_color(ImGuiCol_Button);
+        style.ink = style_color(ImGuiCol_TextDisabled);
+        hover = "Önce en az bir ölçüm noktası ekleyin";
+    }
+    if (filled_button("⚡  KOD ÜRET  »", "generate_code", style, hover) && has_points) (void)press_generate(state);
+}
+
+// "Geri" or "İleri": enabled while its stack holds a step; the label of that step is made only
+// while the button is hovered or clicked.
+void history_button(bool is_undo, float width, AppStateRes& state, MeshHandles& handles) {
+    const std::vector<SavedProject>& stack = is_undo ? state.undo_stack : state.redo_stack;
+    const auto step_label = [&] {
+        return is_undo ? undo_step_label(stack.back(), capture_snapshot(state))
+                       : undo_step_label(capture_snapshot(state), stack.back());
+    };
+    ImGui::BeginDisabled(stack.empty());
+    bool clicked = false;
+    {
+        ShellFont font(gui::FontFace::Proportional, 12.5f);
+        clicked = ImGui::Button(ui_label(is_undo ? "Geri" : "İleri", is_undo ? "undo" : "redo").c_str(), {width, 34.0f});
+    }
+    gui::note_item(is_undo ? "undo" : "redo");
+    if (!stack.empty() && ImGui::IsItemHovered()) {
+        const std::string text = is_undo ? fmt::format("Geri al: {}  (Ctrl+Z)", step_label())
+                                         : fmt::format("Yinele: {}  (Ctrl+Y)", step_label());
+        ImGui::SetTooltip("%s", ui_text(text).c_str());
+    }
+    ImGui::EndDisabled();
+    if (!clicked || stack.empty()) return;
+    const std::string label = step_label();
+    if (!(is_undo ? undo(state) : redo(state))) return;
+    handles.points_key_count = ~std::uint64_t{0};
+    log_message(state, is_undo ? fmt::format("Geri alındı: {}", label) : fmt::format("Yeniden yapıldı: {}", label),
+                LogLevel::Success);
+}
+
+const char* direction_code(std::uint8_t dir) {
+    static constexpr std::array<const char*, 6> codes{"-Z", "+Z", "-Y", "+Y", "-X", "+X"};
+    return dir >= 1 && dir <= 6 ? codes[dir - 1] : "";
+}
+
+void notices(const AppStateRes& state) {
+    if (state.new_point_dir >= 1 && state.new_point_dir <= 6) {
+        colored_label(fmt::format("⚠ Yaklaşım yönü sabit: {} (Gelişmiş)", direction_code(state.new_point_dir)), 12.5f,
+                      warning_orange);
+        if (ImGui::IsItemHovered()) {
+            ImGui::SetTooltip("%s", ui_text("Yeni noktalar yüzey normali yerine bu yönden yaklaşır. Gelişmiş başlığından "
+                                            "Oto'ya alın.").c_str());
+        }
+    }
+    // A NaN component counts as a shift: it is not zero.
+    const bool shifted = std::any_of(state.wcs_origin.begin(), state.wcs_origin.end(), [](float v) { return !(v == 0.0f); });
+    if (shifted) colored_label("WCS kaydırması açık (Gelişmiş)", 12.5f, measuring_teal);
+}
+
+} // namespace
+
+void generate_code_button(bool has_points, AppStateRes& state, MeshHandles& handles) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {4.0f, ImGui::GetStyle().ItemSpacing.y});
+    const float row = ImGui::GetContentRegionAvail().x;
+    generate_button(has_points, state);
+    // "Geri" and "İleri" share what the wide button leaves of the row.
+    const float rest = std::max((row - ImGui::GetItemRectSize().x - 8.0f) * 0.5f, 0.0f);
+    ImGui::SameLine();
+    history_button(true, rest, state, handles);
+    ImGui::SameLine();
+    history_button(false, rest, state, handles);
+    ImGui::PopStyleVar();
+}
+
+void simulation_toggle(bool& sim_window_open) {
+    const FilledButtonStyle style =
+        sim_window_open ? FilledButtonStyle{success_green, label_on_accent(success_green),
+                                            {ImGui::GetContentRegionAvail().x, 34.0f}}
+                        : accent_fill({ImGui::GetContentRegionAvail().x, 34.0f});
+    const char* text = sim_window_open ? "⚙  Simülasyonu Kapat" : "⚙  Simülasyonu Aç";
+    if (filled_button(text, "sim_toggle", style)) sim_window_open = !sim_window_open;
+}
+
+// "+  Yeni Dal" and the name of the active branch, the row above the plan tree.
+void new_branch_button(AppStateRes& state) {
+    FilledButtonStyle style = accent_fill({0.0f, 24.0f}, 11.0f);
+    style.rounding = 5.0f;
+    if (filled_button("+  Yeni Dal", "new_branch", style, "Yeni bir dal aç — ne yapmak istediğini sorar (önce makine seçili olmalı)")) {
+        (void)open_new_branch_window(state);
+    }
+    if (const auto label = active_branch_label(state)) {
+        ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        colored_label(*label, 12.5f, weak_text_color());
+    }
+}
+
+void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open) {
+    const bool has_points = !state.points.empty();
+    ImGui::Dummy({0.0f, 4.0f});
+    generate_code_button(has_points, state, handles);
+    ImGui::Dummy({0.0f, 6.0f});
+    simulation_toggle(sim_window_open);
+    ImGui::Dummy({0.0f, 8.0f});
+    ImGui::Separator();
+    ImGui::Dummy({0.0f, 6.0f});
+    notices(state);
+    // The plan sections (GELİŞMİŞ, grid hints, operations, selection) follow here, then the tree.
+    new_branch_button(state);
+}

@@ -1,0 +1,7 @@
+# The measurement results window and its export row.
+target_sources(vx_app PRIVATE
+  src/ui/results/report_export_ui.cpp
+)
+list(APPEND VX_APP_TEST_SOURCES
+  tests/ui/results/report_export_ui_test.cpp
+)

@@ -1,0 +1,124 @@
+#include "ui/shell/message_surfaces.h"
+
+#include "app/app_state.h"
+#include "platform/gui/gui_context.h"
+#include "platform/gui/gui_fonts.h"
+#include "ui/shell/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+int scaled(int channel, float f) { return static_cast<int>(std::lround(channel * f)); }
+
+} // namespace
+
+ImU32 log_level_color(unsigned level) {
+    switch (level) {
+    case 1: return IM_COL32(95, 191, 122, 255);
+    case 2: return IM_COL32(235, 160, 50, 255);
+    case 3: return IM_COL32(224, 90, 78, 255);
+    default: return text_color();
+    }
+}
+
+void console_panel(AppStateRes& state) {
+    {
+        ShellFont header(gui::FontFace::MonoBold, 14.0f);
+        ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted("KONSOL");
+        ImGui::PopStyleColor();
+    }
+    ImGui::SameLine();
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {6, 2});
+    if (ImGui::SmallButton(ui_label("Temizle", "console_clear").c_str())) state.log.clear();
+    gui::note_item(ui_text("Temizle"));
+    ImGui::PopStyleVar();
+    ImGui::Dummy({0, 3});
+    ImGui::Separator();
+    ImGui::Dummy({0, 3});
+    ImGui::BeginChild("###console_rows", {0, 0}, false);
+    {
+        ShellFont rows(gui::FontFace::Mono, 12.5f);
+        for (const LogEntry& entry : state.log) {
+            ImGui::PushStyleColor(ImGuiCol_Text, log_level_color(static_cast<unsigned>(entry.level)));
+            ImGui::TextWrapped("%s", ui_text(entry.text).c_str());
+            ImGui::PopStyleColor();
+        }
+    }
+    // Stick to the end while the view is at the end, so new entries stay visible.
+    if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f) ImGui::SetScrollHereY(1.0f);
+    ImGui::EndChild();
+}
+
+void draw_toast(const AppStateRes& state, const ViewportRect& viewport) {
+    if (!state.toast_text || !(state.toast_timer > 0.0f)) return;
+    const float fade = std::min(1.0f, state.toast_timer / 0.8f);
+    const float f = std::max(fade, 0.35f);
+    const bool error = state.toast_level == LogLevel::Error;
+    const int ar = error ? 224 : 235, ag = error ? 90 : 160, ab = error ? 78 : 50;
+    const ImU32 accent = IM_COL32(scaled(ar, f), scaled(ag, f), scaled(ab, f), scaled(255, f));
+    const ImU32 text = IM_COL32(scaled(240, f), scaled(242, f), scaled(246, f), scaled(255, f));
+    // The toolkit's colours here are premultiplied; ImGui blends straight alpha, so divide back.
+    const auto straight = [](ImU32 c) {
+        ImVec4 v = ImGui::ColorConvertU32ToFloat4(c);
+        if (v.w > 0.0f) v = {std::min(v.x / v.w, 1.0f), std::min(v.y / v.w, 1.0f), std::min(v.z / v.w, 1.0f), v.w};
+        return ImGui::ColorConvertFloat4ToU32(v);
+    };
+    const ImU32 background = IM_COL32(22, 24, 30, static_cast<int>(std::lround(250.0f * fade)));
+
+    ImGui::SetNextWindowPos({viewport.right - 14.0f, viewport.top + 14.0f}, ImGuiCond_Always, {1.0f, 0.0f});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, background);
+    ImGui::PushStyleColor(ImGuiCol_Border, straight(accent));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.5f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {12, 9});
+    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                       ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+    if (ImGui::Begin("###velmorandix_toast", nullptr, flags)) {
+        {
+            ShellFont icon(gui::FontFace::Proportional, 16.0f);
+            ImGui::PushStyleColor(ImGuiCol_Text, straight(accent));
+            ImGui::TextUnformatted(error ? "⛔" : "⚠");
+            ImGui::PopStyleColor();
+        }
+        ImGui::SameLine();
+        ShellFont body(gui::FontFace::Bold, 12.5f);
+        ImGui::PushStyleColor(ImGuiCol_Text, straight(text));
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 420.0f - 24.0f);
+        ImGui::TextUnformatted(ui_text(*state.toast_text).c_str());
+        ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(2);
+}
+
+void hint_label(std::string_view turkish_hint, const ViewportRect& viewport) {
+    ImGui::SetNextWindowPos({viewport.left + 10.0f, viewport.bottom - 8.0f}, ImGuiCond_Always, {0.0f, 1.0f});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(18, 21, 29, 215));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {10, 5});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                       ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                                       ImGuiWindowFlags_NoBringToFrontOnFocus;
+    if (ImGui::Begin("###velmorandix_hint", nullptr, flags)) {
+        ShellFont f(gui::FontFace::Proportional, 12.5f);
+        const float max_width = std::max(200.0f, viewport.width() - 40.0f - 388.0f);
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(225, 230, 240, 255));
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + max_width);
+        ImGui::TextUnformatted(ui_text(turkish_hint).c_str());
+        ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor();
+}

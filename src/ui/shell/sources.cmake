@@ -1,0 +1,34 @@
+# The main window's shell: the GUI frame pass, top bar and toolbar tools and commands, command
+# palette, themes, icons and shared widgets, console and toast, the unsaved-changes prompt and the
+# display settings window.
+target_sources(vx_core PRIVATE
+  src/ui/shell/file_commands.cpp
+  src/ui/shell/frame_prepare.cpp
+  src/ui/shell/palette_commands.cpp
+  src/ui/shell/settings_actions.cpp
+  src/ui/shell/toolbar_commands.cpp
+  src/ui/shell/toolbar_tools.cpp
+)
+target_sources(vx_app PRIVATE
+  src/ui/shell/command_palette.cpp
+  src/ui/shell/icons.cpp
+  src/ui/shell/message_surfaces.cpp
+  src/ui/shell/settings_window.cpp
+  src/ui/shell/theme.cpp
+  src/ui/shell/top_bar.cpp
+  src/ui/shell/ui_system.cpp
+  src/ui/shell/unsaved_prompt_window.cpp
+  src/ui/shell/widgets.cpp
+)
+list(APPEND VX_CORE_TEST_SOURCES
+  tests/ui/shell/file_commands_test.cpp
+  tests/ui/shell/frame_prepare_test.cpp
+  tests/ui/shell/palette_commands_test.cpp
+  tests/ui/shell/settings_actions_test.cpp
+  tests/ui/shell/toolbar_tools_test.cpp
+)
+list(APPEND VX_APP_TEST_SOURCES
+  tests/ui/shell/command_palette_gui_test.cpp
+  tests/ui/shell/shell_gui_test.cpp
+  tests/ui/shell/shortcut_windows_gui_test.cpp
+)

@@ -1,0 +1,99 @@
+#include "ui/shell/theme.h"
+
+#include <imgui.h>
+
+#include <string>
+
+namespace {
+
+constexpr unsigned rgb(unsigned r, unsigned g, unsigned b) { return IM_COL32(r, g, b, 255); }
+
+ImVec4 vec(unsigned packed) { return ImGui::ColorConvertU32ToFloat4(packed); }
+
+} // namespace
+
+ThemeColors theme_colors(std::string_view name) {
+    if (name == "Windows") {
+        return {false, rgb(20, 20, 30), rgb(240, 240, 245), rgb(235, 235, 240), rgb(0, 120, 212), rgb(228, 228, 236),
+                rgb(252, 252, 255), rgb(225, 225, 232), rgb(218, 218, 228), rgb(205, 215, 235), rgb(180, 200, 230),
+                rgb(205, 215, 235)};
+    }
+    if (name == "Açık") {
+        return {false, rgb(25, 25, 40), rgb(248, 248, 252), rgb(242, 242, 248), rgb(100, 140, 220), rgb(235, 235, 242),
+                rgb(255, 255, 255), rgb(232, 232, 240), rgb(225, 225, 235), rgb(210, 220, 240), rgb(190, 205, 235),
+                rgb(210, 220, 240)};
+    }
+    if (name == "Nord") {
+        return {true, rgb(236, 239, 244), rgb(46, 52, 64), rgb(46, 52, 64), rgb(136, 192, 208), rgb(54, 60, 76),
+                rgb(36, 41, 51), rgb(59, 66, 82), rgb(67, 76, 94), rgb(76, 86, 106), rgb(76, 104, 142), rgb(76, 86, 106)};
+    }
+    if (name == "Dracula") {
+        return {true, rgb(248, 248, 242), rgb(40, 42, 54), rgb(40, 42, 54), rgb(189, 147, 249), rgb(50, 52, 68),
+                rgb(33, 34, 44), rgb(52, 54, 70), rgb(68, 71, 90), rgb(90, 85, 120), rgb(98, 80, 140), rgb(90, 85, 120)};
+    }
+    return {true, rgb(232, 236, 241), rgb(18, 22, 28), rgb(18, 22, 28), rgb(120, 80, 20), rgb(21, 25, 32),
+            rgb(10, 12, 16), rgb(24, 29, 37), rgb(24, 29, 37), rgb(29, 35, 44), rgb(35, 42, 52), rgb(29, 35, 44)};
+}
+
+ImGuiStyle theme_style(std::string_view name) {
+    ImGuiStyle style;  // ImGui's default (dark) look
+    style.ItemSpacing = {8, 8};
+    style.FramePadding = {10, 6};
+    style.WindowPadding = {12, 12};
+    style.ScrollbarSize = 6;
+    style.GrabMinSize = 12;
+    style.WindowRounding = 8;
+    style.PopupRounding = 6;
+    style.ChildRounding = 6;
+    style.FrameRounding = 6;
+    style.GrabRounding = 6;
+    style.ScrollbarRounding = 6;
+    style.TabRounding = 6;
+
+    const ThemeColors c = theme_colors(name);
+    if (!c.dark) ImGui::StyleColorsLight(&style);
+    ImVec4* col = style.Colors;
+    col[ImGuiCol_Text] = vec(c.text);
+    // Weak text: the text colour halfway towards the non-interactive background.
+    const ImVec4 t = vec(c.text), n = vec(c.noninteractive);
+    col[ImGuiCol_TextDisabled] = {(t.x + n.x) * 0.5f, (t.y + n.y) * 0.5f, (t.z + n.z) * 0.5f, 1.0f};
+    col[ImGuiCol_WindowBg] = vec(c.window_fill);
+    col[ImGuiCol_ChildBg] = {0, 0, 0, 0};
+    col[ImGuiCol_PopupBg] = vec(c.window_fill);
+    col[ImGuiCol_MenuBarBg] = vec(c.panel_fill);  // the docked panels' fill (no menu bars are used)
+    col[ImGuiCol_TextSelectedBg] = vec(c.selection);
+    col[ImGuiCol_Header] = vec(c.selection);
+    col[ImGuiCol_HeaderHovered] = vec(c.hovered);
+    col[ImGuiCol_HeaderActive] = vec(c.active);
+    col[ImGuiCol_FrameBg] = vec(c.extreme_bg);
+    col[ImGuiCol_FrameBgHovered] = vec(c.hovered);
+    col[ImGuiCol_FrameBgActive] = vec(c.active);
+    col[ImGuiCol_Button] = vec(c.inactive);
+    col[ImGuiCol_ButtonHovered] = vec(c.hovered);
+    col[ImGuiCol_ButtonActive] = vec(c.active);
+    col[ImGuiCol_TitleBg] = vec(c.faint_bg);
+    col[ImGuiCol_TitleBgActive] = vec(c.noninteractive);
+    col[ImGuiCol_TitleBgCollapsed] = vec(c.faint_bg);
+    col[ImGuiCol_ScrollbarBg] = vec(c.faint_bg);
+    col[ImGuiCol_ScrollbarGrab] = vec(c.inactive);
+    col[ImGuiCol_ScrollbarGrabHovered] = vec(c.hovered);
+    col[ImGuiCol_ScrollbarGrabActive] = vec(c.active);
+    col[ImGuiCol_CheckMark] = vec(c.selection);
+    col[ImGuiCol_SliderGrab] = vec(c.selection);
+    col[ImGuiCol_SliderGrabActive] = vec(c.active);
+    col[ImGuiCol_Tab] = vec(c.inactive);
+    col[ImGuiCol_TabHovered] = vec(c.hovered);
+    col[ImGuiCol_TabActive] = vec(c.active);
+    col[ImGuiCol_Separator] = vec(c.noninteractive);
+    col[ImGuiCol_TableHeaderBg] = vec(c.noninteractive);
+    col[ImGuiCol_TableRowBgAlt] = vec(c.faint_bg);
+    return style;
+}
+
+void apply_theme_if_changed(const std::string& wanted, std::string& applied) {
+    if (wanted == applied) return;
+    if (!wanted.empty()) ImGui::GetStyle() = theme_style(wanted);
+    applied = wanted;
+}
+
+unsigned current_panel_fill() { return ImGui::GetColorU32(ImGuiCol_MenuBarBg); }

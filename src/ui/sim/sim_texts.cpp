@@ -1,0 +1,62 @@
+#include "ui/sim/sim_texts.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t summary_event_lines = 6;
+
+// " · {} satır okunamadı" or " · {} nokta yola alınamadı", by where the path came from.
+std::string left_out_segment(const Simulation& sim) {
+    if (sim.left_out == 0) return {};
+    if (sim.source == SimSource::Plan) return fmt::format(" · {} nokta yola alınamadı", sim.left_out);
+    return fmt::format(" · {} satır okunamadı", sim.left_out);
+}
+
+} // namespace
+
+std::string step_kind_name(SimStepKind kind) {
+    switch (kind) {
+    case SimStepKind::Position: return "güvenli geçiş";
+    case SimStepKind::Approach: return "yaklaşma";
+    case SimStepKind::Measure: return "dokunma";
+    case SimStepKind::Retract: return "geri çekilme";
+    case SimStepKind::Transit: return "hızlı geçiş";
+    case SimStepKind::ZReference: return "Z ref/döndürme";
+    }
+    return "—";
+}
+
+std::string event_reference(const CollisionEvent& event) {
+    if (event.point_id) return fmt::format("nokta #{}", *event.point_id);
+    if (event.source_line) return fmt::format("satır {}", *event.source_line + 1);
+    return "—";
+}
+
+std::string step_position_text(const Simulation& sim) {
+    const std::size_t count = sim.steps.size();
+    const std::string label = sim.step_index < count ? sim.steps[sim.step_index].label : std::string("bitti");
+    return fmt::format("adım {}/{} · {}", std::min<std::uint64_t>(sim.step_index, count), count, label);
+}
+
+FinishedSummary finished_summary(const Simulation& sim) {
+    FinishedSummary summary;
+    const std::size_t steps = sim.steps.size();
+    if (sim.collision_count == 0) {
+        summary.clean = sim.left_out == 0;
+        summary.headline = summary.clean ? fmt::format("TAMAMLANDI · {} adım · çarpışma yok", steps)
+                                         : fmt::format("TAMAMLANDI · {} adım · çarpışma bulunmadı{} · yol eksik", steps,
+                                                       left_out_segment(sim));
+        return summary;
+    }
+    summary.headline =
+        fmt::format("TAMAMLANDI · {} adım · {} ÇARPIŞMA{}", steps, sim.collision_count, left_out_segment(sim));
+    for (std::size_t i = 0; i < sim.collisions.size() && i < summary_event_lines; ++i) {
+        const CollisionEvent& e = sim.collisions[i];
+        summary.event_lines.push_back(fmt::format("adım {} · {} · X{:.1f} Y{:.1f} Z{:.1f}", e.step_index + 1,
+                                                  event_reference(e), e.contact.x, e.contact.y, e.contact.z));
+    }
+    return summary;
+}

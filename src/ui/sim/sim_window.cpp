@@ -1,0 +1,264 @@
+#include "ui/sim/sim_window.h"
+
+#include "app/app_state.h"
+#include "codegen/generation_preconditions.h"
+#include "codegen/plan_digest.h"
+#include "platform/gui/gui_context.h"
+#include "platform/gui/item_log.h"
+#include "sim/playback.h"
+#include "sim/prepare.h"
+#include "sim/simulation.h"
+#include "ui/shell/widgets.h"
+#include "ui/sim/sim_controls.h"
+#include "ui/sim/sim_texts.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdint>
+
+namespace {
+
+const gui::MemoryKey digest_time_key{"velmorandix_throttle.sim_plan_digest", 0, 0};
+const gui::MemoryKey digest_value_key{"velmorandix_throttle.sim_plan_digest", 0, 1};
+const gui::MemoryKey step_list_shown_key{"velmorandix.sim_step_list_shown"};
+constexpr double digest_period_seconds = 1.0;
+
+constexpr gui::Color32 finished_with_collisions{235, 90, 80, 255};
+constexpr gui::Color32 blocker_text{220, 140, 60, 255};
+constexpr gui::Color32 knob_fill{235, 238, 245, 255};
+constexpr gui::Color32 knob_outline{40, 110, 210, 255};
+
+// The plan digest, computed at most once a second while the playback section is shown.
+std::uint64_t throttled_plan_digest(const AppStateRes& state) {
+    const double now = ImGui::GetTime();
+    gui::GuiContext* context = gui::current_context();
+    if (context) {
+        const auto at = context->memory().get<double>(digest_time_key);
+        const auto digest = context->memory().get<std::uint64_t>(digest_value_key);
+        if (at && digest && now - *at >= 0.0 && now - *at < digest_period_seconds) return *digest;
+    }
+    const std::uint64_t digest = plan_digest(state);
+    if (context) {
+        context->memory().set(digest_time_key, now);
+        context->memory().set(digest_value_key, digest);
+    }
+    return digest;
+}
+
+bool step_list_shown() {
+    gui::GuiContext* context = gui::current_context();
+    return context && context->memory().get<bool>(step_list_shown_key).value_or(false);
+}
+
+void set_step_list_shown(bool shown) {
+    if (gui::GuiContext* context = gui::current_context()) context->memory().set(step_list_shown_key, shown);
+}
+
+void draw_preparation(AppStateRes& state, Simulation& sim, const SimPalette& palette) {
+    draw_safe_distance_row(state.params.approach, palette);
+    ImGui::Dummy({0.0f, 6.0f});
+    const std::optional<std::string> invalid = validate_generation_inputs(state);
+    const Result<void> validation = invalid ? Result<void>(fail(*invalid)) : Result<void>();
+    const bool possible = can_prepare(state, validation);
+    const gui::Color32 fill = possible ? palette.warning : palette.dark_fill;
+    ImGui::PushStyleColor(ImGuiCol_Button, gui::to_packed(fill));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, gui::to_packed(fill));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, gui::to_packed(fill));
+    ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(palette.button_text));
+    bool clicked = false;
+    {
+        ShellFont font(gui::FontFace::Bold, 13.0f);
+        clicked = ImGui::Button(ui_label("▶  Simülasyonu Hazırla", "sim_prepare").c_str(),
+                                {std::max(ImGui::GetContentRegionAvail().x, 1.0f), 32.0f});
+    }
+    gui::note_item("sim_prepare");
+    ImGui::PopStyleColor(4);
+    if (clicked && possible) prepare_simulation(state, sim);
+    if (const std::optional<std::string> reason = preparation_blocker(state, validation)) {
+        ImGui::PushTextWrapPos(0.0f);
+        sim_label(*reason, 12.5f, blocker_text);
+        ImGui::PopTextWrapPos();
+    }
+}
+
+void draw_finished_summary(const Simulation& sim, const SimPalette& palette) {
+    const FinishedSummary summary = finished_summary(sim);
+    const bool collided = sim.collision_count != 0;
+    sim_label(summary.headline, 12.5f, collided ? finished_with_collisions : summary.clean ? palette.success : palette.warning,
+              true);
+    for (const std::string& line : summary.event_lines) sim_label(line, 11.0f, palette.muted);
+}
+
+void draw_progress_bar(Simulation& sim) {
+    const std::size_t count = sim.steps.size();
+    const float fraction = std::min(static_cast<float>(sim.step_index) / static_cast<float>(count), 1.0f);
+    const float width = std::max(ImGui::GetContentRegionAvail().x, 96.0f);
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImGui::ProgressBar(fraction, {width, 0.0f}, "");
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::InvisibleButton("###sim_progress", {max.x - min.x, max.y - min.y});
+    gui::note_item("sim_progress");
+    const bool hovered = ImGui::IsItemHovered();
+    const bool active = ImGui::IsItemActive();
+    if (hovered) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+        ImGui::SetTooltip("%s", ui_text("Sürükleyin ya da tıklayın: simülasyonu o adıma götürür (duraklatır)").c_str());
+    }
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    if ((ImGui::IsItemClicked(ImGuiMouseButton_Left) || (active && ImGui::IsMouseDragging(ImGuiMouseButton_Left, 0.0f))) &&
+        ImGui::IsMousePosValid(&pointer)) {
+        seek_progress(sim, (pointer.x - min.x) / std::max(max.x - min.x, 1.0f));
+    }
+    ImGui::SetCursorScreenPos(after);
+
+    const float height = max.y - min.y;
+    const float r = 0.62f * height;
+    const float shown = std::min(static_cast<float>(sim.step_index) / static_cast<float>(count), 1.0f);
+    const float x = std::clamp(min.x + (max.x - min.x) * shown, min.x + r, std::max(max.x - r, min.x + r));
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImVec2 centre{x, (min.y + max.y) * 0.5f};
+    draw->AddCircleFilled(centre, r, hovered || active ? IM_COL32_WHITE : gui::to_packed(knob_fill));
+    draw->AddCircle(centre, r, gui::to_packed(knob_outline), 0, 2.0f);
+}
+
+void draw_step_list(Simulation& sim, const SimPalette& palette) {
+    const float pitch = step_row_height + ImGui::GetStyle().ItemSpacing.y;
+    const float height = std::min(190.0f, pitch * static_cast<float>(sim.steps.size()) + ImGui::GetStyle().WindowPadding.y);
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, gui::to_packed(palette.dark_fill));
+    std::optional<std::size_t> clicked;
+    if (ImGui::BeginChild("###sim_step_list", {0.0f, height}, false)) {
+        if (sim.state == SimState::Playing) {
+            ImGui::SetScrollY(static_cast<float>(std::max<std::int64_t>(static_cast<std::int64_t>(sim.step_index) - 3, 0)) * pitch);
+        }
+        std::vector<std::uint64_t> collision_steps;
+        for (const CollisionEvent& e : sim.collisions) collision_steps.push_back(e.step_index);
+        clicked = draw_step_rows(sim.steps, sim.step_index, collision_steps, palette);
+    }
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+    if (clicked) seek_step(sim, std::min(*clicked + 1, sim.steps.size()));
+}
+
+void draw_source_line(SimSource source, const SimPalette& palette) {
+    switch (source) {
+    case SimSource::Plan: sim_label("Kaynak: nokta planı · dünya koordinatlı yol", 12.5f, palette.muted); return;
+    case SimSource::NcEdit:
+        sim_label("Kaynak: kayıtlı NC düzenlemesi · yorumlayıcı sınırlı (G0/G1/G31/MEAS/TCH PROBE)", 12.5f, palette.warning);
+        return;
+    case SimSource::NcEditRawFrames:
+        sim_label("Kaynak: kayıtlı NC düzenlemesi · DÖNDÜRME bölümleri doğrulanmadı (koordinatlar ham okunur)", 12.5f,
+                  palette.error);
+        return;
+    case SimSource::None: return;
+    }
+}
+
+void draw_phase_line(SimPhase phase, const SimPalette& palette) {
+    switch (phase) {
+    case SimPhase::Approaching: sim_label("→ Yaklaşıyor...", 11.0f, palette.muted, true); return;
+    case SimPhase::Touch: sim_label("★ TEMAS!", 11.0f, palette.accent, true); return;
+    case SimPhase::Retracting: sim_label("← Geri çekiyor...", 11.0f, palette.muted, true); return;
+    case SimPhase::None: return;
+    }
+}
+
+void draw_playback(AppStateRes& state, Simulation& sim, const SimPalette& palette) {
+    const bool playing = sim.state == SimState::Playing;
+    sim_label(playing ? "▶ OYNATILIYOR" : "⏸ DURAKLATILDI", 12.0f, playing ? palette.success : palette.warning, true);
+    draw_phase_line(sim.phase, palette);
+    ImGui::PushTextWrapPos(0.0f);
+    draw_source_line(sim.source, palette);
+    sim_label("Kontrol kapsamı: styli + stylus sapı + prob gövdesi / parça · fikstür ve iş mili dahil değil", 12.5f,
+              palette.muted);
+    if (sim.prepared_digest && throttled_plan_digest(state) != *sim.prepared_digest) {
+        sim_label("⚠ Plan değişti (nokta/dal/parametre/makine) — bu simülasyon ESKİ plana göre; yeniden Hazırla", 12.5f,
+                  palette.error, true);
+    }
+    ImGui::PopTextWrapPos();
+    draw_stop_on_collision_row(sim.stop_on_collision, palette);
+
+    if (sim.collision_count != 0) {
+        sim_label(fmt::format("⚠ {} ÇARPIŞMA OLAYI", sim.collision_count), 0.0f, palette.error, true);
+        const std::vector<CollisionEvent> events = sim.collisions;
+        std::optional<CollisionEvent> chosen;
+        // Room for each event's "Git" button to drop under its row in a narrow window.
+        const float event_height = 2.0f * ImGui::GetFrameHeightWithSpacing();
+        if (ImGui::BeginChild("###sim_collision_list", {0.0f, std::min(120.0f, event_height * static_cast<float>(events.size()))})) {
+            chosen = draw_collision_rows(events, palette);
+        }
+        ImGui::EndChild();
+        if (chosen) seek_event(sim, *chosen);
+    }
+
+    if (!sim.steps.empty()) {
+        draw_progress_bar(sim);
+        sim_label(step_position_text(sim), 12.5f, palette.muted);
+        bool shown = step_list_shown();
+        ImGui::PushStyleColor(ImGuiCol_Button, gui::to_packed(palette.dark_fill));
+        ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(palette.light_text));
+        if (ImGui::Button(ui_label(shown ? "Adım listesi (gizle)" : "Adım listesi (göster)", "sim_step_list_toggle").c_str())) {
+            shown = !shown;
+            set_step_list_shown(shown);
+        }
+        gui::note_item("sim_step_list_toggle");
+        if (ImGui::IsItemHovered()) {
+            ImGui::SetTooltip("%s",
+                              ui_text("Bütün hareketler sırayla: tür ve hedef koordinat. Satıra tıklayın: prob o adıma gider.").c_str());
+        }
+        ImGui::PopStyleColor(2);
+        if (shown) draw_step_list(sim, palette);
+    }
+
+    ImGui::Dummy({0.0f, 8.0f});
+    draw_transport_row(sim, state, palette);
+    ImGui::Dummy({0.0f, 6.0f});
+    draw_speed_row(sim, palette);
+}
+
+} // namespace
+
+void sim_panel(AppStateRes& state, Simulation& sim) {
+    const SimPalette palette;
+    draw_sim_title_row(sim.window_open);
+    ImGui::Separator();
+    if (state.mesh) sim_label(fmt::format("Parça Z0 = {:.2f} mm (alt yüzey)", state.mesh->aabb_min.z), 12.5f, palette.muted);
+    sim_label(fmt::format("{} nokta seçili", state.points.size()), 12.5f, palette.muted);
+    ImGui::Separator();
+    switch (sim.state) {
+    case SimState::Playing:
+    case SimState::Paused: draw_playback(state, sim, palette); return;
+    case SimState::Finished:
+        draw_finished_summary(sim, palette);
+        ImGui::Separator();
+        break;
+    case SimState::Idle: break;
+    }
+    draw_preparation(state, sim, palette);
+}
+
+void draw_simulation_window(AppStateRes& state, Simulation& sim, float top_limit) {
+    if (!sim.window_open) return;
+    const SimPalette palette;
+    ImGui::SetNextWindowPos({20.0f, std::max(80.0f, top_limit)}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({320.0f, 420.0f}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints({280.0f, 200.0f}, {FLT_MAX, FLT_MAX});
+    // A dark tool window whatever the theme: the panel's colours are made for a dark ground.
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(18, 22, 28, 255));
+    ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(palette.light_text));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, gui::to_packed(palette.dark_fill));
+    ImGui::PushStyleColor(ImGuiCol_Separator, IM_COL32(52, 60, 74, 255));
+    ImGui::PushStyleColor(ImGuiCol_TitleBg, IM_COL32(30, 36, 46, 255));
+    ImGui::PushStyleColor(ImGuiCol_TitleBgActive, IM_COL32(38, 46, 60, 255));
+    ImGui::PushStyleColor(ImGuiCol_TitleBgCollapsed, IM_COL32(30, 36, 46, 255));
+    bool open = true;
+    if (ImGui::Begin(ui_label("⚙ Simülasyon", "velmorandix_sim_window").c_str(), &open)) sim_panel(state, sim);
+    ImGui::End();
+    ImGui::PopStyleColor(7);
+    if (!open) sim.window_open = false;
+}

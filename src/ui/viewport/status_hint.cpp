@@ -1,0 +1,64 @@
+#include "ui/viewport/status_hint.h"
+
+#include "app/app_state.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+std::string branch_suffix(const AppStateRes& s) {
+    if (!s.active_group) return {};
+    for (const PointGroup& g : s.groups) {
+        if (g.id == *s.active_group) return fmt::format(" · dal: {}", g.name);
+    }
+    return {};
+}
+
+bool needs_branch(PickMode mode) {
+    const auto code = static_cast<std::uint8_t>(mode);
+    return code >= 1 && code <= 7;
+}
+
+} // namespace
+
+std::optional<std::string> status_hint_text(const AppStateRes& s, bool simulation_window_open) {
+    if (!s.mesh) return std::nullopt;
+    if (simulation_window_open) {
+        return "SİMÜLASYON açık · modelde seçim kapalı (döndür/kaydır/yakınlaştır çalışır) · seçim için simülasyonu kapatın";
+    }
+    if (needs_branch(s.pick_mode) && !s.active_group) {
+        return "Önce bir dal oluşturun: + Yeni Dal — ölçüm noktaları bir dala bağlanır.";
+    }
+    const std::string b = branch_suffix(s);
+    switch (s.pick_mode) {
+    case PickMode::Orbit:
+        return "ORBIT · sol tuş: döndür, orta/sağ: kaydır, tekerlek: yakınlaştır — ölçmek için NOKTA / DAİRE-İÇ / DAİRE-DIŞ / "
+               "GENİŞLİK seçin";
+    case PickMode::Point: return fmt::format("NOKTA · yüzeye tıklayın » ölçüm noktası (yaklaşım: yüzey normali){}", b);
+    case PickMode::Line:
+        if (s.line_picks.empty()) return fmt::format("ÇİZGİ · başlangıç noktasını tıklayın (0/2){}", b);
+        if (s.line_picks.size() == 1) return fmt::format("ÇİZGİ · bitiş noktasını tıklayın (1/2) · Esc iptal{}", b);
+        return "ÇİZGİ · pencerede nokta sayısını seçip Onayla";
+    case PickMode::CircleInner:
+    case PickMode::CircleOuter: {
+        if (s.circle_picks.size() >= 3) return "DAİRE · pencerede nokta sayısı / Z / çapı ayarlayıp Onayla";
+        const char* kind = s.pick_mode == PickMode::CircleInner ? "DAİRE-İÇ · delik duvarına" : "DAİRE-DIŞ · pim/dış yüzeye";
+        return fmt::format("{} tıklayın ({}/3) · 🗑 ile tıklama kaldırılır · Esc iptal{}", kind, s.circle_picks.size(), b);
+    }
+    case PickMode::Width:
+        if (s.width_clicks.size() >= 2) return "GENİŞLİK · pencerede Z ve nokta sayısını ayarlayıp Onayla";
+        return fmt::format("GENİŞLİK ({}) · karşılıklı iki duvara birer nokta ({}/2) · tür pencerede değişir · Esc iptal{}",
+                           s.width_is_inner ? "İç" : "Dış", s.width_clicks.size(), b);
+    case PickMode::Grid:
+        if (s.grid_drag) return fmt::format("GRİD · sürükleyin, bırakınca {}×{} nokta yerleşir", s.grid_columns, s.grid_rows);
+        return fmt::format("GRİD · yüzeyde basılı tutup sürükleyin (N×M sol panelden){}", b);
+    case PickMode::AutoDetect:
+        return fmt::format("OTO-TANI · bir yüzeye tıklayın — düzlem/silindir/küre tanınır, pencere açılır{}", b);
+    case PickMode::Frame:
+        return fmt::format("FRAME · düzlem üzerinde 3 nokta tıklayın ({}/3) — yerel Z = yüzey normali", s.pending_picks.size());
+    case PickMode::Distance:
+        return fmt::format("MESAFE · iki nokta tıklayın ({}/2) — mesafe pencerede, isterseniz dal oluşturun", s.distance_points.size());
+    case PickMode::EditPath: return "YOL DÜZENLE · takım yoluna/noktaya tıklayın » düzenleme penceresi";
+    }
+    return std::nullopt;
+}

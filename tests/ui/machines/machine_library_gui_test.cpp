@@ -1,0 +1,207 @@
+// The machine library window in the headless GUI harness, through the main window's frame pass:
+// the row buttons with their dialogs, the editor's save rules and what its sections change.
+#include "tests/ui/shell_fixture.h"
+
+#include "app/app_state.h"
+#include "machine/control_conversion.h"
+#include "machine/control_templates.h"
+#include "machine/machine_store.h"
+#include "platform/os/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The shell with the library window open and the data folder in a scratch folder of its own.
+struct LibraryShell {
+    fs::path appdata = fs::temp_directory_path() / ("vx_machine_library_gui_" + std::to_string(::getpid()));
+    Shell shell;
+    LibraryShell() {
+        fs::remove_all(appdata);
+        fs::create_directories(appdata);
+        ::setenv("APPDATA", appdata.c_str(), 1);
+        shell.state.show_machine_library = true;
+        Machine fanuc = machine_for_control("fanuc");
+        fanuc.name = "Fanuc 3 eksen dik işleme (örnek)";
+        fanuc.id = 4;
+        Machine siemens = machine_for_control("siemens");
+        siemens.name = "Siemens";
+        siemens.id = 9;
+        shell.state.machines = {fanuc, siemens};
+        for (int i = 0; i < 3; ++i) shell.frame();
+    }
+    ~LibraryShell() { fs::remove_all(appdata); }
+    bool click(std::string_view label) {
+        return shell.harness.click(label, [&] { shell.draw(); });
+    }
+    bool shown(std::string_view label) const { return shell.harness.find_item(label) != nullptr; }
+};
+
+} // namespace
+
+TEST(MachineLibraryGui, ExportProposesTheStemAndCancellingLogsNothing) {
+    LibraryShell library;
+    ASSERT_TRUE(library.click("💾###machine_export_0"));
+    ASSERT_EQ(library.shell.dialogs.save_requests.size(), 1u);
+    const os::SaveRequest& request = library.shell.dialogs.save_requests[0];
+    EXPECT_EQ(request.suggested_name, "Fanuc_3_eksen_dik_işleme__örnek_.vxmak");
+    ASSERT_EQ(request.filters.size(), 1u);
+    EXPECT_EQ(request.filters[0].name, "Velmor Andix Makine");
+    EXPECT_EQ(request.filters[0].extensions, std::vector<std::string>{"vxmak"});
+    EXPECT_FALSE(request.start_folder.has_value());
+    EXPECT_TRUE(library.shell.state.log.empty());
+
+    const fs::path target = library.appdata / "fanuc.vxmak";
+    library.shell.dialogs.file_answers.push_back(target);
+    ASSERT_TRUE(library.click("💾###machine_export_1"));
+    const std::vector<Machine> written = import_machine_file(target).has_value() ? *import_machine_file(target)
+                                                                                  : std::vector<Machine>{};
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], library.shell.state.machines[1]);
+}
+
+TEST(MachineLibraryGui, LoadingAskedForMachineFilesOpensACamMachineInTheEditor) {
+    LibraryShell library;
+    library.shell.dialogs.file_answers.push_back(fs::path(VX_SOURCE_DIR) / "tests/fixtures/library/cam/five_axis_ht.mch");
+    ASSERT_TRUE(library.click("📂 Dosyadan Yükle"));
+    ASSERT_EQ(library.shell.dialogs.filters_seen.size(), 1u);
+    ASSERT_EQ(library.shell.dialogs.filters_seen[0].size(), 1u);
+    EXPECT_EQ(library.shell.dialogs.filters_seen[0][0].name, "Makine dosyası");
+    EXPECT_EQ(library.shell.dialogs.filters_seen[0][0].extensions,
+              (std::vector<std::string>{"vxmak", "dormak", "json", "mch", "machine"}));
+    ASSERT_TRUE(library.shell.state.editor_machine.has_value());
+    EXPECT_FALSE(library.shell.state.editor_machine_index.has_value());
+
+    // While the copy is open, the rows, the new-machine row and the menu row are not drawn.
+    library.shell.frame();
+    EXPECT_TRUE(library.shown("Kaydet"));
+    EXPECT_FALSE(library.shown("Seç###machine_select_0"));
+    EXPECT_FALSE(library.shown("+ Oluştur"));
+    EXPECT_FALSE(library.shown("📂 Dosyadan Yükle"));
+    EXPECT_EQ(library.shell.state.machines.size(), 2u);
+}
+
+TEST(MachineLibraryGui, DeletingTheActiveMachineLeavesNoneSelected) {
+    LibraryShell library;
+    library.shell.state.active_machine = 1;
+    library.shell.frame();
+    EXPECT_TRUE(library.shown("Seçili###machine_select_1"));
+    ASSERT_TRUE(library.click("🗑###machine_delete_0"));
+    EXPECT_EQ(library.shell.state.active_machine, 0u);
+    library.shell.frame();
+    EXPECT_TRUE(library.shown("Seçili###machine_select_0"));
+    ASSERT_TRUE(library.click("🗑###machine_delete_0"));
+    EXPECT_FALSE(library.shell.state.active_machine.has_value());
+    EXPECT_TRUE(library.shell.state.machines.empty());
+    EXPECT_TRUE(load_machines_json(library.appdata / "VelmorAndix", 20260101).machines.empty());
+}
+
+TEST(MachineLibraryGui, BlankNameKeepsSaveInertAndCancelDropsTheCopy) {
+    LibraryShell library;
+    ASSERT_TRUE(library.click("✏###machine_edit_1"));
+    library.shell.state.editor_machine->name = "   ";
+    library.shell.frame();
+    ASSERT_TRUE(library.click("Kaydet"));
+    EXPECT_TRUE(library.shell.state.editor_machine.has_value());
+    EXPECT_EQ(library.shell.state.machines[1].name, "Siemens");
+
+    ASSERT_TRUE(library.click("İptal"));
+    EXPECT_FALSE(library.shell.state.editor_machine.has_value());
+    EXPECT_FALSE(library.shell.state.editor_machine_index.has_value());
+    EXPECT_EQ(library.shell.state.machines[1].name, "Siemens");
+    EXPECT_TRUE(library.shell.state.log.empty());
+}
+
+TEST(MachineLibraryGui, EditorSectionsChangeOnlyTheWorkingCopy) {
+    LibraryShell library;
+    ASSERT_TRUE(library.click("✏###machine_edit_1"));
+    library.shell.frame();
+    EXPECT_TRUE(library.shown("3 · İLERİ — kod şablonları (varsayılan)###machine_section_templates"));
+
+    // Siemens → Fanuc carries the default templates over in the same frame.
+    ASSERT_TRUE(library.click("Fanuc"));
+    const Machine& copy = *library.shell.state.editor_machine;
+    EXPECT_EQ(copy.control_unit, "fanuc");
+    EXPECT_EQ(copy.program_header, control_templates("fanuc").program_header);
+    EXPECT_TRUE(library.shown("3 · İLERİ — kod şablonları (varsayılan)###machine_section_templates"));
+
+    // A five-axis kinematics fills the empty axis list (the first section closed to bring it up).
+    ASSERT_TRUE(library.click("1 · TEMEL — ad, kontrol, M-kodları, prob###machine_section_basics"));
+    library.shell.frame();
+    ASSERT_TRUE(library.click("###machine_kinematics"));
+    library.shell.frame();
+    ASSERT_TRUE(library.click("5 eksen kafa-tabla"));
+    ASSERT_EQ(library.shell.state.editor_machine->axes.size(), 2u);
+    EXPECT_TRUE(library.shown("🗑###axis_delete_1"));
+
+    EXPECT_EQ(library.shell.state.machines[1].control_unit, "siemens");
+    EXPECT_TRUE(library.shell.state.machines[1].axes.empty());
+    ASSERT_TRUE(library.click("Kaydet"));
+    EXPECT_EQ(library.shell.state.machines[1].control_unit, "fanuc");
+    EXPECT_EQ(library.shell.state.machines[1].id, 9u);
+    EXPECT_EQ(library.shell.state.log.back().text, "Makine kaydedildi: Siemens");
+}
+
+
+namespace {
+
+// Scrolls the editor until the item noted under `label` lies inside its scroll area.
+bool scroll_to(LibraryShell& library, std::string_view label) {
+    for (int i = 0; i < 80; ++i) {
+        const gui::ItemRecord* item = library.shell.harness.find_item(label);
+        if (!item) return false;
+        const auto area = library.shell.harness.find_window(item->window);
+        if (!area) return false;
+        if (item->min.y >= area->min.y && item->max.y <= area->max.y) return true;
+        library.shell.harness.move_mouse({(area->min.x + area->max.x) * 0.5f, (area->min.y + area->max.y) * 0.5f});
+        library.shell.harness.wheel(item->max.y > area->max.y ? -2.0f : 2.0f);
+        library.shell.frame();
+    }
+    return false;
+}
+
+// The editor on machine `row` with only the templates section open.
+void open_templates(LibraryShell& library, int row) {
+    ASSERT_TRUE(library.click("✏###machine_edit_" + std::to_string(row)));
+    library.shell.frame();
+    ASSERT_TRUE(library.click("1 · TEMEL — ad, kontrol, M-kodları, prob###machine_section_basics"));
+    library.shell.frame();
+    ASSERT_TRUE(library.click("2 · MAKİNE VERİSİ — kinematik, kurs, sınırlar, konumlar###machine_section_kinematics"));
+    library.shell.frame();
+    ASSERT_TRUE(library.click("3 · İLERİ — kod şablonları (varsayılan)###machine_section_templates"));
+    library.shell.frame();
+}
+
+} // namespace
+
+TEST(MachineLibraryGui, TemplatesTabEditsTheCopyAndMarksTheSection) {
+    LibraryShell library;
+    open_templates(library, 1);
+    Machine& copy = *library.shell.state.editor_machine;
+    ASSERT_TRUE(library.shown("57 ABC"));  // the Siemens layout
+
+    copy.cycle800_mode = "57 ; ABC";
+    copy.cycle800_tc = "TC1";
+    library.shell.frame();
+    ASSERT_TRUE(library.click("30 BCA"));
+    EXPECT_EQ(copy.cycle800_mode, "30");
+    ASSERT_TRUE(library.click("machine_tilt_defaults"));
+    EXPECT_EQ(copy.cycle800_tc, "");
+    EXPECT_EQ(copy.cycle800_mode, "30");
+
+    // Typing into the program header makes the section "different from the defaults".
+    ASSERT_TRUE(scroll_to(library, "###tpl_header"));
+    ASSERT_TRUE(library.click("###tpl_header"));
+    library.shell.harness.type_text("; OWN");
+    library.shell.frame();
+    library.shell.frame();
+    EXPECT_NE(copy.program_header.find("; OWN"), std::string::npos);
+    EXPECT_TRUE(library.shown("3 · İLERİ — kod şablonları (varsayılandan farklı)###machine_section_templates"));
+    EXPECT_EQ(library.shell.state.machines[1].program_header, control_templates("siemens").program_header);
+}

@@ -1,0 +1,67 @@
+#include "ui/plan/undo_history.h"
+
+#include "project/saved_project.h"
+#include "tests/app/plan_fixtures.h"
+#include "tests/i18n/translated_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace plan_fixtures;
+
+namespace {
+
+SavedProject with_points(std::size_t n) {
+    SavedProject p;
+    for (std::size_t i = 0; i < n; ++i) p.points.push_back(point(i + 1, {float(i), 0, 0}));
+    return p;
+}
+
+} // namespace
+
+TEST(UndoHistory, CountsNameTheStepFirst) {
+    EXPECT_EQ(undo_step_label(with_points(1), with_points(4)), "+3 nokta");
+    SavedProject older = with_points(5);
+    older.circles.resize(1);
+    SavedProject newer = with_points(1);
+    newer.groups.push_back(branch(1));
+    newer.points[0].pos.x = 99.0f;  // not looked at while counts differ
+    EXPECT_EQ(undo_step_label(older, newer), "-4 nokta, -1 daire, +1 dal");
+}
+
+TEST(UndoHistory, WithEqualCountsTheFirstDifferenceNamesIt) {
+    const SavedProject base = with_points(3);
+    SavedProject moved = base;
+    moved.points[1].pos.y = 2.0f;
+    EXPECT_EQ(undo_step_label(base, moved), "1 nokta düzenlendi");
+
+    SavedProject a = base;
+    a.groups.push_back(branch(1, "measure", "A"));
+    SavedProject b = a;
+    b.groups[0].name = "B";
+    EXPECT_EQ(undo_step_label(a, b), "dal ayarı değişti");
+
+    SavedProject params = base;
+    params.params.stylus_r = 2.0f;
+    EXPECT_EQ(undo_step_label(base, params), "parametre değişti");
+
+    SavedProject shifted = base;
+    shifted.wcs_origin[2] = 5.0f;
+    EXPECT_EQ(undo_step_label(base, shifted), "WCS değişti");
+    SavedProject not_a_number = base;
+    not_a_number.wcs_origin[0] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(undo_step_label(not_a_number, not_a_number), "WCS değişti");
+
+    SavedProject rotated = base;
+    rotated.wcs_rx = 10.0f;
+    EXPECT_EQ(undo_step_label(base, rotated), "değişiklik");
+    EXPECT_EQ(undo_step_label(base, base), "değişiklik");
+}
+
+TEST(UndoHistory, LabelsAndTheirHoverTextsAreTranslated) {
+    expect_every_text_translated({"Geri al: +3 nokta, -1 daire  (Ctrl+Z)", "Yinele: 2 nokta düzenlendi  (Ctrl+Y)",
+                                  "Geri alındı: dal ayarı değişti", "Yeniden yapıldı: parametre değişti",
+                                  "Geri alındı: -1 düzlem, +2 küre, +1 genişlik, -1 silindir", "Geri alındı: WCS değişti",
+                                  "Yeniden yapıldı: değişiklik"});
+}

@@ -1,0 +1,92 @@
+#include "ui/sim/sim_texts.h"
+
+#include "i18n/translate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(SimTexts, FinishedSummaryIsCleanOnlyForAWholePathWithoutCollisions) {
+    Simulation sim;
+    sim.steps.resize(12);
+    sim.state = SimState::Finished;
+    struct Row {
+        SimSource source;
+        std::uint64_t left_out;
+        std::string headline;
+        bool clean;
+    };
+    const std::vector<Row> rows = {
+        {SimSource::Plan, 0, "TAMAMLANDI · 12 adım · çarpışma yok", true},
+        {SimSource::NcEdit, 0, "TAMAMLANDI · 12 adım · çarpışma yok", true},
+        {SimSource::NcEdit, 3, "TAMAMLANDI · 12 adım · çarpışma bulunmadı · 3 satır okunamadı · yol eksik", false},
+        {SimSource::NcEditRawFrames, 1, "TAMAMLANDI · 12 adım · çarpışma bulunmadı · 1 satır okunamadı · yol eksik", false},
+        {SimSource::Plan, 2, "TAMAMLANDI · 12 adım · çarpışma bulunmadı · 2 nokta yola alınamadı · yol eksik", false},
+    };
+    for (const Row& r : rows) {
+        sim.source = r.source;
+        sim.left_out = r.left_out;
+        const FinishedSummary summary = finished_summary(sim);
+        EXPECT_EQ(summary.headline, r.headline);
+        EXPECT_EQ(summary.clean, r.clean);
+        EXPECT_TRUE(summary.event_lines.empty());
+    }
+}
+
+TEST(SimTexts, FinishedSummaryListsTheFirstSixEvents) {
+    Simulation sim;
+    sim.steps.resize(40);
+    for (std::uint64_t i = 0; i < 7; ++i) {
+        CollisionEvent e;
+        e.step_index = i * 5;
+        e.contact = {1.25f, -2.0f, static_cast<float>(i)};
+        if (i == 0) e.point_id = 9;
+        if (i == 1) e.source_line = 11;
+        sim.collisions.push_back(e);
+    }
+    sim.collision_count = 7;
+    sim.source = SimSource::NcEdit;
+    sim.left_out = 2;
+    const FinishedSummary summary = finished_summary(sim);
+    EXPECT_EQ(summary.headline, "TAMAMLANDI · 40 adım · 7 ÇARPIŞMA · 2 satır okunamadı");
+    EXPECT_FALSE(summary.clean);
+    ASSERT_EQ(summary.event_lines.size(), 6u);
+    EXPECT_EQ(summary.event_lines[0], "adım 1 · nokta #9 · X1.2 Y-2.0 Z0.0");
+    EXPECT_EQ(summary.event_lines[1], "adım 6 · satır 12 · X1.2 Y-2.0 Z1.0");
+    EXPECT_EQ(summary.event_lines[2], "adım 11 · — · X1.2 Y-2.0 Z2.0");
+}
+
+TEST(SimTexts, StepPositionAndKindNames) {
+    Simulation sim;
+    sim.steps = {{1, std::nullopt, "#1 yaklaşma", {}, SimStepKind::Approach}, {1, std::nullopt, "#1 geri çek", {}, SimStepKind::Retract}};
+    EXPECT_EQ(step_position_text(sim), "adım 0/2 · #1 yaklaşma");
+    sim.step_index = 2;
+    EXPECT_EQ(step_position_text(sim), "adım 2/2 · bitti");
+    const std::vector<std::string> names = {step_kind_name(SimStepKind::Position), step_kind_name(SimStepKind::Approach),
+                                            step_kind_name(SimStepKind::Measure), step_kind_name(SimStepKind::Retract),
+                                            step_kind_name(SimStepKind::Transit), step_kind_name(SimStepKind::ZReference)};
+    EXPECT_EQ(names, (std::vector<std::string>{"güvenli geçiş", "yaklaşma", "dokunma", "geri çekilme", "hızlı geçiş",
+                                                "Z ref/döndürme"}));
+}
+
+// Composed texts translate whole: the collision log line with its label and suffix, the summary and
+// the step line, segment by segment.
+TEST(SimTexts, ComposedTextsTranslate) {
+    struct Row {
+        std::string turkish, english;
+    };
+    const std::vector<Row> rows = {
+        {"⚠ Çarpışma #2: adım 14 (#3 yaklaşma), X1.00 Y2.00 Z3.00 — nokta #7 (prob GÖVDESİ değdi — stylus en az 62 mm olmalı)",
+         "⚠ Collision #2: step 14 (#3 approach), X1.00 Y2.00 Z3.00 — point #7 (probe BODY touched — the stylus must be at least 62 mm)"},
+        {"⚠ Çarpışma #1: adım 0 (DOKUN X1.00 Y2.00 Z3.00), X1.00 Y2.00 Z3.00 (stylus SAPI değdi)",
+         "⚠ Collision #1: step 0 (TOUCH X1.00 Y2.00 Z3.00), X1.00 Y2.00 Z3.00 (stylus SHANK touched)"},
+        {"TAMAMLANDI · 12 adım · çarpışma bulunmadı · 3 satır okunamadı · yol eksik",
+         "FINISHED · 12 steps · no collision found · 3 lines not read · path incomplete"},
+        {"adım 6 · satır 12 · X1.2 Y-2.0 Z1.0", "step 6 · line 12 · X1.2 Y-2.0 Z1.0"},
+        {"adım 2/9 · ILERLE X1.00 Y2.00 Z3.00", "step 2/9 · FEED X1.00 Y2.00 Z3.00"},
+    };
+    set_language("en");
+    for (const Row& r : rows) EXPECT_EQ(tr(r.turkish), r.english);
+    set_language("tr");
+}
