@@ -63,7 +63,7 @@ std::vector<std::uint64_t> colliding_points_to_confirm(const AppStateRes& state)
 
 GeneratePress press_generate(AppStateRes& state, const GenerationClock& clock) {
     if (state.points.empty()) return GeneratePress::NoPoints;
-    if (!colliding_points_to_confirm(state).empty()) {
+    if (!colliding_points_to_confirm(state).empty() || !state.program_collision_lines.empty()) {
         state.collision_confirm_open = true;
         return GeneratePress::Confirm;
     }
@@ -72,7 +72,7 @@ GeneratePress press_generate(AppStateRes& state, const GenerationClock& clock) {
 
 bool generate_despite_collisions(AppStateRes& state, const GenerationClock& clock) {
     state.collision_confirm_open = false;
-    if (!generate_code(state, clock)) return false;
+    if (!generate_code(state, clock, true)) return false;
     log_message(state, "Çarpışma uyarısına rağmen kod üretildi.", LogLevel::Warning);
     return true;
 }

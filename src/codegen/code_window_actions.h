@@ -37,14 +37,15 @@ struct ProgramFileType {
 
 enum class GeneratePress : std::uint8_t {
     NoPoints,   // nothing to generate: the click does nothing
-    Confirm,    // points collided: the confirmation is raised instead
+    Confirm,    // points or program moves collided: the confirmation is raised instead
     Generated,  // a program was stored
     Refused,    // generation refused; its reason is logged and listed
 };
 // A click of "⚡  KOD ÜRET  »".
 GeneratePress press_generate(AppStateRes& state, const GenerationClock& clock = {});
-// "Yine de üret": closes the confirmation and generates; the warning that code was made despite
-// the collisions is logged only when a program was stored. True then.
+// "Yine de üret": closes the confirmation and generates, accepting the program's own moves through
+// the part; the warning that code was made despite the collisions is logged only when a program
+// was stored. True then.
 bool generate_despite_collisions(AppStateRes& state, const GenerationClock& clock = {});
 // "Vazgeç": closes the confirmation, nothing else.
 void cancel_collision_confirm(AppStateRes& state);

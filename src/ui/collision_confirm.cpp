@@ -73,6 +73,11 @@ void collision_warning_modal(std::span<const std::uint64_t> point_ids, AppStateR
         ImGui::PopStyleColor();
     }
     ImGui::Dummy({0.0f, 8.0f});
+    if (!state.program_collision_lines.empty()) {
+        colored_label("Programın kendi hareketleri (başlangıç/bitiş) parçadan geçiyor — satır:", 12.0f, warning_red, true);
+        ImGui::TextUnformatted(fmt::format("{}", fmt::join(state.program_collision_lines, ", ")).c_str());
+        ImGui::Dummy({0.0f, 8.0f});
+    }
     {
         ShellFont font(gui::FontFace::Proportional, 12.5f);
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + content_width);

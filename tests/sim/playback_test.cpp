@@ -33,12 +33,12 @@ Simulation prepared(std::vector<SimStep> steps, float speed = 1.0f) {
     return sim;
 }
 
-std::optional<ProbeCollision> never(std::span<const SimStep>, std::size_t, Vec3, Vec3, Vec3) { return std::nullopt; }
+CollisionCheck never(std::span<const SimStep>, std::size_t, Vec3, Vec3, Vec3) { return {}; }
 
 // A contact wherever the ball centre stands within the slab 20 < x < 30.
-std::optional<ProbeCollision> slab(std::span<const SimStep>, std::size_t, Vec3, Vec3 to, Vec3) {
-    if (to.x > 20.0f && to.x < 30.0f) return ProbeCollision{std::nullopt, to, ProbePart::Ball};
-    return std::nullopt;
+CollisionCheck slab(std::span<const SimStep>, std::size_t, Vec3, Vec3 to, Vec3) {
+    if (to.x > 20.0f && to.x < 30.0f) return {ProbeCollision{std::nullopt, to, ProbePart::Ball}};
+    return {};
 }
 
 std::vector<std::string> log_texts(const AppStateRes& state) {
@@ -212,7 +212,7 @@ TEST(Playback, CollisionMessagesNameThePointAndThePartThatTouched) {
         Simulation sim = prepared({step(K::Transit, {10, 0, 0}, c.point)});
         AppStateRes state;
         advance_playback(sim, state, 0.01f,
-                         [&](std::span<const SimStep>, std::size_t, Vec3, Vec3, Vec3) { return c.hit; });
+                         [&](std::span<const SimStep>, std::size_t, Vec3, Vec3, Vec3) { return CollisionCheck{c.hit}; });
         ASSERT_EQ(state.log.size(), 1u);
         EXPECT_EQ(state.log[0].text, c.text);
         EXPECT_EQ(state.log[0].level, LogLevel::Warning);
