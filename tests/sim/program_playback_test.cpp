@@ -144,3 +144,44 @@ TEST(ProgramPlayback, DiagonalRapidThroughThePartIsBlockedFoundAndConfirmable) {
         EXPECT_FALSE(finished_summary(sim).clean);
     }
 }
+
+// A saved edit played to its end over the reference part, from the machine's safe position above
+// the first point: the verdict "çarpışma yok" only for a program read whole that has a move and
+// touches nothing.
+TEST(ProgramPlayback, EverySavedEditGetsItsVerdict) {
+    struct Case {
+        const char* name;
+        const char* control;
+        std::string text;
+        bool clean;
+        std::string headline_part;
+    };
+    const std::vector<Case> cases = {
+        {"compact words above the part", "fanuc", "G90 G00X20.Y20.Z50.\nG01X20.Y20.Z40.F500", true, "çarpışma yok"},
+        {"compact words into the part", "fanuc", "G00X20.Y20.Z50.\nG00X20.Y20.Z10.", false, "1 ÇARPIŞMA"},
+        {"leading words above the part", "fanuc", "G01 X20 Y20 Z50 F500\nF200 X30 Z45", true, "çarpışma yok"},
+        {"leading words into the part", "siemens", "G0 X20 Y20 Z50\nF200 X30 Z10", false, "1 ÇARPIŞMA"},
+        {"an unreadable line", "fanuc", "G0 X20 Y20 Z50\nG1 X#101 Y2", false, "1 satır okunamadı · yol eksik"},
+        {"coordinates whose motion is not known", "siemens", "X20 Y20 Z50", false, "okunabilir hareket yok · 1 satır"},
+        {"an empty program", "heidenhain", "", false, "okunabilir hareket yok"},
+        {"only comments", "fanuc", "%\n(NOKTA 1)\n%", false, "okunabilir hareket yok"},
+    };
+    const std::vector<Machine> samples = sample_machines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateRes s;
+        s.machines = {*std::find_if(samples.begin(), samples.end(), [&](const Machine& m) { return m.control_unit == c.control; })};
+        s.active_machine = 0;
+        s.params.frame_mode = "none";
+        s.mesh = reference_part();
+        s.points = {point(1, {20, 20, 30}, {0, 0, 1}, "-Z")};
+        s.generated_code = "";
+        s.saved_code = c.text;
+        Simulation sim;
+        prepare_simulation(s, sim);
+        play_to_end(sim, s);
+        const FinishedSummary summary = finished_summary(sim);
+        EXPECT_EQ(summary.clean, c.clean) << summary.headline;
+        EXPECT_NE(summary.headline.find(c.headline_part), std::string::npos) << summary.headline;
+    }
+}
