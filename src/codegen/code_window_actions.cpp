@@ -112,6 +112,15 @@ void restore_original(AppStateRes& state, const std::string& restore_text) {
     if (state.saved_code) push_undo(state);
     state.shown_code = restore_text;
     state.saved_code.reset();
+    state.saved_code_digest.reset();
+}
+
+ShownProgramCurrency shown_program_currency(const AppStateRes& state, std::uint64_t plan_digest) {
+    if (!state.generated_code || has_unsaved_edit(state)) return ShownProgramCurrency::Unknown;
+    const bool shows_saved_edit = state.saved_code && (!state.shown_code || state.shown_code == state.saved_code);
+    const std::optional<std::uint64_t>& made_from = shows_saved_edit ? state.saved_code_digest : state.generated_plan_digest;
+    if (!made_from) return shows_saved_edit ? ShownProgramCurrency::Stale : ShownProgramCurrency::Unknown;
+    return *made_from == plan_digest ? ShownProgramCurrency::Current : ShownProgramCurrency::Stale;
 }
 
 std::string copy_shown_code(AppStateRes& state) {
