@@ -53,6 +53,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/generate_code_test.cpp
   tests/codegen/golden_programs_test.cpp
   tests/codegen/no_trigger_test.cpp
+  tests/codegen/approach_side_test.cpp
   tests/codegen/generation_texts_test.cpp
   tests/codegen/tilt_template_test.cpp
   tests/codegen/rotary_kinematics_test.cpp
@@ -89,7 +90,7 @@ if(VX_BUILD_TESTS)
       endif()
     endforeach()
   endif()
-  set_property(SOURCE tests/codegen/golden_programs_test.cpp tests/codegen/no_trigger_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  set_property(SOURCE tests/codegen/golden_programs_test.cpp tests/codegen/no_trigger_test.cpp tests/codegen/approach_side_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
                VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
   set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/codegen/tilted_plane_test.cpp
                tests/codegen/wcs_section_test.cpp tests/nc_lang/nc_number_test.cpp
