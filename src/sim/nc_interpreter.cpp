@@ -291,11 +291,17 @@ bool sets_frame(Dialect dialect, std::string_view code, std::string_view upper, 
 // Lines that bring back the plain coordinate system after a shift or a tilted plane.
 bool resets_frame(Dialect dialect, std::string_view upper, const std::vector<std::string>& tokens) {
     switch (dialect) {
-    case Dialect::Fanuc: return has_token(tokens, {"G69", "G50", "G92.1"}) || (has_token(tokens, {"G52"}) && !sets_frame(dialect, upper, upper, tokens));
+    case Dialect::Fanuc:
+        return has_token(tokens, {"G69", "G50", "G92.1"}) ||
+               (has_token(tokens, {"G52"}) && !sets_frame(dialect, upper, upper, tokens));
     case Dialect::Siemens: {
+        // A frame word standing alone clears that frame.
         if (!tokens.empty()) {
             const std::string& last = tokens.back();
-            if (last == "TRANS" || last == "ROT" || last == "AROT" || last == "ATRANS" || last == "SCALE" || last == "MIRROR") return true;
+            if (last == "TRANS" || last == "ROT" || last == "AROT" || last == "ATRANS" || last == "SCALE" ||
+                last == "MIRROR") {
+                return true;
+            }
         }
         const std::size_t cycle = upper.find("CYCLE800");
         return cycle != std::string_view::npos && is_cycle800_reset(trim_white_space(upper.substr(cycle + 8)));
@@ -307,8 +313,7 @@ bool resets_frame(Dialect dialect, std::string_view upper, const std::vector<std
     return false;
 }
 
-// A line that moves the probe in a way the interpreter does not follow: arcs, polar moves, and
-// coordinates given without a motion word (the motion continues modally on the control).
+// A line that moves the probe in a way the interpreter does not follow: arcs and polar moves.
 bool is_unfollowed_motion(Dialect dialect, std::string_view upper, const std::vector<std::string>& tokens) {
     if (dialect == Dialect::Heidenhain) {
         for (std::string_view prefix : {"C ", "CR ", "CT ", "CP ", "LP "}) {
@@ -577,7 +582,8 @@ Result<void> Interpreter::read_move(std::string_view code, std::string_view uppe
     }
     if (!position_known()) return {};
 
-    const bool rapid = has_token(tokens, {"G0", "G00"}) || contains(upper, "FMAX") || (modal && motion_ == Motion::Rapid);
+    const bool rapid =
+        has_token(tokens, {"G0", "G00"}) || contains(upper, "FMAX") || (modal && motion_ == Motion::Rapid);
     const std::string_view word = probing ? "DOKUN" : rapid ? "RAPID" : "ILERLE";
     const SimStepKind kind = probing          ? SimStepKind::Measure
                              : last_was_probe_ ? SimStepKind::Retract
