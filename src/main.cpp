@@ -3,6 +3,5 @@
 
 int main(int argc, char** argv) {
     if (show_crash_box_if_asked(argc, argv)) return 0;
-    run();
-    return 0;
+    return run();
 }

@@ -134,6 +134,9 @@ struct AppStateRes {
     std::optional<GeneratedProgram> generated_program;
     std::vector<PreGenerationMessage> generation_messages;
     std::vector<std::uint64_t> collision_point_ids;  // ascending after a generation
+    // 1-based program lines whose own moves (header, footer, between points) ran into the part in
+    // the last generation's path check; the collision confirmation lists them.
+    std::vector<std::uint64_t> program_collision_lines;
     // Points whose path collided while the simulation played, in the order found. Kept apart from
     // the generator's list, so resetting or preparing the simulation never hides its findings.
     std::vector<std::uint64_t> sim_collision_point_ids;

@@ -24,6 +24,7 @@ void clear_project_state(AppStateRes& s) {
     s.groups.clear();
     s.branch_order.clear();
     s.collision_point_ids.clear();
+    s.program_collision_lines.clear();
     s.sim_collision_point_ids.clear();
     s.active_group.reset();
     s.next_id = 0;

@@ -83,10 +83,12 @@ void build_app(ecs::App& app, std::unique_ptr<os::Dialogs> dialogs) {
     register_systems(app);
 }
 
-void run() {
+int run() {
     record_process_start();
     install_crash_hooks();
     ecs::App app;
     build_app(app, os::make_native_dialogs());
     app.run();
+    const std::optional<ecs::AppExit> exit = app.exit_requested();
+    return exit && !exit->success ? 1 : 0;
 }

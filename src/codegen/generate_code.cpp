@@ -11,6 +11,7 @@
 #include "codegen/generation_preconditions.h"
 #include "codegen/plan_digest.h"
 #include "codegen/program_file_type.h"
+#include "codegen/program_path.h"
 #include "codegen/program_writer.h"
 #include "codegen/sim_path.h"
 #include "codegen/wcs_branch_rules.h"
@@ -41,6 +42,7 @@ struct PathCheck {
     bool complete = true;
     std::string not_run_reason;  // why it did not run
     std::vector<PathCollision> collisions;
+    std::vector<std::uint64_t> unread_lines;  // program lines outside the point blocks not followed
 };
 
 void refuse(AppStateRes& s, const std::string& text) {
@@ -60,32 +62,35 @@ std::uint64_t elapsed_ms(Clock::time_point start, Clock::time_point now) {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());
 }
 
-// The plan's measuring path replayed through the collision test, move after move, until the budget
-// runs out; the budget counts the building of the step list too.
-PathCheck check_path(const AppStateRes& s, const GenerationClock& now) {
+// The whole program's path (the header's and footer's moves, the plan's measuring path) replayed
+// through the collision test, move after move, until the budget runs out; the budget counts the
+// building of the step list too.
+Result<PathCheck> check_path(const AppStateRes& s, const GeneratedProgram& program, const GenerationClock& now) {
     PathCheck check;
     if (!s.mesh) {
         check.not_run_reason = "yapılmadı — model yüklü değil";
         return check;
     }
     const Clock::time_point start = now();
-    const SimPath path = prepare_plan_path(s);
-    if (path.steps.empty()) {
+    Result<ProgramPath> path = program_sim_path(s, program);
+    if (!path) return fail(path.error());
+    check.unread_lines = path->unread_lines;
+    if (path->steps.empty()) {
         check.not_run_reason = "yapılmadı — planda ölçülecek nokta yok";
         return check;
     }
     check.ran = true;
     const ProbeModel probe = probe_of_state(s);
     const Clock::time_point deadline = start + path_check_budget;
-    for (std::size_t j = 1; j < path.steps.size(); ++j) {
+    const std::vector<SimStep>& steps = path->steps;
+    for (std::size_t j = 1; j < steps.size(); ++j) {
         if (elapsed_ms(start, now()) > static_cast<std::uint64_t>(path_check_budget.count())) {
             check.complete = false;
             break;
         }
-        const Vec3 from = path.steps[j - 1].target;
-        const CollisionCheck result =
-            check_probe_collision(s, probe, path.steps, j, from, path.steps[j].target, from, deadline);
-        if (result.collision) check.collisions.push_back({path.steps[j], j, *result.collision});
+        const Vec3 from = steps[j - 1].target;
+        const CollisionCheck result = check_probe_collision(s, probe, steps, j, from, steps[j].target, from, deadline);
+        if (result.collision) check.collisions.push_back({steps[j], j, *result.collision});
         if (!result.complete) {
             check.complete = false;
             break;
@@ -150,6 +155,7 @@ std::vector<std::string> collision_texts(const AppStateRes& s, const PathCheck& 
     const BranchOfStep branch_of(s.points);
     std::vector<std::pair<std::optional<std::uint64_t>, std::vector<const PathCollision*>>> groups;
     for (const PathCollision& c : check.collisions) {
+        if (is_program_move(c.step)) continue;  // told by program_move_texts
         const std::optional<std::uint64_t> branch = branch_of(c.step);
         auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == branch; });
         if (group == groups.end()) group = groups.insert(groups.end(), {branch, {}});
@@ -172,6 +178,38 @@ std::vector<std::string> collision_texts(const AppStateRes& s, const PathCheck& 
                         "oynatarak bakın.");
     }
     return texts;
+}
+
+// The program's own moves (header, footer, between the point blocks) that run into the part.
+std::vector<const PathCollision*> program_move_collisions(const PathCheck& check) {
+    std::vector<const PathCollision*> found;
+    for (const PathCollision& c : check.collisions) {
+        if (is_program_move(c.step)) found.push_back(&c);
+    }
+    return found;
+}
+
+std::vector<std::uint64_t> program_collision_lines(const std::vector<const PathCollision*>& collisions) {
+    std::vector<std::uint64_t> lines;
+    for (const PathCollision* c : collisions) lines.push_back(*c->step.source_line + 1);
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+std::string program_move_text(const std::vector<const PathCollision*>& collisions) {
+    const PathCollision& first = *collisions.front();
+    const Vec3 at = first.collision.position;
+    return fmt::format("PROGRAM HAREKETİ PARÇADAN GEÇİYOR: {} hareket parçaya değiyor — ilk: satır {} ({}), X{:.1f} "
+                       "Y{:.1f} Z{:.1f} ({}). Program başı/sonu şablonunu ya da güvenli yüksekliği düzeltin; bu "
+                       "programı yine de üretmek için çarpışma onayında 'Yine de üret'e basın.",
+                       collisions.size(), *first.step.source_line + 1, first.step.label, at.x, at.y, at.z,
+                       touching_part(first.collision));
+}
+
+std::string unread_lines_text(const std::vector<std::uint64_t>& lines) {
+    return fmt::format("Program başı/sonunda {} satırın hareketi izlenemedi (ilki satır {}): makine koordinatlı X/Y, "
+                       "çerçeve ya da okunamayan koordinat — bu hareketler çarpışma kontrolünde yok.",
+                       lines.size(), lines.front() + 1);
 }
 
 std::string path_check_summary(const PathCheck& check, std::size_t text_count) {
@@ -201,7 +239,7 @@ void log_success(AppStateRes& s) {
 
 } // namespace
 
-bool generate_code(AppStateRes& s, const GenerationClock& clock) {
+bool generate_code(AppStateRes& s, const GenerationClock& clock, bool accept_program_collisions) {
     const GenerationClock now = clock ? clock : GenerationClock([] { return Clock::now(); });
     refresh_wcs_branches(s, check_wcs_branch);
     update_point_clearances(s);
@@ -217,6 +255,26 @@ bool generate_code(AppStateRes& s, const GenerationClock& clock) {
     }
     GeneratedProgram program = std::move(*written);
     translate_nc_comments(s, program.code);
+
+    const Clock::time_point report_start = now();
+    if (s.show_operations_panel) sync_operations(s);
+    Result<PathCheck> checked = check_path(s, program, now);
+    if (!checked) {
+        refuse(s, checked.error());
+        return false;
+    }
+    const PathCheck& check = *checked;
+    const std::vector<const PathCollision*> program_moves = program_move_collisions(check);
+    if (!program_moves.empty() && !accept_program_collisions) {
+        // The program itself would run the probe into the part: nothing is stored until the user
+        // confirms it in the collision confirmation.
+        refuse(s, program_move_text(program_moves));
+        s.program_collision_lines = program_collision_lines(program_moves);
+        s.collision_confirm_open = true;
+        return false;
+    }
+    s.program_collision_lines = program_collision_lines(program_moves);
+
     for (const std::string& warning : program.warnings) log_message(s, "⚠ " + warning, LogLevel::Warning);
     store_program(s, std::move(program));
     log_success(s);
@@ -229,11 +287,10 @@ bool generate_code(AppStateRes& s, const GenerationClock& clock) {
         messages.push_back({MessageSeverity::Warning, "⚠ " + warning});
     }
 
-    const Clock::time_point report_start = now();
-    if (s.show_operations_panel) sync_operations(s);
-    const PathCheck check = check_path(s, now);
     s.collision_point_ids = colliding_point_ids(check.collisions);
-    const std::vector<std::string> texts = collision_texts(s, check);
+    std::vector<std::string> texts = collision_texts(s, check);
+    if (!program_moves.empty()) texts.insert(texts.begin(), program_move_text(program_moves));
+    if (!check.unread_lines.empty()) texts.push_back(unread_lines_text(check.unread_lines));
     log_message(s,
                 fmt::format("Yol çarpışma kontrolü: {} ({} ms)", path_check_summary(check, texts.size()),
                             elapsed_ms(report_start, now())),

@@ -15,6 +15,11 @@ using GenerationClock = std::function<std::chrono::steady_clock::time_point()>;
 inline constexpr std::chrono::milliseconds path_check_budget{1500};
 
 // Runs the whole generation. True when a new program was stored; false when a precondition or the
-// writer refused, in which case the one blocking message is logged and listed and nothing else of
-// the state changed. The clock is the steady clock unless one is given.
-[[nodiscard]] bool generate_code(AppStateRes& state, const GenerationClock& clock = {});
+// writer refused, or when the program's own moves (header, footer, between the point blocks) run
+// into the part: then the one blocking message is logged and listed and nothing else of the state
+// changed, except that a program-move collision also lists its lines in `program_collision_lines`
+// and raises the collision confirmation. `accept_program_collisions` (the confirmation's "Yine de
+// üret") stores such a program with the collision as a warning. The clock is the steady clock
+// unless one is given.
+[[nodiscard]] bool generate_code(AppStateRes& state, const GenerationClock& clock = {},
+                                 bool accept_program_collisions = false);

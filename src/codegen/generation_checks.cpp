@@ -16,7 +16,6 @@
 #include "machine/nc_text.h"
 #include "nc_lang/nc_number.h"
 #include "nc_lang/nc_words.h"
-#include "sim/nc_interpreter.h"
 
 #include <fmt/format.h>
 
@@ -202,41 +201,6 @@ void check_control_ranges(const AppStateRes& s, const Machine& m, std::string_vi
     }
 }
 
-// The program's own approach before the plan's first move (the header template's lines): the
-// built-in headers go to X0 Y0 and then down to Z10 in the work offset, which lies inside a part
-// whose zero is at its bottom, and from there the first plan move is a diagonal rapid. The plan's
-// path check never sees these lines, so they are replayed here, the first one coming down from the
-// plan's safe height.
-void check_header_moves(const AppStateRes& s, const Machine& m, std::string_view code,
-                        std::vector<std::string>& texts) {
-    if (!s.mesh || code.empty()) return;
-    const SimPath plan = prepare_plan_path(s);
-    if (plan.steps.empty()) return;
-    const Result<NcPath> read = steps_from_nc_text(code, m.control_unit);
-    if (!read) return;
-    const Vec3 first_plan_target = plan.steps.front().target;
-    const auto first_plan_move = std::find_if(read->steps.begin(), read->steps.end(), [&](const SimStep& step) {
-        return length(step.target - first_plan_target) <= 1e-3f;
-    });
-    if (first_plan_move == read->steps.end() || first_plan_move == read->steps.begin()) return;
-
-    const ProbeModel probe = probe_of_state(s);
-    Vec3 from = read->steps.front().target;
-    from.z = std::max(from.z, plan_safe_height(s));
-    for (auto step = read->steps.begin(); step <= first_plan_move; ++step) {
-        const CollisionCheck result = check_probe_move(*s.mesh, probe, {.from = from, .to = step->target});
-        if (result.collision) {
-            const Vec3 at = step->target;
-            texts.push_back(fmt::format(
-                "Program başındaki yaklaşma hareketi parçaya çarpıyor: satır {} (X{:.1f} Y{:.1f} Z{:.1f}). Makinenin "
-                "başlık şablonundaki YAKLAŞMA satırlarını parçanın üstünde kalacak şekilde düzeltin.",
-                step->source_line.value_or(0) + 1, at.x, at.y, at.z));
-            return;
-        }
-        from = step->target;
-    }
-}
-
 // The work-offset zero of the advanced panel is shown in the viewport and the point list, but the
 // program is written in the model's coordinates: say so, since the panel promises "X0 Y0 Z0".
 void check_wcs_zero_not_applied(const AppStateRes& s, std::vector<std::string>& texts) {
@@ -263,7 +227,6 @@ std::vector<std::string> check_generated_program(const AppStateRes& state, std::
     texts.insert(texts.end(), limits.begin(), limits.end());
     check_tcp_rotary_words(state, *machine, texts);
     check_control_ranges(state, *machine, code, texts);
-    check_header_moves(state, *machine, code, texts);
     return texts;
 }
 

@@ -9,6 +9,7 @@
 #include "codegen/probe_tool.h"
 #include "codegen/sim_path.h"
 #include "codegen/tilted_plane.h"
+#include "machine/nc_text.h"
 #include "codegen/wcs_branch_rules.h"
 #include "codegen/wcs_section.h"
 #include "machine/control_conversion.h"
@@ -103,9 +104,11 @@ std::optional<std::string> overlapping_wcs_axes(const std::vector<const PointGro
             const PointGroup& a = *branches[i];
             const PointGroup& b = *branches[j];
             if (a.wcs_register != b.wcs_register) continue;
+            // "x" in one branch and "X" in the other write the same axis.
+            const std::string b_axes = ascii_upper(b.wcs_axes);
             std::string shared;
-            for (char c : a.wcs_axes) {
-                if (b.wcs_axes.find(c) != std::string::npos) shared += c;
+            for (char c : ascii_upper(a.wcs_axes)) {
+                if (b_axes.find(c) != std::string::npos && shared.find(c) == std::string::npos) shared += c;
             }
             if (shared.empty()) continue;
             return fmt::format("'{}' ve '{}' dalları aynı makine sıfırına ({}) çakışan eksen yazıyor ({}) — birini silin "
@@ -130,8 +133,14 @@ std::optional<std::string> distance_branch_problem(const AppStateRes& s) {
 
 std::optional<std::string> frame_mode_problem(const AppStateRes& s, const Machine& m) {
     const std::string& mode = s.params.frame_mode;
-    if (mode != "trans_rot" && mode != "tcp") return std::nullopt;
+    if (mode != "trans_rot" && mode != "tcp" && mode != "cycle800") return std::nullopt;
     if (!any_point_tilted(s.points, mode, s.groups)) return std::nullopt;
+    if (mode == "cycle800") {
+        // Without the enter text the points would be written in the plane's coordinates with no
+        // plane turned on; without the exit text the program would carry on in the tilted plane.
+        if (!is_blank(m.cycle800_enter) && !is_blank(m.cycle800_exit)) return std::nullopt;
+        return "3+2 düzlem çevirme şablonu (Giriş/Çıkış) boş — Makine Kütüphanesi'nde doldurun.";
+    }
     if (mode == "trans_rot") {
         if (m.control_unit == "siemens") return std::nullopt;
         return trans_rot_refusal_text(m.control_unit);

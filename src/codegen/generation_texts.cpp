@@ -17,6 +17,18 @@ std::optional<std::string> refusal(std::string_view field, std::string_view text
                        field, static_cast<std::uint32_t>(*c));
 }
 
+// A path with a ".." segment ("../x", "a\\..\\b") leaves the folder the control writes its reports to.
+bool climbs_out_of_folder(std::string_view path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        if (trim_white_space(path.substr(start, end - start)) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 bool named_by_wcs_branch(const WcsRegisterConfig& reg, const std::vector<PointGroup>& groups) {
     for (const PointGroup& g : groups) {
         if (g.purpose == "wcs" && g.wcs_register == reg.label) return true;
@@ -35,6 +47,10 @@ std::optional<std::string> machine_refusal(const Machine& m, const std::vector<P
     };
     for (const auto& [field, text] : fields) {
         if (std::optional<std::string> r = refusal(field, *text)) return r;
+    }
+    if (climbs_out_of_folder(m.report_path)) {
+        return "'Rapor dosyası' yolu üst klasöre çıkıyor ('..') — rapor, kontrolün rapor klasörünün dışına "
+               "yazılırdı. Yalnız dosya adı ya da alt klasör yazın.";
     }
     for (const RotaryAxis& axis : m.axes) {
         if (std::optional<std::string> r = refusal("Döner eksen adı", axis.name)) return r;

@@ -126,7 +126,9 @@ Result<void> SiemensProgram::write_header() {
     const Machine* m = in_.machine;
     if (!m || is_blank(m->program_header)) return write_built_in_header();
     const std::string tool = probe_tool_number(in_.params.tool_value, m);
-    append_lines(lines(), split_nc_lines(fill_tool_placeholder(m->program_header, tool)));
+    Result<std::string> header = fill_safe_height(fill_tool_placeholder(m->program_header, tool), m, in_.safe_z);
+    if (!header) return fail(header.error());
+    append_lines(lines(), split_nc_lines(*header));
     lines().push_back("");
     return {};
 }
@@ -184,7 +186,9 @@ Result<void> SiemensProgram::write_points() {
 Result<void> SiemensProgram::write_footer() {
     const Machine* m = in_.machine;
     if (m && !is_blank(m->program_footer)) {
-        append_lines(lines(), split_nc_lines(m->program_footer));
+        Result<std::string> footer = fill_safe_height(m->program_footer, m, in_.safe_z);
+        if (!footer) return fail(footer.error());
+        append_lines(lines(), split_nc_lines(*footer));
         return {};
     }
     lines().push_back("; --- Sonuc mesajlari ---");

@@ -54,6 +54,14 @@ std::string fill_tool_placeholder(std::string_view text, std::string_view tool) 
     return replace_all(filled, "{TOOL}", tool);
 }
 
+Result<std::string> fill_safe_height(std::string_view text, const Machine* machine, float safe_z) {
+    if (text.find("{SAFE_Z}") == std::string_view::npos) return std::string(text);
+    BlockNumbers numbers(machine);
+    const std::string z = numbers.address(safe_z, "güvenli yükseklik Z");
+    if (Result<void> ok = numbers.outcome(); !ok) return fail(ok.error());
+    return replace_all(text, "{SAFE_Z}", z);
+}
+
 std::string report_file_name(const Machine* machine) {
     const std::string_view path = machine ? trim_white_space(machine->report_path) : std::string_view();
     return path.empty() ? "RAPOR.TXT" : std::string(path);

@@ -30,6 +30,10 @@ void emit_probe_off(ProgramLines& lines, const Machine* machine);
 // "{TOOL}" becomes the tool text.
 [[nodiscard]] std::string fill_tool_placeholder(std::string_view text, std::string_view tool);
 
+// Every "{SAFE_Z}" of a header, tool-call or footer template becomes the plan's safe height, written
+// as the Z word of the machine's control. Fails when the height is not finite.
+[[nodiscard]] Result<std::string> fill_safe_height(std::string_view text, const Machine* machine, float safe_z);
+
 // The machine's `report_path` trimmed, "RAPOR.TXT" when that is empty or there is no machine.
 [[nodiscard]] std::string report_file_name(const Machine* machine);
 

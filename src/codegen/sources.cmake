@@ -14,6 +14,7 @@ target_sources(vx_core PRIVATE
   src/codegen/program_writer.cpp
   src/codegen/generation_preconditions.cpp
   src/codegen/generation_checks.cpp
+  src/codegen/program_path.cpp
   src/codegen/generate_code.cpp
   src/codegen/rotary_kinematics.cpp
   src/codegen/tilt_template.cpp
@@ -50,6 +51,8 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/generation_preconditions_test.cpp
   tests/codegen/generate_code_test.cpp
   tests/codegen/golden_programs_test.cpp
+  tests/codegen/no_trigger_test.cpp
+  tests/codegen/approach_side_test.cpp
   tests/codegen/generation_texts_test.cpp
   tests/codegen/tilt_template_test.cpp
   tests/codegen/rotary_kinematics_test.cpp
@@ -86,7 +89,7 @@ if(VX_BUILD_TESTS)
       endif()
     endforeach()
   endif()
-  set_property(SOURCE tests/codegen/golden_programs_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  set_property(SOURCE tests/codegen/golden_programs_test.cpp tests/codegen/no_trigger_test.cpp tests/codegen/approach_side_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
                VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
   set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/codegen/tilted_plane_test.cpp
                tests/codegen/wcs_section_test.cpp tests/nc_lang/nc_number_test.cpp

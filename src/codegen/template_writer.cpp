@@ -260,9 +260,15 @@ Result<GeneratedProgram> TemplateProgram::write() {
         return fail("Makinenin hızlı hareket şablonu (rapid_line) boş — noktalar arası güvenli geçiş yazılamaz.");
     }
 
-    append_template(points_filled(machine_.program_header));
+    Result<std::string> header = fill_safe_height(points_filled(machine_.program_header), &machine_, in_.safe_z);
+    Result<std::string> tool_call = fill_safe_height(fill_tool_placeholder(machine_.tool_call_line, tool_text_), &machine_, in_.safe_z);
+    Result<std::string> footer = fill_safe_height(points_filled(machine_.program_footer), &machine_, in_.safe_z);
+    if (!header) return fail(header.error());
+    if (!tool_call) return fail(tool_call.error());
+    if (!footer) return fail(footer.error());
+    append_template(*header);
     lines_.push_back("");
-    append_template(fill_tool_placeholder(machine_.tool_call_line, tool_text_));
+    append_template(*tool_call);
     lines_.push_back("");
     emit_probe_on(lines_, &machine_);
     if (Result<void> ok = safe_position("guvenli baslangic noktasi (makine koordinati)"); !ok) return fail(ok.error());
@@ -295,7 +301,7 @@ Result<GeneratedProgram> TemplateProgram::write() {
     const std::size_t before_probe_off = lines_.size();
     emit_probe_off(lines_, &machine_);
     if (lines_.size() != before_probe_off) lines_.push_back("");
-    append_template(points_filled(machine_.program_footer));
+    append_template(*footer);
 
     std::string text;
     for (std::size_t k = 0; k < lines_.size(); ++k) {

@@ -315,13 +315,15 @@ Result<void> write_branch_section(ProgramLines& lines, const std::vector<ProbePo
                             ? "YAZMA KIPI: olduğu gibi yaz - olculen deger yeni sifir olur"
                             : "YAZMA KIPI: duzelt - eski sifir + olculen sapma (olcum aktif sifira goredir)");
     }
-    for (int a = 0; a < 3; ++a) {
-        if (axes.find(axis_letters[a]) == std::string::npos) continue;
-        append_lines(section.lines(), axis_write_lines(machine, *reg, a, (*values)[a]));
-    }
+    // A write function such as FN 25 writes the active preset: the register's row is activated
+    // first, so the values land in the row the section names.
     if (!is_blank(reg->activate_cmd)) {
         const std::array<Placeholder, 1> preset{{{"{PRESET}", reg->preset_number}}};
         append_lines(section.lines(), filled_lines(reg->activate_cmd, preset));
+    }
+    for (int a = 0; a < 3; ++a) {
+        if (axes.find(axis_letters[a]) == std::string::npos) continue;
+        append_lines(section.lines(), axis_write_lines(machine, *reg, a, (*values)[a]));
     }
     section.lines().emplace_back();
     append_lines(lines, section.lines());

@@ -18,31 +18,41 @@ constexpr std::string_view fanuc_program_header[] = {
     "G91 G28 Z0.",
     "G90",
 };
+// The length offset is taken up on a move to a known height: the probe comes down from the
+// reference return along the tool axis only, to the plan's safe height and no lower.
 constexpr std::string_view fanuc_tool_call_line[] = {
     "G49",
     "T{TOOL} M6",
-    "G43 H{TOOL}",
     "G54",
     "M5",
     "M9",
-    "G01 X0 Y0 F5000",
+    "G00 G43 H{TOOL} Z{SAFE_Z}",
 };
 constexpr std::string_view fanuc_rapid_line[] = {"G01 X{X} Y{Y} Z{Z} F{F}"};
+// A probe that did not trigger still retracts along its approach; the jump then leaves the plane
+// and the spindle retracted before the alarm stops the program.
 constexpr std::string_view fanuc_touch_block[] = {
     "G01 X{APP_X} Y{APP_Y} Z{APP_Z}",
     "G31 X{X} Y{Y} Z{Z} F{PROBE_F}",
-    "IF[[ABS[#5061-{X}]+ABS[#5062-{Y}]+ABS[#5063-{TLEN}-{Z}]]LT0.001]THEN#3000=1(NOKTA {N} PROB TETIKLENMEDI)",
     "{RESX}=#5061",
     "{RESY}=#5062",
     "{RESZ}=#5063-{TLEN}",
     "G01 X{RET_X} Y{RET_Y} Z{RET_Z} F{RAPID_F}",
+    "IF[[ABS[{RESX}-{X}]+ABS[{RESY}-{Y}]+ABS[{RESZ}-{Z}]]LT0.001]GOTO9999",
 };
 constexpr std::string_view fanuc_program_footer[] = {
     "G91 G28 Z0.",
     "G90",
+    "G49",
     "M9",
     "M5",
     "M30",
+    "(PROB TETIKLENMEDIYSE DOKUNMA BLOGU BURAYA ATLAR)",
+    "N9999 G91 G28 Z0.",
+    "G90",
+    "G69",
+    "G49",
+    "#3000=1(PROB TETIKLENMEDI)",
     "%",
 };
 constexpr std::string_view fanuc_probe_on_cmd[] = {""};
@@ -102,15 +112,18 @@ constexpr std::string_view heidenhain_tool_call_line[] = {
     "M9",
     "",
     "; --- YAKLASMA ---",
-    "L X+0 Y+0 R0 FMAX",
-    "L Z+10 R0 FMAX",
+    "L Z{SAFE_Z} R0 FMAX",
     "",
     "; ===============================",
     "; ISLEME",
 };
 constexpr std::string_view heidenhain_rapid_line[] = {"L X{X} Y{Y} Z{Z} FMAX"};
+// The approach point is kept in Q1607..Q1609: a probe that did not trigger goes back along it.
 constexpr std::string_view heidenhain_touch_block[] = {
     "L X{APP_X} Y{APP_Y} Z{APP_Z} R0 FMAX",
+    "Q1607 = {APP_X}",
+    "Q1608 = {APP_Y}",
+    "Q1609 = {APP_Z}",
     "TCH PROBE 4.0 MEASURING IN 3-D",
     "TCH PROBE 4.1 Q1600",
     "TCH PROBE 4.2 IX{DX} IY{DY} IZ{DZ}",
@@ -134,6 +147,14 @@ constexpr std::string_view heidenhain_program_footer[] = {
     "; --- prob temas etmezse dokunma blogu buraya atlar ---",
     "LBL \"NOTRIGGER\"",
     "; PROB TEMAS ETMEDI - parcayi ve olcum yolunu kontrol edin",
+    "L X+Q1607 Y+Q1608 Z+Q1609 R0 FMAX",
+    "L M140 MB MAX",
+    "PLANE RESET TURN FMAX",
+    "CYCL DEF 7.0 DATUM SHIFT",
+    "CYCL DEF 7.1 X+0",
+    "CYCL DEF 7.2 Y+0",
+    "CYCL DEF 7.3 Z+0",
+    "L Z+250 R0 FMAX M91",
     "M0",
     "LBL 0",
     "END PGM EXAMPLE MM",
@@ -227,8 +248,7 @@ constexpr std::string_view siemens_program_header[] = {
     "N90 M9",
     "",
     ";--- YAKLASMA ---",
-    "N100 G0 X0 Y0",
-    "N110 G0 Z10",
+    "N100 G0 Z{SAFE_Z}",
     "",
     ";===============================",
     "; ISLEME",
@@ -241,7 +261,12 @@ constexpr std::string_view siemens_touch_block[] = {
     "{PROBE_CMD} X{X} Y{Y} Z{Z} F{PROBE_F}",
     "STOPRE",
     "IF ($AC_MEA[1]==0)",
+    "  G0 X{APP_X} Y{APP_Y} Z{APP_Z}",
+    "  G0 SUPA Z-0 D0",
+    "  CYCLE800()",
+    "  TRAFOOF",
     "  SETAL({ALARM}) ; VELMORANDIX: Nokta {N} - temas algilanmadi",
+    "  M0",
     "ENDIF",
     "_Xt=$AA_MW[X]",
     "_Yt=$AA_MW[Y]",
@@ -254,8 +279,7 @@ constexpr std::string_view siemens_program_footer[] = {
     "; PROGRAM SONU",
     ";===============================",
     "",
-    "N900 G0 Z50",
-    "N910 G0 SUPA Z100",
+    "N900 G0 SUPA Z-0 D0",
     "N920 M9",
     "N930 M5",
     "N940 M30",

@@ -59,10 +59,10 @@ const std::array<DirectionButton, 7>& direction_buttons() {
         {0, "Oto", "Yüzey Normali"},
         {1, "-Z", "-Z (üstten)"},
         {2, "+Z", "+Z (alttan)"},
-        {3, "-Y", "-Y (önden)"},
-        {4, "+Y", "+Y (arkadan)"},
-        {5, "-X", "-X (soldan)"},
-        {6, "+X", "+X (sağdan)"},
+        {3, "-Y", "-Y (arkadan)"},
+        {4, "+Y", "+Y (önden)"},
+        {5, "-X", "-X (sağdan)"},
+        {6, "+X", "+X (soldan)"},
     }};
     return buttons;
 }

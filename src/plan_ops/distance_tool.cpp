@@ -145,10 +145,10 @@ const std::array<DistanceDirection, 7>& distance_direction_choices() {
         {0, "Oto", "Yüzey Normali", ""},
         {1, "-Z", "-Z (üstten)", "-Z"},
         {2, "+Z", "+Z (alttan)", "+Z"},
-        {3, "-Y", "-Y (önden)", "-Y"},
-        {4, "+Y", "+Y (arkadan)", "+Y"},
-        {5, "-X", "-X (soldan)", "-X"},
-        {6, "+X", "+X (sağdan)", "+X"},
+        {3, "-Y", "-Y (arkadan)", "-Y"},
+        {4, "+Y", "+Y (önden)", "+Y"},
+        {5, "-X", "-X (sağdan)", "-X"},
+        {6, "+X", "+X (soldan)", "+X"},
     }};
     return choices;
 }

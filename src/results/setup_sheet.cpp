@@ -27,7 +27,8 @@ constexpr PdfRgb signature_line{150, 155, 165};
 constexpr std::string_view title = "Velmor Andix Kurulum Föyü";
 constexpr float value_width_limit = 405.0f;
 constexpr float detail_width_limit = 160.0f;
-constexpr std::size_t max_warnings = 8;
+// The first warnings keep their room beside the branch table; the rest continue on the next page.
+constexpr std::size_t warnings_kept_together = 8;
 
 // Baselines below these run into what stays at fixed places: the checklist on the first page, the
 // footer on the others.
@@ -184,16 +185,23 @@ void draw_branch_table(SheetFlow& flow, const std::vector<SetupSheetBranch>& bra
     flow.cursor = last_baseline + 14.0f;
 }
 
+// Every warning is printed: those that do not fit above the page's fixed parts go on the next page.
 void draw_warnings(SheetFlow& flow, const std::vector<std::string>& warnings) {
     if (warnings.empty()) return;
-    const std::size_t shown = std::min(warnings.size(), max_warnings);
-    flow.keep_together(warnings_extent(shown) - 14.0f);
+    const std::size_t together = std::min(warnings.size(), warnings_kept_together);
+    flow.keep_together(warnings_extent(together) - 14.0f);
     const float heading = flow.cursor + 8.0f;
     pdf_text(flow.page(), 40.0f, heading, 11.0f, PdfFont::HelveticaBold, warning_colour, "UYARILAR");
-    for (std::size_t i = 0; i < shown; ++i) {
-        pdf_text(flow.page(), 40.0f, heading + 15.0f + 13.0f * static_cast<float>(i), 9.0f, PdfFont::Helvetica, text_colour,
-                 pdf_fit_keep_start(warnings[i], 9.0f, 515.0f));
+    float top = heading + 15.0f;
+    for (const std::string& warning : warnings) {
+        if (top > flow.content_limit()) {
+            flow.next_page();
+            top = flow.cursor + 14.0f;
+        }
+        pdf_text(flow.page(), 40.0f, top, 9.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_start(warning, 9.0f, 515.0f));
+        top += 13.0f;
     }
+    flow.cursor = top;
 }
 
 void draw_checklist_and_signatures(PdfPage& page) {
@@ -323,7 +331,7 @@ std::vector<PdfPage> build_setup_sheet_pages(const SetupSheetInput& input) {
     draw_head(flow, input);
     draw_machine_section(flow, input);
     draw_work_offsets(flow, input.wcs_rows);
-    draw_branch_table(flow, input.branches, std::min(input.warnings.size(), max_warnings));
+    draw_branch_table(flow, input.branches, std::min(input.warnings.size(), warnings_kept_together));
     draw_warnings(flow, input.warnings);
     std::vector<PdfPage> pages = flow.take_pages();
     draw_checklist_and_signatures(pages.front());

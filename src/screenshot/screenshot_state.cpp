@@ -14,16 +14,36 @@ std::optional<std::filesystem::path> path_from(std::optional<std::string> text) 
 constexpr std::uint32_t exit_delay_frames = 30;
 constexpr std::uint32_t single_shot_frame = 30;
 
+bool written(ScreenshotEffects& effects, const std::filesystem::path& path,
+             const std::optional<std::filesystem::file_time_type>& before) {
+    const std::optional<std::filesystem::file_time_type> now = effects.file_time(path);
+    return now && (!before || *now != *before);
+}
+
 void take_manual_shot(ScreenshotState& state, const ScreenshotFrame& frame, ScreenshotEffects& effects) {
     state.manual_count += 1;
     const std::filesystem::path folder = "screenshots";
     if (!effects.create_folder(folder)) return;
     const auto path = folder / manual_screenshot_name(state.manual_count, frame.utc_ms);
+    const std::optional<std::filesystem::file_time_type> before = effects.file_time(path);
     if (auto refusal = effects.request_save(path)) {
         effects.log("✗ Ekran görüntüsü alınamadı: " + *refusal, 3);
     } else {
-        effects.log("📸 Ekran görüntüsü kaydedildi: " + path.string(), 1);
+        state.pending_manual.push_back({path, before, state.frames_seen});
     }
+}
+
+// The renderer writes a shot some frames after the request: the log says "saved" only then.
+void check_pending_manual(ScreenshotState& state, ScreenshotEffects& effects) {
+    std::erase_if(state.pending_manual, [&](const PendingShot& shot) {
+        if (written(effects, shot.path, shot.before)) {
+            effects.log("📸 Ekran görüntüsü kaydedildi: " + shot.path.string(), 1);
+            return true;
+        }
+        if (state.frames_seen < shot.frame + exit_delay_frames) return false;
+        effects.log("✗ Ekran görüntüsü yazılamadı: " + shot.path.string(), 3);
+        return true;
+    });
 }
 
 void step_single(ScreenshotState& state, ScreenshotEffects& effects) {
@@ -32,12 +52,21 @@ void step_single(ScreenshotState& state, ScreenshotEffects& effects) {
         if (state.frames_seen < single_shot_frame) return;
         const auto parent = state.single_path->parent_path();
         if (!parent.empty()) (void)effects.create_folder(parent);
-        (void)effects.request_save(*state.single_path);
+        state.single_before = effects.file_time(*state.single_path);
+        if (auto refusal = effects.request_save(*state.single_path)) {
+            effects.log("✗ Ekran görüntüsü alınamadı: " + *refusal, 3);
+        }
         state.single_taken = true;
         state.single_frame = state.frames_seen;
         return;
     }
-    if (state.frames_seen >= state.single_frame + exit_delay_frames) effects.exit_success();
+    if (state.frames_seen < state.single_frame + exit_delay_frames) return;
+    if (written(effects, *state.single_path, state.single_before)) {
+        effects.exit_success();
+    } else {
+        effects.log("✗ Ekran görüntüsü yazılamadı: " + state.single_path->string(), 3);
+        effects.exit_failure();
+    }
 }
 
 void step_burst(ScreenshotState& state, ScreenshotEffects& effects) {
@@ -74,6 +103,7 @@ void screenshot_step(ScreenshotState& state, const ScreenshotFrame& frame, bool&
     if (!frame.has_one_primary_window) return;
     const bool manual_due = frame.f12_just_pressed || screenshot_requested;
     screenshot_requested = false;
+    check_pending_manual(state, effects);
     if (manual_due) take_manual_shot(state, frame, effects);
     step_single(state, effects);
     step_burst(state, effects);

@@ -1,12 +1,24 @@
 // When and where the window's screenshots are saved: manual shots (F12 or the toolbar), one
 // automatic shot into VX_SCREENSHOT, or a numbered burst into VX_SCREENSHOT_BURST. After an
-// automatic run the program ends by itself, 30 frames after the last shot so the file is written.
+// automatic run the program ends by itself, 30 frames after the last shot so the file is written;
+// a VX_SCREENSHOT run whose file was not written ends with a failure status. A manual shot is
+// logged as saved only once its file is on disk (and as failed when it is not, 30 frames on).
 #pragma once
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+// A shot asked of the renderer whose file has not been seen yet: it counts as written once the
+// file exists with another modification time than before the request.
+struct PendingShot {
+    std::filesystem::path path;
+    std::optional<std::filesystem::file_time_type> before;  // the file's time before the request, if any
+    std::uint32_t frame = 0;                                  // frames_seen at the request
+    bool operator==(const PendingShot&) const = default;
+};
 
 struct ScreenshotState {
     std::optional<std::filesystem::path> single_path;
@@ -19,6 +31,8 @@ struct ScreenshotState {
     std::uint32_t burst_interval = 2;
     std::uint32_t burst_taken = 0;
     std::uint32_t burst_next = 30;
+    std::optional<std::filesystem::file_time_type> single_before;  // the VX_SCREENSHOT file's time before the shot
+    std::vector<PendingShot> pending_manual;                       // manual shots not yet seen on disk
     bool operator==(const ScreenshotState&) const = default;
 };
 
@@ -34,9 +48,13 @@ struct ScreenshotEffects {
     virtual bool create_folder(const std::filesystem::path& folder) = 0;
     // Asks the renderer to save the window's frame; the refusal text, or nothing when accepted.
     virtual std::optional<std::string> request_save(const std::filesystem::path& path) = 0;
+    // The file's last modification time, or nothing when there is no such file.
+    virtual std::optional<std::filesystem::file_time_type> file_time(const std::filesystem::path& path) = 0;
     // Appends to the message log (level 1 success, 3 error).
     virtual void log(const std::string& text, int level) = 0;
     virtual void exit_success() = 0;
+    // Ends the program with a failure status: an automatic run that wrote no file.
+    virtual void exit_failure() = 0;
 };
 
 struct ScreenshotFrame {

@@ -19,10 +19,17 @@ public:
     std::optional<std::string> request_save(const std::filesystem::path& path) override {
         return ctx_.resource<render::Screenshots>().save_to_file(window_, path);
     }
+    std::optional<std::filesystem::file_time_type> file_time(const std::filesystem::path& path) override {
+        std::error_code ec;
+        const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, ec);
+        if (ec) return std::nullopt;
+        return time;
+    }
     void log(const std::string& text, int level) override {
         log_message(ctx_.resource<AppStateRes>(), text, static_cast<LogLevel>(level));
     }
     void exit_success() override { ctx_.send_event(ecs::AppExit{true}); }
+    void exit_failure() override { ctx_.send_event(ecs::AppExit{false}); }
 
 private:
     ecs::SystemContext& ctx_;

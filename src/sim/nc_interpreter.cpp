@@ -126,6 +126,47 @@ std::string without_comments(std::string_view line, Dialect dialect) {
     return out;
 }
 
+bool is_upper_letter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// A run of address words written without blanks, "G01X10.Y-20.5": upper-case letters each followed
+// by a plain number. Keywords ("STOPRE", "MEAS=1") and expressions never match.
+bool is_compact_words(std::string_view token) {
+    std::size_t i = 0, words = 0;
+    while (i < token.size()) {
+        if (!is_upper_letter(token[i])) return false;
+        ++i;
+        const std::size_t start = i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+        std::size_t digits = 0;
+        while (i < token.size() && (is_digit(token[i]) || token[i] == '.')) digits += is_digit(token[i++]) ? 1 : 0;
+        if (digits == 0 || i == start) return false;
+        ++words;
+    }
+    return words > 1;
+}
+
+// The code with its compact word runs spread out, one blank before every address letter, so that
+// "G01X10.Y20.Z-30." reads like "G01 X10. Y20. Z-30.".
+std::string spread_compact_words(std::string_view code) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < code.size()) {
+        const std::size_t start = i;
+        while (i < code.size() && !is_ascii_space(code[i])) ++i;
+        const std::string_view token = code.substr(start, i - start);
+        if (is_compact_words(token)) {
+            for (std::size_t k = 0; k < token.size(); ++k) {
+                if (k > 0 && is_upper_letter(token[k])) out += ' ';
+                out += token[k];
+            }
+        } else {
+            out += token;
+        }
+        while (i < code.size() && is_ascii_space(code[i])) out += code[i++];
+    }
+    return out;
+}
+
 std::vector<std::string> split_tokens(std::string_view s) {
     std::vector<std::string> tokens;
     std::size_t i = 0;
@@ -144,25 +185,30 @@ bool has_token(const std::vector<std::string>& tokens, std::initializer_list<std
     });
 }
 
-// A word such as "X10", "Z-.5" or "Y+2" at the start of a line: coordinates without a motion word.
-bool is_axis_word(std::string_view token) {
-    return token.size() > 1 && (token[0] == 'X' || token[0] == 'Y' || token[0] == 'Z') &&
-           (is_digit(token[1]) || token[1] == '-' || token[1] == '+' || token[1] == '.');
-}
-
 // --- What a line is
 
-// Output and machine-coordinate lines the path never follows: reference returns and moves in
-// machine coordinates park the spindle outside the plan's coordinates (the plan's own path has no
-// park moves either), and the report output moves nothing.
-bool is_skipped_outright(std::string_view upper, const std::vector<std::string>& tokens) {
-    for (std::string_view word : {"G28", "G53", "M91", "M92", "DPRNT"}) {
-        if (contains(upper, word)) return true;
-    }
-    for (std::string_view prefix : {"SUPA", "POPEN", "PCLOS", "FN ", "TABOPEN", "TABWRITE"}) {
+// Report output and file lines: they move nothing.
+bool is_output_line(std::string_view upper) {
+    if (contains(upper, "DPRNT")) return true;
+    for (std::string_view prefix : {"POPEN", "PCLOS", "FN ", "TABOPEN", "TABWRITE"}) {
         if (starts_with(upper, prefix)) return true;
     }
-    return has_token(tokens, {"SUPA"});
+    return false;
+}
+
+// Reference returns and moves in machine coordinates: they park the spindle outside the program's
+// coordinates.
+bool is_machine_coordinate_line(std::string_view upper, const std::vector<std::string>& tokens) {
+    for (std::string_view word : {"G28", "G30", "G53", "M91", "M92"}) {
+        if (contains(upper, word)) return true;
+    }
+    return starts_with(upper, "SUPA") || has_token(tokens, {"SUPA"});
+}
+
+// The end of the main program: nothing after it runs unless jumped to.
+bool ends_program(Dialect dialect, std::string_view upper, const std::vector<std::string>& tokens) {
+    if (dialect == Dialect::Heidenhain && starts_with(upper, "END PGM")) return true;
+    return has_token(tokens, {"M30", "M2", "M02"});
 }
 
 // Every number after the cycle's own number is 0: "CYCL DEF 7.1 X+0" restores what "X+12" set.
@@ -242,8 +288,32 @@ bool sets_frame(Dialect dialect, std::string_view code, std::string_view upper, 
     return false;
 }
 
-// A line that moves the probe in a way the interpreter does not follow: arcs, polar moves, and
-// coordinates given without a motion word (the motion continues modally on the control).
+// Lines that bring back the plain coordinate system after a shift or a tilted plane.
+bool resets_frame(Dialect dialect, std::string_view upper, const std::vector<std::string>& tokens) {
+    switch (dialect) {
+    case Dialect::Fanuc:
+        return has_token(tokens, {"G69", "G50", "G92.1"}) ||
+               (has_token(tokens, {"G52"}) && !sets_frame(dialect, upper, upper, tokens));
+    case Dialect::Siemens: {
+        // A frame word standing alone clears that frame.
+        if (!tokens.empty()) {
+            const std::string& last = tokens.back();
+            if (last == "TRANS" || last == "ROT" || last == "AROT" || last == "ATRANS" || last == "SCALE" ||
+                last == "MIRROR") {
+                return true;
+            }
+        }
+        const std::size_t cycle = upper.find("CYCLE800");
+        return cycle != std::string_view::npos && is_cycle800_reset(trim_white_space(upper.substr(cycle + 8)));
+    }
+    case Dialect::Heidenhain:
+        if (starts_with(upper, "PLANE RESET") || starts_with(upper, "TRANS DATUM RESET")) return true;
+        return starts_with(upper, "CYCL DEF ") && tokens.size() > 3 && cycle_values_all_zero(tokens);
+    }
+    return false;
+}
+
+// A line that moves the probe in a way the interpreter does not follow: arcs and polar moves.
 bool is_unfollowed_motion(Dialect dialect, std::string_view upper, const std::vector<std::string>& tokens) {
     if (dialect == Dialect::Heidenhain) {
         for (std::string_view prefix : {"C ", "CR ", "CT ", "CP ", "LP "}) {
@@ -252,8 +322,12 @@ bool is_unfollowed_motion(Dialect dialect, std::string_view upper, const std::ve
         return false;
     }
     if (has_token(tokens, {"G2", "G02", "G3", "G03"})) return true;
-    if (dialect == Dialect::Siemens && has_token(tokens, {"CIP", "CT"})) return true;
-    return !tokens.empty() && is_axis_word(tokens.front());
+    return dialect == Dialect::Siemens && has_token(tokens, {"CIP", "CT"});
+}
+
+// Words that take axis addresses as data, not as a target: dwell, offset writing, macro calls.
+bool takes_axis_words_as_data(const std::vector<std::string>& tokens) {
+    return has_token(tokens, {"G4", "G04", "G10", "G65", "G66"});
 }
 
 std::string move_label(std::string_view word, Vec3 p) {
@@ -264,9 +338,18 @@ Failure number_too_large(std::uint64_t line) {
     return fail(fmt::format("✗ Düzenlenen kod, satır {}: sayı çok büyük — simülasyon hazırlanmadı.", line + 1));
 }
 
+// The modal motion of Fanuc and Siemens: what a line with coordinates but no motion word does.
+enum class Motion : std::uint8_t { Unknown, Rapid, Feed, Other };
+
 class Interpreter {
 public:
-    explicit Interpreter(Dialect dialect) : dialect_(dialect) {}
+    Interpreter(Dialect dialect, const std::optional<NcStart>& start) : dialect_(dialect) {
+        if (start) {
+            position_ = start->position;
+            seen_ = {true, true, true};
+            retract_z_ = start->retract_z;
+        }
+    }
 
     Result<void> read_line(std::string_view raw, std::uint64_t line_number);
     NcPath take() { return std::move(path_); }
@@ -274,6 +357,8 @@ public:
 private:
     Result<void> read_probing_cycle(std::string_view upper, const std::vector<std::string>& tokens);
     Result<void> read_move(std::string_view code, std::string_view upper, const std::vector<std::string>& tokens);
+    Result<void> read_machine_move(std::string_view code);
+    void update_motion(const std::vector<std::string>& tokens);
     void append_step(std::string label, SimStepKind kind) {
         path_.steps.push_back({std::nullopt, line_, std::move(label), position_, kind});
     }
@@ -289,11 +374,20 @@ private:
     bool incremental_ = false;  // G91 in force (Fanuc, Siemens)
     Vec3 probe_direction_;
     bool direction_known_ = false;
+    std::optional<float> retract_z_;  // set when the whole program is played from a start position
+    bool in_frame_ = false;           // a shift or tilted plane is in force: moves are not followed
+    bool ended_ = false;              // the main program has ended
+    std::uint32_t skipped_if_depth_ = 0;  // inside a Siemens IF block
+    Motion motion_ = Motion::Unknown;
 };
 
 Result<void> Interpreter::read_line(std::string_view raw, std::uint64_t line_number) {
     line_ = line_number;
-    std::string_view line = trim_white_space(raw);
+    if (ended_) return {};
+    // Words written without blanks ("N10G01X10.Y20.") are spread out first, so the block number
+    // and the addresses read as if the blanks were there.
+    const std::string spread = dialect_ == Dialect::Heidenhain ? std::string(raw) : spread_compact_words(raw);
+    std::string_view line = trim_white_space(spread);
     if (line.empty()) return {};
     line = without_block_number(line);
     if (line.empty()) return {};
@@ -305,19 +399,74 @@ Result<void> Interpreter::read_line(std::string_view raw, std::uint64_t line_num
     if (code.empty()) return {};
     const std::string upper = ascii_upper(code);
     const std::vector<std::string> tokens = split_tokens(upper);
+    // A Siemens IF block runs only when its condition holds: the touch blocks' branches for a probe
+    // that did not trigger are not the program's path.
+    if (dialect_ == Dialect::Siemens) {
+        const bool opens = !tokens.empty() && (tokens[0] == "IF" || starts_with(tokens[0], "IF(")) &&
+                           !contains(upper, "GOTO");
+        if (opens) {
+            ++skipped_if_depth_;
+            return {};
+        }
+        if (skipped_if_depth_ > 0) {
+            if (!tokens.empty() && tokens[0] == "ENDIF") --skipped_if_depth_;
+            return {};
+        }
+    }
+    ended_ = ends_program(dialect_, upper, tokens);
 
     // The distance mode changes even on a line that is skipped ("G91 G28 Z0." then "G90").
     if (dialect_ != Dialect::Heidenhain) {
         if (has_token(tokens, {"G91"})) incremental_ = true;
         if (has_token(tokens, {"G90"})) incremental_ = false;
     }
-    if (is_skipped_outright(upper, tokens)) return {};
+    if (is_output_line(upper)) return {};
+    const bool tool_axis_retract = dialect_ == Dialect::Heidenhain && has_token(tokens, {"M140"}) &&
+                                   contains(upper, "MB MAX");
+    if (is_machine_coordinate_line(upper, tokens) || tool_axis_retract) {
+        update_motion(tokens);
+        if (!retract_z_) return {};
+        if (in_frame_) {
+            unread();
+            return {};
+        }
+        return tool_axis_retract ? read_machine_move("Z0") : read_machine_move(code);
+    }
+    if (resets_frame(dialect_, upper, tokens)) {
+        in_frame_ = false;
+        return {};
+    }
     if (sets_frame(dialect_, code, upper, tokens)) {
         unread();
+        in_frame_ = true;
         return {};
     }
     if (dialect_ == Dialect::Heidenhain && starts_with(upper, "TCH PROBE 4.")) return read_probing_cycle(upper, tokens);
     return read_move(code, upper, tokens);
+}
+
+void Interpreter::update_motion(const std::vector<std::string>& tokens) {
+    if (dialect_ == Dialect::Heidenhain) return;
+    for (const std::string& t : tokens) {
+        if (t == "G0" || t == "G00") motion_ = Motion::Rapid;
+        else if (t == "G1" || t == "G01") motion_ = Motion::Feed;
+        else if (t == "G2" || t == "G02" || t == "G3" || t == "G03" || t == "CIP" || t == "CT") motion_ = Motion::Other;
+    }
+}
+
+// A retract in machine coordinates along Z climbs to the retract height at the current X and Y;
+// a machine-coordinate X or Y goes where the plan's coordinates cannot follow.
+Result<void> Interpreter::read_machine_move(std::string_view code) {
+    const NcWord x = nc_axis_word(code, 'X'), y = nc_axis_word(code, 'Y'), z = nc_axis_word(code, 'Z');
+    if (x.status != NcWordStatus::Absent || y.status != NcWordStatus::Absent) {
+        unread();
+        return {};
+    }
+    if (z.status == NcWordStatus::Absent) return {};
+    position_.z = *retract_z_;
+    append_step(move_label("PARK", position_), last_was_probe_ ? SimStepKind::Retract : SimStepKind::Position);
+    last_was_probe_ = false;
+    return {};
 }
 
 Result<void> Interpreter::read_probing_cycle(std::string_view upper, const std::vector<std::string>& tokens) {
@@ -335,6 +484,10 @@ Result<void> Interpreter::read_probing_cycle(std::string_view upper, const std::
         return {};
     }
     if (!starts_with(upper, "TCH PROBE 4.3")) return {};
+    if (in_frame_) {
+        unread();
+        return {};
+    }
     const NcWord distance = nc_probe_distance(tokens);
     if (distance.status == NcWordStatus::TooLarge) return number_too_large(line_);
     if (distance.status != NcWordStatus::Read || !direction_known_ || !position_known()) {
@@ -352,6 +505,10 @@ Result<void> Interpreter::read_probing_cycle(std::string_view upper, const std::
 Result<void> Interpreter::read_move(std::string_view code, std::string_view upper, const std::vector<std::string>& tokens) {
     bool probing = false;
     bool move = false;
+    bool modal = false;  // coordinates under the modal G0/G1, without a motion word of their own
+    const bool has_axis = nc_axis_word(code, 'X').status != NcWordStatus::Absent ||
+                          nc_axis_word(code, 'Y').status != NcWordStatus::Absent ||
+                          nc_axis_word(code, 'Z').status != NcWordStatus::Absent;
     switch (dialect_) {
     case Dialect::Fanuc:
         probing = has_token(tokens, {"G31"});
@@ -366,8 +523,28 @@ Result<void> Interpreter::read_move(std::string_view code, std::string_view uppe
         move = probing || has_token(tokens, {"G0", "G00", "G1", "G01"});
         break;
     }
-    if (!move) {
-        if (is_unfollowed_motion(dialect_, upper, tokens)) unread();
+    if (dialect_ != Dialect::Heidenhain) {
+        if (takes_axis_words_as_data(tokens)) {
+            if (has_axis && has_token(tokens, {"G65", "G66"})) unread();  // a macro call may move anywhere
+            return {};
+        }
+        update_motion(tokens);
+        if (!move && has_axis && !is_unfollowed_motion(dialect_, upper, tokens)) {
+            if (motion_ != Motion::Rapid && motion_ != Motion::Feed) {
+                unread();  // coordinates whose motion is not known
+                return {};
+            }
+            move = true;
+            modal = true;
+        }
+    }
+    if (is_unfollowed_motion(dialect_, upper, tokens)) {
+        unread();
+        return {};
+    }
+    if (!move) return {};
+    if (in_frame_) {
+        if (has_axis || probing) unread();
         return {};
     }
     const bool incremental_words = dialect_ == Dialect::Heidenhain &&
@@ -405,7 +582,8 @@ Result<void> Interpreter::read_move(std::string_view code, std::string_view uppe
     }
     if (!position_known()) return {};
 
-    const bool rapid = has_token(tokens, {"G0", "G00"}) || contains(upper, "FMAX");
+    const bool rapid =
+        has_token(tokens, {"G0", "G00"}) || contains(upper, "FMAX") || (modal && motion_ == Motion::Rapid);
     const std::string_view word = probing ? "DOKUN" : rapid ? "RAPID" : "ILERLE";
     const SimStepKind kind = probing          ? SimStepKind::Measure
                              : last_was_probe_ ? SimStepKind::Retract
@@ -471,8 +649,9 @@ NcWord nc_probe_distance(std::span<const std::string> tokens) {
     return {};
 }
 
-Result<NcPath> steps_from_nc_text(std::string_view text, std::string_view control_key) {
-    Interpreter interpreter(dialect_of(control_key));
+Result<NcPath> steps_from_nc_text(std::string_view text, std::string_view control_key,
+                                  const std::optional<NcStart>& start) {
+    Interpreter interpreter(dialect_of(control_key), start);
     const std::vector<std::string> lines = split_nc_lines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         Result<void> read = interpreter.read_line(lines[i], i);

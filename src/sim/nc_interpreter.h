@@ -48,7 +48,20 @@ struct NcPath {
     bool operator==(const NcPath&) const = default;
 };
 
+// Where the probe stands when the program starts, for a reading that plays the whole program: the
+// position is known from the first line on, a retract in machine coordinates (G28/G53/SUPA/M91 Z,
+// Heidenhain M140 MB MAX) climbs to `retract_z` above the part at the current X and Y, and a move
+// in machine coordinates along X or Y is listed as not followed.
+struct NcStart {
+    Vec3 position;
+    float retract_z = 0.0f;
+};
+
 // The moves of the program text for the control key ("fanuc", "heidenhain"; any other key follows
-// the Siemens rules). Fails, naming the 1-based line, when a number is too large for f32 or a
-// probing move would end at a position that is not finite.
-[[nodiscard]] Result<NcPath> steps_from_nc_text(std::string_view text, std::string_view control_key);
+// the Siemens rules). Words may stand without blanks ("G01X10.Y20.") and coordinates may follow
+// other words or stand alone under the modal G0/G1 ("F200 X30 Z-30"); moves inside a shifted or
+// tilted frame are listed, not played; reading ends at the program end (M30, M2, END PGM). Fails,
+// naming the 1-based line, when a number is too large for f32 or a probing move would end at a
+// position that is not finite.
+[[nodiscard]] Result<NcPath> steps_from_nc_text(std::string_view text, std::string_view control_key,
+                                                const std::optional<NcStart>& start = std::nullopt);

@@ -123,7 +123,18 @@ void advance_playback(Simulation& sim, AppStateRes& state, float delta_seconds, 
     const float t = std::clamp(sim.progress, 0.0f, 1.0f);
     sim.position = start + (step.target - start) * t;
 
-    const std::optional<ProbeCollision> hit = test ? test(sim.steps, index, before, sim.position, start) : std::nullopt;
+    const CollisionCheck checked = test ? test(sim.steps, index, before, sim.position, start) : CollisionCheck{};
+    if (!checked.complete) {
+        sim.unchecked_moves += 1;
+        if (sim.unchecked_moves == 1) {
+            log_message(state,
+                        fmt::format("⚠ Çarpışma testi süre sınırında durdu: adım {} ({}) tam denetlenemedi — bu "
+                                    "çalıştırma temiz sayılmaz.",
+                                    index, step.label),
+                        LogLevel::Warning);
+        }
+    }
+    const std::optional<ProbeCollision>& hit = checked.collision;
     if (!hit) {
         sim.collision_in_step = false;
     } else if (!sim.collision_in_step && record_collision(sim, state, step, *hit)) {
@@ -133,9 +144,9 @@ void advance_playback(Simulation& sim, AppStateRes& state, float delta_seconds, 
 }
 
 PlaybackCollisionTest state_collision_test(const AppStateRes& state) {
-    return [&state](std::span<const SimStep> steps, std::size_t index, Vec3 from, Vec3 to,
-                    Vec3 start) -> std::optional<ProbeCollision> {
-        return check_probe_collision(state, probe_of_state(state), steps, index, from, to, start).collision;
+    return [&state](std::span<const SimStep> steps, std::size_t index, Vec3 from, Vec3 to, Vec3 start) {
+        const CollisionDeadline deadline = std::chrono::steady_clock::now() + playback_test_budget;
+        return check_probe_collision(state, probe_of_state(state), steps, index, from, to, start, deadline);
     };
 }
 
@@ -169,6 +180,7 @@ void reset_playback(Simulation& sim, AppStateRes& state) {
     sim.collision_count = 0;
     sim.collisions.clear();
     sim.collision_in_step = false;
+    sim.unchecked_moves = 0;
     state.sim_collision_point_ids.clear();
 }
 
@@ -182,6 +194,7 @@ void idle_when_window_closed(Simulation& sim) {
     sim.collision_count = 0;
     sim.progress = 0.0f;
     sim.collision_in_step = false;
+    sim.unchecked_moves = 0;
 }
 
 void set_speed(Simulation& sim, float speed) {

@@ -5,6 +5,7 @@
 #include "collision/probe_collision.h"
 #include "sim/simulation.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -14,9 +15,14 @@ struct AppStateRes;
 
 // --- One frame
 // The collision test of one playing frame: the ball centre moves from `from` to `to` along step
-// `index`, which started at `step_start`. Nothing when the probe is clear.
-using PlaybackCollisionTest = std::function<std::optional<ProbeCollision>(
-    std::span<const SimStep> steps, std::size_t index, Vec3 from, Vec3 to, Vec3 step_start)>;
+// `index`, which started at `step_start`. No collision when the probe is clear; not complete when
+// the test ran out of its time for the frame and gave up.
+using PlaybackCollisionTest = std::function<CollisionCheck(std::span<const SimStep> steps, std::size_t index,
+                                                           Vec3 from, Vec3 to, Vec3 step_start)>;
+
+// How long the collision test of one playing frame may take before it gives up on the frame's
+// move; the frame then counts as not checked.
+inline constexpr std::chrono::milliseconds playback_test_budget{40};
 
 // The playback speed factor of a step kind: a step lasts 1 / (speed × factor) seconds whatever its
 // length (Position 3, Approach 1, Measure 0.35, Retract 1.5, Transit 3, ZReference 2).
@@ -27,7 +33,8 @@ using PlaybackCollisionTest = std::function<std::optional<ProbeCollision>(
 // Advances the playback by `delta_seconds`: counts the collision flash down in every state; while
 // Playing moves the probe along the current step, runs `test` once over this frame's move, records
 // a new collision event (logged, its point added to the state's sim_collision_point_ids, pausing
-// when stop_on_collision is set), pauses after each touch and finishes after the last step.
+// when stop_on_collision is set), counts and (the first time in a run) logs a frame whose test gave
+// up, pauses after each touch and finishes after the last step.
 void advance_playback(Simulation& sim, AppStateRes& state, float delta_seconds, const PlaybackCollisionTest& test);
 
 // The test sim_update uses: check_probe_collision on the state's model with the state's probe.

@@ -6,6 +6,7 @@
 #include "app/path_geometry.h"
 #include "app/plan_order.h"
 #include "codegen/plan_digest.h"
+#include "codegen/program_path.h"
 #include "codegen/sim_path.h"
 #include "sim/nc_interpreter.h"
 
@@ -15,24 +16,42 @@ namespace {
 
 constexpr Vec3 start_without_plan{0.0f, 0.0f, 200.0f};
 
-// Reads the saved edit into the simulation; false (with the error logged) when it is refused.
+// The machine's safe position in model coordinates: above the first plan point whose way out can
+// be made, at the height a retract in machine coordinates reaches.
+Vec3 machine_start_position(const AppStateRes& state) {
+    const MeasuringPlan plan = build_plan_points(state);
+    const float safe_z = plan_safe_height(state);
+    const float retract_z = machine_retract_height(state);
+    for (const ProbePoint& p : plan.points) {
+        Result<std::vector<Vec3>> exit = exit_path_points(p, state.params.approach, safe_z);
+        if (exit && !exit->empty()) return {exit->back().x, exit->back().y, std::max(retract_z, exit->back().z)};
+    }
+    return {start_without_plan.x, start_without_plan.y, std::max(retract_z, start_without_plan.z)};
+}
+
+// Reads the saved edit into the simulation, the whole program from the machine's safe position;
+// false (with the error logged) when it is refused.
 bool install_nc_edit(AppStateRes& state, Simulation& sim, const std::string& code) {
-    Result<NcPath> path = steps_from_nc_text(code, simulation_control_key(state));
+    const Vec3 start = machine_start_position(state);
+    Result<NcPath> path =
+        steps_from_nc_text(code, simulation_control_key(state), NcStart{start, machine_retract_height(state)});
     if (!path) {
         log_message(state, path.error(), LogLevel::Error);
         return false;
     }
     const bool raw_frames = state.params.frame_mode != "none";
-    sim.steps = std::move(path->steps);
+    const bool any_move = !path->steps.empty();
+    sim.steps = {{std::nullopt, std::nullopt, "Makine güvenli konumu", start, SimStepKind::Position}};
+    sim.steps.insert(sim.steps.end(), path->steps.begin(), path->steps.end());
     sim.source = raw_frames ? SimSource::NcEditRawFrames : SimSource::NcEdit;
     sim.left_out = path->unread_lines.size();
     log_message(state,
-                fmt::format("Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor ({} adım).{}", sim.steps.size(),
+                fmt::format("Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor ({} adım).{}", path->steps.size(),
                             raw_frames ? " Çerçeve/döndürme satırları (TRANS/ROT, CYCLE800, PLANE, G68.2) bilinmez — "
                                          "o bölgelerde koordinatlar ham okunur."
                                        : ""),
                 LogLevel::Info);
-    if (sim.steps.empty()) {
+    if (!any_move) {
         log_message(state, "Düzenlenen kodda tanınan hareket/dokunma satırı yok — simülasyon boş.", LogLevel::Warning);
     }
     if (!path->unread_lines.empty()) {
@@ -53,7 +72,19 @@ void install_plan_path(AppStateRes& state, Simulation& sim) {
                     "kod penceresinde 'Düzenlemeyi Kaydet'.",
                     LogLevel::Warning);
     }
-    // The same list the generator's path check replays, prepared the same way.
+    // The same list the generator's path check replays, prepared the same way: the generated
+    // program's own moves around the plan's measuring path.
+    if (state.generated_program) {
+        Result<ProgramPath> program = program_sim_path(state, *state.generated_program);
+        if (program) {
+            for (const std::string& refusal : program->refusals) log_message(state, refusal, LogLevel::Warning);
+            sim.steps = std::move(program->steps);
+            sim.source = SimSource::Plan;
+            sim.left_out = program->refusals.size() + program->unread_lines.size();
+            return;
+        }
+        log_message(state, program.error(), LogLevel::Warning);
+    }
     SimPath path = prepare_plan_path(state);
     for (const std::string& refusal : path.refusals) log_message(state, refusal, LogLevel::Warning);
     sim.steps = std::move(path.steps);
@@ -109,8 +140,9 @@ void prepare_simulation(AppStateRes& state, Simulation& sim) {
     sim.collision_count = 0;
     sim.collisions.clear();
     sim.collision_in_step = false;
+    sim.unchecked_moves = 0;
     sim.flash_timer = 0.0f;
     state.sim_collision_point_ids.clear();
-    sim.position = start_position(state);
+    sim.position = sim.steps.empty() ? start_position(state) : sim.steps.front().target;
     log_message(state, fmt::format("Simülasyon — {} adım", sim.steps.size()), LogLevel::Success);
 }

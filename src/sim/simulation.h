@@ -68,5 +68,8 @@ struct Simulation {
     // in or out (source Plan). A run that found no collision is not reported as clean while this is
     // not 0.
     std::uint64_t left_out = 0;
+    // Frames of the current run whose collision test ran out of its time and gave up: a run with
+    // such a frame is not reported as clean either.
+    std::uint64_t unchecked_moves = 0;
     bool operator==(const Simulation&) const = default;
 };

@@ -187,10 +187,6 @@ TEST(GenerateCode, PathCheckStopsAtTheBudget) {
     // Every reading of the clock is a second later: the first move is tested at 1 s, the second
     // would start at 2 s, past the budget.
     EXPECT_TRUE(generate_code(s, stepping_clock(1000ms)));
-    // The header's own X0 Y0 Z10 lies under the roof; that warning is not what this test is about.
-    std::erase_if(s.generation_messages, [](const PreGenerationMessage& m) {
-        return m.text.starts_with("Program başındaki yaklaşma hareketi");
-    });
     const std::string limit = "Yol çarpışma kontrolü süre sınırında durdu — yolun tamamı kontrol edilemedi; "
                               "simülasyonu oynatarak bakın.";
     EXPECT_EQ(s.generation_messages, (std::vector<PreGenerationMessage>{{MessageSeverity::Warning, limit}}));
@@ -263,10 +259,11 @@ TEST(GenerateCode, SuccessLineNamesTheProgramKind) {
     }
 }
 
-// The Siemens and Heidenhain sample headers come down to X0 Y0 Z10 in the work offset before the plan
-// begins. With the part's zero at its bottom that is inside the part; with the zero on its top face it
-// is 10 mm above. The Fanuc header goes to X0 Y0 only, at the height the G28 left it.
-TEST(GenerateCode, HeaderApproachIntoThePartIsWarnedForEveryControl) {
+// The sample machines' headers come down from the retract to the plan's safe height only, whether
+// the part's zero is at its bottom or on its top face. The old approach to X0 Y0 Z10 in the work
+// offset, added to each control's own header lines, is inside a part whose zero is at its bottom:
+// the program is then refused until the user confirms it, naming the line.
+TEST(GenerateCode, HeaderApproachIntoThePartIsBlockedForEveryControl) {
     const auto solid_box = [](float bottom, float top) {
         LoadedMesh mesh = model_with_box({-50, -50, bottom}, {50, 50, top});
         add_rectangle(mesh, {-50, -50, top}, {50, 50, top});
@@ -274,33 +271,40 @@ TEST(GenerateCode, HeaderApproachIntoThePartIsWarnedForEveryControl) {
         finish_model(mesh);
         return mesh;
     };
-    for (const char* control : {"siemens", "fanuc", "heidenhain"}) {
+    const std::pair<const char*, const char*> dives[] = {
+        {"siemens", "N100 G0 X0 Y0\nN110 G0 Z10"},
+        {"fanuc", "G00 X0 Y0\nG00 Z10."},
+        {"heidenhain", "L X+0 Y+0 R0 FMAX\nL Z+10 R0 FMAX"},
+    };
+    for (const auto& [control, dive] : dives) {
         for (const bool zero_at_bottom : {true, false}) {
-            SCOPED_TRACE(fmt::format("{}, zero at the {}", control, zero_at_bottom ? "bottom" : "top"));
-            AppStateRes s = siemens_state();
-            for (const Machine& m : sample_machines()) {
-                if (m.control_unit == control) {
-                    s.machines = {m};
-                    break;
+            for (const bool diving : {false, true}) {
+                SCOPED_TRACE(fmt::format("{}, zero at the {}{}", control, zero_at_bottom ? "bottom" : "top",
+                                         diving ? ", diving header" : ""));
+                AppStateRes s = siemens_state();
+                for (const Machine& m : sample_machines()) {
+                    if (m.control_unit == control) {
+                        s.machines = {m};
+                        break;
+                    }
                 }
-            }
-            ASSERT_EQ(s.machines.front().control_unit, control);
-            s.params.tool_value = "5";  // Fanuc calls the probe by number
-            const float top = zero_at_bottom ? 30.0f : 0.0f;
-            s.mesh = solid_box(top - 30.0f, top);
-            s.points = {in_branch(point(1, {20, 20, top}, {0, 0, 1}, "-Z"), 1)};
-            ASSERT_TRUE(generate_code(s)) << (s.log.empty() ? "" : s.log.back().text);
-            std::vector<std::string> header_warnings;
-            for (const PreGenerationMessage& m : s.generation_messages) {
-                if (m.text.starts_with("Program başındaki yaklaşma hareketi parçaya çarpıyor")) {
-                    header_warnings.push_back(m.text);
-                }
-            }
-            if (zero_at_bottom && std::string_view(control) != "fanuc") {
-                ASSERT_EQ(header_warnings.size(), 1u) << *s.generated_code;
-                EXPECT_NE(header_warnings[0].find("(X0.0 Y0.0 Z10.0)"), std::string::npos) << header_warnings[0];
-            } else {
-                EXPECT_TRUE(header_warnings.empty()) << header_warnings.front();
+                Machine& machine = s.machines.front();
+                ASSERT_EQ(machine.control_unit, control);
+                std::string& last_header = std::string_view(control) == "siemens" ? machine.program_header
+                                                                                  : machine.tool_call_line;
+                if (diving) last_header += std::string("\n") + dive;
+                s.params.tool_value = "5";  // Fanuc calls the probe by number
+                const float top = zero_at_bottom ? 30.0f : 0.0f;
+                s.mesh = solid_box(top - 30.0f, top);
+                s.points = {in_branch(point(1, {20, 20, top}, {0, 0, 1}, "-Z"), 1)};
+                const bool blocked = diving && zero_at_bottom;
+                EXPECT_EQ(generate_code(s), !blocked) << (s.log.empty() ? "" : s.log.back().text);
+                EXPECT_EQ(s.collision_confirm_open, blocked);
+                EXPECT_EQ(s.program_collision_lines.empty(), !blocked);
+                if (!blocked) continue;
+                ASSERT_EQ(s.generation_messages.size(), 1u);
+                EXPECT_EQ(s.generation_messages[0].severity, MessageSeverity::Blocking);
+                EXPECT_NE(s.generation_messages[0].text.find("Z10.00"), std::string::npos) << s.generation_messages[0].text;
             }
         }
     }

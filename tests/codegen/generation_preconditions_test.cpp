@@ -185,6 +185,34 @@ TEST(ValidateGenerationInputs, FirstFailingCheckNamesWhatToMend) {
              s.points.push_back(in_branch(point(80, {0, 0, 0}, {0, -0.5f, 0.8660254f}), 8));
          },
          "Simultane 5 Eksen/TCP şablonu (Aç/Kapat) boş — Makine Kütüphanesi'nde doldurun."},
+        {"tilted plane without its enter template (Siemens CYCLE800)",
+         [](AppStateRes& s) {
+             s.params.frame_mode = "cycle800";
+             machine(s).cycle800_enter = "";
+             s.groups.push_back(five_axis_branch(8, {0, 0, 0}, {0, -0.5f, 0.8660254f}));
+             s.points.push_back(in_branch(point(80, {0, 0, 0}, {0, -0.5f, 0.8660254f}), 8));
+         },
+         "3+2 düzlem çevirme şablonu (Giriş/Çıkış) boş — Makine Kütüphanesi'nde doldurun."},
+        {"tilted plane without its exit template (Heidenhain PLANE)",
+         [](AppStateRes& s) {
+             s = valid_state("heidenhain");
+             s.params.frame_mode = "cycle800";
+             machine(s).cycle800_exit = " \n";
+             s.groups.push_back(five_axis_branch(8, {0, 0, 0}, {0, -0.5f, 0.8660254f}));
+             s.points.push_back(in_branch(point(80, {0, 0, 0}, {0, -0.5f, 0.8660254f}), 8));
+         },
+         "3+2 düzlem çevirme şablonu (Giriş/Çıkış) boş — Makine Kütüphanesi'nde doldurun."},
+        {"axis letters of two branches in different case",
+         [](AppStateRes& s) { add_wcs_hole(s, 5, "A", 4, "xy"); add_wcs_points(s, 6, "B", {"-Z"}, "Yz"); },
+         "'A' ve 'B' dalları aynı makine sıfırına (G54) çakışan eksen yazıyor (Y) — birini silin veya farklı sıfır seçin."},
+        {"report path that climbs out of its folder",
+         [](AppStateRes& s) { machine(s).report_path = "OLCUM\\..\\..\\SYS.TXT"; },
+         "'Rapor dosyası' yolu üst klasöre çıkıyor ('..') — rapor, kontrolün rapor klasörünün dışına yazılırdı. "
+         "Yalnız dosya adı ya da alt klasör yazın."},
+        {"report path with a control character",
+         [](AppStateRes& s) { machine(s).report_path = std::string("RAPOR\x01.TXT"); },
+         "'Rapor dosyası' alanında satır sonu ya da kontrol karakteri var (U+0001) — bu metin tek bir NC satırına "
+         "yazılır ve satırı bölerdi. Alanı düzeltin."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +226,10 @@ TEST(ValidateGenerationInputs, WhatEachCheckLetsThrough) {
     const std::function<void(AppStateRes&)> passing[] = {
         // slot 16 is not searched on Siemens, and no probe switching template stops generation
         [](AppStateRes& s) { machine(s).tool_call_line = "G28 T5"; machine(s).probe_on_cmd = "M43\nG31"; },
+        // a sub-folder and two points inside a name do not climb out of the report folder
+        [](AppStateRes& s) { machine(s).report_path = "OLCUM\\RAPOR..TXT"; },
+        // empty tilted-plane templates matter only when a point is tilted
+        [](AppStateRes& s) { s.params.frame_mode = "cycle800"; machine(s).cycle800_enter = ""; },
         [](AppStateRes& s) { machine(s).touch_block = ""; },
         [](AppStateRes& s) { s = valid_state("fanuc"); machine(s).probe_tool = "5"; machine(s).tool_call_line = "T{TOOL} M6"; },
         [](AppStateRes& s) {

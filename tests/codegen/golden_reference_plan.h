@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "tests/app/plan_fixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,53 @@ inline AppStateRes reference_plan(const Machine& machine) {
     s.next_id = 14;
     s.next_feature_id = 104;
     return s;
+}
+
+// The reference plan's part as triangles, for the tests that run the probe over it: the block with
+// its 45° chamfer from (94, y, 30) down to (100, y, 24) and the Ø20 hole through it at (50, 40).
+// The bottom face, which no probe reaches, is left out.
+inline LoadedMesh reference_part() {
+    LoadedMesh mesh = model_with_box({0, 0, 0}, {100, 80, 30});
+    const auto triangle = [&](Vec3 a, Vec3 b, Vec3 c) {
+        mesh.triangles.push_back({a, b, c});
+        mesh.face_normals.push_back(normalized_or_zero(cross(b - a, c - a)));
+    };
+    const auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+    };
+    for (const float y : {0.0f, 80.0f}) {  // the two end faces: the profile in XZ
+        quad({0, y, 0}, {94, y, 0}, {94, y, 30}, {0, y, 30});
+        quad({94, y, 0}, {100, y, 0}, {100, y, 24}, {94, y, 24});
+        triangle({94, y, 24}, {100, y, 24}, {94, y, 30});
+    }
+    quad({0, 0, 0}, {0, 80, 0}, {0, 80, 30}, {0, 0, 30});
+    quad({100, 0, 0}, {100, 80, 0}, {100, 80, 24}, {100, 0, 24});
+    quad({94, 0, 30}, {100, 0, 24}, {100, 80, 24}, {94, 80, 30});
+    // The top face around the hole: four rectangles outside the square of side 20 round the hole,
+    // and between square and circle one band per circle segment, each segment's ends pushed out
+    // radially onto the square.
+    add_rectangle(mesh, {0, 0, 30}, {40, 80, 30});
+    add_rectangle(mesh, {60, 0, 30}, {94, 80, 30});
+    add_rectangle(mesh, {40, 0, 30}, {60, 30, 30});
+    add_rectangle(mesh, {40, 50, 30}, {60, 80, 30});
+    constexpr int segments = 64;
+    const Vec3 centre{50, 40, 0};
+    for (int k = 0; k < segments; ++k) {
+        const auto at = [&](int i) {
+            const float angle = 6.2831853f * static_cast<float>(i % segments) / segments;
+            return Vec3{std::cos(angle), std::sin(angle), 0};
+        };
+        const Vec3 d0 = at(k), d1 = at(k + 1);
+        const Vec3 c0 = centre + d0 * 10.0f, c1 = centre + d1 * 10.0f;
+        const Vec3 s0 = centre + d0 * (10.0f / std::max(std::fabs(d0.x), std::fabs(d0.y)));
+        const Vec3 s1 = centre + d1 * (10.0f / std::max(std::fabs(d1.x), std::fabs(d1.y)));
+        const Vec3 up{0, 0, 30};
+        quad(c0 + up, s0 + up, s1 + up, c1 + up);
+        quad(c0, c1, c1 + up, c0 + up);  // the hole's wall
+    }
+    finish_model(mesh);
+    return mesh;
 }
 
 inline std::string golden_file_name(std::size_t index, const Machine& m) {

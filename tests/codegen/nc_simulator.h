@@ -201,9 +201,16 @@ private:
             line.erase(0, k);
         }
         if (line.starts_with("DPRNT[")) return dprnt(line.substr(6, line.size() - 7));
+        if (line.starts_with("M30")) ended_ = true;
+        if (ended_) return;  // only a jump reaches the blocks after the program end
         if (line.starts_with("IF[")) {
+            // "IF[…]THEN#3000=…" raises an alarm; "IF[…]GOTOn" jumps to the program's end blocks,
+            // which raise theirs: both are recorded as the text after THEN or GOTO.
             const std::size_t then = line.find("]THEN");
-            if (evaluate(line.substr(2, then - 1)) != 0) alarms_.push_back(line.substr(then + 5));
+            const std::size_t jump = line.find("]GOTO");
+            const std::size_t end = then != std::string::npos ? then : jump;
+            const std::size_t skip = then != std::string::npos ? 5 : 1;
+            if (evaluate(line.substr(2, end - 1)) != 0) alarms_.push_back(line.substr(end + skip));
             return;
         }
         if (line.starts_with("#")) return assign(line);
@@ -358,6 +365,7 @@ private:
     std::map<std::string, std::string> masks_;
     std::vector<Touch> touches_;
     std::size_t next_touch_ = 0;
+    bool ended_ = false;  // Fanuc: past M30
     std::string printed_;
     std::vector<std::string> alarms_;
 };

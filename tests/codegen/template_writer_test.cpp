@@ -204,6 +204,7 @@ TEST(TemplateProgram, TiltedFrameIsEnteredOnceAndLeftOnceWithCoordinatesInThePla
     EXPECT_EQ(count_of(lines, "PLANE SPATIAL") + count_of(lines, "PLANE RESET"), 0u);  // numbered lines
     std::size_t spatial = 0, reset = 0;
     for (const std::string& l : lines) {
+        if (l.find(" M30") != std::string::npos) break;  // the footer's path for a probe that did not trigger resets too
         spatial += l.find("PLANE SPATIAL") != std::string::npos ? 1 : 0;
         reset += l.find("PLANE RESET") != std::string::npos ? 1 : 0;
     }

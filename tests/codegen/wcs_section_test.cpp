@@ -208,10 +208,11 @@ TEST_P(WcsSection, EveryMethodOnFanuc) {
 TEST_P(WcsSection, EveryMethodOnHeidenhain) {
     const Machine m = machine_for("heidenhain");
     const std::string head = "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n";
-    // The presets are written by FN 25 (no write-mode comment) and activated by cycle 247.
+    // The preset is activated by cycle 247 and then written by FN 25 (no write-mode comment): FN 25
+    // writes the active preset.
     const auto writes = [](const char* x, const char* y, const char* z) {
-        return std::string("FN 25: PRESET = X/") + x + "/+0\nFN 25: PRESET = Y/" + y + "/+0\nFN 25: PRESET = Z/" + z +
-               "/+0\nCYCL DEF 247 DATUM SETTING ~\n  Q339=+1 ;DATUM NUMBER\n\n";
+        return std::string("CYCL DEF 247 DATUM SETTING ~\n  Q339=+1 ;DATUM NUMBER\nFN 25: PRESET = X/") + x +
+               "/+0\nFN 25: PRESET = Y/" + y + "/+0\nFN 25: PRESET = Z/" + z + "/+0\n\n";
     };
     const std::string direct = head + writes("Q120", "Q121", "Q122");
     const std::string circle = head + circle_lines(m, {0, 1, 3}, 164) +
@@ -427,10 +428,10 @@ TEST(WcsSectionRules, RegisterForms) {
     EXPECT_EQ(write(&f, program_points(), wcs_branch(zero_branch, "Sıfır", "corner3", "XZ")).text,
               "; ===== WCS: Sıfır -> PN1 (kose 3 eksen) =====\n"
               "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
-              "FN 25: PRESET = X/Q120/+0\n"
-              "FN 25: PRESET = Z/Q134/+0\n"
               "CYCL DEF 247 DATUM SETTING ~\n"
               "  Q339=+1 ;DATUM NUMBER\n"
+              "FN 25: PRESET = X/Q120/+0\n"
+              "FN 25: PRESET = Z/Q134/+0\n"
               "\n");
     f.wcs_registers[0].write_fn = " ";
     const Written blank_function = write(&f, program_points(), wcs_branch(zero_branch, "Sıfır", "point"));

@@ -61,22 +61,24 @@ struct RecordedText {
     std::uint32_t crc;
 };
 
-// Byte count, line count and checksum of every built-in text, recorded from the reference texts.
+// Byte count, line count and checksum of every built-in text, recorded from the reference texts (the
+// program templates from the safe headers and footers, whose approach never dives below the safe
+// height and whose probe-did-not-trigger path retracts and untilts before it stops).
 constexpr RecordedText recorded_texts[] = {
         {"fanuc", "program_header", 51, 6, 0x0709df43u},
-        {"fanuc", "tool_call_line", 52, 7, 0xad71d629u},
+        {"fanuc", "tool_call_line", 50, 6, 0x83d978c6u},
         {"fanuc", "rapid_line", 23, 1, 0x6e80e76cu},
-        {"fanuc", "touch_block", 253, 7, 0x4946d978u},
-        {"fanuc", "program_footer", 27, 6, 0x8139aff3u},
+        {"fanuc", "touch_block", 217, 7, 0x47a9d7b0u},
+        {"fanuc", "program_footer", 138, 13, 0x0fe10cb5u},
         {"heidenhain", "program_header", 187, 8, 0x61947bfeu},
-        {"heidenhain", "tool_call_line", 309, 19, 0xf94562b8u},
+        {"heidenhain", "tool_call_line", 296, 18, 0x0713f692u},
         {"heidenhain", "rapid_line", 21, 1, 0xab80708bu},
-        {"heidenhain", "touch_block", 364, 10, 0xf0c04dcdu},
-        {"heidenhain", "program_footer", 277, 15, 0x76fb9e7au},
-        {"siemens", "program_header", 421, 30, 0x55a084ffu},
+        {"heidenhain", "touch_block", 412, 13, 0xb6d2e50fu},
+        {"heidenhain", "program_footer", 443, 23, 0x2f4624feu},
+        {"siemens", "program_header", 413, 29, 0x7c4e1af1u},
         {"siemens", "rapid_line", 22, 1, 0xd65fb5cdu},
-        {"siemens", "touch_block", 281, 12, 0xe52b351fu},
-        {"siemens", "program_footer", 136, 9, 0xc982ef9du},
+        {"siemens", "touch_block", 358, 17, 0x83723b7du},
+        {"siemens", "program_footer", 126, 8, 0x1a616958u},
         {"fanuc", "report_header", 80, 2, 0x78cf4db2u},
         {"fanuc", "report_line", 72, 1, 0xc3beab90u},
         {"fanuc", "report_footer", 5, 1, 0x8b93e825u},

@@ -266,7 +266,7 @@ TEST(BranchSettings, SummariesOfTheBranchPoints) {
         s.points[1].dir_mode = b;
         EXPECT_EQ(common_direction_code(s.points, all), expected) << a << " " << b;
     }
-    EXPECT_EQ(direction_buttons()[6].hover, "+X (sağdan)");
+    EXPECT_EQ(direction_buttons()[6].hover, "+X (soldan)");
 }
 
 TEST(BranchSettings, TheWindowClosesWithItsBranchAndTheAlarmIsPartOfUndo) {

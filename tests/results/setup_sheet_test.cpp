@@ -224,8 +224,9 @@ TEST(SetupSheetLayout, ShortensLongNamesAndPaths) {
     EXPECT_TRUE(find_text(page, "…" + std::string(75, 'm')));  // 80 × 10 × 0.52 = 416 > 405: one more round
 }
 
-// The warnings keep their room above the checklist, so a long branch table ends earlier with
-// "… +N dal"; without warnings the table runs to its usual limit.
+// The first eight warnings keep their room above the checklist, so a long branch table ends earlier
+// with "… +N dal"; without warnings the table runs to its usual limit. Further warnings are all
+// printed, on the next page.
 TEST(SetupSheetLayout, NeverPrintsAnythingOverTheChecklist) {
     for (std::size_t warning_count : {0u, 1u, 3u, 8u, 12u}) {
         SCOPED_TRACE(warning_count);
@@ -235,12 +236,15 @@ TEST(SetupSheetLayout, NeverPrintsAnythingOverTheChecklist) {
         for (std::size_t i = 0; i < warning_count; ++i) input.warnings.push_back(fmt::format("Uyarı {}", i + 1));
         const std::vector<PdfPage> pages = build_setup_sheet_pages(input);
         keep_sample(fmt::format("setup_sheet_{}_warnings.pdf", warning_count), write_pdf_document(pages));
-        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages.size(), warning_count > 8 ? 2u : 1u);
         float lowest = 0.0f;
         for (const PlacedText& text : flowing_texts(pages[0])) lowest = std::max(lowest, text.top);
         EXPECT_LE(lowest, 688.0f);
         EXPECT_EQ(count_texts(pages[0], "Uyarı 8"), warning_count >= 8 ? 1u : 0u);
         EXPECT_FALSE(find_text(pages[0], "Uyarı 9"));
+        for (std::size_t i = 9; i <= warning_count; ++i) {
+            EXPECT_TRUE(find_text(pages[1], fmt::format("Uyarı {}", i))) << i;
+        }
         // The rows drawn and the "… +N dal" count add up to all branches.
         std::size_t drawn = 0;
         while (find_text(pages[0], fmt::format("Dal {}", drawn + 1))) ++drawn;

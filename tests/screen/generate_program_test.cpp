@@ -202,6 +202,7 @@ TEST(GenerateProgramScreen, ThreeClickedPointsBecomeTheSavedProgramOfEachControl
 
     // Points that collided: the button asks first, over the viewport; "Vazgeç" only closes.
     state.collision_point_ids = {state.points[0].id, state.points[2].id};
+    state.program_collision_lines = {27, 28};  // and header lines that dive into the part
     driven.frames(2);
     ASSERT_TRUE(driven.click("generate_code"));
     ASSERT_TRUE(state.collision_confirm_open);

@@ -6,21 +6,37 @@
 
 namespace {
 
+// The renderer and the disk: an accepted request writes its file `write_delay` frames later (never
+// when `writes` is off), with the frame number as its modification time.
 struct FakeEffects : ScreenshotEffects {
     std::vector<std::string> saved;
     std::vector<std::pair<std::string, int>> logs;
-    std::vector<std::uint32_t> exits;  // frames at which exit was sent
+    std::vector<std::uint32_t> exits;     // frames at which exit was sent
+    std::vector<std::uint32_t> failures;  // frames at which a failed exit was sent
+    std::map<std::string, std::uint32_t> files;     // path → frame it was written at
+    std::map<std::string, std::uint32_t> requested;  // path → frame of the request
     std::uint32_t frame = 0;
+    std::uint32_t write_delay = 2;
     bool folders_ok = true;
     bool refuse = false;
+    bool writes = true;
     bool create_folder(const std::filesystem::path&) override { return folders_ok; }
     std::optional<std::string> request_save(const std::filesystem::path& path) override {
         if (refuse) return std::string("busy");
         saved.push_back(path.string());
+        if (writes) requested[path.string()] = frame;
         return std::nullopt;
+    }
+    std::optional<std::filesystem::file_time_type> file_time(const std::filesystem::path& path) override {
+        const auto asked = requested.find(path.string());
+        if (asked != requested.end() && frame >= asked->second + write_delay) files[path.string()] = asked->second + write_delay;
+        const auto found = files.find(path.string());
+        if (found == files.end()) return std::nullopt;
+        return std::filesystem::file_time_type(std::chrono::seconds(found->second));
     }
     void log(const std::string& text, int level) override { logs.emplace_back(text, level); }
     void exit_success() override { exits.push_back(frame); }
+    void exit_failure() override { failures.push_back(frame); }
 };
 
 ScreenshotState from(std::map<std::string, std::string> vars) {
@@ -93,15 +109,50 @@ TEST(ScreenshotStep, EmptyBurstEndsAt60AndFolderFailureStillCountsTheShot) {
     EXPECT_FALSE(no_folder.exits.empty());
 }
 
-TEST(ScreenshotStep, ManualShotsAreNumberedLoggedAndRefusalsReported) {
+// A VX_SCREENSHOT run whose file never appears (or is only the old file) ends with a failure.
+TEST(ScreenshotStep, SingleShotThatWroteNoFileExitsWithAFailure) {
+    for (const bool old_file : {false, true}) {
+        SCOPED_TRACE(old_file ? "an older file of that name" : "no file");
+        ScreenshotState state = from({{"VX_SCREENSHOT", "shot.png"}});
+        FakeEffects fx;
+        fx.writes = false;
+        if (old_file) fx.files["shot.png"] = 0;
+        run_frames(state, fx, 61);
+        EXPECT_TRUE(fx.exits.empty());
+        EXPECT_EQ(fx.failures, (std::vector<std::uint32_t>{60, 61}));
+        EXPECT_EQ(fx.logs.at(0), std::make_pair(std::string("✗ Ekran görüntüsü yazılamadı: shot.png"), 3));
+    }
+    ScreenshotState refused = from({{"VX_SCREENSHOT", "shot.png"}});
+    FakeEffects busy;
+    busy.refuse = true;
+    run_frames(refused, busy, 60);
+    EXPECT_EQ(busy.failures, std::vector<std::uint32_t>{60});
+    EXPECT_EQ(busy.logs.at(0), std::make_pair(std::string("✗ Ekran görüntüsü alınamadı: busy"), 3));
+}
+
+TEST(ScreenshotStep, ManualShotsAreNumberedLoggedOnceWrittenAndRefusalsReported) {
     ScreenshotState state = from({});
     FakeEffects fx;
     bool requested = true;
+    fx.frame = 1;
     screenshot_step(state, ScreenshotFrame{true, true, 1764253810123}, requested, fx);  // F12 and toolbar: one shot
     EXPECT_FALSE(requested);
     ASSERT_EQ(fx.saved.size(), 1u);
     EXPECT_EQ(fx.saved[0], "screenshots/manual_001_1764253810123.png");
+    EXPECT_TRUE(fx.logs.empty());  // not on disk yet
+    run_frames(state, fx, 2);
+    ASSERT_EQ(fx.logs.size(), 1u);
     EXPECT_EQ(fx.logs.at(0), std::make_pair(std::string("📸 Ekran görüntüsü kaydedildi: screenshots/manual_001_1764253810123.png"), 1));
+
+    fx.writes = false;  // accepted, but the file never comes
+    requested = true;
+    screenshot_step(state, ScreenshotFrame{true, false, 42}, requested, fx);
+    run_frames(state, fx, 30);
+    ASSERT_EQ(fx.logs.size(), 2u);
+    EXPECT_EQ(fx.logs.at(1), std::make_pair(std::string("✗ Ekran görüntüsü yazılamadı: screenshots/manual_002_42.png"), 3));
+    EXPECT_TRUE(state.pending_manual.empty());
+    fx.logs.erase(fx.logs.begin());
+    state.manual_count = 1;
 
     fx.refuse = true;
     screenshot_step(state, ScreenshotFrame{true, true, 5}, requested, fx);

@@ -39,7 +39,7 @@ TEST(NcInterpreter, ReadsStraightAndProbingMoves) {
     const std::vector<Case> cases = {
         {"block number and rapid", "fanuc", "N10 G0 X1 Y2 Z3", {{"RAPID X1.00 Y2.00 Z3.00", K::Transit}}},
         {"bare block number", "heidenhain", "12 L X1 Y2 Z3 FMAX", {{"RAPID X1.00 Y2.00 Z3.00", K::Transit}}},
-        {"number alone and words without blanks", "fanuc", "N10\nN10G0X1Y2Z3", {}},
+        {"number alone", "fanuc", "N10", {}},
         {"modal axes wait for all three", "siemens", "G0 X1 Y2\nG1 Z-5", {{"ILERLE X1.00 Y2.00 Z-5.00", K::Approach}}},
         {"the move after a touch retracts", "fanuc", "G1 X0 Y0 Z10\nG31 Z-2 F100\nG0 Z10\nG0 X5\nG1 Y5",
          {{"ILERLE X0.00 Y0.00 Z10.00", K::Approach},
@@ -71,6 +71,22 @@ TEST(NcInterpreter, ReadsStraightAndProbingMoves) {
         {"comment lines, output and CRLF", "fanuc", "%\r\n(NOKTA 1)\r\nPOPEN\r\nDPRNT[X]\r\n#101=#5061\r\nG0 X1 Y1 Z1\r\n",
          {{"RAPID X1.00 Y1.00 Z1.00", K::Transit}}},
         {"empty text", "fanuc", "", {}},
+        {"compact words", "fanuc", "G01X10.Y20.Z-30.", {{"ILERLE X10.00 Y20.00 Z-30.00", K::Approach}}},
+        {"compact words after a block number", "siemens", "N10G0X1Y2Z3", {{"RAPID X1.00 Y2.00 Z3.00", K::Transit}}},
+        {"coordinates after other words, modal feed", "fanuc", "G1 X0 Y0 Z5 F500\nF200 X30 Z-30",
+         {{"ILERLE X0.00 Y0.00 Z5.00", K::Approach}, {"ILERLE X30.00 Y0.00 Z-30.00", K::Approach}}},
+        {"coordinates alone under the modal rapid", "siemens", "G0 X1 Y2 Z3\nX4\nM5 Y6",
+         {{"RAPID X1.00 Y2.00 Z3.00", K::Transit}, {"RAPID X4.00 Y2.00 Z3.00", K::Transit},
+          {"RAPID X4.00 Y6.00 Z3.00", K::Transit}}},
+        {"the length offset taken up on a move", "fanuc", "G0 X1 Y2 Z50\nG43 H30 Z45.",
+         {{"RAPID X1.00 Y2.00 Z50.00", K::Transit}, {"RAPID X1.00 Y2.00 Z45.00", K::Transit}}},
+        {"dwell and offset writing are no moves", "fanuc", "G0 X1 Y2 Z3\nG04 X1.\nG10 L2 P1 X5 Y5 Z5",
+         {{"RAPID X1.00 Y2.00 Z3.00", K::Transit}}},
+        {"nothing after the program end", "fanuc", "G0 X1 Y2 Z3\nM30\nN9999 G0 X5 Y5 Z5",
+         {{"RAPID X1.00 Y2.00 Z3.00", K::Transit}}},
+        {"a Siemens IF block is the branch not taken", "siemens",
+         "G0 X1 Y2 Z3\nIF ($AC_MEA[1]==0)\n  G0 X9 Y9 Z9\nENDIF\nG0 X4",
+         {{"RAPID X1.00 Y2.00 Z3.00", K::Transit}, {"RAPID X4.00 Y2.00 Z3.00", K::Transit}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,6 +133,11 @@ TEST(NcInterpreter, ListsTheLinesItDoesNotFollow) {
         {"Heidenhain arcs", "heidenhain", "L X+0 Y+0 Z+5 FMAX\nCC X+5 Y+0\nC X+10 Y+0 DR+", {2}, 1},
         {"variables and lower-case addresses", "fanuc", "G0 X0 Y0 Z5\nG1 X#101 Y2\ng0 x1 y2 z3", {1, 2}, 1},
         {"a probing cycle without a direction", "heidenhain", "L X+0 Y+0 Z+5 FMAX\nTCH PROBE 4.3 ABST+5", {1}, 1},
+        {"coordinates whose motion is not known", "fanuc", "X1 Y2 Z3\nG0 X1 Y2 Z3", {0}, 1},
+        {"moves inside a tilted plane are listed, not played", "siemens",
+         "G0 X0 Y0 Z50\nCYCLE800(1,\"\",0,57,97,40,27,0,45,0,0,0,0,-1)\nG0 X0 Y0 Z15\nMEAS=1 G01 X0 Y0 Z-2\n"
+         "CYCLE800(1,\"\",0,57,0,0,0,0,0,0,0,0,0,-1)\nG0 X5 Y5 Z50",
+         {1, 2, 3}, 2},
         {"parking and output are not listed", "heidenhain",
          "L Z+250 R0 FMAX M91\nL M140 MB MAX\nFN 16: F-PRINT A / B\nQ1610 = Q1600  ; X", {}, 0},
     };
@@ -190,5 +211,38 @@ TEST(NcInterpreter, NumberWords) {
     for (const DistanceCase& c : distances) {
         SCOPED_TRACE(c.tokens.front());
         EXPECT_EQ(nc_probe_distance(c.tokens), c.distance);
+    }
+}
+
+// Played from a start position, the whole program's position is known from its first line, and a
+// retract in machine coordinates climbs to the retract height where the probe stands.
+TEST(NcInterpreter, FromAStartPositionRetractsInMachineCoordinatesClimb) {
+    const NcStart start{{20, 20, 200}, 150};
+    struct Case {
+        const char* name;
+        std::string key;
+        std::string text;
+        std::vector<Move> moves;
+        std::vector<std::uint64_t> unread;
+    };
+    using K = SimStepKind;
+    const std::vector<Case> cases = {
+        {"X and Y alone move at the start height", "siemens", "G0 X0 Y0\nG0 Z10",
+         {{"RAPID X0.00 Y0.00 Z200.00", K::Transit}, {"RAPID X0.00 Y0.00 Z10.00", K::Transit}}, {}},
+        {"Fanuc reference return", "fanuc", "G0 X5 Y5 Z50\nG91 G28 Z0.\nG90",
+         {{"RAPID X5.00 Y5.00 Z50.00", K::Transit}, {"PARK X5.00 Y5.00 Z150.00", K::Position}}, {}},
+        {"Siemens SUPA and Heidenhain M91", "siemens", "N40 G0 SUPA Z-0 D0",
+         {{"PARK X20.00 Y20.00 Z150.00", K::Position}}, {}},
+        {"Heidenhain retract along the tool axis", "heidenhain", "L X5 Y5 Z50 FMAX\nL M140 MB MAX\nL Z+250 R0 FMAX M91",
+         {{"RAPID X5.00 Y5.00 Z50.00", K::Transit}, {"PARK X5.00 Y5.00 Z150.00", K::Position},
+          {"PARK X5.00 Y5.00 Z150.00", K::Position}}, {}},
+        {"a machine-coordinate X or Y is not followed", "fanuc", "G53 G0 X0. Y250.", {}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<NcPath> path = steps_from_nc_text(c.text, c.key, start);
+        ASSERT_TRUE(path) << path.error();
+        EXPECT_EQ(moves_of(*path), c.moves);
+        EXPECT_EQ(path->unread_lines, c.unread);
     }
 }

@@ -1,6 +1,7 @@
 #include "sim/playback.h"
 
 #include "app/app_state.h"
+#include "ui/sim/sim_texts.h"
 #include "tests/app/plan_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +34,12 @@ Simulation prepared(std::vector<SimStep> steps, float speed = 1.0f) {
     return sim;
 }
 
-std::optional<ProbeCollision> never(std::span<const SimStep>, std::size_t, Vec3, Vec3, Vec3) { return std::nullopt; }
+CollisionCheck never(std::span<const SimStep>, std::size_t, Vec3, Vec3, Vec3) { return {}; }
 
 // A contact wherever the ball centre stands within the slab 20 < x < 30.
-std::optional<ProbeCollision> slab(std::span<const SimStep>, std::size_t, Vec3, Vec3 to, Vec3) {
-    if (to.x > 20.0f && to.x < 30.0f) return ProbeCollision{std::nullopt, to, ProbePart::Ball};
-    return std::nullopt;
+CollisionCheck slab(std::span<const SimStep>, std::size_t, Vec3, Vec3 to, Vec3) {
+    if (to.x > 20.0f && to.x < 30.0f) return {ProbeCollision{std::nullopt, to, ProbePart::Ball}};
+    return {};
 }
 
 std::vector<std::string> log_texts(const AppStateRes& state) {
@@ -212,7 +213,7 @@ TEST(Playback, CollisionMessagesNameThePointAndThePartThatTouched) {
         Simulation sim = prepared({step(K::Transit, {10, 0, 0}, c.point)});
         AppStateRes state;
         advance_playback(sim, state, 0.01f,
-                         [&](std::span<const SimStep>, std::size_t, Vec3, Vec3, Vec3) { return c.hit; });
+                         [&](std::span<const SimStep>, std::size_t, Vec3, Vec3, Vec3) { return CollisionCheck{c.hit}; });
         ASSERT_EQ(state.log.size(), 1u);
         EXPECT_EQ(state.log[0].text, c.text);
         EXPECT_EQ(state.log[0].level, LogLevel::Warning);
@@ -224,6 +225,30 @@ TEST(Playback, CollisionMessagesNameThePointAndThePartThatTouched) {
 
 // The test sim_update runs: the state's model and probe. A move down through a plate at z = 0
 // collides; without a model nothing does.
+// A frame whose collision test ran out of time is counted and said once; the run is then not
+// called clean even though nothing was found, and a new preparation or a reset starts the count anew.
+TEST(Playback, AFrameTestThatGaveUpIsCountedAndSaid) {
+    Simulation sim = prepared({step(K::Transit, {10, 0, 30}), step(K::Transit, {20, 0, 30})});
+    AppStateRes state;
+    const PlaybackCollisionTest gives_up = [](std::span<const SimStep>, std::size_t, Vec3, Vec3, Vec3) {
+        return CollisionCheck{std::nullopt, false};
+    };
+    while (sim.state == SimState::Playing) advance_playback(sim, state, 0.1f, gives_up);
+    EXPECT_GT(sim.unchecked_moves, 1u);
+    EXPECT_TRUE(sim.collisions.empty());
+    std::vector<std::string> said;
+    for (const std::string& text : log_texts(state)) {
+        if (text.starts_with("⚠ Çarpışma testi süre sınırında durdu: adım 0 (")) said.push_back(text);
+    }
+    EXPECT_EQ(said.size(), 1u);
+    const FinishedSummary summary = finished_summary(sim);
+    EXPECT_FALSE(summary.clean);
+    EXPECT_NE(summary.headline.find("hareketin çarpışma testi süre sınırında yarım kaldı · yol eksik"), std::string::npos)
+        << summary.headline;
+    reset_playback(sim, state);
+    EXPECT_EQ(sim.unchecked_moves, 0u);
+}
+
 TEST(Playback, StateCollisionTestUsesTheModel) {
     AppStateRes state;
     LoadedMesh plate = plan_fixtures::model_with_box({-50, -50, 0}, {50, 50, 0});

@@ -115,6 +115,8 @@ TEST(PrepareSimulation, RefusedPlanPointsAreCountedAndLogged) {
 }
 
 // A saved edit, even an empty one, is played instead of the plan.
+// The saved edit is played from the machine's safe position: its first step is that start, then
+// the moves read from the text.
 TEST(PrepareSimulation, FromTheSavedEdit) {
     struct Case {
         std::string frame_mode;
@@ -128,19 +130,19 @@ TEST(PrepareSimulation, FromTheSavedEdit) {
         " Çerçeve/döndürme satırları (TRANS/ROT, CYCLE800, PLANE, G68.2) bilinmez — o bölgelerde koordinatlar ham okunur.";
     const std::vector<Case> cases = {
         {"none", "G0 X1 Y2 Z3\nMEAS=1 G1 Z-1", SimSource::NcEdit,
-         {"Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor (2 adım).", "Simülasyon — 2 adım"}, 2, 0},
+         {"Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor (2 adım).", "Simülasyon — 3 adım"}, 3, 0},
         {"cycle800", "G0 X1 Y2 Z3", SimSource::NcEditRawFrames,
-         {"Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor (1 adım)." + raw_note, "Simülasyon — 1 adım"}, 1, 0},
+         {"Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor (1 adım)." + raw_note, "Simülasyon — 2 adım"}, 2, 0},
         {"none", "", SimSource::NcEdit,
          {"Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor (0 adım).",
-          "Düzenlenen kodda tanınan hareket/dokunma satırı yok — simülasyon boş.", "Simülasyon — 0 adım"},
-         0, 0},
+          "Düzenlenen kodda tanınan hareket/dokunma satırı yok — simülasyon boş.", "Simülasyon — 1 adım"},
+         1, 0},
         {"none", "G0 X0 Y0 Z5\nG2 X10 Y0 R5\nG91 G1 Z-1", SimSource::NcEdit,
          {"Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor (1 adım).",
           "⚠ Düzenlenen kodda 2 satır izlenemedi (ilki satır 2): artımlı hareket, çerçeve/döndürme, yay ya da "
           "okunamayan koordinat — bu hareketler simülasyonda yok, çarpışma denetimi eksik.",
-          "Simülasyon — 1 adım"},
-         1, 2},
+          "Simülasyon — 2 adım"},
+         2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

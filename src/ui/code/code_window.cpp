@@ -67,9 +67,14 @@ void manual_edit_state(AppStateRes& state) {
 }
 
 void generated_code_state(const AppStateRes& state) {
+    // The program on screen, a saved edit included, against the current plan.
     const std::uint64_t current = throttled_check("gen_cur", check_period_seconds, [&] {
-        if (!state.generated_plan_digest) return std::uint64_t{2};
-        return std::uint64_t{*state.generated_plan_digest == plan_digest(state)};
+        switch (shown_program_currency(state, plan_digest(state))) {
+        case ShownProgramCurrency::Current: return std::uint64_t{1};
+        case ShownProgramCurrency::Stale: return std::uint64_t{0};
+        case ShownProgramCurrency::Unknown: break;
+        }
+        return std::uint64_t{2};
     });
     if (current == 2) return;
     ImGui::SameLine();

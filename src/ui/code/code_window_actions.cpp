@@ -51,7 +51,7 @@ std::vector<std::uint64_t> colliding_points_to_confirm(const AppStateRes& state)
 
 GeneratePress press_generate(AppStateRes& state, const GenerationClock& clock) {
     if (state.points.empty()) return GeneratePress::NoPoints;
-    if (!colliding_points_to_confirm(state).empty()) {
+    if (!colliding_points_to_confirm(state).empty() || !state.program_collision_lines.empty()) {
         state.collision_confirm_open = true;
         return GeneratePress::Confirm;
     }
@@ -60,7 +60,7 @@ GeneratePress press_generate(AppStateRes& state, const GenerationClock& clock) {
 
 bool generate_despite_collisions(AppStateRes& state, const GenerationClock& clock) {
     state.collision_confirm_open = false;
-    if (!generate_code(state, clock)) return false;
+    if (!generate_code(state, clock, true)) return false;
     log_message(state, "Çarpışma uyarısına rağmen kod üretildi.", LogLevel::Warning);
     return true;
 }
@@ -100,6 +100,15 @@ void restore_original(AppStateRes& state, const std::string& restore_text) {
     if (state.saved_code) push_undo(state);
     state.shown_code = restore_text;
     state.saved_code.reset();
+    state.saved_code_digest.reset();
+}
+
+ShownProgramCurrency shown_program_currency(const AppStateRes& state, std::uint64_t plan_digest) {
+    if (!state.generated_code || has_unsaved_edit(state)) return ShownProgramCurrency::Unknown;
+    const bool shows_saved_edit = state.saved_code && (!state.shown_code || state.shown_code == state.saved_code);
+    const std::optional<std::uint64_t>& made_from = shows_saved_edit ? state.saved_code_digest : state.generated_plan_digest;
+    if (!made_from) return shows_saved_edit ? ShownProgramCurrency::Stale : ShownProgramCurrency::Unknown;
+    return *made_from == plan_digest ? ShownProgramCurrency::Current : ShownProgramCurrency::Stale;
 }
 
 std::string copy_shown_code(AppStateRes& state) {

@@ -26,14 +26,15 @@ struct Dialogs;
 
 enum class GeneratePress : std::uint8_t {
     NoPoints,   // nothing to generate: the click does nothing
-    Confirm,    // points collided: the confirmation is raised instead
+    Confirm,    // points or program moves collided: the confirmation is raised instead
     Generated,  // a program was stored
     Refused,    // generation refused; its reason is logged and listed
 };
 // A click of "⚡  KOD ÜRET  »".
 GeneratePress press_generate(AppStateRes& state, const GenerationClock& clock = {});
-// "Yine de üret": closes the confirmation and generates; the warning that code was made despite
-// the collisions is logged only when a program was stored. True then.
+// "Yine de üret": closes the confirmation and generates, accepting the program's own moves through
+// the part; the warning that code was made despite the collisions is logged only when a program
+// was stored. True then.
 bool generate_despite_collisions(AppStateRes& state, const GenerationClock& clock = {});
 // "Vazgeç": closes the confirmation, nothing else.
 void cancel_collision_confirm(AppStateRes& state);
@@ -49,9 +50,15 @@ bool regenerate_program(AppStateRes& state, const GenerationClock& clock = {});
 // "💾 Düzenlemeyi Kaydet": the shown text becomes the saved edit with the current plan digest (one
 // undo step), and the simulation will play it.
 void save_manual_edit(AppStateRes& state);
-// "Orijinale Dön": shows `restore_text` (the generated program) and drops the saved edit, as one
-// undo step when there was one.
+// "Orijinale Dön": shows `restore_text` (the generated program) and drops the saved edit with its
+// digest, as one undo step when there was one.
 void restore_original(AppStateRes& state, const std::string& restore_text);
+
+// Whether the program on screen was made from the plan whose digest is `plan_digest`: the saved
+// edit is judged by the digest it was saved with, the generated program by its own; an edit not
+// saved yet was made from no plan and is neither (Unknown), and so is a state without a program.
+enum class ShownProgramCurrency : std::uint8_t { Unknown, Current, Stale };
+[[nodiscard]] ShownProgramCurrency shown_program_currency(const AppStateRes& state, std::uint64_t plan_digest);
 
 // --- Files
 // "Panoya Kopyala": the text put on the clipboard (the shown code, empty when there is none).

@@ -624,11 +624,11 @@ void free_text_templates(Machine& copy, ImU32 text_colour, ImU32 weak_text_colou
     gap(4.0f);
     caption("Program başlığı — SADECE PROGRAMIN EN BAŞINDA, bir kez yazılır (örn. birim/başlangıç satırı).", 12.0f,
             text_colour);
-    small_text("yer tutucu: {N_POINTS} = kaç nokta ölçülecek", weak_text_colour);
+    small_text("yer tutucu: {N_POINTS} = kaç nokta ölçülecek, {SAFE_Z} = planın güvenli yüksekliği (Z)", weak_text_colour);
     template_editor("###tpl_header", copy.program_header, 2, "örn: BEGIN PGM PROBE MM");
     gap(6.0f);
     caption("Alet çağrısı — başlıktan hemen sonra, bir kez yazılır.", 12.0f, text_colour);
-    small_text("yer tutucu: {TOOL} = Takım alanındaki alet numarası/adı", weak_text_colour);
+    small_text("yer tutucu: {TOOL} = Takım alanındaki alet numarası/adı, {SAFE_Z} = planın güvenli yüksekliği (Z)", weak_text_colour);
     template_editor("###tpl_tool_call", copy.tool_call_line, 1, "örn: TOOL CALL {TOOL} Z S1000");
     gap(6.0f);
     caption("Rapid (hızlı) geçiş satırı — noktalar ARASINDAKİ HER ara harekette (güvenli yüksekliğe çıkış, delik "

@@ -62,17 +62,24 @@ void collision_warning_modal(std::span<const std::uint64_t> point_ids, AppStateR
     colored_label("⚠ DİKKAT — ÇARPIŞMA", 15.0f, warning_red, true);
     ImGui::Separator();
     ImGui::Dummy({0.0f, 4.0f});
-    colored_label("Simülasyonda prob bu noktalara giderken parçaya çarpıyor:", 12.0f, warning_red, true);
-    ImGui::Dummy({0.0f, 6.0f});
-    {
+    const bool only_program_moves = point_ids.empty() && !state.program_collision_lines.empty();
+    if (!only_program_moves) {
+        colored_label("Simülasyonda prob bu noktalara giderken parçaya çarpıyor:", 12.0f, warning_red, true);
+        ImGui::Dummy({0.0f, 6.0f});
         ShellFont font(gui::FontFace::MonoBold, 13.0f);
         ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(readable_on_dark(current_accent_color())));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + content_width);
         ImGui::TextUnformatted(ui_text(colliding_points_text(point_ids)).c_str());
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
+        ImGui::Dummy({0.0f, 8.0f});
     }
-    ImGui::Dummy({0.0f, 8.0f});
+    if (!state.program_collision_lines.empty()) {
+        colored_label("Programın kendi hareketleri (başlangıç/bitiş) parçadan geçiyor — satır:", 12.0f, warning_red, true);
+        ShellFont font(gui::FontFace::MonoBold, 13.0f);
+        ImGui::TextUnformatted(fmt::format("{}", fmt::join(state.program_collision_lines, ", ")).c_str());
+        ImGui::Dummy({0.0f, 8.0f});
+    }
     {
         ShellFont font(gui::FontFace::Proportional, 12.5f);
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + content_width);

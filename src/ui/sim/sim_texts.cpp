@@ -15,6 +15,12 @@ std::string left_out_segment(const Simulation& sim) {
     return fmt::format(" · {} satır okunamadı", sim.left_out);
 }
 
+// " · {} hareketin çarpışma testi süre sınırında yarım kaldı".
+std::string unchecked_segment(const Simulation& sim) {
+    if (sim.unchecked_moves == 0) return {};
+    return fmt::format(" · {} hareketin çarpışma testi süre sınırında yarım kaldı", sim.unchecked_moves);
+}
+
 } // namespace
 
 std::string step_kind_name(SimStepKind kind) {
@@ -45,14 +51,23 @@ FinishedSummary finished_summary(const Simulation& sim) {
     FinishedSummary summary;
     const std::size_t steps = sim.steps.size();
     if (sim.collision_count == 0) {
-        summary.clean = sim.left_out == 0;
-        summary.headline = summary.clean ? fmt::format("TAMAMLANDI · {} adım · çarpışma yok", steps)
-                                         : fmt::format("TAMAMLANDI · {} adım · çarpışma bulunmadı{} · yol eksik", steps,
-                                                       left_out_segment(sim));
+        // A program with no readable move proves nothing: the start position alone is no path.
+        const bool any_move = steps > 1 || (steps == 1 && sim.source == SimSource::Plan &&
+                                            sim.steps.front().kind != SimStepKind::Position);
+        summary.clean = sim.left_out == 0 && any_move && sim.unchecked_moves == 0;
+        if (summary.clean) {
+            summary.headline = fmt::format("TAMAMLANDI · {} adım · çarpışma yok", steps);
+        } else if (!any_move) {
+            summary.headline = fmt::format("TAMAMLANDI · {} adım · okunabilir hareket yok{}", steps, left_out_segment(sim));
+        } else {
+            summary.headline = fmt::format("TAMAMLANDI · {} adım · çarpışma bulunmadı{}{} · yol eksik", steps,
+                                           left_out_segment(sim), unchecked_segment(sim));
+        }
         return summary;
     }
     summary.headline =
-        fmt::format("TAMAMLANDI · {} adım · {} ÇARPIŞMA{}", steps, sim.collision_count, left_out_segment(sim));
+        fmt::format("TAMAMLANDI · {} adım · {} ÇARPIŞMA{}{}", steps, sim.collision_count, left_out_segment(sim),
+                    unchecked_segment(sim));
     for (std::size_t i = 0; i < sim.collisions.size() && i < summary_event_lines; ++i) {
         const CollisionEvent& e = sim.collisions[i];
         summary.event_lines.push_back(fmt::format("adım {} · {} · X{:.1f} Y{:.1f} Z{:.1f}", e.step_index + 1,

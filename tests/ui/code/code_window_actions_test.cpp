@@ -206,7 +206,7 @@ TEST(CodeWindowActions, SavingAndRestoringTheEditAreUndoSteps) {
     restore_original(s, generated);
     EXPECT_EQ(s.shown_code, std::optional<std::string>(generated));
     EXPECT_FALSE(s.saved_code.has_value());
-    EXPECT_TRUE(s.saved_code_digest.has_value());  // only the text goes
+    EXPECT_FALSE(s.saved_code_digest.has_value());  // the edit's digest goes with it
     ASSERT_EQ(s.undo_stack.size(), 2u);
     ASSERT_TRUE(undo(s));
     EXPECT_EQ(s.saved_code, std::optional<std::string>(generated + "\nM30"));
@@ -219,6 +219,34 @@ TEST(CodeWindowActions, SavingAndRestoringTheEditAreUndoSteps) {
     restore_original(plain, *plain.generated_code);
     EXPECT_TRUE(plain.undo_stack.empty());
     EXPECT_EQ(plain.shown_code, plain.generated_code);
+}
+
+// "NC güncel" only for the program on screen made from the current plan: the generated program by
+// its digest, a saved edit by the digest it was saved with; an unsaved edit is from no plan.
+TEST(CodeWindowActions, TheShownProgramIsCurrentOnlyWhenMadeFromTheCurrentPlan) {
+    using C = ShownProgramCurrency;
+    AppStateRes s = fanuc_state();
+    EXPECT_EQ(shown_program_currency(s, plan_digest(s)), C::Unknown);  // nothing generated
+    ASSERT_TRUE(generate_code(s));
+    const std::uint64_t generated_from = plan_digest(s);
+    EXPECT_EQ(shown_program_currency(s, generated_from), C::Current);
+    EXPECT_EQ(shown_program_currency(s, generated_from + 1), C::Stale);
+
+    // An edit saved under an older plan stays stale although the generated program is current.
+    s.shown_code = *s.generated_code + "\nM30";
+    EXPECT_EQ(shown_program_currency(s, generated_from), C::Unknown);  // not saved yet
+    save_manual_edit(s);
+    s.saved_code_digest = generated_from + 7;
+    EXPECT_EQ(shown_program_currency(s, generated_from), C::Stale);
+    s.saved_code_digest.reset();  // an edit from a project that kept no digest
+    EXPECT_EQ(shown_program_currency(s, generated_from), C::Stale);
+    s.saved_code_digest = generated_from;
+    EXPECT_EQ(shown_program_currency(s, generated_from), C::Current);
+
+    // Back to the original: the generated program decides again.
+    restore_original(s, *s.generated_code);
+    EXPECT_EQ(shown_program_currency(s, generated_from), C::Current);
+    EXPECT_EQ(shown_program_currency(s, generated_from + 1), C::Stale);
 }
 
 // The saved file holds exactly the shown text; a text that is neither the program nor the saved

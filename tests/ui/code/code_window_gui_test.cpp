@@ -132,6 +132,28 @@ TEST(CodeWindowGui, CollisionsAskFirstAndGenerateAnywayGenerates) {
     EXPECT_FALSE(shell.state.collision_confirm_open);
 }
 
+// A header that dives into the part: the button refuses the program and raises the confirmation,
+// which names the header's line; "Yine de üret" then stores the program.
+TEST(CodeWindowGui, AProgramMoveThroughThePartAsksBeforeTheProgramIsStored) {
+    PlanShell shell("siemens");
+    LoadedMesh mesh = model_with_box({-50, -50, -30}, {50, 50, 0});
+    add_rectangle(mesh, {-50, -50, 0}, {50, 50, 0});
+    finish_model(mesh);
+    shell.state.mesh = std::move(mesh);
+    shell.state.machines[0].program_header += "\nN120 G0 X20 Y20\nN130 G0 Z-10";
+    shell.frame();
+    shell.frame();
+    ASSERT_TRUE(shell.click("generate_code"));
+    EXPECT_FALSE(shell.state.generated_code.has_value());
+    EXPECT_TRUE(shell.state.collision_confirm_open);
+    ASSERT_FALSE(shell.state.program_collision_lines.empty());
+    shell.frame();
+    ASSERT_TRUE(shell.click("collision_generate_anyway"));
+    ASSERT_TRUE(shell.state.generated_code.has_value());
+    EXPECT_NE(shell.state.generated_code->find("N130 G0 Z-10"), std::string::npos);
+    EXPECT_TRUE(shell.logged("Çarpışma uyarısına rağmen kod üretildi."));
+}
+
 TEST(CodeWindowGui, MessagesWindowLinksBranchesAndOpensTheCodeOnlyWithoutABlock) {
     PlanShell shell;
     shell.state.generated_code = "G0";
