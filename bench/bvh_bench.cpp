@@ -172,13 +172,13 @@ void register_all() {
 
 int main(int argc, char** argv) {
     register_all();
-    std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<bench::RatioPair> pairs;
     for (const char* tag : {"200k", "2M"}) {
         const std::string t = tag;
-        pairs.emplace_back("build/ours/" + t, "build/embree_1thread/" + t);
-        pairs.emplace_back("build/ours/" + t, "build/embree_all_threads/" + t);
-        pairs.emplace_back("rays_1M/ours/" + t, "rays_1M/embree/" + t);
-        pairs.emplace_back("closest_3M/ours/" + t, "closest_3M/cgal/" + t);
+        pairs.push_back({"build/ours/" + t, "build/embree_1thread/" + t, "Embree, 1 thread", 1.0});
+        pairs.push_back({"build/ours/" + t, "build/embree_all_threads/" + t, "Embree, all threads", 1.0});
+        pairs.push_back({"rays_1M/ours/" + t, "rays_1M/embree/" + t, "Embree, 1 thread", 1.0});
+        pairs.push_back({"closest_3M/ours/" + t, "closest_3M/cgal/" + t, "CGAL AABB tree", 1.0});
     }
-    return bench::run_and_print_ratios(argc, argv, pairs);
+    return bench::run_and_print_ratios(argc, argv, "bvh_bench", pairs);
 }
