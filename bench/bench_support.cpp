@@ -189,12 +189,13 @@ double TimingReporter::seconds(const std::string& name) const {
 }
 
 benchmark::internal::Benchmark* register_timed(const std::string& name, int repetitions,
-                                               std::function<void(benchmark::State&)> run) {
-    return benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) { run(state); })
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+                                               std::function<void(benchmark::State&)> run, bool real_time) {
+    benchmark::internal::Benchmark* b =
+        benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) { run(state); })
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->Unit(benchmark::kMillisecond);
+    return real_time ? b->UseRealTime() : b;
 }
 
 namespace {

@@ -75,9 +75,11 @@ private:
     std::map<std::string, double> seconds_;
 };
 
-// Registers a benchmark timed once per repetition (milliseconds); the ratios use the best.
+// Registers a benchmark timed once per repetition (milliseconds); the ratios use the best. Real
+// time unless `real_time` is false: then the CPU time of the benchmark's thread, which other work
+// on a shared machine disturbs less, for work that runs on that thread alone.
 benchmark::internal::Benchmark* register_timed(const std::string& name, int repetitions,
-                                               std::function<void(benchmark::State&)> run);
+                                               std::function<void(benchmark::State&)> run, bool real_time = true);
 
 // One line of the ratio table: the best time of `ours` over that of `peer`, each divided by its
 // count first (1 for plain times; the number of points where a cost per point is compared).

@@ -161,10 +161,11 @@ void register_all() {
                               [size](benchmark::State& state) { build_embree_bench(state, size, "threads=1"); });
         bench::register_timed("build/embree_all_threads/" + tag, fast_repetitions,
                               [size](benchmark::State& state) { build_embree_bench(state, size, ""); });
-        bench::register_timed("rays_1M/ours/" + tag, fast_repetitions, with_size(rays_ours));
-        bench::register_timed("rays_1M/embree/" + tag, fast_repetitions, with_size(rays_embree));
-        bench::register_timed("closest_3M/ours/" + tag, 1, with_size(closest_ours));
-        bench::register_timed("closest_3M/cgal/" + tag, 1, with_size(closest_cgal));
+        // Rays and closest points run on this thread alone, ours and the peers': their CPU time.
+        bench::register_timed("rays_1M/ours/" + tag, fast_repetitions, with_size(rays_ours), false);
+        bench::register_timed("rays_1M/embree/" + tag, fast_repetitions, with_size(rays_embree), false);
+        bench::register_timed("closest_3M/ours/" + tag, 1, with_size(closest_ours), false);
+        bench::register_timed("closest_3M/cgal/" + tag, 1, with_size(closest_cgal), false);
     }
 }
 
