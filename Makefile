@@ -38,7 +38,7 @@ bench:
 	@rm -f $(BENCH_SUMMARY)
 	@for b in $(BUILD_DIR)-bench/bench/*_bench; do [ -x "$$b" ] && VX_BENCH_SUMMARY=$(BENCH_SUMMARY) "$$b"; done; true
 	@echo; echo "Summary: every ratio of this run, ours / peer (below 1: ours is faster)"
-	@printf '%-16s %-40s %-28s %7s  %-8s %s\n' bench ours peer ratio goal met
+	@printf '%-16s %-40s %-34s %7s  %-8s %s\n' bench ours peer ratio goal met
 	@cat $(BENCH_SUMMARY) 2>/dev/null; true
 
 clean:

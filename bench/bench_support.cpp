@@ -231,7 +231,7 @@ int run_and_print_ratios(int argc, char** argv, const std::string& bench_name, c
         const double b = reporter.seconds(pair.peer);
         const double ratio = (a / pair.ours_count) / (b / pair.peer_count);
         fmt::print("{:<64} {:>10.4f} {:>10.4f} {:>8.3f}\n", pair.ours + " / " + pair.peer, a, b, ratio);
-        summary += fmt::format("{:<16} {:<40} {:<28} {:>7.3f}  {:<8} {}\n", bench_name, pair.ours, pair.peer_name,
+        summary += fmt::format("{:<16} {:<40} {:<34} {:>7.3f}  {:<8} {}\n", bench_name, pair.ours, pair.peer_name,
                                ratio, goal_text(pair.goal), verdict(ratio, pair.goal));
     }
     const char* summary_path = std::getenv("VX_BENCH_SUMMARY");
