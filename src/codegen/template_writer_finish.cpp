@@ -252,7 +252,7 @@ std::string number_fanuc_blocks(std::string_view text, std::uint64_t seq_start, 
 
 std::string finish_program_lines(ProgramLines& lines, const Machine& machine) {
     const bool one_line_each = std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find_first_of("\r\n") != std::string::npos;
+        return std::any_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; });
     });
     const ControlKind control = control_kind(machine.control_unit);
     if (!one_line_each || control == ControlKind::Siemens) return finish_program_text(joined_lines(lines), machine);
