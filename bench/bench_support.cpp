@@ -219,7 +219,14 @@ int run_and_print_ratios(int argc, char** argv, const std::string& bench_name, c
         mallopt(M_MMAP_THRESHOLD, 1 << 20);
         mallopt(M_TRIM_THRESHOLD, 1 << 20);
     }
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of all benchmarks run in random order, ours and the peer's mixed: on a shared
+    // machine whose load changes, neither side gets all the quiet minutes. A flag given on the
+    // command line comes later and wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
