@@ -3,6 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
+BENCH_SUMMARY = $(abspath $(BUILD_DIR)-bench/bench/summary.txt)
 
 .PHONY: all deps configure build run test bench clean
 
@@ -34,7 +35,11 @@ bench:
 	./scripts/install-bench-deps.sh
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=ON
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
-	@for b in $(BUILD_DIR)-bench/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+	@rm -f $(BENCH_SUMMARY)
+	@for b in $(BUILD_DIR)-bench/bench/*_bench; do [ -x "$$b" ] && VX_BENCH_SUMMARY=$(BENCH_SUMMARY) "$$b"; done; true
+	@echo; echo "Summary: every ratio of this run, ours / peer (below 1: ours is faster)"
+	@printf '%-16s %-40s %-34s %7s  %-8s %s\n' bench ours peer ratio goal met
+	@cat $(BENCH_SUMMARY) 2>/dev/null; true
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench

@@ -173,7 +173,9 @@ void TimingReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.run_type != Run::RT_Iteration || run.error_occurred) {
             continue;
         }
-        const double seconds = run.GetAdjustedRealTime() / 1e3;  // reported in ms
+        // The time the benchmark reports: real time where it asks for it, else the thread's CPU time.
+        const double time = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+        const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
         const auto [slot, inserted] = seconds_.try_emplace(run.run_name.function_name, seconds);
         if (!inserted) {
             slot->second = std::min(slot->second, seconds);
@@ -187,30 +189,61 @@ double TimingReporter::seconds(const std::string& name) const {
 }
 
 benchmark::internal::Benchmark* register_timed(const std::string& name, int repetitions,
-                                               std::function<void(benchmark::State&)> run) {
-    return benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) { run(state); })
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+                                               std::function<void(benchmark::State&)> run, bool real_time) {
+    benchmark::internal::Benchmark* b =
+        benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) { run(state); })
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->Unit(benchmark::kMillisecond);
+    return real_time ? b->UseRealTime() : b;
 }
 
-int run_and_print_ratios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs) {
+namespace {
+
+std::string goal_text(double goal) { return std::isnan(goal) ? std::string("-") : fmt::format("<= {:.2f}", goal); }
+
+std::string verdict(double ratio, double goal) {
+    if (std::isnan(goal)) return "-";
+    if (std::isnan(ratio)) return "not run";
+    return ratio <= goal ? "yes" : "NO";
+}
+
+}  // namespace
+
+int run_and_print_ratios(int argc, char** argv, const std::string& bench_name, const std::vector<RatioPair>& pairs,
+                         bool fresh_large_blocks) {
     // Every block of 1 MiB or more comes fresh from the system and goes back when freed, as in a
     // program that loads one model: no repetition (ours or a peer's) runs on pages that an earlier
     // one has already faulted in, which would make later runs look faster than a real load.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 20);
-    benchmark::Initialize(&argc, argv);
+    if (fresh_large_blocks) {
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 20);
+    }
+    // The repetitions of all benchmarks run in random order, ours and the peer's mixed: on a shared
+    // machine whose load changes, neither side gets all the quiet minutes. A flag given on the
+    // command line comes later and wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    fmt::print("\n{:<56} {:>10} {:>10} {:>8}\n", "ours / peer (best real time of the repetitions)", "ours s",
+    fmt::print("\n{:<64} {:>10} {:>10} {:>8}\n", "ours / peer (best time of the repetitions)", "ours s",
                "peer s", "ratio");
-    for (const auto& [ours, peer] : pairs) {
-        const double a = reporter.seconds(ours);
-        const double b = reporter.seconds(peer);
-        fmt::print("{:<56} {:>10.4f} {:>10.4f} {:>8.3f}\n", ours + " / " + peer, a, b, a / b);
+    std::string summary;
+    for (const RatioPair& pair : pairs) {
+        const double a = reporter.seconds(pair.ours);
+        const double b = reporter.seconds(pair.peer);
+        const double ratio = (a / pair.ours_count) / (b / pair.peer_count);
+        fmt::print("{:<64} {:>10.4f} {:>10.4f} {:>8.3f}\n", pair.ours + " / " + pair.peer, a, b, ratio);
+        summary += fmt::format("{:<16} {:<40} {:<34} {:>7.3f}  {:<8} {}\n", bench_name, pair.ours, pair.peer_name,
+                               ratio, goal_text(pair.goal), verdict(ratio, pair.goal));
+    }
+    const char* summary_path = std::getenv("VX_BENCH_SUMMARY");
+    if (summary_path != nullptr && *summary_path != '\0') {
+        std::ofstream(summary_path, std::ios::app) << summary;
     }
     return 0;
 }

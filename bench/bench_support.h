@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -63,8 +64,8 @@ std::filesystem::path shared_data_dir();
 
 // --- Running and reporting
 
-// Console reporter that remembers each benchmark's best real time (per iteration, seconds) over
-// its repetitions.
+// Console reporter that remembers each benchmark's best time (per iteration, seconds) over its
+// repetitions: real time where the benchmark uses real time, else CPU time.
 class TimingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
@@ -74,13 +75,31 @@ private:
     std::map<std::string, double> seconds_;
 };
 
-// Registers a benchmark timed once per repetition (milliseconds); the ratios use the best.
+// Registers a benchmark timed once per repetition (milliseconds); the ratios use the best. Real
+// time unless `real_time` is false: then the CPU time of the benchmark's thread, which other work
+// on a shared machine disturbs less, for work that runs on that thread alone.
 benchmark::internal::Benchmark* register_timed(const std::string& name, int repetitions,
-                                               std::function<void(benchmark::State&)> run);
+                                               std::function<void(benchmark::State&)> run, bool real_time = true);
 
-// Runs every registered benchmark, then prints "ours / peer" for each (ours, peer) name pair; a
-// pair whose benchmarks did not run (skipped, filtered out) prints nan.
-int run_and_print_ratios(int argc, char** argv,
-                         const std::vector<std::pair<std::string, std::string>>& pairs);
+// One line of the ratio table: the best time of `ours` over that of `peer`, each divided by its
+// count first (1 for plain times; the number of points where a cost per point is compared).
+// `peer_name` says what the peer is; `goal` is the largest ratio aimed at (nan: none).
+struct RatioPair {
+    std::string ours;
+    std::string peer;
+    std::string peer_name;
+    double goal = std::numeric_limits<double>::quiet_NaN();
+    double ours_count = 1.0;
+    double peer_count = 1.0;
+};
+
+// Runs every registered benchmark, then prints "ours / peer" for each pair; a pair whose
+// benchmarks did not run (skipped, filtered out) prints nan. When the environment variable
+// VX_BENCH_SUMMARY names a file, the same lines are appended to it, tagged with `bench_name`, for
+// the one table make bench prints at the end.
+// `fresh_large_blocks`: every block of 1 MiB or more comes fresh from the system, as in a program
+// that loads one model (see the definition); off, the allocator keeps its own rules.
+int run_and_print_ratios(int argc, char** argv, const std::string& bench_name, const std::vector<RatioPair>& pairs,
+                         bool fresh_large_blocks = true);
 
 }  // namespace bench

@@ -161,10 +161,11 @@ void register_all() {
                               [size](benchmark::State& state) { build_embree_bench(state, size, "threads=1"); });
         bench::register_timed("build/embree_all_threads/" + tag, fast_repetitions,
                               [size](benchmark::State& state) { build_embree_bench(state, size, ""); });
-        bench::register_timed("rays_1M/ours/" + tag, fast_repetitions, with_size(rays_ours));
-        bench::register_timed("rays_1M/embree/" + tag, fast_repetitions, with_size(rays_embree));
-        bench::register_timed("closest_3M/ours/" + tag, 1, with_size(closest_ours));
-        bench::register_timed("closest_3M/cgal/" + tag, 1, with_size(closest_cgal));
+        // Rays and closest points run on this thread alone, ours and the peers': their CPU time.
+        bench::register_timed("rays_1M/ours/" + tag, fast_repetitions, with_size(rays_ours), false);
+        bench::register_timed("rays_1M/embree/" + tag, fast_repetitions, with_size(rays_embree), false);
+        bench::register_timed("closest_3M/ours/" + tag, 1, with_size(closest_ours), false);
+        bench::register_timed("closest_3M/cgal/" + tag, 1, with_size(closest_cgal), false);
     }
 }
 
@@ -172,13 +173,13 @@ void register_all() {
 
 int main(int argc, char** argv) {
     register_all();
-    std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<bench::RatioPair> pairs;
     for (const char* tag : {"200k", "2M"}) {
         const std::string t = tag;
-        pairs.emplace_back("build/ours/" + t, "build/embree_1thread/" + t);
-        pairs.emplace_back("build/ours/" + t, "build/embree_all_threads/" + t);
-        pairs.emplace_back("rays_1M/ours/" + t, "rays_1M/embree/" + t);
-        pairs.emplace_back("closest_3M/ours/" + t, "closest_3M/cgal/" + t);
+        pairs.push_back({"build/ours/" + t, "build/embree_1thread/" + t, "Embree, 1 thread", 1.0});
+        pairs.push_back({"build/ours/" + t, "build/embree_all_threads/" + t, "Embree, all threads", 1.0});
+        pairs.push_back({"rays_1M/ours/" + t, "rays_1M/embree/" + t, "Embree, 1 thread", 1.0});
+        pairs.push_back({"closest_3M/ours/" + t, "closest_3M/cgal/" + t, "CGAL AABB tree", 1.0});
     }
-    return bench::run_and_print_ratios(argc, argv, pairs);
+    return bench::run_and_print_ratios(argc, argv, "bvh_bench", pairs);
 }

@@ -1,8 +1,10 @@
 // Time of code generation for plans of 100, 1,000 and 10,000 points, whole (preconditions, writer,
-// digest, checks after writing) and the writer alone, on a Siemens and a Fanuc machine. The cost per
-// point must stay flat: "ns_per_point" at 10,000 points may be at most 1.3 times that at 1,000.
+// digest, checks after writing) and the writer alone, on a Siemens, a Fanuc and a Heidenhain machine.
+// The cost per point must stay flat: "ns_per_point" at 10,000 points may be at most 1.3 times that
+// at 1,000; the table at the end gives that ratio for each.
 // The path collision check is not part of it: it runs only with a model and stops at its own budget.
 #include "app/app_state.h"
+#include "bench/bench_support.h"
 #include "app/plan_order.h"
 #include "codegen/generate_code.h"
 #include "codegen/program_writer.h"
@@ -11,8 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -68,8 +73,7 @@ void report_per_point(benchmark::State& state, int point_count) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void bm_generate_code(benchmark::State& state, const char* control) {
-    const int n = static_cast<int>(state.range(0));
+void bm_generate_code(benchmark::State& state, const char* control, int n) {
     const AppStateRes plan = plan_of(n, control);
     for (auto _ : state) {
         state.PauseTiming();
@@ -82,8 +86,7 @@ void bm_generate_code(benchmark::State& state, const char* control) {
     report_per_point(state, n);
 }
 
-void bm_write_program(benchmark::State& state, const char* control) {
-    const int n = static_cast<int>(state.range(0));
+void bm_write_program(benchmark::State& state, const char* control, int n) {
     const AppStateRes s = plan_of(n, control);
     const MeasuringPlan plan = build_plan_points(s);
     for (auto _ : state) {
@@ -96,11 +99,54 @@ void bm_write_program(benchmark::State& state, const char* control) {
     report_per_point(state, n);
 }
 
+constexpr const char* controls[] = {"siemens", "fanuc", "heidenhain"};
+constexpr int point_counts[] = {100, 1000, 10000};
+
+std::string bench_name(const char* what, const char* control, int point_count) {
+    return std::string(what) + "/" + control + "/" + std::to_string(point_count);
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(bm_generate_code, siemens, "siemens")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(bm_generate_code, fanuc, "fanuc")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(bm_write_program, siemens, "siemens")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(bm_write_program, fanuc, "fanuc")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+// Every size runs five times; the table compares the best CPU time of each (one thread, so the
+// same work as the real time), which a busy machine disturbs least.
+// `codegen_bench profile <control> <points>` writes one plan once, whole and writer alone, and
+// nothing else: a run for a profiler such as valgrind --tool=callgrind, whose counts for two sizes
+// show what grows faster than the points.
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "profile") {
+        const int n = std::stoi(argv[3]);
+        AppStateRes s = plan_of(n, argv[2]);
+        const MeasuringPlan plan = build_plan_points(s);
+        const auto start = std::chrono::steady_clock::now();
+        const Result<GeneratedProgram> program =
+            write_program({.points = plan.points, .branch_entries = plan.branches, .params = s.params,
+                           .safe_z = plan_safe_height(s), .groups = s.groups, .machine = s.active_machine_record()});
+        const auto written = std::chrono::steady_clock::now();
+        const bool stored = generate_code(s);
+        const std::chrono::duration<double, std::milli> writer_ms = written - start;
+        const std::chrono::duration<double, std::milli> whole_ms = std::chrono::steady_clock::now() - written;
+        std::printf("%s, %d points: %zu bytes, writer %s (%.1f ms), generate_code %s (%.1f ms)\n", argv[2], n,
+                    program ? program->code.size() : std::size_t{0},
+                    program ? "ok" : "failed", writer_ms.count(), stored ? "ok" : "failed", whole_ms.count());
+        return program && stored ? 0 : 1;
+    }
+    std::vector<bench::RatioPair> pairs;
+    for (const char* what : {"generate_code", "write_program"}) {
+        for (const char* control : controls) {
+            for (const int n : point_counts) {
+                auto run = [what = std::string(what), control, n](benchmark::State& state) {
+                    if (what == "generate_code") bm_generate_code(state, control, n);
+                    else bm_write_program(state, control, n);
+                };
+                benchmark::RegisterBenchmark(bench_name(what, control, n).c_str(), run)
+                    ->Repetitions(5)
+                    ->Unit(benchmark::kMillisecond);
+            }
+            pairs.push_back({bench_name(what, control, 10000), bench_name(what, control, 1000),
+                             "ours at 1,000 points, per point", 1.3, 10000, 1000});
+        }
+    }
+    // Generation runs many times in one session of the program: the allocator keeps its own rules.
+    return bench::run_and_print_ratios(argc, argv, "codegen_bench", pairs, false);
+}

@@ -1,7 +1,7 @@
-// Loading models: our whole load_model of the largest STEP file in the shared data folder against
-// a bare OpenCASCADE read and mesh of the same file, and a generated binary STL of 1,000,000
-// triangles against assimp's loader, in one run. Without the shared data folder the STEP pair is
-// left out (and says so).
+// Loading models: our whole load_model of the largest STEP and the largest IGES file in the shared
+// data folder against a bare OpenCASCADE read and single-threaded mesh of the same file, and a
+// generated binary STL of 1,000,000 triangles against assimp's loader, in one run. Without the
+// shared data folder the STEP and IGES pairs are left out (and say so).
 #include "bench/bench_support.h"
 #include "loader/load_model.h"
 #include "loader/model_file.h"
@@ -12,23 +12,26 @@
 #include <assimp/scene.h>
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 namespace {
 
 
-// The largest .stp / .step file under <shared data>/step, if any.
-std::optional<std::filesystem::path> largest_step_file() {
+// The largest file under <shared data>/<folder> with one of the extensions, if any.
+std::optional<std::filesystem::path> largest_file(const char* folder, std::initializer_list<std::string_view> extensions) {
     const std::filesystem::path data = bench::shared_data_dir();
     std::error_code error;
-    if (data.empty() || !std::filesystem::is_directory(data / "step", error)) {
+    if (data.empty() || !std::filesystem::is_directory(data / folder, error)) {
         return std::nullopt;
     }
     std::optional<std::filesystem::path> largest;
     std::uintmax_t largest_size = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(data / "step")) {
+    for (const auto& entry : std::filesystem::directory_iterator(data / folder)) {
         const std::string extension = entry.path().extension().string();
-        if (entry.is_regular_file() && (extension == ".stp" || extension == ".step") &&
+        if (entry.is_regular_file() && std::find(extensions.begin(), extensions.end(), extension) != extensions.end() &&
             (!largest || entry.file_size() > largest_size)) {
             largest = entry.path();
             largest_size = entry.file_size();
@@ -50,10 +53,11 @@ void load_model_ours(benchmark::State& state, const std::filesystem::path& path)
     state.counters["triangles"] = double(triangles);
 }
 
-void step_bare_occt(benchmark::State& state, const std::filesystem::path& path) {
+void cad_bare_occt(benchmark::State& state, const std::filesystem::path& path, bool step) {
     BareOcctMesh mesh;
     for (auto _ : state) {
-        mesh = occt_bare_read_and_mesh_step(path.string(), cad_linear_deflection_mm, cad_angular_deflection_rad);
+        mesh = step ? occt_bare_read_and_mesh_step(path.string(), cad_linear_deflection_mm, cad_angular_deflection_rad)
+                    : occt_bare_read_and_mesh_iges(path.string(), cad_linear_deflection_mm, cad_angular_deflection_rad);
         if (!mesh.is_read) {
             state.SkipWithError("OpenCASCADE could not read the file");
             break;
@@ -96,18 +100,28 @@ void stl_assimp(benchmark::State& state, const std::filesystem::path& path) {
     state.counters["triangles"] = double(triangles);
 }
 
+// Registers our load and the bare OpenCASCADE one of the largest file in `folder`.
+void register_cad(const char* folder, std::initializer_list<std::string_view> extensions, bool step,
+                  std::vector<bench::RatioPair>& pairs) {
+    const std::optional<std::filesystem::path> file = largest_file(folder, extensions);
+    if (!file) {
+        fmt::print("{}: left out, no shared data folder with {}/ (set VX_SHARED_DATA_DIR)\n", folder, folder);
+        return;
+    }
+    fmt::print("{} file: {} ({} bytes)\n", folder, file->string(), std::filesystem::file_size(*file));
+    const std::string ours = std::string(folder) + "/load_model_ours";
+    const std::string peer = std::string(folder) + "/bare_occt";
+    bench::register_timed(ours, 3, [file](benchmark::State& s) { load_model_ours(s, *file); });
+    bench::register_timed(peer, 3, [file, step](benchmark::State& s) { cad_bare_occt(s, *file, step); });
+    pairs.push_back({ours, peer, "OpenCASCADE read + 1-thread mesh", 0.8});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    if (const std::optional<std::filesystem::path> step = largest_step_file()) {
-        fmt::print("STEP file: {} ({} bytes)\n", step->string(), std::filesystem::file_size(*step));
-        bench::register_timed("step/load_model_ours", 3, [step](benchmark::State& s) { load_model_ours(s, *step); });
-        bench::register_timed("step/bare_occt", 3, [step](benchmark::State& s) { step_bare_occt(s, *step); });
-        pairs.emplace_back("step/load_model_ours", "step/bare_occt");
-    } else {
-        fmt::print("STEP: left out, no shared data folder with step/ (set VX_SHARED_DATA_DIR)\n");
-    }
+    std::vector<bench::RatioPair> pairs;
+    register_cad("step", {".stp", ".step"}, true, pairs);
+    register_cad("iges", {".igs", ".iges"}, false, pairs);
     const bench::TempDir temp;
     const std::filesystem::path stl = temp.path() / "torus_1M.stl";
     bench::write_binary_stl(stl, bench::bumpy_torus(1000, 500));  // 1,000,000 triangles
@@ -115,7 +129,7 @@ int main(int argc, char** argv) {
     bench::register_timed("stl_1M/load_model_ours", 5, [stl](benchmark::State& s) { load_model_ours(s, stl); });
     bench::register_timed("stl_1M/parse_ours", 5, [stl](benchmark::State& s) { stl_parse_ours(s, stl); });
     bench::register_timed("stl_1M/assimp", 5, [stl](benchmark::State& s) { stl_assimp(s, stl); });
-    pairs.emplace_back("stl_1M/load_model_ours", "stl_1M/assimp");
-    pairs.emplace_back("stl_1M/parse_ours", "stl_1M/assimp");
-    return bench::run_and_print_ratios(argc, argv, pairs);
+    pairs.push_back({"stl_1M/load_model_ours", "stl_1M/assimp", "assimp"});
+    pairs.push_back({"stl_1M/parse_ours", "stl_1M/assimp", "assimp"});
+    return bench::run_and_print_ratios(argc, argv, "model_load_bench", pairs);
 }

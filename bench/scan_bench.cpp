@@ -132,8 +132,9 @@ int main(int argc, char** argv) {
     bench::register_timed("deviation_3M/scan_deviations_ours", 3, deviations_ours);
     bench::register_timed("closest_3M_threads/ours", 3, closest_ours);
     bench::register_timed("closest_3M_threads/cgal", 1, closest_cgal);
-    return bench::run_and_print_ratios(argc, argv,
-                                       {{"ply_3M/load_point_cloud_ours", "ply_3M/assimp"},
-                                        {"deviation_3M/scan_deviations_ours", "closest_3M_threads/cgal"},
-                                        {"closest_3M_threads/ours", "closest_3M_threads/cgal"}});
+    return bench::run_and_print_ratios(
+        argc, argv, "scan_bench",
+        {{"ply_3M/load_point_cloud_ours", "ply_3M/assimp", "assimp"},
+         {"deviation_3M/scan_deviations_ours", "closest_3M_threads/cgal", "CGAL AABB tree, all threads"},
+         {"closest_3M_threads/ours", "closest_3M_threads/cgal", "CGAL AABB tree, all threads"}});
 }

@@ -3,6 +3,7 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Reader.hxx>
 #include <Poly_Triangulation.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
@@ -10,10 +11,12 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 
-BareOcctMesh occt_bare_read_and_mesh_step(const std::string& path_utf8, double linear_deflection,
-                                          double angular_deflection) {
+namespace {
+
+template <typename Reader>
+BareOcctMesh read_and_mesh(const std::string& path_utf8, double linear_deflection, double angular_deflection) {
     BareOcctMesh result;
-    STEPControl_Reader reader;
+    Reader reader;
     if (reader.ReadFile(path_utf8.c_str()) != IFSelect_RetDone) {
         return result;
     }
@@ -34,4 +37,16 @@ BareOcctMesh occt_bare_read_and_mesh_step(const std::string& path_utf8, double l
         result.triangle_count += triangulation.IsNull() ? 0 : static_cast<std::size_t>(triangulation->NbTriangles());
     }
     return result;
+}
+
+}  // namespace
+
+BareOcctMesh occt_bare_read_and_mesh_step(const std::string& path_utf8, double linear_deflection,
+                                          double angular_deflection) {
+    return read_and_mesh<STEPControl_Reader>(path_utf8, linear_deflection, angular_deflection);
+}
+
+BareOcctMesh occt_bare_read_and_mesh_iges(const std::string& path_utf8, double linear_deflection,
+                                          double angular_deflection) {
+    return read_and_mesh<IGESControl_Reader>(path_utf8, linear_deflection, angular_deflection);
 }

@@ -1,4 +1,4 @@
-// The peer of the model-loading benchmark: OpenCASCADE's own STEP read and mesh with the
+// The peer of the model-loading benchmark: OpenCASCADE's own STEP or IGES read and mesh with the
 // program's tolerances and nothing of ours around it (no face records, no copies). Built only
 // with the benchmarks.
 #pragma once
@@ -11,7 +11,10 @@ struct BareOcctMesh {
     std::size_t triangle_count = 0;
 };
 
-// Reads the STEP file, transfers its roots and meshes the shape as occt_read_step does
-// (absolute linear deflection in mm, angular deflection in radians, one thread).
+// Reads the file, transfers its roots and meshes the shape with the tolerances occt_read_step
+// takes (absolute linear deflection in mm, angular deflection in radians) on one thread, as
+// OpenCASCADE meshes by default.
 [[nodiscard]] BareOcctMesh occt_bare_read_and_mesh_step(const std::string& path_utf8, double linear_deflection,
+                                                        double angular_deflection);
+[[nodiscard]] BareOcctMesh occt_bare_read_and_mesh_iges(const std::string& path_utf8, double linear_deflection,
                                                         double angular_deflection);

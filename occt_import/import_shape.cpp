@@ -91,11 +91,12 @@ OcctFaceInfo classify_face(const TopoDS_Face& face, bool reversed) {
     return info;
 }
 
-OcctMeshData mesh_shape(const TopoDS_Shape& shape, double linear_deflection, double angular_deflection) {
-    // The constructor meshes the whole shape (absolute deflection, not in parallel); the
-    // triangulations stay on the faces until the shape dies with this call.
+OcctMeshData mesh_shape(const TopoDS_Shape& shape, double linear_deflection, double angular_deflection,
+                        OcctMeshing meshing) {
+    // The constructor meshes the whole shape (absolute deflection); the triangulations stay on the
+    // faces until the shape dies with this call.
     const BRepMesh_IncrementalMesh mesher(shape, linear_deflection, Standard_False, angular_deflection,
-                                          Standard_False);
+                                          meshing == OcctMeshing::Parallel ? Standard_True : Standard_False);
     OcctMeshData data;
     std::uint32_t base = 0;
     for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
@@ -144,7 +145,8 @@ std::string ascii_only(std::string_view text) {
 }
 
 template <typename Reader>
-OcctMeshData read_shape(Format format, const std::string& path, double linear_deflection, double angular_deflection) {
+OcctMeshData read_shape(Format format, const std::string& path, double linear_deflection, double angular_deflection,
+                        OcctMeshing meshing) {
     const char* word = format == Format::Step ? "STEP" : "IGES";
     OcctMeshData failed;
     try {
@@ -159,7 +161,7 @@ OcctMeshData read_shape(Format format, const std::string& path, double linear_de
             failed.error = std::string(word) + ": bos shape";
             return failed;
         }
-        return mesh_shape(shape, linear_deflection, angular_deflection);
+        return mesh_shape(shape, linear_deflection, angular_deflection, meshing);
     } catch (const Standard_Failure& failure) {
         const char* message = failure.GetMessageString();
         failed.error = message != nullptr && *message != '\0' ? ascii_only(message)
@@ -172,10 +174,20 @@ OcctMeshData read_shape(Format format, const std::string& path, double linear_de
 
 }  // namespace
 
+OcctMeshData occt_read_step(const std::string& path_utf8, double linear_deflection, double angular_deflection,
+                            OcctMeshing meshing) {
+    return read_shape<STEPControl_Reader>(Format::Step, path_utf8, linear_deflection, angular_deflection, meshing);
+}
+
+OcctMeshData occt_read_iges(const std::string& path_utf8, double linear_deflection, double angular_deflection,
+                            OcctMeshing meshing) {
+    return read_shape<IGESControl_Reader>(Format::Iges, path_utf8, linear_deflection, angular_deflection, meshing);
+}
+
 OcctMeshData occt_read_step(const std::string& path_utf8, double linear_deflection, double angular_deflection) {
-    return read_shape<STEPControl_Reader>(Format::Step, path_utf8, linear_deflection, angular_deflection);
+    return occt_read_step(path_utf8, linear_deflection, angular_deflection, OcctMeshing::Parallel);
 }
 
 OcctMeshData occt_read_iges(const std::string& path_utf8, double linear_deflection, double angular_deflection) {
-    return read_shape<IGESControl_Reader>(Format::Iges, path_utf8, linear_deflection, angular_deflection);
+    return occt_read_iges(path_utf8, linear_deflection, angular_deflection, OcctMeshing::Parallel);
 }

@@ -9,7 +9,17 @@
 // deflection in radians. Errors: "STEP dosyasi okunamadi" / "IGES dosyasi okunamadi" for an
 // unreadable file, "STEP: bos shape" / "IGES: bos shape" when nothing transfers, otherwise the
 // OpenCASCADE failure's message. A shape without meshable faces is no error here.
+// The faces are meshed on several threads at once.
 [[nodiscard]] OcctMeshData occt_read_step(const std::string& path_utf8, double linear_deflection,
                                           double angular_deflection);
 [[nodiscard]] OcctMeshData occt_read_iges(const std::string& path_utf8, double linear_deflection,
                                           double angular_deflection);
+
+// How the faces are meshed. Each face and each edge is meshed on its own, so Parallel gives the
+// very nodes and triangles of Sequential, only sooner.
+enum class OcctMeshing { Parallel, Sequential };
+
+[[nodiscard]] OcctMeshData occt_read_step(const std::string& path_utf8, double linear_deflection,
+                                          double angular_deflection, OcctMeshing meshing);
+[[nodiscard]] OcctMeshData occt_read_iges(const std::string& path_utf8, double linear_deflection,
+                                          double angular_deflection, OcctMeshing meshing);

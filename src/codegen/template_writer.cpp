@@ -284,6 +284,9 @@ Result<GeneratedProgram> TemplateProgram::write() {
         lines_.push_back("");
         point_lines_.push_back({in_.points[i].id, first, lines_.size()});
         if (i + 1 >= n) break;
+        // The first point tells about how many lines each takes: room for all of them at once
+        // instead of moving every line written so far each time the list doubles.
+        if (i == 0) lines_.reserve(lines_.size() + (lines_.size() - first) * (n - 1) * 5 / 4 + 64);
         const bool sections_here = std::any_of(in_.branch_entries.begin(), in_.branch_entries.end(),
                                                [&](const PlanBranch& e) { return e.after == i; });
         if (!sections_here) continue;
@@ -303,13 +306,8 @@ Result<GeneratedProgram> TemplateProgram::write() {
     if (lines_.size() != before_probe_off) lines_.push_back("");
     append_template(*footer);
 
-    std::string text;
-    for (std::size_t k = 0; k < lines_.size(); ++k) {
-        if (k > 0) text += '\n';
-        text += lines_[k];
-    }
     GeneratedProgram program;
-    program.code = finish_program_text(text, machine_);
+    program.code = finish_program_lines(lines_, machine_);
     program.point_lines = std::move(point_lines_);
     program.warnings = std::move(state_.warnings);
     return program;

@@ -2,7 +2,8 @@
 
 #include "machine/nc_text.h"
 
-#include <functional>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -10,9 +11,13 @@ namespace {
 constexpr std::string_view tolerance_label = "LBL \"TOLERANS\"";
 
 // Each line of the text (cut at "\n", a "\r" before it dropped, no extra line for a final "\n")
-// through `transform`, joined again with "\n"; a final "\n" of the input is kept.
-std::string per_line(std::string_view text, const std::function<std::string(std::string_view)>& transform) {
+// through `transform`, which appends the line's new text to the output; the lines are joined again
+// with "\n", and a final "\n" of the input is kept. One output string, grown once: a long program
+// makes no string per line.
+template <typename Transform>
+std::string per_line(std::string_view text, Transform&& transform) {
     std::string out;
+    out.reserve(text.size() + text.size() / 8);
     std::string_view rest = text;
     bool first = true;
     while (!rest.empty()) {
@@ -20,7 +25,7 @@ std::string per_line(std::string_view text, const std::function<std::string(std:
         std::string_view line = rest.substr(0, end);
         if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
         if (!first) out += '\n';
-        out += transform(line);
+        transform(line, out);
         first = false;
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
@@ -57,6 +62,134 @@ bool is_number_word(std::string_view word) {
     return true;
 }
 
+// --- One line of each pass: the line's new text appended to `out`
+
+struct HeidenhainNumbering {
+    std::uint64_t k = 0;
+    bool continued = false;
+
+    void operator()(std::string_view line, std::string& out) {
+        const std::string_view trimmed = trim_white_space(line);
+        if (!continued && !is_number_word(first_word(trimmed))) {
+            out += std::to_string(k);
+            out += ' ';
+            out.append(trimmed.empty() ? std::string_view(";") : trimmed);
+            ++k;
+        } else {
+            out.append(line);
+        }
+        continued = !trimmed.empty() && trimmed.back() == '~';
+    }
+};
+
+void simplified_fanuc_signs(std::string_view line, std::string& out) {
+    if (is_fanuc_verbatim(line)) {
+        out.append(line);
+        return;
+    }
+    int depth = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '(') ++depth;
+        if (c == ')' && depth > 0) --depth;
+        const bool sign = c == '+' || c == '-';
+        if (depth == 0 && sign && i + 1 < line.size() && line[i + 1] == '-') {
+            out += c == '+' ? '-' : '+';
+            ++i;
+            continue;
+        }
+        out += c;
+    }
+}
+
+void fanuc_decimal_points(std::string_view line, std::string& out) {
+    if (is_fanuc_verbatim(line)) {
+        out.append(line);
+        return;
+    }
+    int depth = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const char c = line[i];
+        if (c == '(' || c == '[') ++depth;
+        if ((c == ')' || c == ']') && depth > 0) --depth;
+        const bool candidate = depth == 0 && is_axis_address(c) &&
+                               (i == 0 || !(is_letter(line[i - 1]) || is_digit(line[i - 1]) || line[i - 1] == '#'));
+        out += c;
+        ++i;
+        if (!candidate) continue;
+        std::size_t end = i;
+        if (end < line.size() && (line[end] == '+' || line[end] == '-')) ++end;
+        const std::size_t digits = end;
+        while (end < line.size() && is_digit(line[end])) ++end;
+        if (end == digits) continue;
+        const bool whole = end == line.size() ||
+                           !(is_letter(line[end]) || line[end] == '#' || line[end] == '.' || line[end] == '[');
+        if (!whole) continue;
+        out.append(line.substr(i, end - i));
+        out += '.';
+        i = end;
+    }
+}
+
+struct FanucNumbering {
+    std::uint64_t n = 0;
+    std::uint64_t step = 1;
+
+    void operator()(std::string_view line, std::string& out) {
+        const std::string_view trimmed = trim_white_space(line);
+        const bool numbered = trimmed.size() >= 2 && (trimmed[0] == 'O' || trimmed[0] == 'N') && is_digit(trimmed[1]);
+        if (trimmed.empty() || trimmed.starts_with('%') || trimmed.starts_with('(') || trimmed.starts_with("DPRNT") ||
+            numbered) {
+            out.append(line);
+            return;
+        }
+        out += 'N';
+        out += std::to_string(n);
+        out += ' ';
+        out.append(trimmed);
+        n += step;
+    }
+};
+
+// The lines joined with "\n", in one string of the final size.
+std::string joined_lines(const ProgramLines& lines) {
+    std::size_t length = lines.size();
+    for (const std::string& line : lines) length += line.size();
+    std::string text;
+    text.reserve(length);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (k > 0) text += '\n';
+        text += lines[k];
+    }
+    return text;
+}
+
+const std::vector<std::string>& tolerance_label_block() {
+    static const std::vector<std::string> block{"; --- olcum tolerans disi ise buraya atlanir ---",
+                                                std::string(tolerance_label),
+                                                "; OLCUM TOLERANS DISI - parcayi kontrol edin", "M0", "LBL 0"};
+    return block;
+}
+
+// append_tolerance_label on lines that hold no line feed.
+void append_tolerance_label(ProgramLines& lines) {
+    const auto jumps = [](const std::string& line) { return line.find("GOTO LBL \"TOLERANS\"") != std::string::npos; };
+    if (std::none_of(lines.begin(), lines.end(), jumps)) return;
+    if (lines.size() > 1 && std::any_of(lines.begin() + 1, lines.end(),
+                                        [](const std::string& line) { return line.starts_with(tolerance_label); })) {
+        return;
+    }
+    const std::vector<std::string>& block = tolerance_label_block();
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        if (without_leading_blanks(lines[i]).starts_with("END PGM")) {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), block.begin(), block.end());
+            return;
+        }
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    lines.insert(lines.end(), block.begin(), block.end());
+}
+
 } // namespace
 
 std::string finish_program_text(std::string_view text, const Machine& machine) {
@@ -77,114 +210,88 @@ std::string finish_program_text(std::string_view text, const Machine& machine) {
 std::string append_tolerance_label(std::string_view text) {
     if (text.find("GOTO LBL \"TOLERANS\"") == std::string_view::npos) return std::string(text);
     if (text.find("\n" + std::string(tolerance_label)) != std::string_view::npos) return std::string(text);
-    const std::vector<std::string> block{"; --- olcum tolerans disi ise buraya atlanir ---", std::string(tolerance_label),
-                                         "; OLCUM TOLERANS DISI - parcayi kontrol edin", "M0", "LBL 0"};
-    std::vector<std::string> lines;
+    const std::string block = joined_lines(tolerance_label_block());
+    // The block goes before the last "END PGM" line; without one, after the last line that is not
+    // empty. One pass over the text and one copy of it: a long program is not cut into lines.
+    std::size_t end_pgm = std::string_view::npos;
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find('\n', start);
-        lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (without_leading_blanks(text.substr(start, end == std::string_view::npos ? end : end - start))
+                .starts_with("END PGM")) {
+            end_pgm = start;
+        }
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
-    std::size_t end_pgm = lines.size();
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        if (without_leading_blanks(lines[i]).starts_with("END PGM")) {
-            end_pgm = i;
-            break;
-        }
-    }
     std::string out;
-    if (end_pgm < lines.size()) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end_pgm), block.begin(), block.end());
-    } else {
-        while (!lines.empty() && lines.back().empty()) lines.pop_back();
-        lines.insert(lines.end(), block.begin(), block.end());
+    if (end_pgm != std::string_view::npos) {
+        out.reserve(text.size() + block.size() + 1);
+        out.append(text.substr(0, end_pgm));
+        out += block;
+        out += '\n';
+        out.append(text.substr(end_pgm));
+        return out;
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) out += '\n';
-        out += lines[i];
-    }
+    const std::string_view kept = text.substr(0, text.find_last_not_of('\n') + 1);
+    out.reserve(kept.size() + block.size() + 1);
+    out.append(kept);
+    if (!kept.empty()) out += '\n';
+    out += block;
     return out;
 }
 
-std::string number_heidenhain_blocks(std::string_view text) {
-    std::uint64_t k = 0;
-    bool continued = false;
-    return per_line(text, [&](std::string_view line) {
-        const std::string_view trimmed = trim_white_space(line);
-        std::string out(line);
-        if (!continued && !is_number_word(first_word(trimmed))) {
-            out = std::to_string(k) + " " + (trimmed.empty() ? std::string(";") : std::string(trimmed));
-            ++k;
-        }
-        continued = !trimmed.empty() && trimmed.back() == '~';
-        return out;
-    });
-}
+std::string number_heidenhain_blocks(std::string_view text) { return per_line(text, HeidenhainNumbering{}); }
 
-std::string simplify_fanuc_signs(std::string_view text) {
-    return per_line(text, [](std::string_view line) {
-        if (is_fanuc_verbatim(line)) return std::string(line);
-        std::string out;
-        int depth = 0;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            if (c == '(') ++depth;
-            if (c == ')' && depth > 0) --depth;
-            const bool sign = c == '+' || c == '-';
-            if (depth == 0 && sign && i + 1 < line.size() && line[i + 1] == '-') {
-                out += c == '+' ? '-' : '+';
-                ++i;
-                continue;
-            }
-            out += c;
-        }
-        return out;
-    });
-}
+std::string simplify_fanuc_signs(std::string_view text) { return per_line(text, simplified_fanuc_signs); }
 
-std::string add_fanuc_decimal_points(std::string_view text) {
-    return per_line(text, [](std::string_view line) {
-        if (is_fanuc_verbatim(line)) return std::string(line);
-        std::string out;
-        int depth = 0;
-        for (std::size_t i = 0; i < line.size();) {
-            const char c = line[i];
-            if (c == '(' || c == '[') ++depth;
-            if ((c == ')' || c == ']') && depth > 0) --depth;
-            const bool candidate = depth == 0 && is_axis_address(c) &&
-                                   (i == 0 || !(is_letter(line[i - 1]) || is_digit(line[i - 1]) || line[i - 1] == '#'));
-            out += c;
-            ++i;
-            if (!candidate) continue;
-            std::size_t end = i;
-            if (end < line.size() && (line[end] == '+' || line[end] == '-')) ++end;
-            const std::size_t digits = end;
-            while (end < line.size() && is_digit(line[end])) ++end;
-            if (end == digits) continue;
-            const bool whole = end == line.size() ||
-                               !(is_letter(line[end]) || line[end] == '#' || line[end] == '.' || line[end] == '[');
-            if (!whole) continue;
-            out.append(line.substr(i, end - i));
-            out += '.';
-            i = end;
-        }
-        return out;
-    });
-}
+std::string add_fanuc_decimal_points(std::string_view text) { return per_line(text, fanuc_decimal_points); }
 
 std::string number_fanuc_blocks(std::string_view text, std::uint64_t seq_start, std::uint64_t seq_step) {
-    const std::uint64_t step = seq_step == 0 ? 1 : seq_step;
-    std::uint64_t n = seq_start;
-    return per_line(text, [&](std::string_view line) {
-        const std::string_view trimmed = trim_white_space(line);
-        const bool numbered = trimmed.size() >= 2 && (trimmed[0] == 'O' || trimmed[0] == 'N') && is_digit(trimmed[1]);
-        if (trimmed.empty() || trimmed.starts_with('%') || trimmed.starts_with('(') || trimmed.starts_with("DPRNT") ||
-            numbered) {
-            return std::string(line);
-        }
-        std::string out = "N" + std::to_string(n) + " " + std::string(trimmed);
-        n += step;
-        return out;
+    return per_line(text, FanucNumbering{seq_start, seq_step == 0 ? 1 : seq_step});
+}
+
+std::string finish_program_lines(ProgramLines& lines, const Machine& machine) {
+    const bool one_line_each = std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return std::any_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; });
     });
+    const ControlKind control = control_kind(machine.control_unit);
+    if (!one_line_each || control == ControlKind::Siemens) return finish_program_text(joined_lines(lines), machine);
+
+    if (control == ControlKind::Heidenhain) append_tolerance_label(lines);
+    // Each line goes through the passes straight into the program text: no string per line or pass.
+    // A final empty line stands for the text's final line feed, which the passes leave as it is.
+    const std::size_t passed = !lines.empty() && lines.back().empty() ? lines.size() - 1 : lines.size();
+    std::size_t length = 0;
+    for (const std::string& line : lines) length += line.size() + 1;
+    std::string text;
+    text.reserve(length + length / 4);
+    const auto each_line = [&](const auto& pass) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) text += '\n';
+            if (i < passed) pass(lines[i]);
+            else text += lines[i];
+        }
+    };
+    if (control == ControlKind::Heidenhain) {
+        if (!machine.hh_block_numbers) return joined_lines(lines);
+        HeidenhainNumbering number;
+        each_line([&](std::string_view line) { number(line, text); });
+        return text;
+    }
+    std::optional<FanucNumbering> number;
+    if (machine.seq_start != 0) number = FanucNumbering{machine.seq_start, machine.seq_step == 0 ? 1 : machine.seq_step};
+    std::string signs;
+    std::string points;
+    each_line([&](std::string_view line) {
+        signs.clear();
+        simplified_fanuc_signs(line, signs);
+        if (!number) {
+            fanuc_decimal_points(signs, text);
+            return;
+        }
+        points.clear();
+        fanuc_decimal_points(signs, points);
+        (*number)(points, text);
+    });
+    return text;
 }

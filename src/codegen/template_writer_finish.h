@@ -3,6 +3,7 @@
 // values and N block numbers. Every pass keeps one output line per input line, except the label
 // block, which goes in front of END PGM: the indices of all lines before the footer stay valid.
 #pragma once
+#include "codegen/program_lines.h"
 #include "machine/machine.h"
 
 #include <string>
@@ -13,6 +14,9 @@
 // `add_fanuc_decimal_points`, then `number_fanuc_blocks` when `seq_start` is not 0; other controls
 // unchanged.
 [[nodiscard]] std::string finish_program_text(std::string_view text, const Machine& machine);
+// The same text as finish_program_text of the lines joined with "\n", made by the passes on the
+// lines themselves (which it changes): one string of the program's size instead of one per pass.
+[[nodiscard]] std::string finish_program_lines(ProgramLines& lines, const Machine& machine);
 
 // --- Heidenhain
 // When the text jumps to LBL "TOLERANS" and no line but the first already defines it: the five-line

@@ -113,3 +113,49 @@ TEST(FinishProgramText, ThePassesOfEachControl) {
     Machine siemens;
     EXPECT_EQ(finish_program_text("G0 X10\n", siemens), "G0 X10\n");
 }
+
+// The writer finishes its list of lines without joining it first; the text must be the one the
+// passes make of the joined text, for every control and option, at the edges of the list too.
+TEST(FinishProgramLines, GivesTheTextOfThePassesOverTheJoinedLines) {
+    const std::string jump = "FN 12: IF +Q5 LT -0.05 GOTO LBL \"TOLERANS\"";
+    const std::vector<ProgramLines> programs{
+        {},
+        {""},
+        {"", ""},
+        {"%", "O0001", "(KOMUT X+-5)", "G0 X+-5 Y10 Z--2.5", "", "N5 G0 X1", "  G01 X1  ", "DPRNT[X#100[44]]", "M30",
+         "%"},
+        {"G90", "G91", ""},
+        {"G90", "", "", ""},
+        {"BEGIN PGM A MM", jump, "L X+10 Y-5 ~", "  R0 FMAX", "", "M30", "  END PGM A MM", ""},
+        {"BEGIN PGM A MM", jump, "M30", "END PGM A MM", "; END PGM B MM", "END PGM A MM"},
+        {"BEGIN PGM A MM", jump, "M30", "", ""},
+        {"", "", ""},
+        {jump},
+        {"LBL \"TOLERANS\"", jump, "END PGM A MM"},
+        {"BEGIN PGM A MM", jump, "LBL \"TOLERANS\"", "END PGM A MM"},
+        {"7 BEGIN PGM A MM", "L X+1 ~", "  Y+2", "L X+1 ~", "", "END PGM A MM"},
+        // Lines that are not one line each: the joined text decides.
+        {"G0 X10\r", "G1 X+-2", jump + "\r", "END PGM A MM\r"},
+        {"G0 X10\nG1 Y-+4", "END PGM\nA", jump},
+    };
+    std::vector<Machine> machines(5);
+    machines[0].control_unit = "fanuc";
+    machines[0].seq_start = 0;
+    machines[1].control_unit = "fanuc";
+    machines[1].seq_start = 10;
+    machines[1].seq_step = 0;
+    machines[2].control_unit = "heidenhain";
+    machines[2].hh_block_numbers = false;
+    machines[3].control_unit = "heidenhain";
+    machines[3].hh_block_numbers = true;
+    machines[4].control_unit = "siemens";
+    for (const Machine& machine : machines) {
+        for (const ProgramLines& program : programs) {
+            std::string joined;
+            for (std::size_t k = 0; k < program.size(); ++k) joined += (k > 0 ? "\n" : "") + program[k];
+            SCOPED_TRACE(machine.control_unit + ": " + joined);
+            ProgramLines lines = program;
+            EXPECT_EQ(finish_program_lines(lines, machine), finish_program_text(joined, machine));
+        }
+    }
+}

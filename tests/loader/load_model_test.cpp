@@ -1,13 +1,18 @@
 #include "loader/load_model.h"
 
 #include "project/siphash.h"
+#include "occt_import/import_shape.h"
 #include "occt_import/test_shapes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -225,3 +230,54 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// --- Meshing the faces on several threads
+
+namespace {
+
+bool same_faces(const std::vector<OcctFaceInfo>& a, const std::vector<OcctFaceInfo>& b) {
+    const auto fields = [](const OcctFaceInfo& f) {
+        return std::tuple(f.kind, std::to_array(f.origin), std::to_array(f.axis), f.radius, f.u_min, f.u_max, f.v_min,
+                          f.v_max);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](const OcctFaceInfo& x, const OcctFaceInfo& y) { return fields(x) == fields(y); });
+}
+
+// Every node, triangle and face record of the parallel mesh equals the single-threaded one, bit for bit.
+void expect_same_mesh_both_ways(const fs::path& path, bool step) {
+    SCOPED_TRACE(path.filename().string());
+    const auto read = [&](OcctMeshing meshing) {
+        return step ? occt_read_step(path.string(), cad_linear_deflection_mm, cad_angular_deflection_rad, meshing)
+                    : occt_read_iges(path.string(), cad_linear_deflection_mm, cad_angular_deflection_rad, meshing);
+    };
+    const OcctMeshData sequential = read(OcctMeshing::Sequential);
+    const OcctMeshData parallel = read(OcctMeshing::Parallel);
+    ASSERT_EQ(sequential.error, "");
+    ASSERT_EQ(parallel.error, "");
+    EXPECT_FALSE(sequential.indices.empty());
+    ASSERT_EQ(parallel.positions.size(), sequential.positions.size());
+    EXPECT_EQ(std::memcmp(parallel.positions.data(), sequential.positions.data(), sequential.positions.size() * sizeof(float)), 0);
+    EXPECT_EQ(parallel.indices, sequential.indices);
+    EXPECT_EQ(parallel.tri_face, sequential.tri_face);
+    EXPECT_TRUE(same_faces(parallel.faces, sequential.faces));
+}
+
+}  // namespace
+
+TEST(CadImport, ParallelMeshingGivesTheSingleThreadedTriangles) {
+    const fs::path dir = temp_dir();
+    for (const TestShape shape : {TestShape::DrilledBox, TestShape::Sphere, TestShape::Torus}) {
+        for (const TestShapeFormat format : {TestShapeFormat::Step, TestShapeFormat::Iges}) {
+            const bool step = format == TestShapeFormat::Step;
+            const fs::path path = dir / ("parallel_" + std::to_string(static_cast<int>(shape)) + (step ? ".step" : ".igs"));
+            ASSERT_EQ(occt_write_test_shape(shape, format, path.string()), "");
+            expect_same_mesh_both_ways(path, step);
+        }
+    }
+    // Real parts of many faces, where the threads really share the work.
+    for (const char* file : {"step/ftc09_inch.stp", "step/ctc01_ap242.stp", "iges/bracket.iges", "iges/ctc01_brep.igs"}) {
+        const fs::path path = fs::path(VX_SHARED_DATA_DIR) / file;
+        if (fs::exists(path)) expect_same_mesh_both_ways(path, path.extension() == ".stp");
+    }
+}
