@@ -13,3 +13,8 @@
                                           double angular_deflection);
 [[nodiscard]] OcctMeshData occt_read_iges(const std::string& path_utf8, double linear_deflection,
                                           double angular_deflection);
+
+// Turns the signals OpenCASCADE can raise (access violations, floating-point faults) into its own
+// exceptions, so they come back as the record's error. Process-wide: called once by the import
+// worker process, never by the program's main process.
+void occt_catch_signals();

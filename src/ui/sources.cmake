@@ -25,6 +25,7 @@ target_sources(vx_app PRIVATE
   src/ui/new_branch_window.cpp
   src/ui/branch_wizard_window.cpp
   src/ui/unsaved_prompt_window.cpp
+  src/ui/model_opening_window.cpp
   src/ui/settings_window.cpp
   src/ui/view_cube.cpp
   src/ui/nav_toolbar.cpp
