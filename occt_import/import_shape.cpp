@@ -6,15 +6,31 @@
 #include <BRep_Tool.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
+#include <IGESGeom_BoundedSurface.hxx>
+#include <IGESGeom_TrimmedSurface.hxx>
+#include <IGESSolid_Face.hxx>
+#include <Interface_InterfaceModel.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <OSD.hxx>
 #include <Poly_Triangulation.hxx>
 #include <STEPControl_Reader.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <StepShape_FaceSurface.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TColStd_HSequenceOfTransient.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <Transfer_TransientProcess.hxx>
+#include <XSControl_Reader.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -144,24 +160,65 @@ std::string ascii_only(std::string_view text) {
     return out;
 }
 
+// Entities whose transfer ended in a failure (not a mere warning).
+std::uint32_t failed_entity_count(const XSControl_Reader& reader) {
+    const Handle(XSControl_WorkSession) session = reader.WS();
+    if (session.IsNull() || session->TransferReader().IsNull()) return 0;
+    const Handle(Transfer_TransientProcess) process = session->TransferReader()->TransientProcess();
+    if (process.IsNull()) return 0;
+    const Handle(TColStd_HSequenceOfTransient) failed = process->CheckList(Standard_True).Checkeds(Standard_True, Standard_False);
+    return failed.IsNull() ? 0 : static_cast<std::uint32_t>(failed->Length());
+}
+
+// The faces the file itself describes: STEP face surfaces (advanced faces among them), IGES faces
+// and trimmed or bounded surfaces. A shape with fewer faces lost some on the way.
+std::uint32_t faces_in_file(const XSControl_Reader& reader, Format format) {
+    const Handle(Interface_InterfaceModel) model = reader.Model();
+    if (model.IsNull()) return 0;
+    std::uint32_t count = 0;
+    for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+        const Handle(Standard_Transient) entity = model->Value(i);
+        const bool face = format == Format::Step ? entity->IsKind(STANDARD_TYPE(StepShape_FaceSurface))
+                                                 : entity->IsKind(STANDARD_TYPE(IGESSolid_Face)) ||
+                                                       entity->IsKind(STANDARD_TYPE(IGESGeom_TrimmedSurface)) ||
+                                                       entity->IsKind(STANDARD_TYPE(IGESGeom_BoundedSurface));
+        if (face) ++count;
+    }
+    return count;
+}
+
+std::uint32_t faces_in_shape(const TopoDS_Shape& shape) {
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    return static_cast<std::uint32_t>(faces.Extent());
+}
+
 template <typename Reader>
 OcctMeshData read_shape(Format format, const std::string& path, double linear_deflection, double angular_deflection,
                         OcctMeshing meshing) {
     const char* word = format == Format::Step ? "STEP" : "IGES";
     OcctMeshData failed;
     try {
+        OCC_CATCH_SIGNALS
         Reader reader;
         if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
             failed.error = std::string(word) + " dosyasi okunamadi";
             return failed;
         }
-        reader.TransferRoots();
+        const Standard_Integer roots = reader.NbRootsForTransfer();
+        const Standard_Integer transferred = reader.TransferRoots();
         const TopoDS_Shape shape = reader.OneShape();
         if (shape.IsNull()) {
             failed.error = std::string(word) + ": bos shape";
             return failed;
         }
-        return mesh_shape(shape, linear_deflection, angular_deflection, meshing);
+        OcctMeshData data = mesh_shape(shape, linear_deflection, angular_deflection, meshing);
+        data.roots_total = static_cast<std::uint32_t>(std::max(roots, 0));
+        data.roots_transferred = static_cast<std::uint32_t>(std::max(transferred, 0));
+        data.entities_failed = failed_entity_count(reader);
+        data.faces_in_file = faces_in_file(reader, format);
+        data.faces_transferred = faces_in_shape(shape);
+        return data;
     } catch (const Standard_Failure& failure) {
         const char* message = failure.GetMessageString();
         failed.error = message != nullptr && *message != '\0' ? ascii_only(message)
@@ -191,3 +248,5 @@ OcctMeshData occt_read_step(const std::string& path_utf8, double linear_deflecti
 OcctMeshData occt_read_iges(const std::string& path_utf8, double linear_deflection, double angular_deflection) {
     return occt_read_iges(path_utf8, linear_deflection, angular_deflection, OcctMeshing::Parallel);
 }
+
+void occt_catch_signals() { OSD::SetSignal(OSD_SignalMode_Set, Standard_False); }

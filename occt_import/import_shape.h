@@ -23,3 +23,8 @@ enum class OcctMeshing { Parallel, Sequential };
                                           double angular_deflection, OcctMeshing meshing);
 [[nodiscard]] OcctMeshData occt_read_iges(const std::string& path_utf8, double linear_deflection,
                                           double angular_deflection, OcctMeshing meshing);
+
+// Turns the signals OpenCASCADE can raise (access violations, floating-point faults) into its own
+// exceptions, so they come back as the record's error. Process-wide: called once by the import
+// worker process, never by the program's main process.
+void occt_catch_signals();

@@ -21,4 +21,12 @@ struct OcctMeshData {
     std::vector<std::uint32_t> tri_face;   // face number per triangle, index into faces
     std::vector<OcctFaceInfo> faces;       // one per face that has triangles
     std::string error;                     // empty on success; then the lists are filled
+    // How whole the transfer was: the file's roots, the roots that gave a shape, the entities whose
+    // transfer failed, the faces the file describes and the distinct faces of the shape. A damaged
+    // file may load only in part.
+    std::uint32_t roots_total = 0;
+    std::uint32_t roots_transferred = 0;
+    std::uint32_t entities_failed = 0;
+    std::uint32_t faces_in_file = 0;
+    std::uint32_t faces_transferred = 0;
 };

@@ -11,7 +11,7 @@ libocct-data-exchange-dev libocct-modeling-algorithms-dev libocct-modeling-data-
 libocct-foundation-dev libocct-visualization-dev libtbb-dev
 libgtest-dev libgmock-dev
 fonts-dejavu-core fonts-symbola
-xvfb xauth libgl1-mesa-dri
+xvfb xauth libgl1-mesa-dri locales
 qpdf poppler-utils python3-openpyxl python3-ezdxf libreoffice-calc-nogui
 "
 

@@ -20,10 +20,14 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+// A model being opened while its import worker runs (ui/file_commands.h).
+struct ModelOpening;
 
 // The plan item the user selected.
 struct Selection {
@@ -304,4 +308,11 @@ struct AppStateRes {
     std::string rename_text;
     bool rename_focus_pending = false;  // the rename field takes the focus next frame
     bool wcs_pick_armed = false;  // the next model hit sets wcs_origin
+
+    // --- Opening a model or project: the load waiting for its import worker, and the unsaved-changes
+    // prompt raised by the open tools (the tool pressed again once the user chose to go on; none
+    // while the prompt guards the exit)
+    std::shared_ptr<ModelOpening> model_opening;
+    std::optional<std::string> unsaved_prompt_tool;
+    bool unsaved_changes_confirmed = false;  // the prompt was answered: the next open asks no more
 };

@@ -9,6 +9,7 @@ void close_request_system(ecs::SystemContext& ctx) {
     if (!ctx.read_events<window::WindowCloseRequested>().empty()) {
         if (has_unsaved_changes(state)) {
             state.show_unsaved_prompt = true;
+            state.unsaved_prompt_tool.reset();
         } else {
             state.exit_requested = true;
         }

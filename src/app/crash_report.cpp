@@ -228,11 +228,18 @@ void install_crash_hooks() {
     (void)backtrace(warm_up, 1);
 
     previous_terminate = std::set_terminate(on_terminate);
+    // A stack overflow leaves no stack for the handler: it runs on a stack of its own (this thread's;
+    // the frame loop runs here).
+    static std::array<char, 256 * 1024> signal_stack;
+    stack_t alternate {};
+    alternate.ss_sp = signal_stack.data();
+    alternate.ss_size = signal_stack.size();
+    sigaltstack(&alternate, nullptr);
     for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
         struct sigaction action {};
         action.sa_handler = on_fatal_signal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
         sigaction(fatal_signals[i], &action, &previous_actions[i]);
     }
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,6 +36,15 @@ std::error_code write_all_and_sync(int fd, std::string_view bytes) {
     }
     if (::fsync(fd) != 0) return last_os_error();
     return {};
+}
+
+// Makes the rename itself durable: the folder entry reaches the device too. Best effort: the file
+// is in place already, and some file systems refuse to sync a folder.
+void sync_folder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -84,7 +94,13 @@ std::error_code write_file_atomic(const fs::path& target, std::string_view bytes
 
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return last_os_error();
-    std::error_code failure = write_all_and_sync(fd, bytes);
+    // The new file takes the place of the old one with the old one's permissions.
+    std::error_code failure;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+        failure = last_os_error();
+    }
+    if (!failure) failure = write_all_and_sync(fd, bytes);
     if (::close(fd) != 0 && !failure) failure = last_os_error();
     if (failure) {
         std::error_code ignored;
@@ -96,7 +112,10 @@ std::error_code write_file_atomic(const fs::path& target, std::string_view bytes
     std::uint32_t wait_ms = 10;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         failure = hooks.rename(temp, target);
-        if (!failure) return {};
+        if (!failure) {
+            sync_folder(target.parent_path());
+            return {};
+        }
         if (attempt == attempts) break;
         hooks.sleep_ms(wait_ms);
         wait_ms = std::min<std::uint32_t>(wait_ms * 2, 200);
@@ -104,6 +123,22 @@ std::error_code write_file_atomic(const fs::path& target, std::string_view bytes
     std::error_code ignored;
     fs::remove(temp, ignored);
     return failure;
+}
+
+Result<fs::path> keep_file_aside(const fs::path& file, std::uint32_t today) {
+    const std::string stem = file.stem().string();
+    const std::string extension = file.extension().string();
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::string suffix = attempt == 1 ? ".bozuk-" + std::to_string(today)
+                                                : ".bozuk-" + std::to_string(today) + "-" + std::to_string(attempt);
+        const fs::path target = file.parent_path() / (stem + suffix + extension);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec))) continue;
+        fs::rename(file, target, ec);
+        if (ec) return fail(ec.message());
+        return target;
+    }
+    return fail("boş bir ad bulunamadı");
 }
 
 std::uint32_t yyyymmdd_from_days(std::int64_t days) {

@@ -1,6 +1,8 @@
 // The data folder, atomic file writing and today's date: the services every file of the program
 // leans on.
 #pragma once
+#include "app/result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,6 +35,10 @@ struct AtomicWriteHooks {
                                                 const AtomicWriteHooks& hooks);
 // The temporary name used for `file_name` by this process at counter value `counter`.
 [[nodiscard]] std::string atomic_temp_name(const std::filesystem::path& target, std::uint32_t pid, std::uint64_t counter);
+
+// Renames a file that cannot be read to "{stem}.bozuk-{today}{extension}" beside it ("-2", "-3" …
+// when that name is taken), so that nothing written later replaces it; returns the new path.
+[[nodiscard]] Result<std::filesystem::path> keep_file_aside(const std::filesystem::path& file, std::uint32_t today);
 
 // --- Dates
 // Today's UTC date as year × 10000 + month × 100 + day.

@@ -51,7 +51,7 @@ void save_project_to_known_path(AppStateRes& state) {
 }
 
 Result<SavedProject> read_project_json(const std::filesystem::path& path) {
-    const Result<std::string> bytes = read_whole_file(path);
+    const Result<std::string> bytes = read_whole_file(path, read_limit::project);
     if (!bytes) return fail(fmt::format("Okunamadı: {}", bytes.error()));
     return parse_project_json(*bytes);
 }

@@ -72,10 +72,34 @@ void clear_project_state(AppStateRes& s) {
     s.ring_contact_text.clear();
     s.ring_depth_from_edge.reset();
     s.width_height_override.reset();
+    s.grid_drag.reset();
+    s.grid_preview.clear();
+    s.last_face_normal.reset();
+    s.selected_face.reset();
+    s.hovered_face.reset();
+    s.hover_fit.reset();
+    s.hover_fit_triangle.reset();
+    s.wizard_fit.reset();
+    s.wcs_pick_armed = false;
+    s.generation_messages.clear();
+    s.show_generation_messages = false;
+
+    // The new-branch wizard starts over: every input back to its first value.
+    s.new_branch_purpose.clear();
+    s.new_branch_axis_mode.clear();
     s.new_branch_wcs_register = "G54";
     s.new_branch_wcs_method = "point";
     s.new_branch_wcs_axes = "XYZ";
     s.new_branch_axes_chosen = false;
+    s.new_branch_frame.reset();
+    s.wizard_point_count = 0;
+    s.wizard_start_angle = 0.0f;
+    s.wizard_height_offset = 0.0f;
+    s.wizard_spread_radius = 0.0f;
+    s.wizard_hole = false;
+    s.rename_target.reset();
+    s.rename_text.clear();
+    s.editing_branch.reset();
 
     s.project_path.reset();
     s.wcs_origin = {0.0f, 0.0f, 0.0f};

@@ -1,40 +1,65 @@
 #include "app/read_file.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 Failure system_failure(int error) { return fail(std::generic_category().message(error)); }
+
+std::uint64_t whole_mib(std::uint64_t bytes) { return (bytes + (std::uint64_t{1} << 20) - 1) >> 20; }
 
 }  // namespace
 
-Result<std::string> read_whole_file(const std::filesystem::path& path) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return system_failure(errno);
+std::string not_regular_file_text() { return "Normal bir dosya değil (klasör, aygıt ya da FIFO)."; }
+
+std::string file_too_large_text(std::uint64_t size, std::uint64_t limit) {
+    return fmt::format("Dosya çok büyük: {} MB; bu tür dosya için sınır {} MB.", whole_mib(size), whole_mib(limit));
+}
+
+RegularFile::~RegularFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Result<RegularFile> open_regular_file(const std::filesystem::path& path, std::uint64_t limit) {
+    // Look before opening: opening a FIFO for reading waits for a writer, and a device may never end.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) return system_failure(errno);
+    if (!S_ISREG(before.st_mode)) return fail(not_regular_file_text());
+    // Non-blocking, in case the entry was swapped for a FIFO since the look; checked again below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return system_failure(errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return system_failure(error);
     }
-    std::string bytes;
-    std::error_code size_error;
-    if (const auto size = std::filesystem::file_size(path, size_error); !size_error) {
-        bytes.reserve(size);
-    }
-    char buffer[1 << 16];
+    RegularFile file(fd, static_cast<std::uint64_t>(opened.st_size));
+    if (!S_ISREG(opened.st_mode)) return fail(not_regular_file_text());
+    if (file.size() > limit) return fail(file_too_large_text(file.size(), limit));
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return file;
+}
+
+Result<std::size_t> read_some(const RegularFile& file, char* buffer, std::size_t wanted) {
     for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, got);
-        if (got < sizeof buffer) {
-            break;
-        }
+        const ssize_t got = ::read(file.fd(), buffer, wanted);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) return system_failure(errno);
     }
-    if (std::ferror(file.get())) {
-        return system_failure(errno != 0 ? errno : EIO);
-    }
+}
+
+Result<std::string> read_whole_file(const std::filesystem::path& path, std::uint64_t limit) {
+    Result<RegularFile> file = open_regular_file(path, limit);
+    if (!file) return fail(file.error());
+    std::string bytes;
+    if (Result<void> read = read_rest(*file, limit, bytes); !read) return fail(read.error());
     return bytes;
 }

@@ -9,30 +9,16 @@
 #include "platform/window/input.h"
 #include "render_mesh/scene_setup.h"
 
-#include <fstream>
-#include <sstream>
+#include <fmt/format.h>
 
-namespace {
-
-std::optional<std::string> read_text_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) return std::nullopt;
-    return text.str();
-}
-
-} // namespace
 
 void setup(ecs::SystemContext& ctx) {
     auto& state = ctx.resource<AppStateRes>();
     const std::filesystem::path data_dir = resolve_data_dir();
-    SavedSettings settings = default_settings();
-    if (auto text = read_text_file(data_dir / "settings.json")) {
-        if (auto read = read_settings_json(*text)) settings = std::move(*read);
-    }
+    const SettingsLoad loaded = load_settings_file(data_dir, today_yyyymmdd());
+    const SavedSettings& settings = loaded.settings;
     apply_startup_settings(settings, state);
+    if (loaded.warning) log_message(state, *loaded.warning, LogLevel::Warning);
 
     MachineListLoad library = load_machines_json(data_dir, today_yyyymmdd());
     // A damaged machine list is kept aside under a dated name; say where, so nothing is lost unseen.
@@ -52,11 +38,17 @@ void setup(ecs::SystemContext& ctx) {
 void save_settings_system(ecs::SystemContext& ctx) {
     const auto& keyboard = ctx.resource<window::Keyboard>();
     if (!keyboard.was_just_pressed(window::Key::S) || !keyboard.is_held(window::Key::LeftControl)) return;
-    const auto& state = ctx.resource<AppStateRes>();
+    auto& state = ctx.resource<AppStateRes>();
     // The probe library names the selected body and stylus once it is loaded; until then the
     // indexes lie outside it and the names are written empty.
     const SavedSettings settings = settings_from_state(state, settings_selection_names(state));
     const auto text = settings_json_text(settings);
-    if (!text) return;  // a value that cannot be written faithfully: keep the old file
-    (void)write_file_atomic(resolve_data_dir() / "settings.json", *text);
+    if (!text) {  // a value that cannot be written faithfully: keep the old file
+        log_message(state, fmt::format("✗ Ayarlar kaydedilemedi: {}", text.error()), LogLevel::Error);
+        return;
+    }
+    const std::filesystem::path file = resolve_data_dir() / "settings.json";
+    if (const std::error_code ec = write_file_atomic(file, *text)) {
+        log_message(state, fmt::format("✗ Ayarlar kaydedilemedi: {}: {}", file.string(), ec.message()), LogLevel::Error);
+    }
 }

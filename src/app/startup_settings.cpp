@@ -1,10 +1,14 @@
 #include "app/startup_settings.h"
 
 #include "app/app_state.h"
+#include "app/data_dir.h"
+#include "app/read_file.h"
 #include "i18n/translate.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -56,4 +60,25 @@ std::optional<std::size_t> machine_index_by_name(const std::vector<Machine>& mac
         if (machines[i].name == name) return i;
     }
     return std::nullopt;
+}
+
+SettingsLoad load_settings_file(const std::filesystem::path& data_dir, std::uint32_t today) {
+    const std::filesystem::path file = data_dir / "settings.json";
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
+        return {default_settings(), std::nullopt};
+    }
+    Result<std::string> text = read_whole_file(file, read_limit::settings);
+    Result<SavedSettings> read = text ? read_settings_json(*text) : fail(text.error());
+    if (read) return {std::move(*read), std::nullopt};
+    // Ctrl+S would overwrite the file with the defaults: keep what the user had, and say where.
+    Result<std::filesystem::path> kept = keep_file_aside(file, today);
+    if (!kept) {
+        return {default_settings(),
+                fmt::format("settings.json okunamadı: {}. Dosya yanına saklanamadı ({}); varsayılan ayarlar kullanılıyor.",
+                            read.error(), kept.error())};
+    }
+    return {default_settings(),
+            fmt::format("settings.json okunamadı: {}. Dosya '{}' adıyla saklandı; varsayılan ayarlar kullanılıyor.",
+                        read.error(), kept->filename().string())};
 }

@@ -4,9 +4,11 @@
 #include "app/settings.h"
 #include "machine/machine.h"
 
-#include <optional>
-
 #include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -29,6 +31,16 @@ inline constexpr std::array<std::string_view, 20> toolbar_tool_ids = {
 
 // The first machine whose name equals `name` byte for byte; none for an empty name or no match.
 [[nodiscard]] std::optional<std::size_t> machine_index_by_name(const std::vector<Machine>& machines, std::string_view name);
+
+// The settings read from `settings.json` in `data_dir`, or the defaults. A file that is there but
+// cannot serve (not a regular file, too large, unreadable, not valid settings, a required key
+// missing) is first kept aside as "settings.bozuk-{today}.json", and `warning` says so; a missing
+// file is no fault.
+struct SettingsLoad {
+    SavedSettings settings;
+    std::optional<std::string> warning;
+};
+[[nodiscard]] SettingsLoad load_settings_file(const std::filesystem::path& data_dir, std::uint32_t today);
 
 // Steps of the start-up system that concern the settings (not the machines or the scene). Also sets
 // the language of the translations.

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 std::string unsaved_prompt_message(const AppStateRes& state) {
     if (state.project_path) {
         const std::string name = state.project_path->filename().string();
@@ -25,8 +27,18 @@ std::optional<UnsavedChoice> unsaved_prompt_answer(std::optional<UnsavedChoice> 
 
 void apply_unsaved_choice(AppStateRes& state, UnsavedChoice choice, os::Dialogs& dialogs) {
     state.show_unsaved_prompt = false;
+    const std::optional<std::string> tool = std::exchange(state.unsaved_prompt_tool, std::nullopt);
+    // Going on is ending the program, or for an open tool pressing it again past the question.
+    const auto go_on = [&] {
+        if (tool) {
+            state.pending_tool_press = *tool;
+            state.unsaved_changes_confirmed = true;
+        } else {
+            state.exit_requested = true;
+        }
+    };
     switch (choice) {
-    case UnsavedChoice::DontSave: state.exit_requested = true; return;
+    case UnsavedChoice::DontSave: go_on(); return;
     case UnsavedChoice::Cancel: return;
     case UnsavedChoice::Save: break;
     }
@@ -35,9 +47,8 @@ void apply_unsaved_choice(AppStateRes& state, UnsavedChoice choice, os::Dialogs&
     } else {
         save_project(state, dialogs);
     }
-    if (state.points.empty() && state.groups.empty()) {
-        state.exit_requested = true;
-        return;
+    if ((state.points.empty() && state.groups.empty()) ||
+        (state.saved_project_digest && *state.saved_project_digest == state_project_digest(state))) {
+        go_on();
     }
-    state.exit_requested = state.saved_project_digest && *state.saved_project_digest == state_project_digest(state);
 }

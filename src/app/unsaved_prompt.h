@@ -18,7 +18,8 @@ enum class UnsavedChoice : std::uint8_t { Save = 0, DontSave = 1, Cancel = 2 };
 // The answer of one frame: a clicked button stands; otherwise Escape means cancel.
 [[nodiscard]] std::optional<UnsavedChoice> unsaved_prompt_answer(std::optional<UnsavedChoice> clicked,
                                                                   bool escape_pressed);
-// Carries the answer out: the prompt closes; the exit is confirmed after "Kaydetme", after a save
-// that reached the saved digest, or when the plan is empty. A failed or cancelled save keeps the
-// program running.
+// Carries the answer out: the prompt closes; the program goes on after "Kaydetme", after a save that
+// reached the saved digest, or when the plan is empty: it ends, or, when an open tool raised the
+// prompt (`unsaved_prompt_tool`), that tool is pressed again and asks no more. A failed or
+// cancelled save changes nothing.
 void apply_unsaved_choice(AppStateRes& state, UnsavedChoice choice, os::Dialogs& dialogs);

@@ -17,7 +17,7 @@ constexpr std::array<ReportMask, 4> masks{{
 MaskFileState existing_state(const std::filesystem::path& path, const ReportMask& mask) {
     std::error_code error;
     if (!std::filesystem::exists(path, error) && !error) return MaskFileState::Missing;
-    const Result<std::string> bytes = read_whole_file(path);
+    const Result<std::string> bytes = read_whole_file(path, read_limit::report_mask);
     return bytes && *bytes == report_mask_content(mask) ? MaskFileState::Same : MaskFileState::Different;
 }
 

@@ -58,7 +58,9 @@ double unit_scale_of(const std::vector<DxfPair>& pairs) {
         if (pairs[i].code == 9 && pairs[i].value == "$INSUNITS") {
             if (i + 1 < pairs.size() && pairs[i + 1].code == 70) {
                 const std::optional<double> code = parse_f64(pairs[i + 1].value);
-                return code && std::isfinite(*code) ? dxf_unit_scale(int(*code)) : 1.0;
+                // A code beyond the int range is no unit at all (and converting it would be undefined).
+                const bool in_range = code && *code > -2147483649.0 && *code < 2147483648.0;
+                return in_range ? dxf_unit_scale(static_cast<int>(*code)) : 1.0;
             }
             return 1.0;
         }
@@ -383,7 +385,7 @@ Result<DxfDrawing> parse_dxf(std::string_view bytes) {
 }
 
 Result<DxfDrawing> load_dxf_file(const std::filesystem::path& path) {
-    const Result<std::string> bytes = read_whole_file(path);
+    const Result<std::string> bytes = read_whole_file(path, read_limit::dxf);
     if (!bytes) {
         return fail(bytes.error());
     }

@@ -205,6 +205,29 @@ std::string json_string_literal(std::string_view text) {
     return out;
 }
 
+// A file name or path ("Dal 3.stl", "/home/a/b.vxproj"): one line that ends in a dot and a short
+// extension or begins as a path does, and holds none of the separators composed texts put between
+// their parts. Such a text is shown as it stands, never translated.
+bool names_a_file(std::string_view text) {
+    if (text.empty() || text.size() > 4096) return false;
+    if (text.find('\n') != std::string_view::npos || text.find(": ") != std::string_view::npos ||
+        text.find(" \xE2\x80\x94 ") != std::string_view::npos || text.find(segment_separator) != std::string_view::npos) {
+        return false;
+    }
+    if (text.front() == '/' || (text.size() > 2 && text[1] == ':' && (text[2] == '\\' || text[2] == '/'))) return true;
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || text[dot - 1] == ' ') return false;
+    const std::string_view extension = text.substr(dot + 1);
+    if (extension.empty() || extension.size() > 6) return false;
+    bool letter = false;
+    for (const char c : extension) {
+        const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alpha && !(c >= '0' && c <= '9')) return false;
+        letter = letter || alpha;
+    }
+    return letter;
+}
+
 } // namespace
 
 void set_language(std::string_view code) {
@@ -247,6 +270,7 @@ std::string tr(std::string_view text) {
 }
 
 std::string translate_chain(const TranslationDictionary& d, std::string_view text) {
+    if (names_a_file(text)) return std::string(text);
     if (auto found = lookup_translation(d, text)) return *found;
     if (auto segments = translate_segments(d, text)) return *segments;
     if (text.find('\n') != std::string_view::npos) {
@@ -293,6 +317,7 @@ std::optional<std::string> translate_segments(const TranslationDictionary& d, st
 }
 
 std::string translate_capture(const TranslationDictionary& d, std::string_view part) {
+    if (names_a_file(part)) return std::string(part);
     if (auto found = lookup_translation(d, part)) return *found;
     if (auto segments = translate_segments(d, part)) return *segments;
     if (part.find(", ") != std::string_view::npos) {

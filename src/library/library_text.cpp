@@ -111,7 +111,7 @@ std::optional<std::vector<fs::path>> sorted_entries(const fs::path& folder, Entr
 }
 
 std::optional<std::string> read_utf8_file(const fs::path& path) {
-    Result<std::string> bytes = read_whole_file(path);
+    Result<std::string> bytes = read_whole_file(path, read_limit::cam_file);
     if (!bytes || !is_valid_utf8(*bytes)) return std::nullopt;
     return std::move(*bytes);
 }

@@ -128,7 +128,7 @@ Result<CamMachineImport> read_cam_machine_text(std::string_view text) {
 }
 
 void load_machine_file(AppStateRes& state, const fs::path& path, const fs::path& data_dir) {
-    Result<std::string> bytes = read_whole_file(path);
+    Result<std::string> bytes = read_whole_file(path, read_limit::machines);
     if (bytes && !is_valid_utf8(*bytes)) bytes = fail("UTF-8 metin değil");
     if (!bytes) {
         log_message(state, fmt::format("Makine yüklenemedi: dosya okunamadı: {}", bytes.error()), LogLevel::Error);

@@ -39,7 +39,7 @@ std::string probe_copy_file_name(const fs::path& chosen) {
 }
 
 void import_probe_tool_library(AppStateRes& state, const fs::path& chosen, const ProbeLibraryPlaces& places) {
-    Result<std::string> bytes = read_whole_file(chosen);
+    Result<std::string> bytes = read_whole_file(chosen, read_limit::cam_file);
     if (!bytes) {
         log_message(state, fmt::format("Prob içe aktarılamadı: {}", bytes.error()), LogLevel::Error);
         return;

@@ -11,7 +11,11 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,17 +26,12 @@ std::string lower_case(const std::string& utf8) {
 }
 
 Result<LoadedMesh> load_cad(const std::filesystem::path& path, ModelFormat format) {
+    if (Result<void> file = check_cad_file(path); !file) return fail(file.error());
     const std::string& text = path.native();
-    if (!os::is_valid_utf8(text)) {
-        return fail("Geçersiz yol");
-    }
     const bool is_step = format == ModelFormat::Step;
     OcctMeshData data = is_step ? occt_read_step(text, cad_linear_deflection_mm, cad_angular_deflection_rad)
                                 : occt_read_iges(text, cad_linear_deflection_mm, cad_angular_deflection_rad);
-    if (!data.error.empty()) {
-        return fail((is_step ? "OCCT STEP: " : "OCCT IGES: ") + data.error);
-    }
-    return mesh_from_occt(std::move(data));
+    return mesh_from_import(std::move(data), format);
 }
 
 Result<LoadedMesh> load_stl(const std::filesystem::path& path) {
@@ -66,21 +65,64 @@ ModelFormat model_format_of(const std::filesystem::path& path) {
     return ModelFormat::Unknown;
 }
 
-Result<LoadedMesh> load_model(const std::filesystem::path& path) {
-    const ModelFormat format = model_format_of(path);
-    Result<LoadedMesh> mesh = format == ModelFormat::Unknown ? fail("Desteklenmeyen format: ." + model_extension(path))
-                              : format == ModelFormat::Stl   ? load_stl(path)
-                                                             : load_cad(path, format);
-    if (!mesh) {
-        return mesh;
+Result<void> check_model_path(const std::filesystem::path& path) {
+    if (model_format_of(path) == ModelFormat::Unknown) return fail("Desteklenmeyen format: ." + model_extension(path));
+    // The path is stored in the project as text: one that is not UTF-8 could never be saved.
+    if (!os::is_valid_utf8(path.native())) return fail("Geçersiz yol");
+    return {};
+}
+
+Result<void> check_cad_file(const std::filesystem::path& path) {
+    struct stat info {};
+    // A missing or unreadable file is left to the reader, which names it in its own words.
+    if (::stat(path.c_str(), &info) != 0) return {};
+    if (!S_ISREG(info.st_mode)) return fail(not_regular_file_text());
+    if (static_cast<std::uint64_t>(info.st_size) > read_limit::model) {
+        return fail(file_too_large_text(static_cast<std::uint64_t>(info.st_size), read_limit::model));
     }
-    mesh->bvh = std::make_shared<const TriangleBvh>(build_bvh(mesh->triangles));
-    index_cad_faces(*mesh);
+    return {};
+}
+
+Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format) {
+    if (!data.error.empty()) {
+        return fail((format == ModelFormat::Step ? "OCCT STEP: " : "OCCT IGES: ") + data.error);
+    }
+    Result<LoadedMesh> mesh = mesh_from_occt(std::move(data));
+    if (mesh) index_model(*mesh);
     return mesh;
 }
 
+std::optional<std::string> partial_import_warning(const OcctMeshData& data) {
+    if (data.roots_transferred >= data.roots_total && data.entities_failed == 0 &&
+        data.faces_transferred >= data.faces_in_file) {
+        return std::nullopt;
+    }
+    return fmt::format("⚠ Model yalnızca kısmen aktarıldı: {} yüzeyden {}, {} kökten {} aktarıldı; {} varlık "
+                       "aktarılamadı — eksik yüzeyler olabilir.",
+                       data.faces_in_file, std::min(data.faces_transferred, data.faces_in_file), data.roots_total,
+                       data.roots_transferred, data.entities_failed);
+}
+
+void index_model(LoadedMesh& mesh) {
+    mesh.bvh = std::make_shared<const TriangleBvh>(build_bvh(mesh.triangles));
+    index_cad_faces(mesh);
+}
+
+Result<LoadedMesh> load_stl_model(const std::filesystem::path& path) {
+    Result<LoadedMesh> mesh = load_stl(path);
+    if (mesh) index_model(*mesh);
+    return mesh;
+}
+
+Result<LoadedMesh> load_model(const std::filesystem::path& path) {
+    if (Result<void> checked = check_model_path(path); !checked) return fail(checked.error());
+    const ModelFormat format = model_format_of(path);
+    if (format == ModelFormat::Stl) return load_stl_model(path);
+    return load_cad(path, format);
+}
+
 std::optional<std::uint64_t> compute_model_digest(const std::filesystem::path& path) {
-    const Result<std::string> file = read_whole_file(path);
+    const Result<std::string> file = read_whole_file(path, read_limit::model);
     if (!file) {
         return std::nullopt;
     }

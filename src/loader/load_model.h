@@ -3,6 +3,7 @@
 #pragma once
 #include "app/result.h"
 #include "loader/loaded_mesh.h"
+#include "occt_import/occt_mesh_data.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,7 +21,23 @@ enum class ModelFormat { Step, Iges, Stl, Unknown };
 [[nodiscard]] std::string model_extension(const std::filesystem::path& path);
 [[nodiscard]] ModelFormat model_format_of(const std::filesystem::path& path);
 
-// The model with its tree built. Failure texts: "Desteklenmeyen format: .{ext}", "Geçersiz yol",
+// The checks every model path passes before any reading: a known extension ("Desteklenmeyen
+// format: .{ext}") and a path that is valid UTF-8 ("Geçersiz yol"), whatever the format.
+[[nodiscard]] Result<void> check_model_path(const std::filesystem::path& path);
+// A STEP or IGES path that exists must be a regular file within read_limit::model; a missing one
+// passes (the import layer names it).
+[[nodiscard]] Result<void> check_cad_file(const std::filesystem::path& path);
+// The import layer's record as the model: its error with "OCCT STEP: " / "OCCT IGES: " in front,
+// or the mesh with its tree built.
+[[nodiscard]] Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format);
+// "⚠ Model yalnızca kısmen aktarıldı: …" when some roots or entities did not transfer.
+[[nodiscard]] std::optional<std::string> partial_import_warning(const OcctMeshData& data);
+// Builds the tree and the face index of a fresh mesh.
+void index_model(LoadedMesh& mesh);
+// The STL route of load_model.
+[[nodiscard]] Result<LoadedMesh> load_stl_model(const std::filesystem::path& path);
+
+// The model with its tree built, read in this process. Failure texts: "Desteklenmeyen format: .{ext}", "Geçersiz yol",
 // "OCCT STEP: …" / "OCCT IGES: …", "OCCT: boş mesh", an I/O error's text, "failed to fill whole
 // buffer", "STL dosyasında kullanılabilir üçgen yok.".
 [[nodiscard]] Result<LoadedMesh> load_model(const std::filesystem::path& path);

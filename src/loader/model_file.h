@@ -1,6 +1,7 @@
 // Reading a mesh file whole into memory on huge pages (LargePageAllocator): a binary STL of tens
 // of megabytes then costs one copy instead of a page fault every 4 KiB, which took longer than
-// decoding it. The failure text is the system's own message for the error, as read_whole_file's.
+// decoding it. Only a regular file of at most read_limit::model bytes is read; the failure texts
+// are read_whole_file's.
 #pragma once
 #include "app/result.h"
 #include "bvh/large_page_allocator.h"

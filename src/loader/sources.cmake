@@ -3,10 +3,30 @@ target_sources(vx_core PRIVATE
   src/loader/stl_reader.cpp
   src/loader/load_model.cpp
   src/loader/model_file.cpp
+  src/loader/import_record.cpp
+  src/loader/import_worker.cpp
+  src/loader/model_load_job.cpp
 )
 target_link_libraries(vx_core PRIVATE ICU::uc)
 list(APPEND VX_CORE_TEST_SOURCES
     tests/loader/stl_reader_test.cpp
     tests/loader/load_model_test.cpp
     tests/loader/model_file_test.cpp
+    tests/loader/import_record_test.cpp
+    tests/loader/damaged_cad_test.cpp
 )
+
+# Tests that start the import worker need the program binary: its path as VX_PROGRAM_PATH, and the
+# program built before them.
+if(VX_BUILD_TESTS)
+  function(vx_give_tests_the_program)
+    foreach(test_target IN ITEMS vx_core_tests vx_app_tests vx_program_screen_tests vx_sim_screen_tests
+                                 vx_dialogs_screen_tests vx_scene_screen_tests vx_generate_screen_tests)
+      if(TARGET ${test_target})
+        target_compile_definitions(${test_target} PRIVATE VX_PROGRAM_PATH="$<TARGET_FILE:velmorandix>")
+        add_dependencies(${test_target} velmorandix)
+      endif()
+    endforeach()
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vx_give_tests_the_program)
+endif()

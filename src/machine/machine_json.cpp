@@ -183,11 +183,11 @@ private:
         const JsonEvent* e = next();
         if (!e) return syntax_error();
         Result<float> value = read_f32(json_of(*e));
-        if (!value) return value_fault(*e, value.error());
-        if (!std::isfinite(*value)) {
+        if (!std::isfinite(value ? *value : 0.0f) || (!value && value.error().ends_with(kF32OutOfRange))) {
             return value_fault(*e, "invalid value: " + describe_json_value(json_of(*e)) + " for field `" +
                                        std::string(key) + "`, expected " + std::string(expect_finite_f32));
         }
+        if (!value) return value_fault(*e, value.error());
         return value;
     }
 

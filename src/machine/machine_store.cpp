@@ -1,13 +1,12 @@
 #include "machine/machine_store.h"
 
 #include "app/data_dir.h"
+#include "app/read_file.h"
 #include "machine/machine_json.h"
 #include "project/utf8.h"
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -23,15 +22,10 @@ std::string path_text(const fs::path& path) { return path.string(); }
 
 Result<FileBytes> read_file_bytes(const fs::path& path) {
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return FileBytes{true, {}};
-    if (ec) return fail(ec.message());
-    if (!fs::is_regular_file(status)) return fail("bir dosya değil");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("açılamadı");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return fail("okuma hatası");
-    return FileBytes{false, std::move(bytes)};
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return FileBytes{true, {}};
+    Result<std::string> bytes = read_whole_file(path, read_limit::machines);
+    if (!bytes) return fail(bytes.error());
+    return FileBytes{false, std::move(*bytes)};
 }
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
@@ -51,22 +45,6 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 Result<std::string> migrated_utf8(std::string_view bytes) {
     if (!is_valid_utf8(bytes)) return fail("stream did not contain valid UTF-8");
     return migrate_legacy_product_name(bytes);
-}
-
-// "machines.bozuk-20261216.json", then "-2", "-3" … for the first name not taken.
-Result<fs::path> keep_aside(const fs::path& file, std::uint32_t today) {
-    const fs::path stem = file.stem();
-    const fs::path extension = file.extension();
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        const std::string suffix = attempt == 1 ? fmt::format(".bozuk-{}", today) : fmt::format(".bozuk-{}-{}", today, attempt);
-        const fs::path target = file.parent_path() / (path_text(stem) + suffix + path_text(extension));
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(target, ec))) continue;
-        fs::rename(file, target, ec);
-        if (ec) return fail(ec.message());
-        return target;
-    }
-    return fail("boş bir ad bulunamadı");
 }
 
 // Why the list file at `file` cannot serve as the machine list; none when it reads (or is missing).
@@ -116,7 +94,7 @@ MachineListLoad load_machines_json(const fs::path& data_dir, std::uint32_t today
     if (list) return {std::move(*list), std::nullopt};
     const std::string& reason = list.error();
 
-    Result<fs::path> kept = keep_aside(file, today);
+    Result<fs::path> kept = keep_file_aside(file, today);
     if (!kept) {
         return {{}, fmt::format("machines.json okunamadı: {}. Dosya yanına saklanamadı ({}); makine listesi "
                                 "kaydedilirken üzerine yazılmayacak.",
@@ -136,7 +114,7 @@ Result<std::optional<std::string>> save_machines_json(const std::vector<Machine>
     const fs::path file = data_dir / machine_list_file_name;
     std::optional<std::string> notice;
     if (const std::optional<std::string> reason = unreadable_reason(file)) {
-        Result<fs::path> kept = keep_aside(file, today);
+        Result<fs::path> kept = keep_file_aside(file, today);
         if (!kept) {
             return fail(fmt::format("Makine listesi kaydedilmedi: mevcut machines.json okunamıyor ({}) ve yanına "
                                     "saklanamadı ({}); üzerine yazılmadı.",

@@ -65,7 +65,7 @@ std::vector<std::optional<float>> scan_deviations(std::span<const Vec3> points, 
 }
 
 Result<PointCloud> load_point_cloud(const std::filesystem::path& path, const LoadedMesh& model) {
-    const Result<std::string> bytes = read_whole_file(path);
+    const Result<std::string> bytes = read_whole_file(path, read_limit::ply);
     if (!bytes) {
         return fail(bytes.error());
     }

@@ -7,6 +7,7 @@
 
 #include <unicode/uchar.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -159,7 +160,14 @@ Result<float> read_f32(const Json& value) {
     switch (value.type()) {
     case Json::value_t::number_unsigned: return static_cast<float>(value.get<std::uint64_t>());
     case Json::value_t::number_integer: return static_cast<float>(value.get<std::int64_t>());
-    case Json::value_t::number_float: return static_cast<float>(value.get<double>());
+    case Json::value_t::number_float: {
+        // Beyond the f32 range a number would open as infinity, which no save can write back.
+        const double number = value.get<double>();
+        if (std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+            return fail("invalid value: " + describe_json_value(value) + std::string(kF32OutOfRange));
+        }
+        return static_cast<float>(number);
+    }
     default: return fail(wrong_type(value, kExpectF32).error());
     }
 }
@@ -236,6 +244,18 @@ Result<std::optional<std::array<float, 3>>> read_optional_array3(const Json& val
 
 // --- Records
 
+namespace {
+
+// An out-of-range number names the innermost field it stands in.
+Result<void> name_field(const Result<void>& status, std::string_view key) {
+    const std::string& text = status.error();
+    if (!text.ends_with(kF32OutOfRange) || text.find(" for field `") != std::string::npos) return status;
+    return fail(text.substr(0, text.size() - kF32OutOfRange.size()) + " for field `" + std::string(key) + "`" +
+                std::string(kF32OutOfRange));
+}
+
+} // namespace
+
 Result<void> read_record_fields(const Json& value, const RecordShape& shape,
                                 const std::function<Result<void>(std::size_t, const Json&)>& read_field) {
     const std::size_t field_count = shape.fields.size();
@@ -244,7 +264,7 @@ Result<void> read_record_fields(const Json& value, const RecordShape& shape,
         for (const auto& [key, member] : value.items()) {
             for (std::size_t i = 0; i < field_count; ++i) {
                 if (shape.fields[i].key != key) continue;
-                if (Result<void> status = read_field(i, member); !status) return status;
+                if (Result<void> status = read_field(i, member); !status) return name_field(status, shape.fields[i].key);
                 seen[i] = true;
                 break;
             }
@@ -259,7 +279,7 @@ Result<void> read_record_fields(const Json& value, const RecordShape& shape,
     if (value.is_array()) {
         for (std::size_t i = 0; i < field_count; ++i) {
             if (i < value.size()) {
-                if (Result<void> status = read_field(i, value[i]); !status) return status;
+                if (Result<void> status = read_field(i, value[i]); !status) return name_field(status, shape.fields[i].key);
             } else if (shape.fields[i].presence != FieldPresence::Defaulted) {
                 return fail(invalid_length_message(i, "struct " + std::string(shape.name) + " with " +
                                                           std::to_string(field_count) + " elements"));

@@ -88,8 +88,15 @@ float effective_model_opacity(float model_opacity) {
 
 void update_mesh_render(ecs::SystemContext& ctx) {
     const auto& state = ctx.resource<AppStateRes>();
-    if (!state.mesh) return;
     auto& handles = ctx.resource<MeshHandles>();
+    if (!state.mesh) {
+        // A model dropped from the state (a project whose model failed to load) leaves the view too.
+        for (const ecs::Entity e : ctx.world.query<MeshMarker>()) ctx.commands.despawn(e);
+        handles.mesh_key_triangles = 0;
+        handles.mesh_key_mode = 255;
+        handles.model_material.reset();
+        return;
+    }
     auto& materials = ctx.resource<ecs::Assets<render::StandardMaterial>>();
     const float opacity = effective_model_opacity(state.model_opacity);
     const std::uint64_t triangles = state.mesh->triangles.size();

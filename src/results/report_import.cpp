@@ -36,7 +36,7 @@ bool is_empty(const MeasurementRun& run) {
 }  // namespace
 
 bool import_machine_report(AppStateRes& state, const std::filesystem::path& path, std::uint64_t plan_digest_now) {
-    const Result<std::string> bytes = read_whole_file(path);
+    const Result<std::string> bytes = read_whole_file(path, read_limit::report);
     if (!bytes) {
         log_message(state, fmt::format("Sonuç dosyası okunamadı: {}", bytes.error()), LogLevel::Error);
         return false;

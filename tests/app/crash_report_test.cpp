@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -52,12 +54,26 @@ void crash_with_signal(const fs::path& appdata) {
     std::raise(SIGSEGV);
 }
 
+// Endless recursion that the compiler can neither drop nor turn into a loop.
+[[gnu::noinline]] int recurse(volatile int depth) {
+    volatile char frame[256];
+    frame[0] = static_cast<char>(depth);
+    return recurse(depth + 1) + frame[0];
+}
+
+void crash_with_stack_overflow(const fs::path& appdata) {
+    ::setenv("APPDATA", appdata.c_str(), 1);
+    ::setenv("VX_SCREENSHOT", "", 1);
+    install_crash_hooks();
+    (void)recurse(0);
+}
+
 } // namespace
 
 TEST(CrashReportDeathTest, EachCrashAppendsAWellFormedReport) {
     GTEST_FLAG_SET(death_test_style, "fast");  // forked children: the first report must survive into the second
-    // A fixed name: the threadsafe death test re-runs this body in a child with another pid.
-    const fs::path appdata = fs::temp_directory_path() / "vx_crash_report_test";
+    // Fast death tests fork at each EXPECT_DEATH, so the children see this name too.
+    const fs::path appdata = fs::temp_directory_path() / ("vx_crash_report_test_" + std::to_string(::getpid()));
     fs::remove_all(appdata);
     const fs::path log = appdata / "VelmorAndix" / "crash.log";
     // The executable's folder must not be the data folder for this test.
@@ -76,5 +92,10 @@ TEST(CrashReportDeathTest, EachCrashAppendsAWellFormedReport) {
     EXPECT_EQ(both.substr(0, first.size()), first);
     EXPECT_NE(both.find("Mesaj: SIGSEGV\n", first.size()), std::string::npos);
     EXPECT_EQ(both.substr(both.size() - 2), "\n\n");
+
+    // A stack overflow still writes its report: the handler has a stack of its own.
+    EXPECT_DEATH(crash_with_stack_overflow(appdata), "");
+    const std::string all = read_file(log);
+    EXPECT_NE(all.find("Mesaj: SIGSEGV\n", both.size()), std::string::npos);
     fs::remove_all(appdata);
 }

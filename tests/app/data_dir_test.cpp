@@ -74,6 +74,25 @@ TEST(AtomicWrite, ReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(atomic_temp_name(t.path / "settings.json", 4242, 0), ".settings.json.tmp-4242-0");
 }
 
+TEST(AtomicWrite, KeepsTheTargetsPermissions) {
+    TempDir dir;
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                     fs::perms::others_read | fs::perms::owner_exec}) {
+        const fs::path target = dir.path / "kept.vxproj";
+        std::ofstream(target) << "old";
+        fs::permissions(target, mode);
+        ASSERT_FALSE(write_file_atomic(target, "new"));
+        EXPECT_EQ(read_file(target), "new");
+        EXPECT_EQ(fs::status(target).permissions(), mode);
+        fs::remove(target);
+    }
+    // A new file gets the usual rw-r--r--.
+    ASSERT_FALSE(write_file_atomic(dir.path / "fresh.json", "{}"));
+    EXPECT_EQ(fs::status(dir.path / "fresh.json").permissions() & ~fs::perms::group_write & ~fs::perms::others_write,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST(AtomicWrite, MissingFolderFailsAtCreationWithNothingLeft) {
     TempDir t;
     const auto error = write_file_atomic(t.path / "missing" / "plan.vxproj", "data");

@@ -107,6 +107,36 @@ TEST(ProjectState, ClearingKeepsWhatTheOpenCommandsRelyOn) {
     EXPECT_EQ(state.new_branch_wcs_axes, "XYZ");
     EXPECT_EQ(state.wcs_origin, (Float3{0, 0, 0}));
 
+    // The picking tools' working state, the wizard's inputs and the pre-generation messages go too.
+    AppStateRes busy;
+    busy.grid_drag = GridDrag{};
+    busy.grid_preview.resize(4);
+    busy.last_face_normal = Vec3{0, 0, 1};
+    busy.hovered_face = SurfaceInfo{};
+    busy.selected_face = SurfaceInfo{};
+    busy.wizard_fit = SurfaceFit{};
+    busy.new_branch_purpose = "delik";
+    busy.new_branch_axis_mode = "5";
+    busy.new_branch_frame = PickFrame{};
+    busy.wizard_point_count = 8;
+    busy.wizard_hole = true;
+    busy.generation_messages.resize(2);
+    busy.show_generation_messages = true;
+    clear_project_state(busy);
+    EXPECT_FALSE(busy.grid_drag.has_value());
+    EXPECT_TRUE(busy.grid_preview.empty());
+    EXPECT_FALSE(busy.last_face_normal.has_value());
+    EXPECT_FALSE(busy.hovered_face.has_value());
+    EXPECT_FALSE(busy.selected_face.has_value());
+    EXPECT_FALSE(busy.wizard_fit.has_value());
+    EXPECT_TRUE(busy.new_branch_purpose.empty());
+    EXPECT_TRUE(busy.new_branch_axis_mode.empty());
+    EXPECT_FALSE(busy.new_branch_frame.has_value());
+    EXPECT_EQ(busy.wizard_point_count, 0u);
+    EXPECT_FALSE(busy.wizard_hole);
+    EXPECT_TRUE(busy.generation_messages.empty());
+    EXPECT_FALSE(busy.show_generation_messages);
+
     const AppStateRes fresh;
     EXPECT_EQ(fresh.operations.next_operation_id, 0u);
     EXPECT_TRUE(fresh.new_branch_wcs_register.empty());

@@ -43,7 +43,8 @@ TEST(DxfReader, FailuresCarryTheirText) {
 
 TEST(DxfReader, UnitsScaleLengthsNotAngles) {
     struct Case { const char* units; float x; };
-    const Case cases[] = {{"1", 25.4f}, {"2", 304.8f}, {"4", 1.0f}, {"5", 10.0f}, {"6", 1000.0f}, {"0", 1.0f}};
+    const Case cases[] = {{"1", 25.4f}, {"2", 304.8f}, {"4", 1.0f}, {"5", 10.0f}, {"6", 1000.0f}, {"0", 1.0f},
+                          {"1e20", 1.0f}, {"-3e9", 1.0f}, {"nan", 1.0f}, {"1.9", 25.4f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.units);
         const Result<DxfDrawing> drawing = parse_dxf(dxf(line_1_0_0, std::string("9\n$INSUNITS\n70\n") + c.units + "\n"));

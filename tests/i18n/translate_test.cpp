@@ -15,7 +15,7 @@ const TranslationDictionary& test_dictionary() {
         "{} nokta için {} üretildi.": "{2} generated for {1} points.", "Kip: {}{}": "Mode: {}{}",
         " (model yok)": " (no model)", "{}:": "never", "Sıfır {}": "Zero {0} {} {x} {-1} {+1",
         "Eksen {} ve {}": "Axis {} and {} and {}", "Kırmızı": "Red", "Mavi": "Blue",
-        "Renkler: {}": "Colours: {}"
+        "Renkler: {}": "Colours: {}", "{} — {} üçgen.": "{} — {} triangles.", "Kaydedildi: {}": "Saved: {}"
     })json");
     return d;
 }
@@ -46,6 +46,12 @@ TEST(TranslationChain, ExactTrimmedPatternsSegmentsAndLines) {
         {"Renkler: Kırmızı, Mavi, Yeşil", "Colours: Red, Blue, Yeşil"},
         {"Renkler: Nokta 4", "Colours: Point 4"},
         {"", ""},
+        // File names and paths stand as they are, alone or inside a composed text.
+        {"Dal 3.stl", "Dal 3.stl"},
+        {"Dal 3.stl — 12 üçgen.", "Dal 3.stl — 12 triangles."},
+        {"Kaydedildi: /home/a/Dal 3.vxproj", "Saved: /home/a/Dal 3.vxproj"},
+        {"Kaydedildi: Dal 3", "Saved: Branch 3"},
+        {"Dal 3.", "Branch 3."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

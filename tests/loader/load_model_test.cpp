@@ -71,6 +71,7 @@ TEST(LoadModel, FailuresCarryTheirTurkishText) {
         {dir / "edge.step", "OCCT: boş mesh"},
         {dir / "missing.stl", "No such file or directory"},
         {dir / "bad\xff.step", "Geçersiz yol"},
+        {dir / "bad\xff.stl", "Geçersiz yol"},  // STL too: the path must go into the project as text
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());

@@ -54,7 +54,8 @@ TEST(ReadModelFile, ReadsOnPastTheSizeTheFileClaims) {
 TEST(ReadModelFile, FailsWithTheSystemsText) {
     const fs::path dir = temp_dir();
     struct Case { fs::path path; const char* error; };
-    const Case cases[] = {{dir / "missing.stl", "No such file or directory"}, {dir, "Is a directory"}};
+    const Case cases[] = {{dir / "missing.stl", "No such file or directory"},
+                          {dir, "Normal bir dosya değil (klasör, aygıt ya da FIFO)."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
         const Result<FileBytes> read = read_model_file(c.path);

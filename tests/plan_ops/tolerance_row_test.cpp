@@ -69,7 +69,7 @@ TEST(ToleranceLimits, OpeningAProjectHoldsThemAndSaysWhichBranches) {
     std::string text = golden_project_text();
     text = replace_first(text, "\"tol_lower\": -0.05,", "\"tol_lower\": 0.02,");
     text = replace_first(text, "\"tol_upper\": 0.05,", "\"tol_upper\": 12,");
-    text = replace_first(text, "\"tol_lower\": -0.05,", "\"tol_lower\": -1e39,");  // the second branch
+    text = replace_first(text, "\"tol_lower\": -0.05,", "\"tol_lower\": -1e30,");  // the second branch
 
     const fs::path dir = fs::temp_directory_path() / ("vx_tolerance_open_" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -173,14 +173,19 @@ TEST(JsonRecordRead, ConvertsNumbersToTheNearestF32) {
     };
     const Case cases[] = {
         {"16777217", 16777216.0f}, {"15", 15.0f}, {"-3", -3.0f}, {"0.1", 0.1f},
-        {"1e39", std::numeric_limits<float>::infinity()}, {"-1e39", -std::numeric_limits<float>::infinity()},
-        {"18446744073709551615", 18446744073709551615.0f},
+        {"3.4028234e38", 3.4028234e38f}, {"18446744073709551615", 18446744073709551615.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const Result<float> read = read_f32(*parse_json_document(c.text));
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, c.expected);
+    }
+    // Beyond the f32 range a number is refused, not read as infinity.
+    for (const char* text : {"1e39", "-1e39", "3.5e38"}) {
+        const Result<float> read = read_f32(*parse_json_document(text));
+        ASSERT_FALSE(read) << text;
+        EXPECT_EQ(read.error(), std::string("invalid value: floating point `") + text + "`, expected a finite f32");
     }
     const Result<float> negative_zero = read_f32(*parse_json_document("-0"));
     ASSERT_TRUE(negative_zero);

@@ -101,6 +101,12 @@ TEST(ProjectFile, ReadsTheTopLevelByTheRecordRules) {
          corrupt + "missing field `version`"},
         {replaced(kMinimalObject, R"("wcs_rx": 0)", R"("wcs_rx": null)"), corrupt + "invalid type: null, expected f32"},
         {replaced(kMinimalObject, R"("version": 2)", R"("version": 2, "extra": {"a": [null]})"), ""},
+        // Beyond the f32 range a number would open as infinity and block every save: refused by name.
+        {replaced(kMinimalObject, R"("wcs_rx": 0)", R"("wcs_rx": 1e39)"),
+         corrupt + "invalid value: floating point `1e39` for field `wcs_rx`, expected a finite f32"},
+        {replaced(kMinimalObject, R"("wcs_rx": 0)", R"("wcs_rx": -3.4028236e38)"),
+         corrupt + "invalid value: floating point `-3.4028236e38` for field `wcs_rx`, expected a finite f32"},
+        {replaced(kMinimalObject, R"("wcs_rx": 0)", R"("wcs_rx": 3.4028234e38)"), ""},
         {replaced(kMinimalObject, R"("points": [])", R"("points": 5)"), corrupt + "invalid type: integer `5`, expected a sequence"},
         {replaced(kMinimalObject, R"("model_path": null)", R"("model_path": 3)"), corrupt + "invalid type: integer `3`, expected a string"},
         {replaced(kMinimalObject, R"("next_id": 0)", R"("next_id": 9223372036854775808)"),
@@ -164,7 +170,14 @@ TEST(ProjectFile, RefusesToWriteWhatCouldNotBeReadBack) {
     project = sample_project();
     project.model_path = std::filesystem::path("/data/\xff.step");
     EXPECT_EQ(serialize_project_pretty(project).error(), "path contains invalid UTF-8 characters");
-    EXPECT_EQ(project_digest(project), 3476900567878811119ULL);  // CPython's hash of the lone byte 0xFF
+    // The digest still tells such states apart: no one constant for all of them.
+    EXPECT_NE(project_digest(project), 3476900567878811119ULL);  // CPython's hash of the lone byte 0xFF
+    SavedProject other_path = project;
+    other_path.model_path = std::filesystem::path("/data/\xfe.step");
+    EXPECT_NE(project_digest(other_path), project_digest(project));
+    SavedProject other_plan = project;
+    other_plan.points[0].pos.x += 1.0f;
+    EXPECT_NE(project_digest(other_plan), project_digest(project));
 }
 
 TEST(ProjectDigest, FollowsTheCompactTextOnly) {

@@ -78,6 +78,14 @@ TEST(ModelMesh, RebuildsOnKeyChangesAndAppliesOpacityInPlace) {
     v.state().model_load_count += 1;
     v.app.update();
     EXPECT_NE(v.handles().model_material->id(), before);
+
+    // A model dropped from the state leaves the view; the next one is built again.
+    v.state().mesh.reset();
+    v.app.update();
+    EXPECT_EQ(v.model_entities(), 0u);
+    v.state().mesh = two_triangles();
+    v.app.update();
+    EXPECT_EQ(v.model_entities(), 1u);
 }
 
 TEST(ModelMesh, OpacityAndModeTable) {

@@ -3,6 +3,7 @@
 #pragma once
 #include "app/app_state.h"
 #include "app/run.h"
+#include "loader/import_worker.h"
 #include "platform/ecs/app.h"
 #include "platform/os/dialogs.h"
 #include "platform/render/renderer.h"
@@ -20,6 +21,9 @@ struct Program {
     os::ScriptedDialogs* dialogs = nullptr;
     explicit Program(const std::filesystem::path& appdata) {
         ::setenv("APPDATA", appdata.c_str(), 1);
+#ifdef VX_PROGRAM_PATH
+        set_import_worker_binary(VX_PROGRAM_PATH);  // the program itself imports CAD files
+#endif
         auto scripted = std::make_unique<os::ScriptedDialogs>();
         dialogs = scripted.get();
         build_app(app, std::move(scripted));
@@ -28,11 +32,18 @@ struct Program {
     void frames(int n) {
         for (int i = 0; i < n; ++i) app.update();
     }
-    // The toolbar's open tool with the scripted file dialog answering `file`.
+    // The toolbar's open tool with the scripted file dialog answering `file`; frames go on until a
+    // CAD file's import worker has answered.
     void open_model(const std::filesystem::path& file) {
         dialogs->file_answers.push_back(file);
         state().pending_tool_press = "open";
         frames(3);
+        wait_for_opening();
+    }
+    // Frames until the model opening under way (its import worker) has ended.
+    void wait_for_opening() {
+        for (int i = 0; i < 200000 && state().model_opening; ++i) app.update();
+        frames(1);
     }
     // Frames until the splash card is gone (4.5 s of frame time).
     void past_splash() {

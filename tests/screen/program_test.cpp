@@ -6,6 +6,7 @@
 #include "platform/os/dialogs.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
+#include "app/unsaved_prompt.h"
 #include "render_mesh/markers.h"
 #include "render_mesh/mesh_handles.h"
 #include "platform/render/camera.h"
@@ -14,8 +15,13 @@
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_impl_glfw.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -125,6 +131,12 @@ TEST(Program, OpensAStepModelShowsItAndReopensTheSavedProject) {
     program.dialogs->file_answers.push_back(dir / "plan.vxproj");
     program.state().pending_tool_press = "project_open";
     program.frames(2);
+    // The plan changed since the save: the open asks first; "Kaydetme" goes on with the open.
+    if (program.state().show_unsaved_prompt) {
+        apply_unsaved_choice(program.state(), UnsavedChoice::DontSave, *program.dialogs);
+        program.frames(2);
+    }
+    program.wait_for_opening();
     ASSERT_EQ(program.state().points.size(), saved.size());
     for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(program.state().points[i].pos, saved[i].pos);
     EXPECT_TRUE(program.state().mesh.has_value());
@@ -161,5 +173,46 @@ TEST(Program, SettingsWindowAndTheUnsavedPromptOverTheModel) {
     ASSERT_TRUE(program.state().show_unsaved_prompt);
     EXPECT_FALSE(program.state().exit_requested);
     if (const char* keep = std::getenv("VX_PROGRAM_TEST_PROMPT_PNG")) (void)render::write_png(program.screenshot(), keep);
+    fs::remove_all(dir);
+}
+
+TEST(Program, ACadImportWaitsInAWindowWhoseCancelLeavesEverythingAsItWas) {
+    const fs::path dir = folder_with_part("vx_program_import_wait_");
+    Program program(dir / "appdata");
+    program.frames(2);
+    program.past_splash();
+    // A worker that never answers, as a file that sends OpenCASCADE into an endless loop would.
+    const fs::path hanging = dir / "hanging-worker";
+    std::ofstream(hanging) << "#!/bin/sh\nexec sleep 600\n";
+    ::chmod(hanging.c_str(), 0755);
+    set_import_worker_binary(hanging);
+
+    program.dialogs->file_answers.push_back(dir / "part.step");
+    program.state().pending_tool_press = "open";
+    program.frames(6);  // the frames go on while the worker runs
+    ASSERT_TRUE(program.state().model_opening);
+    const render::Image waiting = program.screenshot();
+    if (const char* keep = std::getenv("VX_PROGRAM_TEST_IMPORT_PNG")) (void)render::write_png(waiting, keep);
+    const ImGuiWindow* window = ImGui::FindWindowByName("###model_opening");
+    ASSERT_NE(window, nullptr);
+
+    // "İptal", the last widget, at the window's lower left; the press reaches the GUI through its
+    // own GLFW callbacks, as a real one would.
+    const ImVec2 padding = window->WindowPadding;
+    const double x = window->Pos.x + padding.x + 40.0f;
+    const double y = window->Pos.y + window->Size.y - padding.y - 12.0f;
+    const auto primary = program.app.world().single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
+    GLFWwindow* native = program.app.world().resource<window::WindowBackend>().native(primary.entity);
+    ImGui_ImplGlfw_CursorEnterCallback(native, GLFW_TRUE);
+    glfwSetCursorPos(native, x, y);
+    program.frames(1);
+    ImGui_ImplGlfw_MouseButtonCallback(native, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    program.frames(1);
+    ImGui_ImplGlfw_MouseButtonCallback(native, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    program.frames(2);
+    EXPECT_FALSE(program.state().model_opening);
+    EXPECT_FALSE(program.state().mesh.has_value());
+    EXPECT_EQ(program.state().log.back().text, "✗ " + import_cancelled_text());
+    set_import_worker_binary(VX_PROGRAM_PATH);
     fs::remove_all(dir);
 }

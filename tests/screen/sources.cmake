@@ -17,6 +17,7 @@ if(VX_BUILD_TESTS)
   # The whole program built as `run` builds it, driven through scripted dialogs.
   add_executable(vx_program_screen_tests tests/screen/program_test.cpp)
   target_link_libraries(vx_program_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
+  target_include_directories(vx_program_screen_tests SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR}/backends)
   gtest_discover_tests(vx_program_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
                        DISCOVERY_TIMEOUT 120)
 

@@ -8,6 +8,7 @@
 #include "app/project_state.h"
 #include "app/snapshots.h"
 #include "loader/load_model.h"
+#include "loader/model_load_job.h"
 #include "platform/os/dialogs.h"
 #include "platform/os/process.h"
 #include "project/tolerance_limits.h"
@@ -16,6 +17,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -54,10 +57,31 @@ void frame_camera_on_model(AppStateRes& state) {
     state.camera_pitch = 22.0f;
 }
 
-void open_model_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs) {
-    const auto path = dialogs.pick_file({{"CAD", {"stl", "step", "stp", "iges", "igs"}}, {"Tümü", {"*"}}});
-    if (!path) return;
-    Result<LoadedMesh> loaded = load_model(*path);
+namespace {
+
+// Asks before an open replaces a plan with unsaved changes: the exit's prompt, whose "go on" presses
+// the tool again. True when the prompt was raised and the command must stop here.
+bool ask_before_replacing_plan(AppStateRes& state, const char* tool) {
+    if (std::exchange(state.unsaved_changes_confirmed, false)) return false;
+    if (!has_unsaved_changes(state)) return false;
+    state.unsaved_prompt_tool = tool;
+    state.show_unsaved_prompt = true;
+    return true;
+}
+
+void start_model_opening(AppStateRes& state, MeshHandles& handles, const std::filesystem::path& model,
+                         std::optional<SavedProject> project, std::filesystem::path project_path) {
+    auto opening = std::make_shared<ModelOpening>();
+    opening->job = std::make_unique<ModelLoadJob>(model, import_worker_binary());
+    opening->project = std::move(project);
+    opening->project_path = std::move(project_path);
+    state.model_opening = std::move(opening);
+    // STL files and refused paths are done at once, in this frame.
+    poll_model_opening(state, handles);
+}
+
+void finish_model_open(AppStateRes& state, MeshHandles& handles, const std::filesystem::path& path,
+                       Result<ModelLoaded> loaded) {
     if (!loaded) {
         log_message(state, "✗ " + loaded.error(), LogLevel::Error);
         return;
@@ -65,44 +89,39 @@ void open_model_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& d
     const bool had_points = !state.points.empty();
     clear_project_state(state);
     if (had_points) log_message(state, "Yeni model açıldı — önceki noktalar temizlendi.", LogLevel::Warning);
-    state.model_path = *path;
-    state.model_digest = compute_model_digest(*path);
-    state.model_name = display_file_name(*path);
-    const std::size_t triangles = loaded->triangles.size();
-    put_model_in_place(state, std::move(*loaded));
+    state.model_path = path;
+    state.model_digest = compute_model_digest(path);
+    state.model_name = display_file_name(path);
+    const std::size_t triangles = loaded->mesh.triangles.size();
+    put_model_in_place(state, std::move(loaded->mesh));
     handles.invalidate_model_and_points();
     log_message(state, fmt::format("{} — {} üçgen.", state.model_name, triangles), LogLevel::Success);
+    if (loaded->warning) log_message(state, *loaded->warning, LogLevel::Warning);
 }
 
-void open_project_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs) {
-    const auto path = dialogs.pick_file({{"Velmor Andix Projesi", {"vxproj", "dorvak"}}});
-    if (!path) return;
-    Result<SavedProject> project = read_project_json(*path);
-    if (!project) {
-        log_message(state, fmt::format("✗ Proje açılamadı: {}", project.error()), LogLevel::Error);
-        return;
-    }
-    const std::optional<std::filesystem::path> model_path = project->model_path;
-    const std::optional<std::uint64_t> stored_digest = project->model_digest;
-    const std::size_t point_count = project->points.size();
+void finish_project_open(AppStateRes& state, MeshHandles& handles, SavedProject project,
+                         const std::filesystem::path& path, std::optional<Result<ModelLoaded>> loaded) {
+    const std::optional<std::filesystem::path> model_path = project.model_path;
+    const std::optional<std::uint64_t> stored_digest = project.model_digest;
+    const std::size_t point_count = project.points.size();
     clear_project_state(state);
 
     bool model_loaded = false;
-    if (model_path) {
-        Result<LoadedMesh> loaded = load_model(*model_path);
-        if (loaded) {
-            put_model_in_place(state, std::move(*loaded));
+    if (loaded) {
+        if (*loaded) {
+            put_model_in_place(state, std::move((*loaded)->mesh));
             model_loaded = true;
+            if ((*loaded)->warning) log_message(state, *(*loaded)->warning, LogLevel::Warning);
         } else {
-            log_message(state, fmt::format("⚠ Model yüklenemedi ({}) — noktalar yine de yüklendi.", loaded.error()),
+            log_message(state, fmt::format("⚠ Model yüklenemedi ({}) — noktalar yine de yüklendi.", loaded->error()),
                         LogLevel::Warning);
             // The old mesh must not stay on screen under the project's model name.
             state.mesh.reset();
             state.model_load_count += 1;
         }
     }
-    const std::vector<std::size_t> held = hold_branch_tolerance_limits(project->groups);
-    restore_snapshot(std::move(*project), state);
+    const std::vector<std::size_t> held = hold_branch_tolerance_limits(project.groups);
+    restore_snapshot(std::move(project), state);
     if (!held.empty()) log_held_tolerance_limits(state, held);
     if (model_loaded) {
         const std::optional<std::uint64_t> digest = compute_model_digest(*model_path);
@@ -119,10 +138,59 @@ void open_project_command(AppStateRes& state, MeshHandles& handles, os::Dialogs&
                     LogLevel::Info);
     }
     handles.invalidate_model_and_points();
-    state.project_path = *path;
+    state.project_path = path;
     (void)refresh_and_mark_saved(state);
     log_message(state, fmt::format("Proje açıldı — {} nokta{}", point_count, model_loaded ? "" : " (model yok)"),
                 LogLevel::Success);
+}
+
+} // namespace
+
+void open_model_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs) {
+    if (state.model_opening) return;  // one open at a time
+    if (ask_before_replacing_plan(state, "open")) return;
+    const auto path = dialogs.pick_file({{"CAD", {"stl", "step", "stp", "iges", "igs"}}, {"Tümü", {"*"}}});
+    if (!path) return;
+    start_model_opening(state, handles, *path, std::nullopt, {});
+}
+
+void open_project_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs) {
+    if (state.model_opening) return;
+    if (ask_before_replacing_plan(state, "project_open")) return;
+    const auto path = dialogs.pick_file({{"Velmor Andix Projesi", {"vxproj", "dorvak"}}});
+    if (!path) return;
+    Result<SavedProject> project = read_project_json(*path);
+    if (!project) {
+        log_message(state, fmt::format("✗ Proje açılamadı: {}", project.error()), LogLevel::Error);
+        return;
+    }
+    // Nothing changes until the project's model has loaded (or failed): a cancel leaves all as it was.
+    if (project->model_path) {
+        const std::filesystem::path model = *project->model_path;
+        start_model_opening(state, handles, model, std::move(*project), *path);
+        return;
+    }
+    finish_project_open(state, handles, std::move(*project), *path, std::nullopt);
+}
+
+void poll_model_opening(AppStateRes& state, MeshHandles& handles) {
+    if (!state.model_opening || !state.model_opening->job->poll()) return;
+    const std::shared_ptr<ModelOpening> opening = std::exchange(state.model_opening, nullptr);
+    Result<ModelLoaded> loaded = opening->job->take();
+    if (!opening->project) {
+        finish_model_open(state, handles, opening->job->model_path(), std::move(loaded));
+    } else if (opening->cancelled) {
+        log_message(state, "Proje açma iptal edildi; açık proje ve model olduğu gibi kaldı.", LogLevel::Warning);
+    } else {
+        finish_project_open(state, handles, std::move(*opening->project), opening->project_path, std::move(loaded));
+    }
+}
+
+void cancel_model_opening(AppStateRes& state, MeshHandles& handles) {
+    if (!state.model_opening) return;
+    state.model_opening->cancelled = true;
+    state.model_opening->job->cancel();
+    poll_model_opening(state, handles);
 }
 
 void save_command(AppStateRes& state, os::Dialogs& dialogs) {

@@ -13,6 +13,7 @@ target_sources(vx_app PRIVATE
   src/ui/shell/command_palette.cpp
   src/ui/shell/icons.cpp
   src/ui/shell/message_surfaces.cpp
+  src/ui/shell/model_opening_window.cpp
   src/ui/shell/settings_window.cpp
   src/ui/shell/theme.cpp
   src/ui/shell/top_bar.cpp

@@ -17,8 +17,10 @@
 #include "ui/plan/left_panel.h"
 #include "ui/plan/new_branch_window.h"
 #include "ui/shell/command_palette.h"
+#include "ui/shell/file_commands.h"
 #include "ui/shell/frame_prepare.h"
 #include "ui/shell/message_surfaces.h"
+#include "ui/shell/model_opening_window.h"
 #include "ui/shell/settings_window.h"
 #include "ui/shell/theme.h"
 #include "ui/shell/top_bar.h"
@@ -129,6 +131,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     AppStateRes& state = shell.state;
     MeshHandles& handles = shell.handles;
     prepare_frame(state, delta_seconds, state.ui_theme.empty() ? os::env_var("VX_UI_THEME") : std::nullopt);
+    poll_model_opening(state, handles);
     if (!has_gui) return;
     store_accent_color(state.accent_color[0], state.accent_color[1], state.accent_color[2]);
 
@@ -163,6 +166,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     draw_unsaved_prompt(state, shell.dialogs,
                         shell.keyboard && shell.keyboard->was_pressed_or_repeated(window::Key::Escape));
     draw_new_branch_window(state, handles.viewport.top);
+    draw_model_opening_window(state, handles);
     draw_coordinate_readout(state);
     draw_pointer_card(state);
 }

@@ -2,12 +2,19 @@
 
 #include "app/app_state.h"
 #include "app/project_files.h"
+#include "app/snapshots.h"
+#include "app/unsaved_prompt.h"
+#include "occt_import/test_shapes.h"
+#include "app/data_dir.h"
+#include "project/project_json.h"
+#include "ui/shell/file_commands.h"
 #include "platform/os/dialogs.h"
 #include "render_mesh/mesh_handles.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +33,17 @@ std::string box_stl() {
         text += "endloop\nendfacet\n";
     }
     return text + "endsolid box\n";
+}
+
+const bool worker_is_the_program = (set_import_worker_binary(VX_PROGRAM_PATH), true);
+
+// Frames until the opening under way has finished.
+void wait_for_opening(AppStateRes& state, MeshHandles& handles) {
+    for (int i = 0; i < 120000 && state.model_opening; ++i) {
+        poll_model_opening(state, handles);
+        if (state.model_opening) ::usleep(1000);
+    }
+    ASSERT_FALSE(state.model_opening) << "the opening never ended";
 }
 
 struct Fixture {
@@ -47,6 +65,7 @@ TEST(FileCommands, OpeningAModelClearsThePlanFramesTheCameraAndLogs) {
     Fixture f;
     f.state.points.resize(12);
     f.state.widths.resize(1);
+    f.state.saved_project_digest = state_project_digest(f.state);  // saved: no question
     f.state.camera_pan = {1, 2, 3};
     f.dialogs.file_answers.push_back(f.dir / "box.stl");
     open_model_command(f.state, f.handles, f.dialogs);
@@ -68,6 +87,7 @@ TEST(FileCommands, OpeningAModelClearsThePlanFramesTheCameraAndLogs) {
     const auto before = f.state.model_load_count;
     f.dialogs.file_answers.push_back(f.dir / "missing.stl");
     f.state.points.resize(1);
+    f.state.saved_project_digest = state_project_digest(f.state);
     open_model_command(f.state, f.handles, f.dialogs);
     EXPECT_EQ(f.state.points.size(), 1u);  // a failed load changes nothing
     EXPECT_EQ(f.state.model_load_count, before);
@@ -124,8 +144,99 @@ TEST(FileCommands, ProjectThatCannotBeReadChangesNothing) {
     Fixture f;
     std::ofstream(f.dir / "new.vxproj") << R"({"version": 3})";
     f.state.points.resize(2);
+    f.state.saved_project_digest = state_project_digest(f.state);
     f.dialogs.file_answers.push_back(f.dir / "new.vxproj");
     open_project_command(f.state, f.handles, f.dialogs);
     EXPECT_EQ(f.state.points.size(), 2u);
     EXPECT_EQ(f.state.log.back().text.rfind("✗ Proje açılamadı: Bu proje daha yeni", 0), 0u);
+}
+
+TEST(FileCommands, OpeningOverUnsavedChangesAsksWithTheExitPromptFirst) {
+    Fixture f;
+    f.state.points.resize(3);  // never saved
+    f.dialogs.file_answers.push_back(f.dir / "box.stl");
+    open_model_command(f.state, f.handles, f.dialogs);
+    EXPECT_TRUE(f.state.show_unsaved_prompt);
+    EXPECT_EQ(f.state.unsaved_prompt_tool, "open");
+    EXPECT_EQ(f.dialogs.file_answers.size(), 1u);  // asked before the file dialog
+    EXPECT_EQ(f.state.points.size(), 3u);
+
+    // Cancel: nothing happens, the program does not end.
+    apply_unsaved_choice(f.state, UnsavedChoice::Cancel, f.dialogs);
+    EXPECT_FALSE(f.state.exit_requested);
+    EXPECT_FALSE(f.state.pending_tool_press.has_value());
+
+    // "Kaydetme": the tool is pressed again and opens without asking once more.
+    open_project_command(f.state, f.handles, f.dialogs);
+    EXPECT_EQ(f.state.unsaved_prompt_tool, "project_open");
+    open_model_command(f.state, f.handles, f.dialogs);  // the prompt is up: a second tool asks again
+    EXPECT_EQ(f.state.unsaved_prompt_tool, "open");
+    apply_unsaved_choice(f.state, UnsavedChoice::DontSave, f.dialogs);
+    EXPECT_FALSE(f.state.exit_requested);
+    EXPECT_EQ(f.state.pending_tool_press, "open");
+    open_model_command(f.state, f.handles, f.dialogs);
+    EXPECT_TRUE(f.state.mesh.has_value());
+    EXPECT_TRUE(f.state.points.empty());
+    EXPECT_FALSE(f.state.unsaved_changes_confirmed);
+}
+
+TEST(FileCommands, CadModelsLoadInTheWorkerAndItsFailuresChangeNothing) {
+    Fixture f;
+    ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, (f.dir / "part.step").string()), "");
+    f.dialogs.file_answers.push_back(f.dir / "part.step");
+    open_model_command(f.state, f.handles, f.dialogs);
+    ASSERT_TRUE(f.state.model_opening);  // under way: the frames go on
+    EXPECT_FALSE(f.state.mesh.has_value());
+    wait_for_opening(f.state, f.handles);
+    ASSERT_TRUE(f.state.mesh.has_value());
+    EXPECT_EQ(f.state.model_name, "part.step");
+    const std::size_t triangles = f.state.mesh->triangles.size();
+
+    // A file that crashes OpenCASCADE: refused with a text, the model and the plan stay.
+    std::ifstream in(f.dir / "part.step");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t edge = text.find("ORIENTED_EDGE");
+    ASSERT_NE(edge, std::string::npos);
+    const std::size_t id_start = text.rfind('#', edge);
+    const std::string id = text.substr(id_start, text.find_first_of(" =", id_start) - id_start);
+    const std::size_t last_ref = text.rfind('#', text.find(';', edge));
+    text.replace(last_ref, text.find_first_of(",)", last_ref) - last_ref, id);
+    std::ofstream(f.dir / "loop.step") << text;
+    f.state.points.resize(2);
+    f.state.saved_project_digest = state_project_digest(f.state);
+    f.dialogs.file_answers.push_back(f.dir / "loop.step");
+    open_model_command(f.state, f.handles, f.dialogs);
+    wait_for_opening(f.state, f.handles);
+    EXPECT_EQ(f.state.log.back().level, LogLevel::Error);
+    EXPECT_EQ(f.state.log.back().text.rfind("✗ ", 0), 0u);
+    ASSERT_TRUE(f.state.mesh.has_value());
+    EXPECT_EQ(f.state.mesh->triangles.size(), triangles);
+    EXPECT_EQ(f.state.points.size(), 2u);
+
+    // Cancelled while the worker hangs: for a model and for a project's model.
+    const fs::path hanging = f.dir / "hanging-worker";
+    std::ofstream(hanging) << "#!/bin/sh\nexec sleep 600\n";
+    ::chmod(hanging.c_str(), 0755);
+    set_import_worker_binary(hanging);
+    f.dialogs.file_answers.push_back(f.dir / "part.step");
+    open_model_command(f.state, f.handles, f.dialogs);
+    ASSERT_TRUE(f.state.model_opening);
+    cancel_model_opening(f.state, f.handles);
+    EXPECT_FALSE(f.state.model_opening);
+    EXPECT_EQ(f.state.log.back().text, "✗ " + import_cancelled_text());
+    EXPECT_EQ(f.state.points.size(), 2u);
+
+    SavedProject project;
+    project.model_path = f.dir / "part.step";
+    project.points.resize(5);
+    ASSERT_FALSE(write_file_atomic(f.dir / "other.vxproj", *serialize_project_pretty(project)));
+    f.dialogs.file_answers.push_back(f.dir / "other.vxproj");
+    open_project_command(f.state, f.handles, f.dialogs);
+    ASSERT_TRUE(f.state.model_opening);
+    cancel_model_opening(f.state, f.handles);
+    EXPECT_EQ(f.state.log.back().level, LogLevel::Warning);
+    EXPECT_EQ(f.state.points.size(), 2u);
+    EXPECT_EQ(f.state.mesh->triangles.size(), triangles);
+    EXPECT_FALSE(f.state.project_path.has_value());
+    set_import_worker_binary(VX_PROGRAM_PATH);
 }

@@ -1,0 +1,77 @@
+#include "loader/model_load_job.h"
+
+#include "loader/load_model.h"
+#include "platform/os/process.h"
+
+#include <sys/stat.h>
+
+ModelLoadJob::ModelLoadJob(std::filesystem::path model, const std::filesystem::path& worker_binary,
+                           std::optional<double> time_limit_s)
+    : model_(std::move(model)) {
+    if (Result<void> checked = check_model_path(model_); !checked) {
+        outcome_ = fail(checked.error());
+        return;
+    }
+    const ModelFormat format = model_format_of(model_);
+    if (format == ModelFormat::Stl) {
+        Result<LoadedMesh> mesh = load_stl_model(model_);
+        outcome_ = mesh ? Result<ModelLoaded>(ModelLoaded{std::move(*mesh), std::nullopt}) : fail(mesh.error());
+        return;
+    }
+    if (Result<void> file = check_cad_file(model_); !file) {
+        outcome_ = fail(file.error());
+        return;
+    }
+    step_ = format == ModelFormat::Step;
+    struct stat info {};
+    if (::stat(model_.c_str(), &info) != 0) {
+        // Nothing there to read: the import layer says so at once, no worker needed.
+        Result<LoadedMesh> mesh = load_model(model_);
+        outcome_ = mesh ? Result<ModelLoaded>(ModelLoaded{std::move(*mesh), std::nullopt}) : fail(mesh.error());
+        return;
+    }
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    Result<std::unique_ptr<CadImportJob>> job =
+        CadImportJob::start(worker_binary, model_, step_, time_limit_s.value_or(import_time_limit_s(size)));
+    if (!job) {
+        outcome_ = fail(job.error());
+        return;
+    }
+    worker_ = std::move(*job);
+}
+
+bool ModelLoadJob::poll() {
+    if (outcome_) return true;
+    if (!worker_ || !worker_->poll()) return false;
+    Result<OcctMeshData> answer = worker_->take_outcome();
+    if (!answer) {
+        outcome_ = fail(answer.error());
+    } else {
+        OcctMeshData data = std::move(*answer);
+        std::optional<std::string> warning = partial_import_warning(data);
+        Result<LoadedMesh> mesh = mesh_from_import(std::move(data), step_ ? ModelFormat::Step : ModelFormat::Iges);
+        outcome_ = mesh ? Result<ModelLoaded>(ModelLoaded{std::move(*mesh), std::move(warning)}) : fail(mesh.error());
+    }
+    worker_.reset();
+    return true;
+}
+
+void ModelLoadJob::cancel() {
+    if (outcome_ || !worker_) return;
+    worker_->cancel();
+    outcome_ = fail(worker_->outcome()->error());
+    worker_.reset();
+}
+
+Result<ModelLoaded> ModelLoadJob::take() { return std::move(*outcome_); }
+
+double ModelLoadJob::elapsed_s() const { return worker_ ? worker_->elapsed_s() : 0.0; }
+
+double ModelLoadJob::time_limit_s() const { return worker_ ? worker_->time_limit_s() : 0.0; }
+
+Result<ModelLoaded> load_model_isolated(const std::filesystem::path& model, const std::filesystem::path& worker_binary,
+                                        std::optional<double> time_limit_s) {
+    ModelLoadJob job(model, worker_binary, time_limit_s);
+    while (!job.poll()) os::sleep_ms(5);
+    return job.take();
+}
