@@ -62,6 +62,8 @@ TEST(PlanTreeScreen, TheGoldenPlanReadsInLightDarkAndEnglish) {
         state.planes = plan.planes;
         state.next_id = plan.next_id;
         state.next_feature_id = plan.next_feature_id;
+        // Branches between the features, so the shot shows both kinds of row.
+        state.branch_order = {{U'g', 1}, {U'p', 101}, {U'g', 2}, {U'o', 102}, {U'g', 3}, {U'w', 103}, {U'g', 4}, {U'g', 5}};
         state.active_group = 2;
         state.groups[2].measure_off = true;
         state.selection = Selection{0, 5};

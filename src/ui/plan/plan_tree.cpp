@@ -236,7 +236,8 @@ void tree_item(const AppStateRes& state, const TreeItem& item, const std::option
     const bool open = ImGui::TreeNodeEx(("##" + item_key).c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
     note(tree_widget_id("toggle", item.kind, item.id));
     ImGui::PopStyleVar();
-    ImGui::SameLine(0.0f, 0.0f);
+    // The toggle's arrow is drawn one frame padding right of its item: keep the row clear of it.
+    ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
     ImGui::PushID(item_key.c_str());
     branch_row(item, hovered, selection, requests);
     ImGui::PopID();
@@ -252,7 +253,7 @@ void free_points_section(const AppStateRes& state, const std::vector<PointRow>& 
                          TreeRequests& requests) {
     const bool open = ImGui::TreeNodeEx("##free_points", ImGuiTreeNodeFlags_DefaultOpen);
     note("tree_free_points");
-    ImGui::SameLine(0.0f, 0.0f);
+    ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
     colored_label("📍", 13.0f, weak_text_color());
     ImGui::SameLine();
     colored_label(fmt::format("Serbest Noktalar ({})", rows.size()), 12.5f, text_color(), true);
