@@ -277,6 +277,25 @@ TEST(PlanTreeGui, PointRowsSelectStepTheirDirectionAndOpenTheEditor) {
     ASSERT_TRUE(shell.click("point_edit_3"));
     shell.frame();
     EXPECT_EQ(shell.state.editing_point_id, 3u);
+
+    // The name's context menu (the editor window closed first): a direction step, then the deletion
+    // as one undo step.
+    shell.state.editing_point_id.reset();
+    shell.harness.move_mouse({1000, 400});
+    shell.frame();
+    shell.frame();
+    ASSERT_TRUE(shell.click("point_name_1", ImGuiMouseButton_Right));
+    shell.frame();
+    ASSERT_TRUE(shell.click(ui_text("Yaklaşım yönünü değiştir")));
+    shell.frame();
+    EXPECT_EQ(shell.state.points[0].dir_mode, "-Z");
+    const std::size_t steps = shell.state.undo_stack.size();
+    ASSERT_TRUE(shell.click("point_name_1", ImGuiMouseButton_Right));
+    shell.frame();
+    ASSERT_TRUE(shell.click(ui_text("Sil")));
+    shell.frame();
+    EXPECT_EQ(shell.state.points.front().id, 2u);
+    EXPECT_EQ(shell.state.undo_stack.size(), steps + 1);
 }
 
 TEST(PlanTreeGui, ClearAllEmptiesThePointsAndFeaturesInOneStep) {
