@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include <string_view>
 
 namespace {
@@ -37,6 +39,15 @@ void reset_new_branch_state(AppStateRes& state) {
 
 }  // namespace
 
+std::string new_branch_name(const std::vector<PointGroup>& groups) {
+    const auto in_use = [&](const std::string& name) {
+        return std::any_of(groups.begin(), groups.end(), [&](const PointGroup& g) { return g.name == name; });
+    };
+    std::size_t number = groups.size() + 1;
+    while (in_use(fmt::format("Dal {}", number))) ++number;
+    return fmt::format("Dal {}", number);
+}
+
 std::uint64_t create_branch(AppStateRes& state, std::string distance_a, std::string distance_b) {
     push_undo(state);
     ensure_unique_ids(state);
@@ -45,7 +56,7 @@ std::uint64_t create_branch(AppStateRes& state, std::string distance_a, std::str
 
     PointGroup branch;
     branch.id = id;
-    branch.name = fmt::format("Dal {}", state.groups.size() + 1);
+    branch.name = new_branch_name(state.groups);
     branch.purpose = chosen_or(state.new_branch_purpose, "measure");
     const bool sets_work_offset = branch.purpose == "wcs";
     branch.axis_mode = sets_work_offset ? "3" : chosen_or(state.new_branch_axis_mode, "3");

@@ -4,9 +4,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct AppStateRes;
+struct PointGroup;
 
+// "Dal {}" numbered one past the branch count, counting on past names already in use (a branch may
+// have been deleted or renamed), so two branches never get the same default name.
+[[nodiscard]] std::string new_branch_name(const std::vector<PointGroup>& groups);
 // Appends a branch built from the new-branch state (an empty choice counts as its default:
 // "measure", "3", "G54", "XYZ"), makes it the active branch, lists it last in branch_order, logs it
 // and resets the new-branch state; one undo step. The distance tool passes the references of its

@@ -7,6 +7,7 @@
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
 #include "bvh/model_queries.h"
+#include "plan_ops/plan_edit.h"
 #include "plan_ops/ring_geometry.h"
 
 #include <fmt/format.h>
@@ -123,7 +124,9 @@ std::optional<NewFeature> add_surface_points(AppStateRes& state, const std::vect
     const std::optional<Ids> ids = begin_feature(state, at.size());
     if (!ids) return std::nullopt;
     const std::vector<ProbePoint> points = surface_points(state, *ids, at, target);
+    const std::size_t first_new = state.points.size();
     state.points.insert(state.points.end(), points.begin(), points.end());
+    list_points_in_branches(state, first_new);
     return NewFeature{ids->feature, fmt::format("{} {}", kind, state.next_feature_id), ids->points};
 }
 
@@ -282,7 +285,9 @@ bool apply_cylinder(AppStateRes& state, const FitCylinder& cylinder) {
     feature.point_count = count;
     feature.point_ids = ids->points;
     if (arc) feature.sweep_deg = arc->sweep * 180.0f / std::numbers::pi_v<float>;
+    const std::size_t first_new = state.points.size();
     state.points.insert(state.points.end(), points.begin(), points.end());
+    list_points_in_branches(state, first_new);
     state.cylinders.push_back(std::move(feature));
     log_message(state, fmt::format("{} — Ø{:.2f}mm, {} nokta, {}", name, 2.0f * ring.radius, count, is_hole ? "delik (iç)" : "pim (dış)"),
                 LogLevel::Success);

@@ -51,6 +51,10 @@ std::size_t remove_points_where(AppStateRes& state, const std::function<bool(con
         drop_ids(state.cylinders, gone);
         drop_ids(state.spheres, gone);
         drop_ids(state.planes, gone);
+        // A point that is gone cannot collide: the generate button must not ask about it.
+        const auto is_gone = [&](std::uint64_t id) { return gone.count(id) > 0; };
+        std::erase_if(state.collision_point_ids, is_gone);
+        std::erase_if(state.sim_collision_point_ids, is_gone);
         for (Operation& op : state.operations.ops) {
             auto* measure = std::get_if<operation_kind::Measure>(&op.kind);
             if (!measure) continue;
@@ -70,6 +74,18 @@ void delete_point(AppStateRes& state, std::uint64_t point_id) {
     push_undo(state);
     remove_points_where(state, [&](const ProbePoint& p) { return p.id == point_id; });
     log_message(state, fmt::format("Nokta #{} silindi.", point_id), LogLevel::Warning);
+}
+
+void list_points_in_branches(AppStateRes& state, std::size_t first) {
+    for (std::size_t i = first; i < state.points.size(); ++i) {
+        const ProbePoint& p = state.points[i];
+        if (!p.branch_id) continue;
+        PointGroup* branch = first_branch(state.groups, *p.branch_id);
+        if (branch == nullptr) continue;
+        if (std::find(branch->point_ids.begin(), branch->point_ids.end(), p.id) == branch->point_ids.end()) {
+            branch->point_ids.push_back(p.id);
+        }
+    }
 }
 
 std::vector<std::size_t> branch_point_indices(const std::vector<ProbePoint>& points, std::uint64_t branch_id) {

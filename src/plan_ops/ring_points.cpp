@@ -1,12 +1,14 @@
 #include "plan_ops/ring_points.h"
 
 #include "app/app_state.h"
+#include "app/branch_order.h"
 #include "app/message_log.h"
 #include "app/new_points.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
 #include "codegen/generation_checks.h"
 #include "picking/pick_geometry.h"
+#include "plan_ops/plan_edit.h"
 #include "plan_ops/ring_geometry.h"
 
 #include <fmt/format.h>
@@ -256,13 +258,16 @@ RingOutcome make_ring(AppStateRes& state, const RingDefinition& in, bool with_un
     std::string name = keep ? keep->name : fmt::format("Circle {}", *feature_id + 1);
     std::vector<ProbePoint> points = ring_probe_points(state, *ring, in.is_inner, *feature_id, *ids);
     CircleFeature feature = ring_feature(in, *ring, *feature_id, std::move(name), std::move(*ids));
+    const std::size_t first_new = state.points.size();
     state.points.insert(state.points.end(), points.begin(), points.end());
+    list_points_in_branches(state, first_new);
     log_message(state,
                 fmt::format("{} — Ø{:.2f}mm, {} nokta, {}", feature.name, 2.0f * feature.radius, points.size(),
                             in.is_inner ? "delik (iç)" : "pim (dış)"),
                 LogLevel::Success);
     warn_about_reach(state, feature, points);
     state.circles.push_back(std::move(feature));
+    sync_branch_order(state);  // the tree lists the new ring at once, not after the next save
     return {true, *feature_id};
 }
 

@@ -13,6 +13,14 @@ TreeRequests start_tree_requests(const AppStateRes& state) {
 
 namespace {
 
+// Where the point with this id stands in the list now, if it is still there.
+std::optional<std::size_t> point_index(const AppStateRes& state, std::uint64_t point_id) {
+    for (std::size_t i = 0; i < state.points.size(); ++i) {
+        if (state.points[i].id == point_id) return i;
+    }
+    return std::nullopt;
+}
+
 void apply_rename_requests(AppStateRes& state, const TreeRequests& requests) {
     if (requests.rename_start_request) {
         state.rename_target = requests.rename_start_request->entry;
@@ -50,9 +58,11 @@ bool apply_tree_requests(AppStateRes& state, const TreeRequests& requests, const
         delete_point(state, *requests.delete_point_request);
         rebuild_points = true;
     }
-    if (requests.edit_point_request && open_point_editor) open_point_editor(state, *requests.edit_point_request);
+    if (requests.edit_point_request && open_point_editor) {
+        if (const auto index = point_index(state, *requests.edit_point_request)) open_point_editor(state, *index);
+    }
     if (requests.cycle_direction_request) {
-        cycle_point_direction(state, *requests.cycle_direction_request);
+        if (const auto index = point_index(state, *requests.cycle_direction_request)) cycle_point_direction(state, *index);
         rebuild_points = true;
     }
     return rebuild_points;

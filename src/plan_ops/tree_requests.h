@@ -1,7 +1,9 @@
 // The requests of the plan tree: its rows only record what the user asked for while the tree is
 // drawn from the plan, and the panel applies them afterwards, in a fixed order, so the plan never
 // changes under the rows that draw it. At most one request of each kind per frame; a later one
-// replaces an earlier one.
+// replaces an earlier one. Every request names its target by id, never by list position: an
+// earlier request of the same frame may have removed or moved items, and a request then lands on
+// the item it was made for or on nothing.
 #pragma once
 #include "app/app_state.h"
 
@@ -41,8 +43,8 @@ struct TreeRequests {
     std::optional<TreeRenameRequest> rename_start_request;
     std::optional<TreeRenameRequest> rename_commit_request;
     std::optional<std::uint64_t> delete_point_request;    // point id
-    std::optional<std::size_t> edit_point_request;        // point index
-    std::optional<std::size_t> cycle_direction_request;   // point index
+    std::optional<std::uint64_t> edit_point_request;      // point id
+    std::optional<std::uint64_t> cycle_direction_request; // point id
     bool rename_focus_taken = false;                      // the rename field took the focus
 
     // Copies taken when the tree began, for the rows to read and the rename field to edit.

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/branch_order.h"
+#include "plan_ops/plan_edit.h"
 #include "app/message_log.h"
 #include "app/new_points.h"
 #include "app/number_text.h"
@@ -305,6 +306,7 @@ Result<std::uint64_t> apply_width(AppStateRes& state, const WidthMeasured& measu
         feature.point_ids.push_back(p.id);
         state.points.push_back(std::move(p));
     }
+    list_points_in_branches(state, state.points.size() - feature.point_ids.size());
     const std::string name = feature.name;
     state.widths.push_back(std::move(feature));
     sync_branch_order(state);

@@ -31,6 +31,13 @@ inline ProbePoint in_branch(ProbePoint p, std::uint64_t branch_id) {
     return p;
 }
 
+// The point owned by `owner` (a feature or a branch) and measured in `branch_id`.
+inline ProbePoint owned(ProbePoint p, std::uint64_t owner, std::optional<std::uint64_t> branch_id) {
+    p.feature_id = owner;
+    p.branch_id = branch_id;
+    return p;
+}
+
 inline PointGroup branch(std::uint64_t id, std::string purpose = "measure", std::string name = "") {
     PointGroup g;
     g.id = id;

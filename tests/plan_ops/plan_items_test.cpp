@@ -16,12 +16,6 @@ using namespace plan_fixtures;
 
 namespace {
 
-ProbePoint owned(ProbePoint p, std::uint64_t feature, std::optional<std::uint64_t> branch) {
-    p.feature_id = feature;
-    p.branch_id = branch;
-    return p;
-}
-
 // Branch 10 measures points 1, 2 and the ring points 4, 5 of circle 20; branch 11 measures point 3;
 // point 6 is free. Branch 10 is active.
 AppStateRes small_plan() {
@@ -289,7 +283,7 @@ TEST(TreeRequests, AppliedInTheirOrderAfterTheTree) {
     quiet.move_request = TreeMoveRequest{{U'g', 11}, -1};
     quiet.select_request = TreeSelectRequest{Selection{1, 20}};
     quiet.branch_settings_request = 10;
-    quiet.edit_point_request = 2;
+    quiet.edit_point_request = 3;  // point id 3 stands at index 2
     EXPECT_FALSE(apply_tree_requests(s, quiet, editor));
     EXPECT_EQ(s.active_group, 11u);
     EXPECT_EQ(s.branch_order[1], (BranchOrderEntry{U'g', 11}));
@@ -298,17 +292,34 @@ TEST(TreeRequests, AppliedInTheirOrderAfterTheTree) {
     EXPECT_EQ(opened, (std::vector<std::size_t>{2}));
     EXPECT_TRUE(s.undo_stack.empty());
 
-    // A deleted point and a direction step both ask for the points to be rebuilt; the step is
-    // applied after the deletion, to the list as the deletion left it.
+    // A deleted point and a direction step both ask for the points to be rebuilt; the step lands
+    // on the point it was asked for although the deletion moved it to another index.
     TreeRequests change = start_tree_requests(s);
     change.delete_point_request = 1;
-    change.cycle_direction_request = 0;
+    change.cycle_direction_request = 2;
     change.select_request = TreeSelectRequest{};
     EXPECT_TRUE(apply_tree_requests(s, change, editor));
     EXPECT_EQ(s.points[0].id, 2u);
     EXPECT_EQ(s.points[0].dir_mode, "-Z");
     EXPECT_FALSE(s.selection);
     EXPECT_EQ(s.undo_stack.size(), 2u);
+}
+
+TEST(TreeRequests, RequestsForAPointRemovedInTheSameFrameLandOnNothing) {
+    AppStateRes s = small_plan();
+    std::vector<std::size_t> opened;
+    const OpenPointEditor editor = [&](AppStateRes&, std::size_t index) { opened.push_back(index); };
+    // Deleting branch 10 takes points 1, 2 and 4; the row of point 2 (index 1 before) also asked
+    // for its editor and its direction step. Index 1 now holds point 5, which must stay untouched.
+    TreeRequests requests = start_tree_requests(s);
+    requests.delete_request = PlanEntryRef{U'g', 10};
+    requests.edit_point_request = 2;
+    requests.cycle_direction_request = 2;
+    EXPECT_TRUE(apply_tree_requests(s, requests, editor));
+    ASSERT_EQ(point_ids(s), (std::vector<std::uint64_t>{3, 5, 6}));
+    EXPECT_TRUE(opened.empty());
+    for (const ProbePoint& p : s.points) EXPECT_EQ(p.dir_mode, "normal") << p.id;
+    EXPECT_EQ(s.undo_stack.size(), 1u);
 }
 
 TEST(TreeRequests, RenamingStartsFollowsTheFieldAndCommits) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -332,7 +333,11 @@ TEST(RingPoints, TheActiveBranchDecidesTheRingPointsWayOut) {
         s.next_feature_id = 7;
         ASSERT_TRUE(generate_ring_points(s, {0, 0, -8}, 10.0f, {0, 0, 1}, true, 4, 0.0f, {}, true).created);
         EXPECT_EQ(only_circle(s).name, "Circle 8");
-        EXPECT_TRUE(s.groups.front().point_ids.empty());  // the branch's own list is not touched
+        // The branch lists the ring's points, so deleting the branch takes them along.
+        std::vector<std::uint64_t> ring_ids;
+        for (const ProbePoint& p : s.points) ring_ids.push_back(p.id);
+        EXPECT_EQ(s.groups.front().point_ids, ring_ids);
+        EXPECT_NE(std::find(s.branch_order.begin(), s.branch_order.end(), BranchOrderEntry{U'o', 7}), s.branch_order.end());
         for (const ProbePoint& p : s.points) {
             EXPECT_EQ(p.branch_id, std::optional<std::uint64_t>(5));
             EXPECT_EQ(p.feature_id, std::optional<std::uint64_t>(7));

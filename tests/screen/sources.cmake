@@ -56,3 +56,13 @@ if(VX_BUILD_TESTS)
   gtest_discover_tests(vx_machine_library_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The plan tree of the left panel in the whole program, in the light and dark themes and English.
+if(VX_BUILD_TESTS)
+  add_executable(vx_plan_tree_screen_tests tests/screen/plan_tree_screen_test.cpp)
+  target_link_libraries(vx_plan_tree_screen_tests PRIVATE vx_app GTest::gtest_main vx_warnings)
+  set_property(SOURCE tests/screen/plan_tree_screen_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+               VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
+  gtest_discover_tests(vx_plan_tree_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
+                       DISCOVERY_TIMEOUT 120)
+endif()

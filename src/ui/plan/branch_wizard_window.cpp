@@ -5,6 +5,7 @@
 #include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
 #include "ui/plan/new_branch_window.h"
+#include "ui/plan/purpose_icons.h"
 #include "ui/shell/widgets.h"
 
 #include <fmt/format.h>
@@ -86,6 +87,7 @@ bool purpose_card(const Purpose& purpose, bool selected, ImU32 text_colour) {
         const float y = a.y + (22.0f - ImGui::GetFontSize()) * 0.5f;
         draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), {a.x + 10.0f, y}, ink, ui_text(purpose.title).c_str());
     }
+    paint_purpose_icon(*draw, purpose.key, a.x + 33.0f, a.y + 52.0f, selected ? accent : text_colour, weak);
     {
         ShellFont font(gui::FontFace::Proportional, kSmallText);
         const float wrap = std::max(b.x - 8.0f - (a.x + 66.0f), 1.0f);

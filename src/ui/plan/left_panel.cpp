@@ -8,6 +8,7 @@
 #include "render_mesh/mesh_handles.h"
 #include "ui/code/code_widgets.h"
 #include "ui/code/code_window_actions.h"
+#include "ui/plan/plan_tree.h"
 #include "ui/plan/undo_history.h"
 #include "ui/shell/widgets.h"
 
@@ -124,6 +125,8 @@ void new_branch_button(AppStateRes& state) {
 
 void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open) {
     const bool has_points = !state.points.empty();
+    const float panel_height = ImGui::GetContentRegionAvail().y;
+    const float panel_top = ImGui::GetCursorPosY();
     ImGui::Dummy({0.0f, 4.0f});
     generate_code_button(has_points, state, handles);
     ImGui::Dummy({0.0f, 6.0f});
@@ -133,5 +136,8 @@ void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open)
     ImGui::Dummy({0.0f, 6.0f});
     notices(state);
     // The plan sections (GELİŞMİŞ, grid hints, operations, selection) follow here, then the tree.
+    TreeRequests tree_requests = begin_plan_tree(state);
     new_branch_button(state);
+    plan_tree_body(state, handles, tree_requests, panel_height - (ImGui::GetCursorPosY() - panel_top) - 70.0f);
+    clear_all_button(state, handles);
 }

@@ -7,7 +7,18 @@ target_sources(vx_app PRIVATE
   src/ui/plan/branch_wizard_window.cpp
   src/ui/plan/left_panel.cpp
   src/ui/plan/new_branch_window.cpp
+  src/ui/plan/plan_tree.cpp
+  src/ui/plan/purpose_icons.cpp
+  src/ui/plan/tree_menus.cpp
+  src/ui/plan/tree_rows_widgets.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/plan/undo_history_test.cpp
 )
+list(APPEND VX_APP_TEST_SOURCES
+  tests/ui/plan/plan_tree_gui_test.cpp
+)
+if(VX_BUILD_TESTS)
+  set_property(SOURCE tests/ui/plan/plan_tree_gui_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+               VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
+endif()

@@ -1,0 +1,61 @@
+// What the plan tree shows, worked out from the plan without drawing: one item per branch_order
+// entry (a branch or a feature with its title, detail line, icon and point rows), the free points,
+// and the generation status of a branch. The tree draws these every frame; nothing is cached.
+#pragma once
+#include "app/vec3.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppStateRes;
+
+// One measuring point as the tree lists it.
+struct PointRow {
+    std::size_t index = 0;  // position in points
+    std::uint64_t id = 0;
+    Vec3 shown;             // in work-offset coordinates when a work-offset zero is set
+    std::string direction;  // copy of dir_mode
+};
+
+// One branch_order entry whose item exists.
+struct TreeItem {
+    char32_t kind = U'g';      // 'g' for every branch, else the feature's letter
+    std::uint64_t id = 0;
+    std::uint8_t icon = 0;     // paint_icon code
+    std::string name;
+    std::string title;         // Turkish source text, translated where shown
+    std::string detail;        // Turkish source text, translated where shown
+    std::vector<PointRow> rows;
+    std::size_t position = 0;  // index in branch_order, missing items counted
+    std::size_t last_position = 0;
+    std::uint8_t selection_kind = 6;  // 1 circle, 2 cylinder, 3 sphere, 4 plane, 5 width, 6 branch
+    bool measure_off = false;
+    bool is_active = false;
+};
+
+// The points whose feature_id is `owner`, in the order of points.
+[[nodiscard]] std::vector<PointRow> collect_point_rows(const AppStateRes& state, std::uint64_t owner);
+// The points that belong to no item: without feature_id, or whose owner is no longer in the plan
+// (so a point is never lost from view).
+[[nodiscard]] std::vector<PointRow> free_point_rows(const AppStateRes& state);
+// The items of the tree in branch_order order; entries whose item is gone are skipped.
+[[nodiscard]] std::vector<TreeItem> tree_items(const AppStateRes& state);
+
+// The coordinates at the end of a point row: "{:.2}  {:.2}  {:.2}", a component below 0.005 in
+// size written as 0 so that no "-0.00" appears.
+[[nodiscard]] std::string point_coordinate_text(Vec3 shown);
+// "Oto" for "normal", otherwise the direction text itself.
+[[nodiscard]] std::string point_direction_label(const std::string& dir_mode);
+
+// Whether a branch can be generated: 2 when the blocking error names it in single quotes, 1 when a
+// writer warning does (the first such warning), else 0 with no message.
+struct BranchStatus {
+    std::uint8_t status = 0;
+    std::optional<std::string> message;
+};
+[[nodiscard]] BranchStatus branch_generation_status(const std::string& branch_name,
+                                                    const std::optional<std::string>& generation_error,
+                                                    const std::vector<std::string>& writer_warnings);

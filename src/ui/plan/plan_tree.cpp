@@ -1,0 +1,318 @@
+#include "ui/plan/plan_tree.h"
+
+#include "app/app_state.h"
+#include "app/branch_order.h"
+#include "codegen/generation_preconditions.h"
+#include "platform/gui/gui_context.h"
+#include "platform/gui/item_log.h"
+#include "plan_ops/plan_items.h"
+#include "plan_ops/point_editor.h"
+#include "plan_ops/tree_rows.h"
+#include "render_mesh/mesh_handles.h"
+#include "ui/code/code_widgets.h"
+#include "ui/plan/tree_menus.h"
+#include "ui/plan/tree_rows_widgets.h"
+#include "ui/shell/icons.h"
+#include "ui/shell/widgets.h"
+
+#include <fmt/format.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace {
+
+constexpr ImU32 error_red = IM_COL32(224, 90, 78, 255);
+constexpr ImU32 warning_orange = IM_COL32(235, 160, 50, 255);
+constexpr ImU32 success_green = IM_COL32(95, 191, 122, 255);
+constexpr ImU32 marker_red = IM_COL32(222, 56, 56, 255);
+constexpr ImU32 marker_outline = IM_COL32(120, 30, 30, 255);
+constexpr double check_period_seconds = 0.5;
+
+void note(std::string_view id) {
+    if (gui::current_context()) gui::note_item(id);
+}
+
+// The generation check for the badges, kept per GUI context with the GUI time it ran at; it runs
+// again when half a second has passed or the stored time lies in the GUI's future.
+std::optional<std::string> throttled_generation_error(const AppStateRes& state) {
+    static std::map<const gui::GuiContext*, std::pair<double, std::optional<std::string>>> checks;
+    const gui::GuiContext* context = gui::current_context();
+    const double now = ImGui::GetTime();
+    if (context) {
+        const auto found = checks.find(context);
+        if (found != checks.end() && found->second.first <= now && now - found->second.first < check_period_seconds) {
+            return found->second.second;
+        }
+    }
+    std::optional<std::string> error = validate_generation_inputs(state);
+    if (context) checks[context] = {now, error};
+    return error;
+}
+
+// --- Point rows
+
+void point_marker(bool colliding) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    ImGui::Dummy({12.0f, 16.0f});
+    const ImVec2 c{min.x + 6.0f, min.y + 8.0f};
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    painter.AddCircleFilled(c, 3.6f, colliding ? error_red : marker_red, 16);
+    painter.AddCircle(c, 3.6f, marker_outline, 16, 0.8f);
+}
+
+void point_row(const PointRow& row, const std::vector<std::uint64_t>& colliding_ids, const std::optional<Selection>& selection,
+               TreeRequests& requests) {
+    const bool colliding = std::find(colliding_ids.begin(), colliding_ids.end(), row.id) != colliding_ids.end();
+    const bool selected = selection && selection->kind == 0 && selection->id == row.id;
+    const ImGuiID hover_id = ImGui::GetID(fmt::format("point_hover_{}", row.id).c_str());
+    const bool hovered = row_hovered_last_frame(hover_id);
+    const std::string direction = point_direction_label(row.direction);
+
+    ImGui::PushID(fmt::format("point_{}", row.id).c_str());
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
+    const ImVec2 row_min = ImGui::GetCursorScreenPos();
+    status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, fmt::format("point_badge_{}", row.id));
+    hover_text(colliding ? "ÇARPIŞMA — prob bu noktaya giderken parçaya çarpıyor" : "Tamam");
+    ImGui::SameLine();
+    point_marker(colliding);
+    ImGui::SameLine();
+    const std::string name_id = fmt::format("point_name_{}", row.id);
+    const RowLabelClick click = tree_row_label(ui_text(fmt::format("Nokta {}", row.id)), name_id, selected,
+                                               colliding ? error_red : text_color(), selected);
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("%s", ui_text(fmt::format("X {:.3f}  Y {:.3f}  Z {:.3f}\nYaklaşım: {}\nTek tık: seç · çift tık: düzenle",
+                                                    row.shown.x, row.shown.y, row.shown.z, direction))
+                                    .c_str());
+    }
+    if (click.double_clicked) requests.edit_point_request = row.id;
+    else if (click.clicked) requests.select_request = TreeSelectRequest{Selection{0, row.id}};
+    if (ImGui::BeginPopupContextItem(name_id.c_str())) {
+        point_context_menu(row, requests);
+        ImGui::EndPopup();
+    }
+    ImGui::SameLine();
+    {
+        ShellFont font(gui::FontFace::Proportional, 11.0f);
+        const std::string shown = ui_text(direction);
+        const std::string id = fmt::format("point_dir_{}", row.id);
+        const ImVec2 min = ImGui::GetCursorScreenPos();
+        const ImVec2 size = ImGui::CalcTextSize(shown.c_str());
+        const float height = ImGui::GetFrameHeight() - 4.0f;
+        if (ImGui::InvisibleButton(id.c_str(), {size.x, height})) requests.cycle_direction_request = row.id;
+        note(id);
+        ImGui::GetWindowDrawList()->AddText({min.x, min.y + (height - size.y) * 0.5f}, weak_text_color(), shown.c_str());
+        hover_text("Yaklaşım yönü — tıkla: değiştir");
+    }
+    point_row_tools(row, hovered, requests);
+    const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
+    ImGui::PopStyleVar();
+    ImGui::PopID();
+    store_row_hover(hover_id, row_min, row_max);
+}
+
+void point_rows(const std::vector<PointRow>& rows, const AppStateRes& state, const std::optional<Selection>& selection,
+                TreeRequests& requests) {
+    for (const PointRow& row : rows) point_row(row, state.collision_point_ids, selection, requests);
+}
+
+// --- Branch and feature rows
+
+void measuring_eye(const TreeItem& item, TreeRequests& requests) {
+    const std::string id = tree_widget_id("eye", item.kind, item.id);
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    if (ImGui::InvisibleButton(id.c_str(), {18.0f, 15.0f})) requests.toggle_measure_request = item.id;
+    note(id);
+    const ImU32 color = ImGui::IsItemHovered() ? text_color() : weak_text_color();
+    const ImVec2 c{min.x + 9.0f, min.y + 7.5f};
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    const auto lid = [&](float centre_dy, float from, float to) {
+        std::array<ImVec2, 11> points;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const float a = from + (to - from) * static_cast<float>(i) / 10.0f;
+            points[i] = {c.x + 9.5f * std::cos(a), c.y + centre_dy + 9.5f * std::sin(a)};
+        }
+        painter.AddPolyline(points.data(), static_cast<int>(points.size()), color, ImDrawFlags_None, 1.3f);
+    };
+    lid(5.5f, -2.48f, -0.66f);
+    lid(-5.5f, 0.66f, 2.48f);
+    if (item.measure_off) {
+        painter.AddCircle(c, 2.2f, color, 12, 1.3f);
+        painter.AddLine({c.x - 6.5f, c.y + 5.0f}, {c.x + 6.5f, c.y - 5.0f}, color, 1.4f);
+        hover_text("Ölçülmüyor — tıkla: yeniden ölç");
+    } else {
+        painter.AddCircleFilled(c, 2.4f, color, 12);
+        hover_text("Ölçülüyor — tıkla: bu dalı programdan çıkar (silmeden)");
+    }
+}
+
+void rename_field(const TreeItem& item, TreeRequests& requests) {
+    const std::string id = tree_widget_id("rename", item.kind, item.id);
+    if (requests.rename_focus_pending) {
+        ImGui::SetKeyboardFocusHere();
+        requests.rename_focus_taken = true;
+    }
+    ImGui::SetNextItemWidth(150.0f);
+    ImGui::InputText(("##" + id).c_str(), &requests.rename_text);
+    note(id);
+    // Enter, Escape or a click elsewhere take the focus away: that ends the renaming.
+    const bool left = ImGui::IsItemDeactivated() ||
+                      (!requests.rename_focus_pending && !ImGui::IsItemActive() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+                       !ImGui::IsItemHovered());
+    if (left) requests.rename_commit_request = TreeRenameRequest{{item.kind, item.id}, requests.rename_text};
+}
+
+void branch_row(const TreeItem& item, bool hovered, const std::optional<Selection>& selection, TreeRequests& requests) {
+    const bool is_branch = item.kind == U'g';
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
+    if (is_branch) {
+        measuring_eye(item, requests);
+        ImGui::SameLine();
+    }
+    BranchStatus status;
+    if (is_branch) status = branch_generation_status(item.name, requests.generation_error, requests.writer_warnings);
+    const ImU32 badge_color = item.measure_off      ? weak_text_color()
+                              : status.status == 2 ? error_red
+                              : status.status == 1 ? warning_orange
+                                                   : success_green;
+    status_badge(badge_color, status.status, tree_widget_id("badge", item.kind, item.id));
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(status.message ? *status.message : "Üretilebilir").c_str());
+    ImGui::SameLine();
+
+    const Selection key{item.selection_kind, item.id};
+    {
+        const std::string id = tree_widget_id("icon", item.kind, item.id);
+        const ImVec2 min = ImGui::GetCursorScreenPos();
+        if (ImGui::InvisibleButton(id.c_str(), {18.0f, 18.0f})) requests.select_request = TreeSelectRequest{key};
+        note(id);
+        paint_icon(*ImGui::GetWindowDrawList(), item.icon, min.x + 9.0f, min.y + 10.0f, 7.5f);
+        hover_text("Seç (özellik panelinde göster)");
+    }
+    ImGui::SameLine();
+
+    const bool renaming = requests.rename_target == PlanEntryRef{item.kind, item.id};
+    if (renaming) {
+        rename_field(item, requests);
+    } else {
+        const std::string id = tree_widget_id("name", item.kind, item.id);
+        const RowLabelClick click = tree_row_label(ui_text(item.name), id, selection == key,
+                                                   item.measure_off ? weak_text_color() : text_color(), false);
+        if (ImGui::IsItemHovered()) {
+            const std::string tip = item.detail.empty()
+                                        ? std::string("Tek tık: seç · çift tık: yeniden adlandır")
+                                        : item.detail + "\nTek tık: seç · çift tık: yeniden adlandır";
+            ImGui::SetTooltip("%s", ui_text(tip).c_str());
+        }
+        if (click.double_clicked) requests.rename_start_request = TreeRenameRequest{{item.kind, item.id}, item.name};
+        else if (click.clicked) requests.select_request = TreeSelectRequest{key};
+        if (ImGui::BeginPopupContextItem(id.c_str())) {
+            branch_context_menu(item, requests);
+            ImGui::EndPopup();
+        }
+        if (!item.title.empty()) {
+            ImGui::SameLine();
+            ShellFont font(gui::FontFace::Proportional, 11.0f);
+            ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
+            ImGui::AlignTextToFramePadding();
+            ImGui::TextUnformatted(ui_text(item.title).c_str());
+            ImGui::PopStyleColor();
+        }
+    }
+    ImGui::PopStyleVar();
+    branch_row_buttons(item, hovered, requests);
+}
+
+void tree_item(const AppStateRes& state, const TreeItem& item, const std::optional<Selection>& selection,
+               TreeRequests& requests) {
+    const std::string item_key = fmt::format("branch_{}_{}", static_cast<char>(item.kind), item.id);
+    const ImGuiID hover_id = ImGui::GetID(fmt::format("tree_hover_{}_{}", static_cast<char>(item.kind), item.id).c_str());
+    const bool hovered = row_hovered_last_frame(hover_id);
+    const ImVec2 row_min = ImGui::GetCursorScreenPos();
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0.0f, ImGui::GetStyle().ItemSpacing.y});
+    const bool open = ImGui::TreeNodeEx(("##" + item_key).c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
+    note(tree_widget_id("toggle", item.kind, item.id));
+    ImGui::PopStyleVar();
+    // The toggle's arrow is drawn one frame padding right of its item: keep the row clear of it.
+    ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
+    ImGui::PushID(item_key.c_str());
+    branch_row(item, hovered, selection, requests);
+    ImGui::PopID();
+    const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
+    store_row_hover(hover_id, row_min, row_max);
+    if (!open) return;
+    if (item.rows.empty()) colored_label("nokta yok", 11.0f, weak_text_color());
+    point_rows(item.rows, state, selection, requests);
+    ImGui::TreePop();
+}
+
+void free_points_section(const AppStateRes& state, const std::vector<PointRow>& rows, const std::optional<Selection>& selection,
+                         TreeRequests& requests) {
+    const bool open = ImGui::TreeNodeEx("##free_points", ImGuiTreeNodeFlags_DefaultOpen);
+    note("tree_free_points");
+    ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
+    colored_label("📍", 13.0f, weak_text_color());
+    ImGui::SameLine();
+    colored_label(fmt::format("Serbest Noktalar ({})", rows.size()), 12.5f, text_color(), true);
+    if (!open) return;
+    point_rows(rows, state, selection, requests);
+    ImGui::TreePop();
+}
+
+}  // namespace
+
+TreeRequests begin_plan_tree(AppStateRes& state) {
+    ImGui::Dummy({0.0f, 4.0f});
+    section_title(fmt::format("PROJE AĞACI — {} nokta", state.points.size()));
+    TreeRequests requests = start_tree_requests(state);
+    requests.generation_error = throttled_generation_error(state);
+    if (state.generated_program) requests.writer_warnings = state.generated_program->warnings;
+    sync_branch_order(state);
+    return requests;
+}
+
+void branch_tree(const AppStateRes& state, TreeRequests& requests) {
+    const std::optional<Selection> selection = state.selection;
+    for (const TreeItem& item : tree_items(state)) {
+        ImGui::PushID(static_cast<int>(item.position));
+        tree_item(state, item, selection, requests);
+        ImGui::PopID();
+    }
+    const std::vector<PointRow> free_rows = free_point_rows(state);
+    if (!free_rows.empty()) free_points_section(state, free_rows, selection, requests);
+    if (state.points.empty() && state.circles.empty()) colored_label("Henüz nokta yok", 12.5f, weak_text_color());
+}
+
+void plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& requests, float max_height) {
+    ImGui::Dummy({0.0f, 4.0f});
+    // A child window that shrinks to the tree: its height is what the tree took last frame, kept
+    // in the window's storage, within 160 … max_height.
+    const float limit = std::max(160.0f, max_height);
+    const ImGuiID height_key = ImGui::GetID("plan_tree_height");
+    const float last = ImGui::GetStateStorage()->GetFloat(height_key, limit);
+    ImGui::BeginChild("plan_tree", {0.0f, std::clamp(last, 1.0f, limit)}, false, ImGuiWindowFlags_HorizontalScrollbar);
+    branch_tree(state, requests);
+    const float content = ImGui::GetCursorPosY() + ImGui::GetStyle().WindowPadding.y;
+    ImGui::EndChild();
+    ImGui::GetStateStorage()->SetFloat(height_key, content);
+    const OpenPointEditor editor = [](AppStateRes& s, std::size_t index) { open_point_editor(s, index); };
+    if (apply_tree_requests(state, requests, editor)) handles.points_key_count = ~std::uint64_t{0};
+}
+
+void clear_all_button(AppStateRes& state, MeshHandles& handles) {
+    ImGui::Dummy({0.0f, 10.0f});
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 6.0f);
+    bool clicked = false;
+    {
+        ShellFont font(gui::FontFace::Proportional, 12.5f);
+        clicked = ImGui::Button(ui_label("Tüm Noktaları Temizle", "clear_all").c_str(), {ImGui::GetContentRegionAvail().x, 28.0f});
+    }
+    note("clear_all");
+    ImGui::PopStyleVar();
+    if (!clicked) return;
+    clear_all_points(state);
+    handles.points_key_count = ~std::uint64_t{0};
+}

@@ -1,0 +1,166 @@
+#include "ui/plan/tree_menus.h"
+
+#include "platform/gui/gui_context.h"
+#include "platform/gui/item_log.h"
+#include "ui/code/code_widgets.h"
+#include "ui/plan/tree_rows_widgets.h"
+#include "ui/shell/widgets.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+
+namespace {
+
+constexpr ImU32 error_red = IM_COL32(224, 90, 78, 255);
+constexpr float glyph_width = 18.0f;
+constexpr float strip_spacing = 2.0f;
+
+void note(std::string_view id) {
+    if (gui::current_context()) gui::note_item(id);
+}
+
+// A menu entry noted under its translated text; true when chosen.
+bool menu_entry(std::string_view turkish, bool enabled = true, std::optional<ImU32> color = std::nullopt) {
+    if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
+    const bool chosen = ImGui::MenuItem(ui_text(turkish).c_str(), nullptr, false, enabled);
+    if (color) ImGui::PopStyleColor();
+    note(ui_text(turkish));
+    return chosen;
+}
+
+// Moves the cursor so that `width` ends at the right edge of the content region.
+void align_right(float width) {
+    const float right = ImGui::GetWindowContentRegionMax().x;
+    const float x = right - width;
+    if (x > ImGui::GetCursorPosX()) ImGui::SetCursorPosX(x);
+}
+
+void active_dot(const TreeItem& item, TreeRequests& requests) {
+    const std::string id = tree_widget_id("dot", item.kind, item.id);
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    if (ImGui::InvisibleButton(id.c_str(), {18.0f, 18.0f})) requests.activate_request = item.id;
+    note(id);
+    const ImVec2 c{min.x + 9.0f, min.y + 9.0f};
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    if (item.is_active) {
+        const ImU32 accent = gui::to_packed(current_accent_color());
+        painter.AddCircle(c, 6.5f, accent, 24, 1.3f);
+        painter.AddCircleFilled(c, 3.6f, accent, 16);
+        hover_text("Aktif dal — yeni noktalar buraya eklenir");
+    } else {
+        painter.AddCircle(c, 6.5f, ImGui::IsItemHovered() ? text_color() : weak_text_color(), 24, 1.3f);
+        hover_text("Aktif dal yap");
+    }
+}
+
+}  // namespace
+
+std::string tree_widget_id(std::string_view what, char32_t kind, std::uint64_t id) {
+    return fmt::format("tree_{}_{}_{}", what, static_cast<char>(kind), id);
+}
+
+void branch_row_buttons(const TreeItem& item, bool hovered, TreeRequests& requests) {
+    const bool is_branch = item.kind == U'g';
+    const bool down = hovered && item.position < item.last_position;
+    const bool up = hovered && item.position > 0;
+    const bool edit = hovered && (is_branch || item.kind == U'o');
+    const int buttons = (hovered ? 1 : 0) + (down ? 1 : 0) + (up ? 1 : 0) + (edit ? 1 : 0) + (is_branch ? 1 : 0);
+    if (buttons == 0) return;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {strip_spacing, ImGui::GetStyle().ItemSpacing.y});
+    ImGui::SameLine();
+    align_right(static_cast<float>(buttons) * glyph_width + static_cast<float>(buttons - 1) * strip_spacing);
+    // Laid out left to right here; read from the right end: dot, "🗑", "v", "^", "✏".
+    bool first = true;
+    const auto next = [&] {
+        if (!first) ImGui::SameLine();
+        first = false;
+    };
+    if (edit) {
+        next();
+        if (is_branch) {
+            if (row_glyph_button("✏", tree_widget_id("edit", item.kind, item.id), weak_text_color(),
+                                 "Dalı düzenle: ortak Z, yaklaşma/uzaklaşma yönü ve mesafesi")) {
+                requests.branch_settings_request = item.id;
+            }
+        } else if (row_glyph_button("✏", tree_widget_id("edit", item.kind, item.id), weak_text_color(),
+                                    "Daireyi düzenle (yükseklik, çap, nokta sayısı…)")) {
+            requests.edit_circle_request = item.id;
+        }
+    }
+    if (up) {
+        next();
+        if (row_glyph_button("^", tree_widget_id("up", item.kind, item.id), weak_text_color(), "Yukarı taşı")) {
+            requests.move_request = TreeMoveRequest{{item.kind, item.id}, -1};
+        }
+    }
+    if (down) {
+        next();
+        if (row_glyph_button("v", tree_widget_id("down", item.kind, item.id), weak_text_color(), "Aşağı taşı")) {
+            requests.move_request = TreeMoveRequest{{item.kind, item.id}, +1};
+        }
+    }
+    if (hovered) {
+        next();
+        if (row_glyph_button("🗑", tree_widget_id("delete", item.kind, item.id), error_red,
+                             "Bu dalı ve tüm noktalarını sil")) {
+            requests.delete_request = PlanEntryRef{item.kind, item.id};
+        }
+    }
+    if (is_branch) {
+        next();
+        active_dot(item, requests);
+    }
+    ImGui::PopStyleVar();
+}
+
+void branch_context_menu(const TreeItem& item, TreeRequests& requests) {
+    const PlanEntryRef entry{item.kind, item.id};
+    if (item.kind == U'g') {
+        if (menu_entry("Aktif dal yap")) requests.activate_request = item.id;
+        if (menu_entry("Düzenle (ortak Z, yön, mesafe)…")) requests.branch_settings_request = item.id;
+    }
+    if (item.kind == U'o' && menu_entry("Daireyi düzenle…")) requests.edit_circle_request = item.id;
+    if (menu_entry("Yeniden adlandır")) requests.rename_start_request = TreeRenameRequest{entry, item.name};
+    if (item.kind == U'g' && menu_entry(item.measure_off ? "Yeniden ölç" : "Ölçme (programdan çıkar)")) {
+        requests.toggle_measure_request = item.id;
+    }
+    ImGui::Separator();
+    if (menu_entry("Yukarı taşı", item.position > 0)) requests.move_request = TreeMoveRequest{entry, -1};
+    if (menu_entry("Aşağı taşı", item.position < item.last_position)) requests.move_request = TreeMoveRequest{entry, +1};
+    ImGui::Separator();
+    if (menu_entry("Sil", true, error_red)) requests.delete_request = entry;
+}
+
+void point_row_tools(const PointRow& row, bool hovered, TreeRequests& requests) {
+    ImGui::SameLine();
+    if (hovered) {
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {strip_spacing, ImGui::GetStyle().ItemSpacing.y});
+        align_right(2.0f * glyph_width + strip_spacing);
+        if (row_glyph_button("✏", fmt::format("point_edit_{}", row.id), weak_text_color(), "Bu noktayı düzenle")) {
+            requests.edit_point_request = row.id;
+        }
+        ImGui::SameLine();
+        if (row_glyph_button("🗑", fmt::format("point_delete_{}", row.id), error_red, "Bu noktayı sil")) {
+            requests.delete_point_request = row.id;
+        }
+        ImGui::PopStyleVar();
+        return;
+    }
+    const std::string coordinates = ui_text(point_coordinate_text(row.shown));
+    ShellFont font(gui::FontFace::Proportional, 11.0f);
+    align_right(ImGui::CalcTextSize(coordinates.c_str()).x);
+    ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(coordinates.c_str());
+    ImGui::PopStyleColor();
+}
+
+void point_context_menu(const PointRow& row, TreeRequests& requests) {
+    if (menu_entry("Düzenle…")) requests.edit_point_request = row.id;
+    if (menu_entry("Yaklaşım yönünü değiştir")) requests.cycle_direction_request = row.id;
+    ImGui::Dummy({0.0f, 1.0f});
+    ImGui::Separator();
+    ImGui::Dummy({0.0f, 1.0f});
+    if (menu_entry("Sil", true, error_red)) requests.delete_point_request = row.id;
+}
