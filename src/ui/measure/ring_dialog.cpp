@@ -3,6 +3,7 @@
 #include "ui/measure/measure_windows.h"
 
 #include "app/app_state.h"
+#include "i18n/translate.h"
 #include "plan_ops/contact_angles.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/ring_confirm.h"
@@ -10,6 +11,7 @@
 #include "plan_ops/text_input.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/measure/dialog_widgets.h"
+#include "ui/shell/help_image.h"
 #include "ui/shell/widgets.h"
 
 #include <fmt/format.h>
@@ -220,7 +222,8 @@ void pass_and_distance_rows(AppStateRes& state, float controls_x) {
     if (accent_button("Her Noktada Güvenli Z", "ring_pass_safe_z", state.params.hole_pass_mode == "safe_z")) {
         choose_hole_pass_mode(state, "safe_z");
     }
-    item_hover("Her ölçüm sonrası delik ağzından çıkıp güvenli yüksekliğe tırman, sonraki nokta için yeniden gir");
+    help_image_tooltip(HelpImage::SafeZ,
+                       tr("Her ölçüm sonrası delik ağzından çıkıp güvenli yüksekliğe tırman, sonraki nokta için yeniden gir"));
     vertical_space(8.0f);
     section_title("YAKLAŞMA / GERİ ÇEKME (mm)");
     float approach = state.params.approach;
