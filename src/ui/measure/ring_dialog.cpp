@@ -248,7 +248,11 @@ void ring_settings(AppStateRes& state, const RingCircle& circle) {
 
     const std::optional<RingBranchFrame> frame = ring_branch_frame(state);
     const float fitted_z = frame ? dot(circle.centre - frame->pivot, frame->axis) : circle.centre.z;
-    if (frame) {
+    // Measured from the mouth, the height comes from the depth row: a typed Z would not be used,
+    // so it is not offered.
+    if (state.ring_depth_from_edge) {
+        // no height row
+    } else if (frame) {
         setting_label(controls_x, "Ölçüm derinliği (yerel Z):",
                       "5 eksen dalı: değer seçili düzlemin Z ekseni boyuncadır — halka delik ekseni yönünde kayar, "
                       "duvarda kalır. Fit'ten gelen değere dönmek için ↺.");
@@ -257,8 +261,10 @@ void ring_settings(AppStateRes& state, const RingCircle& circle) {
                       "Halkanın bütün noktalarının Z yüksekliği — düzenlenince hepsi birlikte kayar. Fit'ten gelen "
                       "değere dönmek için ↺.");
     }
-    (void)override_drag("ring_z", state.ring_z_override, fitted_z, {0.1f, 0.0f, 0.0f, "%.3f mm"},
-                        fmt::format("Fit: {:.3f}", fitted_z));
+    if (!state.ring_depth_from_edge) {
+        (void)override_drag("ring_z", state.ring_z_override, fitted_z, {0.1f, 0.0f, 0.0f, "%.3f mm"},
+                            fmt::format("Fit: {:.3f}", fitted_z));
+    }
 
     setting_label(controls_x, "Çap (mm):", "Halkanın çapı — nominal bir değer girmek için düzenleyin; ↺ fit değerine döner.");
     std::optional<float> diameter;
