@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
+#include "app/new_points.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
@@ -33,6 +34,59 @@ std::optional<Seat> seat_on_model(const LoadedMesh& mesh, Vec3 provisional, Vec3
     return Seat{hit->point, hit->normal};
 }
 
+// The wall a hole or pin point is touched on: the feature's axis and radius, and whether it is a hole.
+struct Wall {
+    Vec3 axis_point;
+    Vec3 axis_dir;  // unit
+    float radius = 0.0f;
+    bool hole = false;
+};
+
+std::optional<Wall> wall_of(const AppStateRes& state, const ProbePoint& point) {
+    if (!point.feature_id) return std::nullopt;
+    const std::uint64_t id = *point.feature_id;
+    for (const CircleFeature& c : state.circles) {
+        if (c.id == id) return Wall{to_vec3(c.center), normalized_or_zero(to_vec3(c.normal)), c.radius, c.is_inner};
+    }
+    for (const CylinderFeature& c : state.cylinders) {
+        if (c.id == id) return Wall{to_vec3(c.axis_point), normalized_or_zero(to_vec3(c.axis_dir)), c.radius, c.is_inner};
+    }
+    return std::nullopt;
+}
+
+// A wall point moved to height z along its own wall: it slides parallel to the axis, so it keeps
+// its side of the hole or pin. With a model the wall is looked for at that height along the same
+// radial line (from the axis outwards for a hole, from outside inwards for a pin) and must lie near
+// the feature's radius; the normal then points away from the material (towards the axis in a hole,
+// away from it on a pin). Nothing when the axis has no height to slide along or the wall is not there.
+struct WallSeat {
+    Seat seat;
+    Vec3 axis_at_z;
+};
+std::optional<WallSeat> seat_on_wall(const LoadedMesh* mesh, const ProbePoint& point, const Wall& wall, float z) {
+    const Vec3 a = wall.axis_dir;
+    if (!(std::fabs(a.z) > 1e-3f) || !(wall.radius > 0.0f)) return std::nullopt;
+    const Vec3 pos = to_vec3(point.pos);
+    const Vec3 axis_at_z = wall.axis_point + a * ((z - wall.axis_point.z) / a.z);
+    const Vec3 moved = pos + a * ((z - pos.z) / a.z);
+    const Vec3 off = moved - axis_at_z;
+    const Vec3 out = normalized_or_zero(off - a * dot(off, a));
+    if (out == Vec3{}) return std::nullopt;
+    const Vec3 away_from_material = wall.hole ? -out : out;
+    if (!mesh) return WallSeat{{moved, away_from_material}, axis_at_z};
+    const float search = wall.radius + std::max(2.0f, 0.5f * wall.radius);
+    const Vec3 start = wall.hole ? axis_at_z : axis_at_z + out * search;
+    const Vec3 direction = wall.hole ? out : -out;
+    const std::optional<MeshHit> hit = mesh_ray_query(start, direction, *mesh, start);
+    if (!hit) return std::nullopt;
+    const Vec3 radial = hit->point - axis_at_z;
+    const float distance = length(radial - a * dot(radial, a));
+    if (!(std::fabs(distance - wall.radius) <= std::max(0.5f, 0.25f * wall.radius))) return std::nullopt;
+    Vec3 normal = normalized_or_zero(hit->normal);
+    if (dot(normal, away_from_material) < 0.0f) normal = -normal;
+    return WallSeat{{hit->point, normal}, axis_at_z};
+}
+
 std::string id_list(const std::vector<std::uint64_t>& ids) {
     std::string text;
     for (std::uint64_t id : ids) text += fmt::format("{}#{}", text.empty() ? "" : ", ", id);
@@ -57,6 +111,19 @@ bool set_branch_common_z(AppStateRes& state, std::uint64_t branch_id, float z) {
     std::vector<std::uint64_t> left;
     for (std::size_t i : indices) {
         ProbePoint& point = state.points[i];
+        if (const std::optional<Wall> wall = wall_of(state, point)) {
+            const std::optional<WallSeat> found = seat_on_wall(mesh, point, *wall, z);
+            if (!found) {
+                left.push_back(point.id);
+                continue;
+            }
+            point.pos = to_xyz(found->seat.position);
+            point.normal = to_xyz(found->seat.normal);
+            if (point.ring_center) point.ring_center = Float3{found->axis_at_z.x, found->axis_at_z.y, found->axis_at_z.z};
+            point.approach_pos.reset();
+            point.retreat_pos.reset();
+            continue;
+        }
         const Vec3 unit_normal = normalized_or_zero(to_vec3(point.normal));
         Seat seat{{point.pos.x, point.pos.y, z}, unit_normal};
         if (mesh) {
@@ -91,6 +158,23 @@ bool set_branch_direction(AppStateRes& state, std::uint64_t branch_id, std::uint
     const std::string text(dir_code_text(direction_code));
     const bool changes = std::any_of(indices.begin(), indices.end(), [&](std::size_t i) { return state.points[i].dir_mode != text; });
     if (!changes) return false;
+    // The same direction check as a single point gets, with the whole branch as one batch: its
+    // points are set aside while the new directions are checked against each other.
+    std::vector<Vec3> probing;
+    for (std::size_t i : indices) {
+        probing.push_back(-outward_vector_of_code(direction_code, to_vec3(state.points[i].normal)));
+    }
+    std::vector<ProbePoint> others;
+    for (const ProbePoint& p : state.points) {
+        if (p.branch_id != branch_id) others.push_back(p);
+    }
+    std::swap(state.points, others);
+    std::optional<std::string> refusal = check_point_direction(state, branch_id, probing);
+    std::swap(state.points, others);
+    if (refusal) {
+        log_message(state, std::move(*refusal), LogLevel::Warning);
+        return false;
+    }
     push_undo(state);
     for (std::size_t i : indices) state.points[i].dir_mode = text;
     return true;

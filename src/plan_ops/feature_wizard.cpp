@@ -118,9 +118,33 @@ struct NewFeature {
     std::vector<std::uint64_t> point_ids;
 };
 
-// Appends the points of a new plane or sphere feature after its undo step.
+// Two points closer than this would touch the same spot twice.
+constexpr float kSameSpot = 0.01f;
+
+// The first pair of points that would touch one spot: a plane circle pulled in onto a face too small
+// for it ends up with several points where the face is left.
+bool has_shared_spot(const std::vector<NewPoint>& at) {
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        for (std::size_t j = i + 1; j < at.size(); ++j) {
+            const Vec3 d = at[i].position - at[j].position;
+            if (dot(d, d) < kSameSpot * kSameSpot) return true;
+        }
+    }
+    return false;
+}
+
+// Appends the points of a new plane or sphere feature after its undo step. Like single points, the
+// probing directions must suit the active branch (a work-offset branch measures each axis once).
 std::optional<NewFeature> add_surface_points(AppStateRes& state, const std::vector<NewPoint>& at, std::string_view kind) {
     const Target target = target_of(state);
+    if (target.branch) {
+        std::vector<Vec3> probing;
+        for (const NewPoint& p : at) probing.push_back(-p.normal);
+        if (std::optional<std::string> refusal = check_point_direction(state, target.branch->id, probing)) {
+            log_message(state, std::move(*refusal), LogLevel::Warning);
+            return std::nullopt;
+        }
+    }
     const std::optional<Ids> ids = begin_feature(state, at.size());
     if (!ids) return std::nullopt;
     const std::vector<ProbePoint> points = surface_points(state, *ids, at, target);
@@ -171,6 +195,14 @@ bool apply_plane(AppStateRes& state, const FitPlane& plane) {
         const float theta = static_cast<float>(k) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(count);
         const Vec3 d = basis.u * std::cos(theta) + basis.v * std::sin(theta);
         at.push_back({plane.point + d * distance_on_face(state, plane.point, d, radius), n});
+    }
+    if (has_shared_spot(at)) {
+        log_message(state,
+                    fmt::format("⚠ Düzlem yüzeyi {} nokta için çok küçük: bazı noktalar aynı yere düşerdi. Yayılma "
+                                "yarıçapını ya da nokta sayısını küçültün.",
+                                count),
+                    LogLevel::Warning);
+        return false;
     }
     const std::optional<NewFeature> created = add_surface_points(state, at, "Plane");
     if (!created) return false;

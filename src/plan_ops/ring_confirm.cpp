@@ -46,6 +46,25 @@ std::optional<std::vector<float>> typed_contact_angles(const AppStateRes& state)
     return std::move(*angles);
 }
 
+// Two touches of the ring at one angle (modulo 360°): a step of 360° with 4 points, or 180° with 3.
+bool touches_share_a_spot(const AppStateRes& state) {
+    RingSettings settings;
+    settings.custom_angles = typed_contact_angles(state);
+    settings.angle_step = state.ring_angle_step;
+    const std::vector<float> angles =
+        ring_contact_angles(settings, state.ring_point_count == 0 ? 4 : state.ring_point_count, state.ring_start_angle);
+    std::vector<float> reduced;
+    for (const float a : angles) {
+        const float r = std::fmod(std::fmod(a, 360.0f) + 360.0f, 360.0f);
+        for (const float other : reduced) {
+            const float gap = std::fabs(r - other);
+            if (std::min(gap, 360.0f - gap) < 1e-3f) return true;
+        }
+        reduced.push_back(r);
+    }
+    return false;
+}
+
 // The circle's centre moved to the typed height: along the 5-axis frame's axis to that local depth,
 // else to that Z.
 Vec3 ring_centre(const AppStateRes& state, Vec3 centre) {
@@ -200,6 +219,7 @@ std::optional<std::string> ring_confirm_blocker(const AppStateRes& state, bool k
     if (const std::optional<std::string_view> field = non_finite_field(state)) {
         return fmt::format("{}: geçerli bir sayı değil — düzeltin", *field);
     }
+    if (touches_share_a_spot(state)) return "İki dokunma aynı açıya düşüyor — açı artışını ya da nokta sayısını düzeltin";
     return std::nullopt;
 }
 

@@ -112,6 +112,8 @@ void choose_ring_absolute_z(AppStateRes& state) { state.ring_depth_from_edge.res
 
 void choose_ring_depth_from_mouth(AppStateRes& state) {
     if (!state.ring_depth_from_edge) state.ring_depth_from_edge = 5.0f;
+    // The height now comes from the mouth: a typed Z would be silently outvoted.
+    state.ring_z_override.reset();
 }
 
 void set_ring_series_count(AppStateRes& state, std::uint64_t count) {

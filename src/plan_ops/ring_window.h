@@ -43,7 +43,8 @@ bool close_ring_window(AppStateRes& state);
 bool cancel_circle_picks(AppStateRes& state);
 
 // --- Rows
-// "Mutlak Z" and "Ağızdan": the depth mode; "Ağızdan" starts at 5 mm and keeps a typed depth.
+// "Mutlak Z" and "Ağızdan": the depth mode; "Ağızdan" starts at 5 mm, keeps a typed depth and drops a
+// typed Z (the window no longer offers the Z row then).
 void choose_ring_absolute_z(AppStateRes& state);
 void choose_ring_depth_from_mouth(AppStateRes& state);
 // The series count as dragged; a first series without a last depth starts at 2 … 10 mm.

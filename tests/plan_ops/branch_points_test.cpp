@@ -8,7 +8,9 @@
 #include "app/app_state.h"
 #include "app/snapshots.h"
 #include "plan_ops/edit_steps.h"
+#include "ring_models.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -178,6 +180,80 @@ TEST(BranchEdits, CommonHeightSeatsPointsOnTheModelAndNamesThoseItCannot) {
     EXPECT_FALSE(set_branch_common_z(s, 1, 40.0f));
     EXPECT_EQ(s.points, before);
     EXPECT_EQ(s.undo_stack.size(), steps);
+}
+
+TEST(BranchEdits, CommonHeightKeepsHoleAndPinPointsOnTheirOwnWall) {
+    // A Ø6 blind hole 30 deep (top face at z 0) and a Ø8 pin 20 high on a plate: both models are
+    // 100 wide, so a ray started 20 mm out along a hole point's normal would begin in the material
+    // beyond the opposite wall.
+    struct Case {
+        const char* name;
+        LoadedMesh mesh;
+        bool hole;
+        float radius;
+        float from_z;
+        float to_z;
+    };
+    const Case cases[] = {
+        {"narrow hole", ring_models::hole_block(3.0f, 30.0f, false), true, 3.0f, -5.0f, -12.0f},
+        {"pin", ring_models::pin_plate(4.0f, 20.0f), false, 4.0f, 10.0f, 15.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateRes s = branch_with({});
+        s.mesh = c.mesh;
+        CircleFeature circle;
+        circle.id = 7;
+        circle.center = {0, 0, c.from_z};
+        circle.normal = {0, 0, 1};
+        circle.radius = c.radius;
+        circle.is_inner = c.hole;
+        s.circles = {circle};
+        // Two points on opposite sides of the wall, normals out of the material.
+        for (const float side : {1.0f, -1.0f}) {
+            ProbePoint p = ring_point(side > 0 ? 1 : 2, {side * c.radius, 0, c.from_z}, 7);
+            p.normal = {c.hole ? -side : side, 0, 0};
+            if (c.hole) p.ring_center = Float3{0, 0, c.from_z};
+            s.points.push_back(p);
+        }
+        ASSERT_TRUE(set_branch_common_z(s, 1, c.to_z));
+        for (const ProbePoint& p : s.points) {
+            const float side = p.id == 1 ? 1.0f : -1.0f;
+            expect_vec_near(to_vec3(p.pos), {side * c.radius, 0, c.to_z}, 0.01f);
+            expect_vec_near(to_vec3(p.normal), {c.hole ? -side : side, 0, 0}, 0.01f);
+            if (c.hole) {
+                ASSERT_TRUE(p.ring_center);
+                expect_vec_near(to_vec3(*p.ring_center), {0, 0, c.to_z});
+            }
+        }
+        EXPECT_EQ(s.log.back().text, fmt::format("Dalın noktaları Z{:.3f}'e alındı.", c.to_z));
+
+        // Above the hole's mouth or the pin's top there is no wall: the points stay and are named.
+        const std::vector<ProbePoint> before = s.points;
+        const std::size_t steps = s.undo_stack.size();
+        EXPECT_FALSE(set_branch_common_z(s, 1, 30.0f));
+        EXPECT_EQ(s.points, before);
+        EXPECT_EQ(s.undo_stack.size(), steps);
+        EXPECT_EQ(s.log.back().text, "⚠ 2 nokta Z30.000 yüksekliğinde model yüzeyine oturtulamadı, yerinde bırakıldı: #1, #2");
+    }
+}
+
+TEST(BranchEdits, BranchDirectionPassesTheWorkOffsetRule) {
+    // A work-offset branch with its points on the four side walls: one direction for all would
+    // measure one axis four times.
+    AppStateRes s = branch_with({{10, 0, 0}, {-10, 0, 0}, {0, 10, 0}, {0, -10, 0}});
+    s.groups[0].purpose = "wcs";
+    const Vec3 normals[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    for (std::size_t i = 0; i < 4; ++i) s.points[i].normal = to_xyz(normals[i]);
+    s.points[0].dir_mode = "-X";
+    EXPECT_FALSE(set_branch_direction(s, 1, 5));
+    EXPECT_EQ(s.points[1].dir_mode, "normal");
+    EXPECT_TRUE(s.undo_stack.empty());
+    EXPECT_EQ(s.log.back().level, LogLevel::Warning);
+    // Back to each wall's own normal: four directions, each once.
+    EXPECT_TRUE(set_branch_direction(s, 1, 0));
+    EXPECT_EQ(s.points[0].dir_mode, "normal");
+    EXPECT_EQ(s.undo_stack.size(), 1u);
 }
 
 TEST(BranchEdits, DirectionAndDistancesForTheWholeBranch) {

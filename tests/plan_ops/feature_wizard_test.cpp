@@ -81,7 +81,8 @@ TEST(FeatureWizard, APlaneGetsACircleOfPointsOnItsFace) {
 
 TEST(FeatureWizard, PlanePointsAreDrawnBackOntoTheFace) {
     // A face 10 wide in X and 40 long in Y: the points towards ±X can only go about 6 mm out (the
-    // edge at 5 and 1 mm of grace); a plane point beside the model keeps every point at its centre.
+    // edge at 5 and 1 mm of grace). A plane point beside the model would put every point on its
+    // centre: the wizard refuses rather than touch one spot four times.
     LoadedMesh mesh = model_with_box({-5, -20, 0}, {5, 20, 0});
     add_rectangle(mesh, {-5, -20, 0}, {5, 20, 0});
     finish_model(mesh);
@@ -96,8 +97,32 @@ TEST(FeatureWizard, PlanePointsAreDrawnBackOntoTheFace) {
 
     AppStateRes beside = wizard_on(FitPlane{std::nullopt, {0, 100, 0}, {0, 0, 1}});
     beside.mesh = mesh;
-    ASSERT_TRUE(apply_feature_wizard(beside));
-    for (const Vec3& p : positions(beside)) expect_vec_near(p, {0, 100, 0});
+    EXPECT_FALSE(apply_feature_wizard(beside));
+    expect_closed(beside);
+    EXPECT_TRUE(beside.points.empty());
+    EXPECT_TRUE(beside.planes.empty());
+    EXPECT_TRUE(beside.undo_stack.empty());
+    EXPECT_EQ(beside.next_id, 10u);
+    EXPECT_EQ(beside.log.back().text,
+              "⚠ Düzlem yüzeyi 4 nokta için çok küçük: bazı noktalar aynı yere düşerdi. Yayılma yarıçapını ya da nokta "
+              "sayısını küçültün.");
+}
+
+TEST(FeatureWizard, PlaneAndSpherePointsPassTheBranchDirectionRule) {
+    // A work-offset branch measures each axis direction once: a plane's four points all probe -Z.
+    for (const FitPrimitive& primitive : {FitPrimitive{FitPlane{std::nullopt, {0, 0, 0}, {0, 0, 1}}},
+                                          FitPrimitive{FitSphere{{0, 0, 0}, 5.0f}}}) {
+        AppStateRes s = wizard_on(primitive);
+        s.groups = {branch(50, "wcs", "Dal 1")};
+        EXPECT_FALSE(apply_feature_wizard(s));
+        expect_closed(s);
+        EXPECT_TRUE(s.points.empty());
+        EXPECT_TRUE(s.undo_stack.empty());
+        ASSERT_FALSE(s.log.empty());
+        EXPECT_EQ(s.log.back().level, LogLevel::Warning);
+        EXPECT_NE(s.log.back().text.find("WCS ölçümünde Z- yönünde zaten bir ölçüm var"), std::string::npos)
+            << s.log.back().text;
+    }
 }
 
 TEST(FeatureWizard, ASphereGetsAPoleAndA45DegreeRing) {

@@ -139,6 +139,18 @@ TEST(RingConfirm, ABlockedConfirmationKeepsTheWindowAndThePlan) {
              s.ring_series_last = kNan;
          },
          false, "Ağızdan ilk / son: geçerli bir sayı değil — düzeltin"},
+        {"a full turn per step",
+         [](AppStateRes& s) {
+             s.ring_point_count = 4;
+             s.ring_angle_step = 360.0f;
+         },
+         false, "İki dokunma aynı açıya düşüyor — açı artışını ya da nokta sayısını düzeltin"},
+        {"half a turn with three points",
+         [](AppStateRes& s) {
+             s.ring_point_count = 3;
+             s.ring_angle_step = -180.0f;
+         },
+         false, "İki dokunma aynı açıya düşüyor — açı artışını ya da nokta sayısını düzeltin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -130,8 +130,10 @@ TEST(RingWindow, DepthAndSeriesRows) {
     s.mesh = ring_models::hole_block(10.0f, 30.0f, false);
     const RingCircle hole{{0, 0, -12}, 10.0f, {0, 0, 1}};
     EXPECT_FALSE(ring_mouth_preview(s, hole));
+    s.ring_z_override = -20.0f;  // typed before the mode changed: the mouth decides from now on
     choose_ring_depth_from_mouth(s);
     EXPECT_EQ(s.ring_depth_from_edge, 5.0f);
+    EXPECT_FALSE(s.ring_z_override);
     s.ring_depth_from_edge = 7.5f;
     choose_ring_depth_from_mouth(s);
     EXPECT_EQ(s.ring_depth_from_edge, 7.5f);

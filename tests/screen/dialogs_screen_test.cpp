@@ -7,7 +7,9 @@
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
 #include "plan_ops/branch_wizard.h"
+#include "plan_ops/plan_items.h"
 #include "plan_ops/point_editor.h"
+#include "picking/pick_dispatch.h"
 #include "platform/window/window.h"
 
 #include <GLFW/glfw3.h>
@@ -230,4 +232,54 @@ TEST(DialogsScreen, BranchWizardShowsFrameAndWorkOffsetChoices) {
     ASSERT_TRUE(gui.click("Onayla"));
     ASSERT_EQ(state.groups.size(), 2u);
     EXPECT_EQ(state.groups[1].purpose, "wcs");
+}
+
+TEST(DialogsScreen, BranchSettingsFeatureWizardAndAHelpPicture) {
+    BoxProgram box;
+    Program& program = *box.program;
+    AppStateRes& state = program.state();
+    const Vec3 at[] = {{5, 5, 20}, {35, 5, 20}, {35, 25, 20}, {5, 25, 18}};
+    std::uint64_t id = 1;
+    for (const Vec3& p : at) {
+        ProbePoint point;
+        point.id = id++;
+        point.pos = {p.x, p.y, p.z};
+        point.normal = {0, 0, 1};
+        point.branch_id = 1;
+        state.points.push_back(point);
+    }
+    state.next_id = id;
+    open_branch_settings(state, 1);
+    GuiDriver gui(program);
+    gui.frames(3);
+    ASSERT_NE(gui.find("branch_common_z_apply"), nullptr);
+    keep(program, "dialogs_branch_settings.png");
+    state.branch_common_z = 20.0f;
+    ASSERT_TRUE(gui.click("branch_common_z_apply"));
+    EXPECT_FLOAT_EQ(state.points[3].pos.z, 20.0f);
+    ASSERT_TRUE(gui.click("× Kapat"));
+
+    // OTO-TANI on the hole's wall, looking out from its axis.
+    state.pick_mode = PickMode::AutoDetect;
+    (void)dispatch_pick_click(state, {{20, 15, 10}, {1, 0, 0}}, {{20, 15, 100}, {1, 0, 0}, {0, 1, 0}});
+    ASSERT_TRUE(state.feature_wizard_open);
+    ASSERT_TRUE(gui.click("Delik (İç)"));
+    keep(program, "dialogs_feature_wizard.png");
+    ASSERT_TRUE(gui.click("Onayla"));
+    ASSERT_EQ(state.cylinders.size(), 1u);
+    EXPECT_TRUE(state.cylinders[0].is_inner);
+
+    // The help picture of the ring window's safe-Z pass, under the pointer.
+    state.pick_mode = PickMode::CircleInner;
+    state.ring_is_inner = true;
+    state.circle_picks = {{25, 15, 10}, {20, 20, 10}, {15, 15, 10}};
+    state.circle_pick_normals = {{-1, 0, 0}, {0, -1, 0}, {1, 0, 0}};
+    state.show_ring_window = true;
+    gui.wheel_over("ring_point_count", -20.0);
+    const gui::ItemRecord* safe_z = gui.find("Her Noktada Güvenli Z");
+    ASSERT_NE(safe_z, nullptr);
+    glfwSetCursorPos(gui.window(), safe_z->centre().x, safe_z->centre().y);
+    gui.frames(4);
+    ASSERT_TRUE(program.app.world().resource<gui::GuiState>().context->textures().find("help_safe_z"));
+    keep(program, "dialogs_help_picture.png");
 }

@@ -2,12 +2,15 @@
 
 #include "app/app_state.h"
 #include "codegen/code_panel_texts.h"
+#include "i18n/translate.h"
 #include "platform/gui/item_log.h"
 #include "ui/code/code_widgets.h"
+#include "ui/shell/help_image.h"
 #include "ui/shell/widgets.h"
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -21,7 +24,8 @@ struct RowResult {
 };
 
 // One grid row: the label (with its help text as tooltip) and a drag value with two decimals.
-RowResult parameter_row(const char* label, const char* id, float& value, const char* help) {
+RowResult parameter_row(const char* label, const char* id, float& value, const char* help,
+                        std::optional<HelpImage> picture = std::nullopt) {
     RowResult row;
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
@@ -31,7 +35,15 @@ RowResult parameter_row(const char* label, const char* id, float& value, const c
         ImGui::TextUnformatted(ui_text(label).c_str());
     }
     const bool label_hovered = ImGui::IsItemHovered();
-    if (label_hovered && help) ImGui::SetTooltip("%s", ui_text(help).c_str());
+    if (label_hovered && help) {
+        if (picture) {
+            ImGui::BeginTooltip();
+            help_image(*picture, tr(help));
+            ImGui::EndTooltip();
+        } else {
+            ImGui::SetTooltip("%s", ui_text(help).c_str());
+        }
+    }
     ImGui::TableNextColumn();
     ImGui::SetNextItemWidth(-FLT_MIN);
     row.changed = ImGui::DragFloat((std::string("###") + id).c_str(), &value, 0.1f, 0.0f, 0.0f, "%.2f");
@@ -46,12 +58,14 @@ ParameterRequests parameter_rows(AppStateRes& state) {
     if (!ImGui::BeginTable("###parameter_grid", 2, ImGuiTableFlags_SizingStretchProp)) return out;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, {4.0f, 2.5f});
     const RowResult stylus = parameter_row("Stylus yarıçapı (mm)", "param_stylus_r", p.stylus_r,
-                                           "Prob ucundaki stylinin yarıçapı (r). Makine kütüphanesindeki prob ucu seçiminden gelir.");
+                                           "Prob ucundaki stylinin yarıçapı (r). Makine kütüphanesindeki prob ucu seçiminden gelir.",
+                                           HelpImage::Stylus);
     const RowResult approach = parameter_row("Yaklaşma mesafesi (mm)", "param_approach", p.approach,
                                              "Yaklaşma noktası ile temas arasındaki arama mesafesi; prob bu yolu ölçüm "
-                                             "ilerlemesiyle gider.");
+                                             "ilerlemesiyle gider.",
+                                             HelpImage::SearchZ);
     const RowResult retract = parameter_row("Geri çekme (mm)", "param_retract", p.retract,
-                                            "Temas alındıktan sonra probun geri çekildiği mesafe.");
+                                            "Temas alındıktan sonra probun geri çekildiği mesafe.", HelpImage::Retract);
     const RowResult overtravel = parameter_row("Aşırı gidiş (mm)", "param_overtravel", p.overtravel, nullptr);
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
@@ -69,10 +83,12 @@ ParameterRequests parameter_rows(AppStateRes& state) {
     }
     if (auto_clicked) p.overtravel = suggestion;
     const RowResult rapid = parameter_row("Hızlı F (mm/dk)", "param_rapid_f", p.rapid_f,
-                                          "Güvenli Z ve yaklaşma noktasına kadar olan hızlı hareketlerin ilerlemesi.");
+                                          "Güvenli Z ve yaklaşma noktasına kadar olan hızlı hareketlerin ilerlemesi.",
+                                          HelpImage::FeedFast);
     const RowResult probe = parameter_row("Prob F (mm/dk)", "param_probe_f", p.probe_f,
                                           "Yaklaşma noktasından temasa kadar olan ölçüm hareketinin ilerlemesi (MEAS / G31 / "
-                                          "TCH PROBE).");
+                                          "TCH PROBE).",
+                                          HelpImage::FeedSlow);
     ImGui::PopStyleVar();
     ImGui::EndTable();
     out.changed = stylus.changed || approach.changed || retract.changed || overtravel.changed || auto_clicked ||

@@ -1,8 +1,13 @@
-// The branch settings window ("✏ Dal Düzenle — {}") while `editing_branch` names a branch, and the
-// limits row of its tolerance alarm.
+// The branch settings window ("✏ Dal Düzenle — {}") while `editing_branch` names a branch: the
+// branch's points, its tolerance alarm, one common Z, one approach and retract distance, one
+// approach direction and the point order. Every apply is one undo step (plan_ops).
 #include "ui/measure/measure_windows.h"
 
 #include "app/app_state.h"
+#include "plan_ops/branch_edits.h"
+#include "plan_ops/branch_ordering.h"
+#include "plan_ops/plan_edit.h"
+#include "render_mesh/mesh_handles.h"
 #include "plan_ops/branch_settings.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/tolerance_row.h"
@@ -12,6 +17,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +49,111 @@ void tolerance_alarm_section(AppStateRes& state, std::uint64_t branch_id) {
     if (edit.released) end_edit(state);
 }
 
+constexpr std::size_t listed_points = 12;
+
+void rebuild_points(MeshHandles& handles) { handles.points_key_count = ~std::uint64_t{0}; }
+
+// "{} nokta", the first twelve point lines and "… +{} nokta" for the rest.
+void point_list(const AppStateRes& state, const std::vector<std::size_t>& indices) {
+    dialog_text(fmt::format("{} nokta", indices.size()), weak_text_color());
+    for (std::size_t k = 0; k < indices.size() && k < listed_points; ++k) {
+        dialog_text(branch_point_line(state.points[indices[k]]), text_color(), 12.5f, gui::FontFace::Mono);
+    }
+    if (indices.size() > listed_points) {
+        dialog_text(fmt::format("… +{} nokta", indices.size() - listed_points), weak_text_color());
+    }
+}
+
+// "ORTAK Z": the height field, "Uygula" and whether the points already share one height.
+void common_z_section(AppStateRes& state, MeshHandles& handles, std::uint64_t branch_id,
+                      const std::vector<std::size_t>& indices) {
+    vertical_space(6.0f);
+    section_title("ORTAK Z");
+    ImGui::AlignTextToFramePadding();
+    row_label("Z:", "Dalın bütün noktalarını bu Z'ye alır; her nokta kendi yüzeyine yeniden oturtulur.");
+    ImGui::SameLine();
+    drag_float("branch_common_z", state.branch_common_z, {0.1f, 0.0f, 0.0f, "%.3f mm", 110.0f});
+    ImGui::SameLine();
+    const bool apply_z = accent_button("Uygula", "branch_common_z_apply", true);
+    note_item_id("branch_common_z_apply");
+    if (apply_z) {
+        set_branch_common_z(state, branch_id, state.branch_common_z);
+        rebuild_points(handles);
+    }
+    if (const std::optional<BranchHeights> heights = branch_heights(state.points, indices)) {
+        ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        dialog_text(heights->text, heights->same ? dialog_color::valid : weak_text_color());
+    }
+}
+
+// "YAKLAŞMA / UZAKLAŞMA": the distance field and the seven direction buttons.
+void approach_section(AppStateRes& state, MeshHandles& handles, std::uint64_t branch_id,
+                      const std::vector<std::size_t>& indices) {
+    vertical_space(6.0f);
+    section_title("YAKLAŞMA / UZAKLAŞMA");
+    ImGui::AlignTextToFramePadding();
+    row_label("Mesafe (mm):", "Boş = Oto (global güvenli mesafe; delik halkasında merkez). Uygula ile dalın bütün "
+                              "noktalarının yaklaşma VE uzaklaşma mesafesi olur.");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(70.0f);
+    translated_hint_input("branch_distance", state.branch_distance_text, "Oto");
+    same_line_if_room("Uygula");
+    const bool apply_distance = accent_button("Uygula", "branch_distance_apply", true);
+    note_item_id("branch_distance_apply");
+    if (apply_distance) {
+        apply_branch_distance_text(state, branch_id, state.branch_distance_text);
+        rebuild_points(handles);
+    }
+
+    ImGui::AlignTextToFramePadding();
+    row_label("Yön:", "Tıklayınca dalın bütün noktalarına uygulanır");
+    const std::optional<std::uint8_t> common = common_direction_code(state.points, indices);
+    for (const DirectionButton& button : direction_buttons()) {
+        ImGui::SameLine();
+        const std::string id = fmt::format("branch_dir_{}", button.code);
+        const bool clicked = accent_button(button.label, id, common == button.code);
+        note_item_id(id);
+        if (clicked) {
+            set_branch_direction(state, branch_id, button.code);
+            rebuild_points(handles);
+        }
+        item_hover(button.hover);
+    }
+}
+
+// "SIRA": the three ordering strategies.
+void order_section(AppStateRes& state, MeshHandles& handles, std::uint64_t branch_id) {
+    section_title("SIRA");
+    bool first = true;
+    for (const PointOrderChoice& choice : point_order_choices()) {
+        if (!first) same_line_if_room(choice.label);
+        first = false;
+        if (text_button(choice.label, fmt::format("branch_order_{}", choice.key))) {
+            order_branch_points(state, branch_id, choice.order);
+            rebuild_points(handles);
+        }
+        item_hover(choice.hover);
+    }
+    dialog_text("Halka noktaları birlikte taşınır; sıra değişirse bir \"Geri\" adımıdır.", weak_text_color());
+    vertical_space(4.0f);
+    dialog_text("Her uygulama bir \"Geri\" adımıdır. Tek tek ince ayar için noktanın kendi ✏ düğmesi.",
+                weak_text_color());
+}
+
+void branch_settings(AppStateRes& state, MeshHandles& handles, std::uint64_t branch_id) {
+    const std::vector<std::size_t> indices = branch_point_indices(state.points, branch_id);
+    point_list(state, indices);
+    tolerance_alarm_section(state, branch_id);
+    if (indices.empty()) {
+        dialog_text("Bu dalda henüz nokta yok.", weak_text_color());
+        return;
+    }
+    common_z_section(state, handles, branch_id, indices);
+    approach_section(state, handles, branch_id, indices);
+    order_section(state, handles, branch_id);
+}
+
 }  // namespace
 
 ToleranceRowEdit tolerance_limits_row(float& lower, float& upper) {
@@ -61,15 +174,17 @@ ToleranceRowEdit tolerance_limits_row(float& lower, float& upper) {
     return edit;
 }
 
-void draw_branch_settings_window(AppStateRes& state, float free_top) {
+void draw_branch_settings_window(AppStateRes& state, MeshHandles& handles, float free_top) {
     const PointGroup* branch = branch_settings_target(state);
     if (branch == nullptr) return;
     const std::uint64_t id = branch->id;
     const std::string title = ui_text(fmt::format("✏ Dal Düzenle — {}", branch->name)) + "###branch_settings";
+    ImGui::SetNextWindowSize({380.0f, 300.0f}, ImGuiCond_FirstUseEver);
     const bool closed = tool_window(title, free_top, [&] {
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 360.0f);
         const bool close = window_close_button();
-        tolerance_alarm_section(state, id);
+        ImGui::Dummy({360.0f, 0.0f});
+        branch_settings(state, handles, id);
         ImGui::PopTextWrapPos();
         return close;
     });

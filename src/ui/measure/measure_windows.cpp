@@ -6,5 +6,6 @@ void draw_measure_windows(AppStateRes& state, MeshHandles& handles, float free_t
     draw_width_window(state, handles, free_top);
     draw_line_window(state, handles, free_top);
     draw_distance_window(state, handles, free_top);
-    draw_branch_settings_window(state, free_top);
+    draw_branch_settings_window(state, handles, free_top);
+    draw_feature_wizard_window(state, handles, free_top);
 }

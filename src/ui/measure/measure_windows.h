@@ -7,7 +7,8 @@
 struct AppStateRes;
 struct MeshHandles;
 
-// --- All of them, in the frame pass's order (point editor, ring, width, line, distance, branch)
+// --- All of them, in the frame pass's order (point editor, ring, width, line, distance, branch,
+// feature wizard)
 // `free_top` is the top of the screen area the docked panels leave free.
 void draw_measure_windows(AppStateRes& state, MeshHandles& handles, float free_top);
 
@@ -17,8 +18,10 @@ void draw_ring_window(AppStateRes& state, MeshHandles& handles, float free_top);
 void draw_width_window(AppStateRes& state, MeshHandles& handles, float free_top);
 void draw_line_window(AppStateRes& state, MeshHandles& handles, float free_top);
 void draw_distance_window(AppStateRes& state, MeshHandles& handles, float free_top);
-// "✏ Dal Düzenle — {}" while `editing_branch` names a branch: for now its tolerance alarm section.
-void draw_branch_settings_window(AppStateRes& state, float free_top);
+// "✏ Dal Düzenle — {}" while `editing_branch` names a branch.
+void draw_branch_settings_window(AppStateRes& state, MeshHandles& handles, float free_top);
+// "🔎 Özellik Sihirbazı" while `feature_wizard_open` is set.
+void draw_feature_wizard_window(AppStateRes& state, MeshHandles& handles, float free_top);
 
 // The limits row of a branch's tolerance alarm: "Alt:" −10 … 0, "Üst:" 0 … 10, three decimals,
 // "mm". Values outside the ranges are pulled in when the row is drawn. `changed` when either value

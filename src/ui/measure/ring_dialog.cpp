@@ -3,6 +3,7 @@
 #include "ui/measure/measure_windows.h"
 
 #include "app/app_state.h"
+#include "i18n/translate.h"
 #include "plan_ops/contact_angles.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/ring_confirm.h"
@@ -10,6 +11,7 @@
 #include "plan_ops/text_input.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/measure/dialog_widgets.h"
+#include "ui/shell/help_image.h"
 #include "ui/shell/widgets.h"
 
 #include <fmt/format.h>
@@ -220,7 +222,8 @@ void pass_and_distance_rows(AppStateRes& state, float controls_x) {
     if (accent_button("Her Noktada Güvenli Z", "ring_pass_safe_z", state.params.hole_pass_mode == "safe_z")) {
         choose_hole_pass_mode(state, "safe_z");
     }
-    item_hover("Her ölçüm sonrası delik ağzından çıkıp güvenli yüksekliğe tırman, sonraki nokta için yeniden gir");
+    help_image_tooltip(HelpImage::SafeZ,
+                       tr("Her ölçüm sonrası delik ağzından çıkıp güvenli yüksekliğe tırman, sonraki nokta için yeniden gir"));
     vertical_space(8.0f);
     section_title("YAKLAŞMA / GERİ ÇEKME (mm)");
     float approach = state.params.approach;
@@ -245,7 +248,11 @@ void ring_settings(AppStateRes& state, const RingCircle& circle) {
 
     const std::optional<RingBranchFrame> frame = ring_branch_frame(state);
     const float fitted_z = frame ? dot(circle.centre - frame->pivot, frame->axis) : circle.centre.z;
-    if (frame) {
+    // Measured from the mouth, the height comes from the depth row: a typed Z would not be used,
+    // so it is not offered.
+    if (state.ring_depth_from_edge) {
+        // no height row
+    } else if (frame) {
         setting_label(controls_x, "Ölçüm derinliği (yerel Z):",
                       "5 eksen dalı: değer seçili düzlemin Z ekseni boyuncadır — halka delik ekseni yönünde kayar, "
                       "duvarda kalır. Fit'ten gelen değere dönmek için ↺.");
@@ -254,8 +261,10 @@ void ring_settings(AppStateRes& state, const RingCircle& circle) {
                       "Halkanın bütün noktalarının Z yüksekliği — düzenlenince hepsi birlikte kayar. Fit'ten gelen "
                       "değere dönmek için ↺.");
     }
-    (void)override_drag("ring_z", state.ring_z_override, fitted_z, {0.1f, 0.0f, 0.0f, "%.3f mm"},
-                        fmt::format("Fit: {:.3f}", fitted_z));
+    if (!state.ring_depth_from_edge) {
+        (void)override_drag("ring_z", state.ring_z_override, fitted_z, {0.1f, 0.0f, 0.0f, "%.3f mm"},
+                            fmt::format("Fit: {:.3f}", fitted_z));
+    }
 
     setting_label(controls_x, "Çap (mm):", "Halkanın çapı — nominal bir değer girmek için düzenleyin; ↺ fit değerine döner.");
     std::optional<float> diameter;

@@ -6,6 +6,7 @@ target_sources(vx_app PRIVATE
   src/ui/measure/collision_confirm.cpp
   src/ui/measure/dialog_widgets.cpp
   src/ui/measure/distance_window.cpp
+  src/ui/measure/feature_wizard_window.cpp
   src/ui/measure/generation_messages_window.cpp
   src/ui/measure/line_window.cpp
   src/ui/measure/measure_windows.cpp
@@ -14,5 +15,6 @@ target_sources(vx_app PRIVATE
   src/ui/measure/width_window.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
+  tests/ui/measure/branch_settings_gui_test.cpp
   tests/ui/measure/measure_windows_gui_test.cpp
 )

@@ -9,7 +9,16 @@ target_sources(vx_core PRIVATE
   src/ui/shell/toolbar_commands.cpp
   src/ui/shell/toolbar_tools.cpp
 )
+vx_embed_file(vx_app assets/help/help_stylus.png help_stylus_png ui/shell/help_pictures.h)
+vx_embed_file(vx_app assets/help/help_feed_fast.png help_feed_fast_png ui/shell/help_pictures.h)
+vx_embed_file(vx_app assets/help/help_feed_slow.png help_feed_slow_png ui/shell/help_pictures.h)
+vx_embed_file(vx_app assets/help/help_retract.png help_retract_png ui/shell/help_pictures.h)
+vx_embed_file(vx_app assets/help/help_safe_z.png help_safe_z_png ui/shell/help_pictures.h)
+vx_embed_file(vx_app assets/help/help_search_z.png help_search_z_png ui/shell/help_pictures.h)
+vx_embed_file(vx_app assets/help/help_tool_h.png help_tool_h_png ui/shell/help_pictures.h)
+vx_embed_file(vx_app assets/help/help_sphere_dia.png help_sphere_dia_png ui/shell/help_pictures.h)
 target_sources(vx_app PRIVATE
+  src/ui/shell/help_image.cpp
   src/ui/shell/command_palette.cpp
   src/ui/shell/icons.cpp
   src/ui/shell/message_surfaces.cpp

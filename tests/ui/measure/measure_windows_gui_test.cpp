@@ -316,3 +316,18 @@ TEST(ToolWindowsGui, EscapeDropsPendingClicksOfTheWidthAndDistanceTools) {
     w.frame();
     EXPECT_TRUE(w.shown("📏 Mesafe Ölçümü"));
 }
+
+TEST(RingWindowGui, MeasuredFromTheMouthTheHeightRowIsNotOffered) {
+    Windows w;
+    pick_hole(w);
+    w.state.ring_is_inner = true;
+    w.frame();
+    w.frame();
+    ASSERT_NE(w.harness.find_item("ring_z"), nullptr);
+    ASSERT_TRUE(w.click("Ağızdan"));
+    w.frame();
+    EXPECT_EQ(w.harness.find_item("ring_z"), nullptr);
+    ASSERT_TRUE(w.click("Mutlak Z"));
+    w.frame();
+    EXPECT_NE(w.harness.find_item("ring_z"), nullptr);
+}

@@ -1,0 +1,136 @@
+// The branch settings window and the feature wizard in the frame pass, headless: opened the way the
+// program opens them (the tree's "Dal ayarları" request, an OTO-TANI click on the model), driven by
+// clicks, checked in the plan and its undo stack afterwards.
+#include "tests/ui/shell_fixture.h"
+
+#include "app/app_state.h"
+#include "app/snapshots.h"
+#include "picking/pick_dispatch.h"
+#include "plan_ops/plan_items.h"
+#include "tests/app/plan_fixtures.h"
+#include "tests/feature_fit/test_surfaces.h"
+#include "ui/shell/widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace plan_fixtures;
+
+namespace {
+
+struct Windows : Shell {
+    std::function<void()> draw_fn = [this] { draw(); };
+    Windows() { harness.set_display_size({1600, 1100}); }
+    bool click(std::string_view label) {
+        frame();
+        return harness.click(label, draw_fn);
+    }
+    bool shown(std::string_view window) const { return harness.find_window(ui_text(window)).has_value(); }
+};
+
+}  // namespace
+
+TEST(BranchSettingsGui, EveryApplyIsOneUndoStep) {
+    Windows w;
+    AppStateRes& s = w.state;
+    s.groups = {branch(1, "measure", "Dal 1")};
+    s.points = {in_branch(point(1, {0, 20, 0}), 1), in_branch(point(2, {0, 0, 1}), 1), in_branch(point(3, {10, 0, 2}), 1)};
+    open_branch_settings(s, 1);
+    w.frame();
+    w.frame();
+    ASSERT_TRUE(w.shown("✏ Dal Düzenle — Dal 1"));
+
+    s.branch_common_z = 5.0f;
+    ASSERT_TRUE(w.click("branch_common_z_apply"));
+    for (const ProbePoint& p : s.points) EXPECT_EQ(p.pos.z, 5.0f);
+    EXPECT_EQ(s.undo_stack.size(), 1u);
+
+    s.branch_distance_text = "3.5";
+    ASSERT_TRUE(w.click("branch_distance_apply"));
+    for (const ProbePoint& p : s.points) EXPECT_EQ(p.approach_dist, 3.5f);
+    EXPECT_EQ(s.undo_stack.size(), 2u);
+
+    s.branch_distance_text = "3,5";  // a decimal comma is not a number here
+    ASSERT_TRUE(w.click("branch_distance_apply"));
+    EXPECT_EQ(s.undo_stack.size(), 2u);
+    EXPECT_EQ(s.log.back().level, LogLevel::Error);
+
+    ASSERT_TRUE(w.click("branch_dir_1"));
+    for (const ProbePoint& p : s.points) EXPECT_EQ(p.dir_mode, "-Z");
+    EXPECT_EQ(s.undo_stack.size(), 3u);
+
+    // Rows across Y: (0, 0) and (10, 0) first, then (0, 20).
+    ASSERT_TRUE(w.click(ui_text("X zigzag")));
+    EXPECT_EQ(s.points[0].id, 2u);
+    EXPECT_EQ(s.points[1].id, 3u);
+    EXPECT_EQ(s.points[2].id, 1u);
+    EXPECT_EQ(s.undo_stack.size(), 4u);
+    EXPECT_EQ(w.handles.points_key_count, ~std::uint64_t{0});
+
+    ASSERT_TRUE(undo(s));
+    EXPECT_EQ(s.points[0].id, 1u);
+    ASSERT_TRUE(undo(s));
+    EXPECT_EQ(s.points[0].dir_mode, "normal");
+
+    ASSERT_TRUE(w.click("× Kapat"));
+    EXPECT_FALSE(s.editing_branch);
+}
+
+TEST(BranchSettingsGui, ABranchWithoutPointsOffersNoEdits) {
+    Windows w;
+    w.state.groups = {branch(1, "wcs", "Dal 1")};
+    open_branch_settings(w.state, 1);
+    w.frame();
+    w.frame();
+    ASSERT_TRUE(w.shown("✏ Dal Düzenle — Dal 1"));
+    EXPECT_EQ(w.harness.find_item("branch_common_z_apply"), nullptr);
+    EXPECT_EQ(w.harness.find_item(ui_text("TOLERANS ALARMI")), nullptr);
+    // The branch is deleted while the window is open: it closes.
+    w.state.groups.clear();
+    w.frame();
+    EXPECT_FALSE(w.state.editing_branch);
+}
+
+TEST(FeatureWizardGui, AnOtoTaniClickOpensTheWizardAndConfirmCreatesThePoints) {
+    using namespace test_surfaces;
+    struct Case {
+        const char* name;
+        std::function<Vec3(float, float)> surface;
+        CursorRay ray;
+        std::size_t planes, cylinders, spheres;
+    };
+    const Case cases[] = {
+        {"plane", plane_surface({-50, -50, 0}, {1, 0, 0}, {0, 1, 0}, 100, 100), {{0, 0, 100}, {0, 0, -1}}, 1, 0, 0},
+        {"cylinder", cylinder_surface({0, 0, 0}, {0, 0, 1}, 10.0f, 30.0f, 0.0f, 2.0f * pi), {{60, 0, 15}, {-1, 0, 0}}, 0, 1, 0},
+        {"sphere", sphere_surface({0, 0, 0}, 10.0f, {0, 0, 1}, 1.4f), {{0.5f, 0.3f, 100}, {0, 0, -1}}, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windows w;
+        AppStateRes& s = w.state;
+        LoadedMesh mesh;
+        add_grid(mesh, 40, 60, c.surface);
+        finish_mesh(mesh);
+        s.mesh = std::move(mesh);
+        s.groups = {branch(1, "measure", "Dal 1")};
+        s.active_group = 1;
+        s.next_feature_id = 2;
+        s.pick_mode = PickMode::AutoDetect;
+        (void)dispatch_pick_click(s, c.ray, {c.ray.origin, {1, 0, 0}, {0, 1, 0}});
+        ASSERT_TRUE(s.feature_wizard_open) << (s.log.empty() ? "" : s.log.back().text);
+        w.frame();
+        w.frame();
+        ASSERT_TRUE(w.shown("🔎 Özellik Sihirbazı"));
+        ASSERT_TRUE(w.click(ui_text("Onayla")));
+        EXPECT_FALSE(s.feature_wizard_open);
+        EXPECT_EQ(s.planes.size(), c.planes);
+        EXPECT_EQ(s.cylinders.size(), c.cylinders);
+        EXPECT_EQ(s.spheres.size(), c.spheres);
+        EXPECT_GE(s.points.size(), 3u);
+        for (const ProbePoint& p : s.points) EXPECT_EQ(p.branch_id, 1u);
+        EXPECT_EQ(s.undo_stack.size(), 1u);
+        w.frame();
+        EXPECT_FALSE(w.shown("🔎 Özellik Sihirbazı"));
+    }
+}
