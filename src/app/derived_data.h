@@ -4,6 +4,7 @@
 #pragma once
 #include "app/result.h"
 #include "app/vec3.h"
+#include "app/wcs_branch_derivation.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,11 +28,6 @@ void update_point_clearances(AppStateRes& state);
 void update_point_clearances(AppStateRes& state, const ModelRayDistance& ray);
 
 // --- Work-offset branches
-struct WcsBranchDerivation {
-    std::string method;  // as stored in wcs_method
-    std::string axes;    // as stored in wcs_axes, e.g. "XY"
-    bool operator==(const WcsBranchDerivation&) const = default;
-};
 // The work-offset rules of one "wcs" branch: its method and axes, or the text of the rule its
 // measurements break. Reads only.
 using WcsBranchCheck = std::function<Result<WcsBranchDerivation>(const AppStateRes& state, std::uint64_t branch_id)>;

@@ -2,7 +2,6 @@
 #include "app/new_points.h"
 
 #include "app/app_state.h"
-#include "app/derived_data.h"
 #include "app/number_text.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"

@@ -2,7 +2,7 @@
 // closest-point traversals over it. Used by build_bvh, bvh_ray_cast and bvh_closest_point; the
 // answers are those of the scalar per-triangle rules over every triangle.
 #pragma once
-#include "bvh/triangle_bvh.h"
+#include "bvh/bvh_records.h"
 
 #include <optional>
 #include <span>

@@ -3,72 +3,13 @@
 // from; callers holding a mesh check `tri_count` against it first.
 #pragma once
 #include "app/vec3.h"
-#include "bvh/large_page_allocator.h"
+#include "bvh/bvh_records.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
-
-using Triangle = std::array<Vec3, 3>;
-
-// One node, in pre-order: an inner node's left child is the next node. `count` 0 marks an inner
-// node (`first_or_left` = left child); a leaf covers tri_indices[first_or_left, +count).
-struct BvhNode {
-    Vec3 min{};
-    Vec3 max{};
-    std::uint32_t first_or_left = 0;
-    std::uint32_t count = 0;
-    std::uint32_t right = 0;
-    bool operator==(const BvhNode&) const = default;
-};
-
-// The layout the ray and closest-point queries walk, derived from the tree above: up to eight of
-// its nodes (three levels) per wide node and every leaf's triangles in packs of eight, so that
-// eight boxes or triangles are tested at once. Arrays of eight are lanes: child or triangle k of
-// the node or pack.
-inline constexpr int bvh_lanes = 8;
-
-struct alignas(64) BvhWideNode {
-    // The children's boxes, [0] min and [1] max, then x, y, z, taken unchanged from the tree; an
-    // unused slot holds an empty box (min +∞, max −∞) that no ray enters.
-    alignas(32) float bounds[2][3][bvh_lanes];
-    std::uint32_t child[bvh_lanes];           // wide node, or a leaf's first pack
-    std::uint32_t triangle_count[bvh_lanes];  // of a leaf; 0 for a wide node
-    bool operator==(const BvhWideNode&) const = default;
-};
-
-// The corners of eight triangles, unchanged, so that the tests on them answer bit for bit as on
-// the mesh's own triangles. Unused lanes hold a zero triangle, which no ray hits.
-struct alignas(32) BvhTrianglePack {
-    alignas(32) float a[3][bvh_lanes];    // corner 1: x, y, z, then lane
-    alignas(32) float b[3][bvh_lanes];
-    alignas(32) float c[3][bvh_lanes];
-    bool operator==(const BvhTrianglePack&) const = default;
-};
-
-// Vectors of the wide layout, read at random: kept on huge pages where the system offers them.
-template <typename T>
-using LargeVector = std::vector<T, LargePageAllocator<T>>;
-
-struct BvhWideLayout {
-    LargeVector<BvhWideNode> nodes;      // node 0 is the root; empty for an empty mesh
-    LargeVector<BvhTrianglePack> packs;  // a leaf's packs follow each other, leaves in tree order
-    // Triangle number of lane k of pack p at 8p + k (0xFFFFFFFF for an unused lane); apart from
-    // the packs, as only hits read it.
-    LargeVector<std::uint32_t> pack_triangles;
-    bool operator==(const BvhWideLayout&) const = default;
-};
-
-struct TriangleBvh {
-    std::vector<BvhNode> nodes;               // node 0 is the root; empty for an empty mesh
-    std::vector<std::uint32_t> tri_indices;   // triangle numbers, one contiguous run per leaf
-    std::uint64_t tri_count = 0;              // triangles of the mesh the tree was built for
-    std::uint64_t skipped_non_finite = 0;     // triangles left out: a corner was NaN or infinite
-    BvhWideLayout wide_layout;                // derived from nodes and tri_indices for the queries
-    bool operator==(const TriangleBvh&) const = default;
-};
 
 // --- Building
 
@@ -85,23 +26,10 @@ struct TriangleBvh {
                                                         std::span<const Triangle> triangles,
                                                         Vec3 box_min, Vec3 box_max);
 
-struct BvhRayHit {
-    float t = 0.0f;               // in lengths of the direction vector
-    std::uint32_t triangle = 0;
-    bool operator==(const BvhRayHit&) const = default;
-};
-
 // Nearest hit along origin + t · direction with t > 1e-7 (Möller–Trumbore, |det| < 1e-7 misses);
 // among hits at equal t the lowest triangle number. Nothing when every triangle is missed.
 [[nodiscard]] std::optional<BvhRayHit> bvh_ray_cast(const TriangleBvh& bvh, std::span<const Triangle> triangles,
                                                     Vec3 origin, Vec3 direction);
-
-struct BvhClosestPoint {
-    std::uint32_t triangle = 0;
-    Vec3 point{};                 // closest_point_on_triangle of that triangle
-    float distance = 0.0f;        // |query − point|, mm
-    bool operator==(const BvhClosestPoint&) const = default;
-};
 
 // The triangle nearest to `point` (distance measured to closest_point_on_triangle, lowest triangle
 // number among equally near ones), when its distance is at most `max_distance`; nothing otherwise.

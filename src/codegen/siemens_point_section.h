@@ -6,7 +6,7 @@
 #include "app/result.h"
 #include "app/vec3.h"
 #include "codegen/program_lines.h"
-#include "codegen/program_writer.h"
+#include "codegen/program_inputs.h"
 #include "machine/machine.h"
 #include "project/branches.h"
 #include "project/probe_point.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include "app/result.h"
 #include "codegen/generated_program.h"
-#include "codegen/program_writer.h"
+#include "codegen/program_inputs.h"
 
 // The program for a Siemens machine, any control key other than "fanuc" and "heidenhain", or no
 // machine at all. Fails like `write_program`.

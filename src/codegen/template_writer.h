@@ -7,7 +7,7 @@
 #pragma once
 #include "app/result.h"
 #include "codegen/generated_program.h"
-#include "codegen/program_writer.h"
+#include "codegen/program_inputs.h"
 
 // The program for `inputs.machine`, whose control is "fanuc" or "heidenhain" (the caller has checked;
 // another control is written in the same way with Siemens words). One `PointLineRange` per plan point

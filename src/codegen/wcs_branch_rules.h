@@ -4,8 +4,8 @@
 // The generation preconditions refuse with that text; the state's refresh keeps each branch's
 // `wcs_method` and `wcs_axes` in step with it.
 #pragma once
-#include "app/derived_data.h"
 #include "app/result.h"
+#include "app/wcs_branch_derivation.h"
 #include "project/branches.h"
 #include "project/probe_point.h"
 
