@@ -159,7 +159,7 @@ int count_pixels(const render::Image& shot, int x0, int y0, int x1, int y1, bool
     return count;
 }
 
-bool fail_red(int r, int g, int b) { return r > 170 && g < 90 && b < 90; }
+bool fail_red(int r, int g, int b) { return r > 180 && r - g > 80 && r - b > 90; }
 bool reddish(int r, int g, int b) { return r > g + 50 && r > b + 50; }
 bool warning_yellow(int r, int g, int b) { return r > 170 && g > 130 && b < 80; }
 
@@ -283,7 +283,9 @@ print(json.dumps([[c.value for c in row] for row in ws.iter_rows()]))
             if (row[0] == "No" && row[1] == "Nokta") saw_points = true;
             if (row[0] == "D1" && row[1] == "Delik çapı") saw_hole = true;
             if (row[0] == "Çap No") saw_diameter = true;
-            if (saw_points && !saw_hole && row[0].is_number()) EXPECT_TRUE(row[0].is_number_integer()) << row.dump();
+            if (saw_points && !saw_hole && row[0].is_number()) {
+                EXPECT_TRUE(row[0].is_number_integer()) << row.dump();
+            }
         }
         EXPECT_TRUE(saw_points && saw_hole && saw_diameter) << run.out;
     }

@@ -2,6 +2,7 @@
 // imported through its button, the point statuses, a best fit, the scan row and the close row.
 #include "ui/results/results_window.h"
 
+#include "platform/gui/gui_test_harness.h"
 #include "platform/gui/gui_text.h"
 #include "results/result_matching.h"
 #include "tests/app/plan_fixtures.h"
@@ -45,61 +46,63 @@ constexpr std::string_view report =
 TEST(ResultsWindow, ImportsAReportColoursItsPointsFitsAndCloses) {
     ScratchFolder folder("results_window_ui");
     const auto report_path = folder.write("olcum.txt", report);
-    Shell shell;
-    box_plan(shell.state);
-    shell.state.show_results_window = true;
-    shell.frame();
-    ASSERT_TRUE(shell.harness.find_window(gui::gui_text("📊 Ölçüm Sonuçları")));
-    ASSERT_TRUE(shell.harness.find_item("📂 PLY yükle"));
-    EXPECT_FALSE(shell.harness.find_item("Temizle")) << "nothing to clear yet";
-    EXPECT_FALSE(shell.harness.find_item("Excel###export_xlsx")) << "no export row without results";
+    AppStateRes state;
+    os::ScriptedDialogs dialogs;
+    gui::GuiTestHarness harness;
+    box_plan(state);
+    state.show_results_window = true;
+    const auto draw = [&] { draw_results_window(state, dialogs, 0.0f); };
+    harness.frame(draw);
+    ASSERT_TRUE(harness.find_window(gui::gui_text("📊 Ölçüm Sonuçları")));
+    ASSERT_TRUE(harness.find_item("📂 PLY yükle"));
+    EXPECT_FALSE(harness.find_item("Temizle")) << "nothing to clear yet";
+    EXPECT_FALSE(harness.find_item("Excel###export_xlsx")) << "no export row without results";
 
-    shell.dialogs.file_answers = {report_path};
-    const auto draw = [&] { shell.draw(); };
-    ASSERT_TRUE(shell.harness.click("📂 Sonuç dosyası yükle", draw));
-    ASSERT_EQ(shell.dialogs.filters_seen.size(), 1u);
-    EXPECT_EQ(shell.dialogs.filters_seen[0][0].name, "Rapor");
-    EXPECT_EQ(shell.dialogs.filters_seen[0][0].extensions,
+    dialogs.file_answers = {report_path};
+    ASSERT_TRUE(harness.click("📂 Sonuç dosyası yükle", draw));
+    ASSERT_EQ(dialogs.filters_seen.size(), 1u);
+    EXPECT_EQ(dialogs.filters_seen[0][0].name, "Rapor");
+    EXPECT_EQ(dialogs.filters_seen[0][0].extensions,
               (std::vector<std::string>{"txt", "dat", "prn", "a", "log", "csv", "*"}));
-    ASSERT_TRUE(shell.state.current_results);
-    EXPECT_TRUE(shell.state.show_result_colors);
-    shell.frame();
-    EXPECT_EQ(shell.state.result_status.at(1), ResultStatus::Pass);
-    EXPECT_EQ(shell.state.result_status.at(2), ResultStatus::Warning);
-    EXPECT_EQ(shell.state.result_status.at(3), ResultStatus::Fail);
-    EXPECT_TRUE(shell.harness.find_item("Uygun 4"));
-    EXPECT_TRUE(shell.harness.find_item("Uyarı 1"));
-    EXPECT_TRUE(shell.harness.find_item("Uygun değil 1"));
-    EXPECT_TRUE(shell.harness.find_item("Bilinmiyor 0"));
-    EXPECT_TRUE(shell.harness.find_item("Excel###export_xlsx"));
+    ASSERT_TRUE(state.current_results);
+    EXPECT_TRUE(state.show_result_colors);
+    harness.frame(draw);
+    EXPECT_EQ(state.result_status.at(1), ResultStatus::Pass);
+    EXPECT_EQ(state.result_status.at(2), ResultStatus::Warning);
+    EXPECT_EQ(state.result_status.at(3), ResultStatus::Fail);
+    EXPECT_TRUE(harness.find_item("Uygun 4"));
+    EXPECT_TRUE(harness.find_item("Uyarı 1"));
+    EXPECT_TRUE(harness.find_item("Uygun değil 1"));
+    EXPECT_TRUE(harness.find_item("Bilinmiyor 0"));
+    EXPECT_TRUE(harness.find_item("Excel###export_xlsx"));
 
-    ASSERT_TRUE(shell.harness.click("Öteleme", draw));
-    ASSERT_TRUE(shell.state.best_fit);
-    EXPECT_EQ(shell.state.best_fit_mode, BestFitMode::Translation);
-    EXPECT_TRUE(shell.state.show_fit_deviations);
-    shell.frame();
-    EXPECT_TRUE(shell.harness.find_item("Sapmaları fit sonrasına göre göster"));
+    ASSERT_TRUE(harness.click("Öteleme", draw));
+    ASSERT_TRUE(state.best_fit);
+    EXPECT_EQ(state.best_fit_mode, BestFitMode::Translation);
+    EXPECT_TRUE(state.show_fit_deviations);
+    harness.frame(draw);
+    EXPECT_TRUE(harness.find_item("Sapmaları fit sonrasına göre göster"));
 
     // The tolerance widened to 0.2 mm: every point passes at the end of the frame.
-    shell.state.show_fit_deviations = false;
-    shell.state.result_tolerance = 0.2f;
-    shell.frame();
-    EXPECT_EQ(shell.state.result_status.at(3), ResultStatus::Pass);
+    state.show_fit_deviations = false;
+    state.result_tolerance = 0.2f;
+    harness.frame(draw);
+    EXPECT_EQ(state.result_status.at(3), ResultStatus::Pass);
 
-    ASSERT_TRUE(shell.harness.click("Temizle", draw));
-    EXPECT_FALSE(shell.state.current_results);
-    EXPECT_TRUE(shell.state.result_status.empty());
-    EXPECT_EQ(shell.state.run_history.size(), 1u) << "the history stays";
+    ASSERT_TRUE(harness.click("Temizle", draw));
+    EXPECT_FALSE(state.current_results);
+    EXPECT_TRUE(state.result_status.empty());
+    EXPECT_EQ(state.run_history.size(), 1u) << "the history stays";
 
-    ASSERT_TRUE(shell.harness.click("× Kapat", draw));
-    EXPECT_FALSE(shell.state.show_results_window);
+    ASSERT_TRUE(harness.click("× Kapat", draw));
+    EXPECT_FALSE(state.show_results_window);
 }
 
 TEST(ResultsWindow, StatusesTurnUnknownWhenThePlanChangesAfterAStampedImport) {
     Shell shell;
     box_plan(shell.state);
     MeasurementRun run;
-    run.points = {{1, 5, 5, 20.01f}, {2, 35, 5, 20.0f}};
+    run.points = {{1, 5, 5, 20.01f, std::nullopt, std::nullopt}, {2, 35, 5, 20.0f, std::nullopt, std::nullopt}};
     run.frame_digest = current_plan_digest(shell.state);
     shell.state.current_results = run;
     shell.state.show_result_colors = true;
