@@ -48,7 +48,13 @@ std::optional<std::filesystem::path> ScriptedDialogs::save_file(const SaveReques
     save_requests.push_back(request);
     auto answer = take_front(file_answers);
     if (!answer || !*answer) return std::nullopt;
-    return with_default_extension(**answer, request.filters);
+    std::filesystem::path target = with_default_extension(**answer, request.filters);
+    std::error_code error;
+    if (std::filesystem::exists(target, error)) {
+        overwrite_questions.push_back(target);
+        if (!confirm_overwrite) return std::nullopt;
+    }
+    return target;
 }
 
 void ScriptedDialogs::show_error(const std::string& title, const std::string& text) {

@@ -27,7 +27,8 @@ struct Dialogs {
     // The chosen file, or nothing when cancelled.
     virtual std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters) = 0;
     // The chosen target; the extension of the first filter is appended when missing, and
-    // overwriting an existing file is confirmed by the dialog itself.
+    // overwriting an existing file (also one named only with the appended extension) is confirmed
+    // by the dialog itself: a target that exists is returned only after the user agreed.
     virtual std::optional<std::filesystem::path> save_file(const SaveRequest& request) = 0;
     virtual void show_error(const std::string& title, const std::string& text) = 0;
     virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
@@ -53,6 +54,10 @@ struct ScriptedDialogs final : Dialogs {
     std::vector<std::string> shown_errors;
     std::vector<std::vector<FileFilter>> filters_seen;
     std::vector<SaveRequest> save_requests;
+    // The dialog's overwrite question for a target that exists: answered with this, and the
+    // targets asked about recorded.
+    bool confirm_overwrite = true;
+    std::vector<std::filesystem::path> overwrite_questions;
 
     std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters) override;
     std::optional<std::filesystem::path> save_file(const SaveRequest& request) override;

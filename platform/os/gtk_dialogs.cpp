@@ -54,16 +54,26 @@ public:
 
     std::optional<std::filesystem::path> save_file(const SaveRequest& request) override {
         if (!ready_) return std::nullopt;
-        GtkWidget* dialog = gtk_file_chooser_dialog_new("", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
-                                                        GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
-        auto* chooser = GTK_FILE_CHOOSER(dialog);
-        gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-        if (!request.suggested_name.empty()) gtk_file_chooser_set_current_name(chooser, request.suggested_name.c_str());
-        if (request.start_folder) gtk_file_chooser_set_current_folder(chooser, request.start_folder->c_str());
-        add_filters(chooser, request.filters);
-        auto chosen = run_chooser(dialog);
-        if (!chosen) return std::nullopt;
-        return with_default_extension(*chosen, request.filters);
+        std::string name = request.suggested_name;
+        std::optional<std::filesystem::path> folder = request.start_folder;
+        for (;;) {
+            GtkWidget* dialog = gtk_file_chooser_dialog_new("", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
+                                                            GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+            auto* chooser = GTK_FILE_CHOOSER(dialog);
+            gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+            if (folder) gtk_file_chooser_set_current_folder(chooser, folder->c_str());
+            if (!name.empty()) gtk_file_chooser_set_current_name(chooser, name.c_str());
+            add_filters(chooser, request.filters);
+            auto chosen = run_chooser(dialog);
+            if (!chosen) return std::nullopt;
+            std::filesystem::path target = with_default_extension(*chosen, request.filters);
+            // GTK confirmed only the name as typed. When the added extension names another file that
+            // exists, the dialog shows again with the full name, so its own confirmation asks first.
+            std::error_code error;
+            if (target == *chosen || !std::filesystem::exists(target, error)) return target;
+            name = target.filename().string();
+            folder = target.parent_path();
+        }
     }
 
     void show_error(const std::string& title, const std::string& text) override {

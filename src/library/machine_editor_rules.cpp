@@ -36,10 +36,15 @@ EditorNote fanuc_slot_note(const Machine& copy) {
     return {fmt::format("{} slot — en az 26", slots), true};
 }
 
-EditorNote fanuc_archive_note(const Machine& copy) {
-    if (copy.temp_var_start <= copy.var_base && copy.var_base <= copy.temp_var_end) {
-        return {"geçici aralıkla çakışıyor!", true};
-    }
+EditorNote fanuc_archive_note(const Machine& copy, std::uint64_t plan_point_count) {
+    // Point n writes #base + 3(n − 1) … + 2: every one of them must stay out of the scratch range,
+    // not only the first. The end is computed saturating, so a huge plan cannot wrap it around.
+    const std::uint64_t points = std::max<std::uint64_t>(plan_point_count, 1);
+    const std::uint64_t span = points > (UINT64_MAX - 2) / 3 ? UINT64_MAX : 3 * points - 1;
+    const std::uint64_t archive_end = copy.var_base > UINT64_MAX - span ? UINT64_MAX : copy.var_base + span;
+    const bool overlaps = copy.temp_var_start <= copy.temp_var_end && copy.var_base <= copy.temp_var_end &&
+                          archive_end >= copy.temp_var_start;
+    if (overlaps) return {"geçici aralıkla çakışıyor!", true};
     return {fmt::format("#{}, #{}, #{} … (nokta başına 3)", copy.var_base, copy.var_base + 1, copy.var_base + 2), false};
 }
 

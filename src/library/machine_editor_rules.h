@@ -28,9 +28,10 @@ void apply_control_change(Machine& copy, std::string_view previous_control);
 [[nodiscard]] std::uint64_t fanuc_slot_count(const Machine& copy);
 // "{} slot", or the red "{} slot — en az 26" below 26.
 [[nodiscard]] EditorNote fanuc_slot_note(const Machine& copy);
-// The first archive variable against the scratch range (both ends included): the three variables of
-// point 1, or the red "geçici aralıkla çakışıyor!".
-[[nodiscard]] EditorNote fanuc_archive_note(const Machine& copy);
+// The archive variables of the plan's points (three per point from `var_base`; at least those of
+// point 1) against the scratch range, both ends included: the three variables of point 1, or the
+// red "geçici aralıkla çakışıyor!" when any archive variable lies in the range.
+[[nodiscard]] EditorNote fanuc_archive_note(const Machine& copy, std::uint64_t plan_point_count = 1);
 
 // --- Program format (Fanuc line numbers)
 // "AÇIK": numbering from 10 (step 5 when none) unless it is already on; "KAPALI": off, step kept.

@@ -1,5 +1,7 @@
 #include "results/best_fit.h"
 
+#include "app/number_text.h"
+
 #include <Eigen/Dense>
 #include <fmt/format.h>
 
@@ -330,9 +332,11 @@ Vec3 rotate(const BestFitResult& fit, Vec3 v) { return narrow(rotation_of(fit) *
 std::vector<std::string> best_fit_result_lines(const BestFitResult& fit) {
     const Vec3 shift = work_offset_shift(fit);
     std::vector<std::string> lines{
-        fmt::format("İş ofseti sıfırının kayması: X {:+.4f}  Y {:+.4f}  Z {:+.4f} mm", shift.x, shift.y, shift.z),
-        fmt::format("Dönme: A {:+.4f}°  B {:+.4f}°  C {:+.4f}°", fit.angle_a, fit.angle_b, fit.angle_c),
-        fmt::format("RMS sapma: önce {:.4f} mm, sonra {:.4f} mm", fit.rms_before, fit.rms_after),
+        fmt::format("İş ofseti sıfırının kayması: X {}  Y {}  Z {} mm", signed_fixed_text(shift.x, 4),
+                    signed_fixed_text(shift.y, 4), signed_fixed_text(shift.z, 4)),
+        fmt::format("Dönme: A {}°  B {}°  C {}°", signed_fixed_text(fit.angle_a, 4), signed_fixed_text(fit.angle_b, 4),
+                    signed_fixed_text(fit.angle_c, 4)),
+        fmt::format("RMS sapma: önce {} mm, sonra {} mm", fixed_text(fit.rms_before, 4), fixed_text(fit.rms_after, 4)),
     };
     if (!fit.undetermined.empty()) {
         lines.push_back(fmt::format("⚠ Ölçümler şunları belirlemiyor (0 kabul edildi): {}", fmt::join(fit.undetermined, ", ")));

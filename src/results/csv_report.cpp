@@ -86,10 +86,27 @@ std::string write_csv_report(const ReportContent& content) {
     out += "\r\n";
     csv_push_row(out, {"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma", "Tol. dışı", "Durum"});
     for (const ReportPointRow& row : content.points) csv_push_row(out, point_cells(row, content.tolerance));
-    if (content.features.empty()) return out;
-    out += "\r\n";
-    csv_push_row(out, {"Özellik", "Tür", "Nominal", "Ölçülen", "Sapma", "Form", "Form değeri", "Konum", "Alt tol", "Üst tol",
-                       "Form sınırı", "Durum"});
-    for (const ReportFeatureRow& row : content.features) csv_push_row(out, feature_cells(row));
+    if (!content.features.empty()) {
+        out += "\r\n";
+        csv_push_row(out, {"Özellik", "Tür", "Nominal", "Ölçülen", "Sapma", "Form", "Form değeri", "Konum", "Alt tol",
+                           "Üst tol", "Form sınırı", "Durum"});
+        for (const ReportFeatureRow& row : content.features) csv_push_row(out, feature_cells(row));
+    }
+    if (!content.diameters.empty()) {
+        out += "\r\n";
+        csv_push_row(out, {"Çap No", "Nominal", "Ölçülen", "Fark", "Durum"});
+        for (const ReportDiameterRow& row : content.diameters) {
+            csv_push_row(out, {fmt::format("{}", row.number), format_decimal_comma(row.nominal),
+                               format_decimal_comma(row.measured), format_decimal_comma(row.deviation),
+                               std::string(result_status_label(row.status))});
+        }
+    }
+    if (!content.distances.empty()) {
+        out += "\r\n";
+        csv_push_row(out, {"Mesafe No", "Değer"});
+        for (const ReportDistanceRow& row : content.distances) {
+            csv_push_row(out, {fmt::format("{}", row.number), format_decimal_comma(row.value)});
+        }
+    }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "results/pdf_report.h"
 
+#include "app/number_text.h"
 #include "results/pdf_page_flow.h"
 #include "results/pdf_text_fit.h"
 #include "results/result_status.h"
@@ -47,7 +48,7 @@ constexpr float line_limit = 790.0f;
 constexpr float continuation_cursor = 58.0f;
 
 std::string optional_decimal(std::optional<float> value) {
-    return value ? fmt::format("{:.4f}", *value) : std::string("-");
+    return value ? fixed_text(*value, 4) : std::string("-");
 }
 
 void draw_header_row(PdfPage& page, float top, std::string_view label, std::string_view value) {
@@ -66,7 +67,7 @@ void draw_first_page_head(PdfPageFlow& flow, const ReportContent& content) {
     draw_header_row(page, 94.0f, "Sonuç dosyası", content.results_file);
     pdf_text(page, 40.0f, 108.0f, 10.0f, PdfFont::HelveticaBold, dark, "Tolerans");
     pdf_text(page, 130.0f, 108.0f, 10.0f, PdfFont::Helvetica, dark,
-             fmt::format("±{:.4f} mm  (uyarı bandı %{:.0f})", content.tolerance, content.warn_fraction * 100.0f));
+             fmt::format("±{} mm  (uyarı bandı %{})", fixed_text(content.tolerance, 4), fixed_text(content.warn_fraction * 100.0f, 0)));
 }
 
 void draw_status_boxes(PdfPageFlow& flow, const std::vector<ReportPointRow>& points) {
@@ -97,10 +98,10 @@ void draw_feature_row(PdfPage& page, float top, const ReportFeatureRow& row) {
     pdf_text(page, 272.0f, top, 8.5f, PdfFont::Courier, dark, optional_decimal(row.measured));
     pdf_text(page, 324.0f, top, 8.5f, PdfFont::Courier, deviation_colour(row.status), optional_decimal(row.deviation));
     if (row.limits_shown) {
-        pdf_text(page, 376.0f, top, 8.5f, PdfFont::Courier, dark, fmt::format("{:+.3f}/{:+.3f}", row.lower, row.upper));
+        pdf_text(page, 376.0f, top, 8.5f, PdfFont::Courier, dark, fmt::format("{}/{}", signed_fixed_text(row.lower, 3), signed_fixed_text(row.upper, 3)));
     }
-    std::string form = row.form ? fmt::format("{} {:.4f}", row.form->name, row.form->value) : std::string();
-    if (row.form_limit) form += fmt::format(" (en çok {:.3f})", *row.form_limit);
+    std::string form = row.form ? fmt::format("{} {}", row.form->name, fixed_text(row.form->value, 4)) : std::string();
+    if (row.form_limit) form += fmt::format(" (en çok {})", fixed_text(*row.form_limit, 3));
     pdf_text(page, 454.0f, top, 8.5f, PdfFont::Helvetica, dark, form);
 }
 
@@ -147,7 +148,7 @@ void draw_points_header(PdfPageFlow& flow) {
 void draw_point_row(PdfPage& page, float cursor, std::size_t index, const ReportPointRow& row) {
     if (index % 2 == 1) pdf_fill_rect(page, row_shading, 36.0f, row_rect_y(cursor), 523.0f, 14.0f);
     pdf_fill_rect(page, status_background(row.status), 447.0f, row_rect_y(cursor), 112.0f, 14.0f);
-    const auto xyz = [](const Vec3& v) { return fmt::format("{:9.3f}{:9.3f}{:9.3f}", v.x, v.y, v.z); };
+    const auto xyz = [](const Vec3& v) { return fmt::format("{:>9}{:>9}{:>9}", fixed_text(v.x, 3), fixed_text(v.y, 3), fixed_text(v.z, 3)); };
     pdf_text(page, 40.0f, cursor, 8.5f, PdfFont::Courier, dark, fmt::format("{}", row.number));
     pdf_text(page, 70.0f, cursor, 8.5f, PdfFont::Courier, dark, fmt::format("#{}", row.point_id));
     pdf_text(page, 120.0f, cursor, 8.5f, PdfFont::Courier, dark, xyz(row.nominal));
@@ -174,6 +175,34 @@ void draw_points(PdfPageFlow& flow, const std::vector<ReportPointRow>& points) {
     }
 }
 
+// The diameters and distances the program reported, as text lines under the points table.
+std::vector<std::string> measured_size_lines(const ReportContent& content) {
+    std::vector<std::string> lines;
+    for (const ReportDiameterRow& d : content.diameters) {
+        lines.push_back(fmt::format("Çap {}: nominal {} · ölçülen {} · fark {} mm · {}", d.number, fixed_text(d.nominal, 4),
+                                    fixed_text(d.measured, 4), signed_fixed_text(d.deviation, 4),
+                                    result_status_label(d.status)));
+    }
+    for (const ReportDistanceRow& d : content.distances) {
+        lines.push_back(fmt::format("Mesafe {}: {} mm", d.number, fixed_text(d.value, 4)));
+    }
+    return lines;
+}
+
+void draw_measured_sizes(PdfPageFlow& flow, const ReportContent& content) {
+    const std::vector<std::string> lines = measured_size_lines(content);
+    if (lines.empty()) return;
+    flow.cursor += content.points.empty() ? 30.0f : 14.0f;
+    if (flow.cursor + 15.0f + 13.0f > line_limit) flow.next_page();
+    pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, "ÇAPLAR VE MESAFELER");
+    flow.cursor += 15.0f;
+    for (const std::string& line : lines) {
+        if (flow.cursor > line_limit) flow.next_page();
+        pdf_text(flow.page(), 40.0f, flow.cursor, 9.5f, PdfFont::Helvetica, dark, line);
+        flow.cursor += 13.0f;
+    }
+}
+
 } // namespace
 
 std::vector<PdfPage> build_pdf_report_pages(const ReportContent& content) {
@@ -183,6 +212,7 @@ std::vector<PdfPage> build_pdf_report_pages(const ReportContent& content) {
     draw_features(flow, content.features);
     draw_fit_lines(flow, content.fit_lines);
     draw_points(flow, content.points);
+    draw_measured_sizes(flow, content);
     std::vector<PdfPage> pages = flow.take_pages();
     draw_pdf_footers(pages, "Velmor Andix", true);
     return pages;

@@ -51,6 +51,20 @@ ReportFeatureRow feature_row(const FeatureResult& result, const std::vector<Feat
     return row;
 }
 
+std::vector<ReportDiameterRow> diameter_rows(const MeasurementRun& run, GeneralBand band) {
+    std::vector<ReportDiameterRow> rows;
+    for (const MeasuredDiameter& d : run.diameters) {
+        rows.push_back({d.n, d.nominal, d.measured, d.deviation, classify_deviation(d.deviation, band)});
+    }
+    return rows;
+}
+
+std::vector<ReportDistanceRow> distance_rows(const MeasurementRun& run) {
+    std::vector<ReportDistanceRow> rows;
+    for (const MeasuredDistance& d : run.distances) rows.push_back({d.n, d.value});
+    return rows;
+}
+
 } // namespace
 
 ReportContent build_report_content(const AppStateRes& state, std::uint32_t date_yyyymmdd) {
@@ -62,9 +76,11 @@ ReportContent build_report_content(const AppStateRes& state, std::uint32_t date_
     if (state.best_fit) content.fit_lines = report_fit_lines(*state.best_fit, state.show_fit_deviations);
     content.date_text = report_date_text(date_yyyymmdd);
     content.machine_text = report_machine_text(state.active_machine_record());
-    content.model_text = state.model_path ? state.model_path->string() : state.model_name;
+    content.model_text = state.model_path ? report_file_name(state.model_path->string()) : state.model_name;
     if (state.current_results) {
-        content.results_file = state.current_results->source;
+        content.results_file = report_file_name(state.current_results->source);
+        content.diameters = diameter_rows(*state.current_results, band);
+        content.distances = distance_rows(*state.current_results);
         for (const FeatureResult& result : evaluate_features(state, *state.current_results)) {
             content.features.push_back(feature_row(result, state.feature_tols, band));
         }

@@ -1,6 +1,9 @@
 #include "results/report_export_content.h"
 
+#include "app/number_text.h"
 #include "machine/machine.h"
+#include "results/best_fit.h"
+#include "results/report_text.h"
 
 #include <fmt/format.h>
 
@@ -22,12 +25,12 @@ const char* fit_mode_name(BestFitMode mode) {
 } // namespace
 
 std::string point_deviation_text(const ReportPointRow& row) {
-    if (row.deviation) return fmt::format("{:+.4f}", *row.deviation);
+    if (row.deviation) return signed_fixed_text(*row.deviation, 4);
     return row.framed ? "çerçeveli" : "-";
 }
 
 std::string format_decimal_comma(float value) {
-    std::string text = fmt::format("{:.4f}", value);
+    std::string text = fixed_text(value, 4);
     std::replace(text.begin(), text.end(), '.', ',');
     return text;
 }
@@ -40,18 +43,26 @@ float deviation_beyond_tolerance(float deviation, float tolerance) {
     return std::copysign(size - band, deviation);
 }
 
+std::string report_file_name(std::string_view path_text) {
+    const std::size_t slash = path_text.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? path_text : path_text.substr(slash + 1);
+    return utf8_lossy(name);
+}
+
 std::string report_machine_text(const Machine* machine) {
     if (!machine) return "-";
     return fmt::format("{} ({})", machine->name, machine->control_unit);
 }
 
 std::vector<std::string> report_fit_lines(const BestFitResult& fit, bool show_fit_deviations) {
+    const Vec3 shift = work_offset_shift(fit);
     std::vector<std::string> lines{
         fmt::format("Kip: {}{}", fit_mode_name(fit.mode), show_fit_deviations ? " (sapmalar fit sonrası)" : ""),
-        fmt::format("Parça kayması: X {:+.4f}  Y {:+.4f}  Z {:+.4f} mm", fit.translation.x, fit.translation.y,
-                    fit.translation.z),
-        fmt::format("Dönme: A {:+.4f}°  B {:+.4f}°  C {:+.4f}°", fit.angle_a, fit.angle_b, fit.angle_c),
-        fmt::format("RMS sapma: önce {:.4f} mm, sonra {:.4f} mm", fit.rms_before, fit.rms_after),
+        fmt::format("Parça kayması: X {}  Y {}  Z {} mm", signed_fixed_text(shift.x, 4), signed_fixed_text(shift.y, 4),
+                    signed_fixed_text(shift.z, 4)),
+        fmt::format("Dönme: A {}°  B {}°  C {}°", signed_fixed_text(fit.angle_a, 4), signed_fixed_text(fit.angle_b, 4),
+                    signed_fixed_text(fit.angle_c, 4)),
+        fmt::format("RMS sapma: önce {} mm, sonra {} mm", fixed_text(fit.rms_before, 4), fixed_text(fit.rms_after, 4)),
     };
     if (!fit.undetermined.empty()) lines.push_back(fmt::format("Belirlenemeyen: {}", fmt::join(fit.undetermined, ", ")));
     return lines;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Machine;
@@ -47,6 +48,23 @@ struct ReportFeatureRow {
     bool operator==(const ReportFeatureRow&) const = default;
 };
 
+// One circle diameter the program measured and reported (a CAP line of the machine report).
+struct ReportDiameterRow {
+    std::uint64_t number = 0;  // the diameter's number in the machine report
+    float nominal = 0.0f;      // mm
+    float measured = 0.0f;     // mm
+    float deviation = 0.0f;    // mm, as the machine reported it
+    ResultStatus status = ResultStatus::Unknown;  // the deviation against the general band
+    bool operator==(const ReportDiameterRow&) const = default;
+};
+
+// One distance the program measured and reported (a MESAFE line of the machine report).
+struct ReportDistanceRow {
+    std::uint64_t number = 0;
+    float value = 0.0f;  // mm
+    bool operator==(const ReportDistanceRow&) const = default;
+};
+
 struct ReportContent {
     std::string title = "Velmor Andix Ölçüm Raporu";
     std::string date_text;
@@ -56,6 +74,8 @@ struct ReportContent {
     std::vector<std::string> fit_lines;
     std::vector<ReportFeatureRow> features;
     std::vector<ReportPointRow> points;
+    std::vector<ReportDiameterRow> diameters;
+    std::vector<ReportDistanceRow> distances;
     float tolerance = 0.05f;       // mm
     float warn_fraction = 0.7f;
     bool operator==(const ReportContent&) const = default;
@@ -70,8 +90,12 @@ struct ReportContent {
 [[nodiscard]] float deviation_beyond_tolerance(float deviation, float tolerance);
 
 // --- Building the content
+// The file name of a path as UTF-8 text (ill-formed bytes as U+FFFD): reports name the model and the
+// results file, never the folders of the user's disk.
+[[nodiscard]] std::string report_file_name(std::string_view path_text);
 // "{name} ({control_unit})", or "-" without a machine.
 [[nodiscard]] std::string report_machine_text(const Machine* machine);
-// The lines of the best-fit summary: mode, part shift, rotation, RMS before and after, and the
+// The lines of the best-fit summary: mode, part shift (where the fit moves the work offset's zero
+// point, the same shift the results window shows), rotation, RMS before and after, and the
 // undetermined degrees of freedom when there are any.
 [[nodiscard]] std::vector<std::string> report_fit_lines(const BestFitResult& fit, bool show_fit_deviations);

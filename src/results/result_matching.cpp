@@ -59,6 +59,9 @@ std::vector<MatchedPoint> match_results(const AppStateRes& state, const Measurem
     const std::vector<std::optional<PointTilt>> tilts = plan_tilts(state, plan.points);
     const Machine* machine = state.active_machine_record();
     const bool frame_ok = run.frame_digest && *run.frame_digest == results_plan_digest(state, plan.points, tilts);
+    // A run stamped with a plan that has changed since: its point numbers may name other points now,
+    // so no point of it is judged, framed or not.
+    const bool plan_changed = run.frame_digest.has_value() && !frame_ok;
 
     std::vector<MatchedPoint> matched;
     for (const MeasuredPoint& m : run.points) {
@@ -73,7 +76,8 @@ std::vector<MatchedPoint> match_results(const AppStateRes& state, const Measurem
         entry.measured = {m.x, m.y, m.z};
         const std::optional<PointTilt>& tilt = index < tilts.size() ? tilts[index] : std::nullopt;
         entry.framed = tilt.has_value() && !tilt->tcp;
-        if (entry.framed && !frame_ok) {
+        entry.plan_changed = plan_changed;
+        if (plan_changed || (entry.framed && !frame_ok)) {
             // The working plane the code used is not known any more: the local position cannot be
             // placed in the model, so it gets no deviation rather than a wrong one.
             matched.push_back(entry);
@@ -101,14 +105,30 @@ std::vector<PointResult> apply_fit_to_results(const AppStateRes& state) {
     return rows;
 }
 
-void point_status_map(AppStateRes& state) {
+namespace {
+
+std::map<std::uint64_t, ResultStatus> current_point_statuses(const AppStateRes& state) {
     const GeneralBand band = general_band(state);
     std::map<std::uint64_t, ResultStatus> statuses;
     for (const PointResult& row : apply_fit_to_results(state)) {
         statuses[row.point_id] = classify_deviation(row.shown_deviation, band);
     }
+    return statuses;
+}
+
+}  // namespace
+
+void point_status_map(AppStateRes& state) {
+    state.result_status = current_point_statuses(state);
+    state.point_revision += 1;
+}
+
+bool refresh_point_status_map(AppStateRes& state) {
+    std::map<std::uint64_t, ResultStatus> statuses = current_point_statuses(state);
+    if (statuses == state.result_status) return false;
     state.result_status = std::move(statuses);
     state.point_revision += 1;
+    return true;
 }
 
 PointStatusCounts count_point_statuses(const std::vector<PointResult>& rows, GeneralBand band) {
@@ -116,7 +136,11 @@ PointStatusCounts count_point_statuses(const std::vector<PointResult>& rows, Gen
     for (const PointResult& row : rows) {
         counts.by_status[std::size_t(classify_deviation(row.shown_deviation, band))] += 1;
         if (row.frame_applied) counts.framed_evaluated += 1;
-        if (row.framed && !row.frame_applied) counts.framed_unevaluated += 1;
+        if (row.plan_changed) {
+            counts.plan_changed += 1;
+        } else if (row.framed && !row.frame_applied) {
+            counts.framed_unevaluated += 1;
+        }
     }
     return counts;
 }

@@ -1,7 +1,8 @@
 // Tying the measured points of a report to the plan: the report's point number k names the k-th
 // point of the measuring plan; positions measured in a tilted working plane are turned back into
 // model coordinates with the plane the code was written for; every point gets its signed deviation
-// along the unit normal and, from it, a status. Recomputed on demand; only the status map is kept.
+// along the unit normal and, from it, a status. A run stamped with an earlier plan is not judged at
+// all. Recomputed on demand; only the status map is kept.
 #pragma once
 #include "app/vec3.h"
 #include "project/measurement_runs.h"
@@ -27,6 +28,8 @@ struct MatchedPoint {
     Vec3 normal;                 // unit length, or (0, 0, 0)
     bool framed = false;         // measured in a tilted working plane (3+2, not TCP)
     bool frame_applied = false;  // the position was turned back from that plane
+    // The run was stamped with a plan that has changed since: the point gets no deviation.
+    bool plan_changed = false;
     bool operator==(const MatchedPoint&) const = default;
 };
 
@@ -53,12 +56,17 @@ struct PointResult : MatchedPoint {
 // Rebuilds `result_status` from the current point rows (a later row of one point replaces an
 // earlier one) and raises `point_revision`.
 void point_status_map(AppStateRes& state);
+// The same, raising `point_revision` only when a status changed; called every frame, so that the
+// viewport's colours follow edits of the plan (a run whose plan changed turns unknown at once).
+// True when the map changed.
+bool refresh_point_status_map(AppStateRes& state);
 
 // --- Counts for the status row and the framed-point notes
 struct PointStatusCounts {
     std::array<std::uint64_t, 4> by_status{};  // indexed by ResultStatus
     std::uint64_t framed_evaluated = 0;        // turned back from their working plane
     std::uint64_t framed_unevaluated = 0;      // framed, but imported while the code was stale
+    std::uint64_t plan_changed = 0;            // not judged: the plan changed after the run was stamped
     bool operator==(const PointStatusCounts&) const = default;
 };
 [[nodiscard]] PointStatusCounts count_point_statuses(const std::vector<PointResult>& rows, GeneralBand band);

@@ -1,5 +1,6 @@
 #include "results/result_tables.h"
 
+#include "app/number_text.h"
 #include "app/app_state.h"
 
 #include <fmt/format.h>
@@ -8,12 +9,12 @@
 
 namespace {
 
-std::string xyz_text(Vec3 v) { return fmt::format("{:.3f} {:.3f} {:.3f}", v.x, v.y, v.z); }
+std::string xyz_text(Vec3 v) { return fmt::format("{} {} {}", fixed_text(v.x, 3), fixed_text(v.y, 3), fixed_text(v.z, 3)); }
 
-std::string signed_text(float value) { return fmt::format("{:+.4f}", value); }
+std::string signed_text(float value) { return signed_fixed_text(value, 4); }
 
 std::string value_or_dash(std::optional<float> value) {
-    return value ? fmt::format("{:.4f}", *value) : std::string(dash_cell);
+    return value ? fixed_text(*value, 4) : std::string(dash_cell);
 }
 
 // sign(d) × (|d| − t) beyond the band, 0 inside it; NaN stays NaN.
@@ -25,8 +26,8 @@ float beyond_band(float deviation, float tolerance) {
 
 std::string form_and_position_text(const FeatureResult& row) {
     std::string text;
-    if (row.form) text = fmt::format("{} {:.4f}", row.form->name, row.form->value);
-    if (row.position) text += fmt::format("  · konum {:.4f}", *row.position);
+    if (row.form) text = fmt::format("{} {}", row.form->name, fixed_text(row.form->value, 4));
+    if (row.position) text += fmt::format("  · konum {}", fixed_text(*row.position, 4));
     return text;
 }
 
@@ -75,11 +76,11 @@ std::optional<Rgb> cpk_rgb(std::optional<float> cpk) {
 }
 
 SpcTableRow spc_table_row(const SpcStats& stats) {
-    const auto two_decimals = [](std::optional<float> v) { return v ? fmt::format("{:.2f}", *v) : std::string(dash_cell); };
+    const auto two_decimals = [](std::optional<float> v) { return v ? fixed_text(*v, 2) : std::string(dash_cell); };
     return {stats.key,
             fmt::format("{}", stats.n),
             signed_text(stats.mean),
-            fmt::format("{:.4f}", stats.sigma),
+            fixed_text(stats.sigma, 4),
             two_decimals(stats.cp),
             two_decimals(stats.cpk),
             cpk_rgb(stats.cpk)};

@@ -1,5 +1,6 @@
 #include "results/scan_summary.h"
 
+#include "app/number_text.h"
 #include "pointcloud/point_cloud.h"
 
 #include <fmt/format.h>
@@ -30,8 +31,8 @@ std::optional<ScanSummary> scan_summary(const PointCloud& cloud, float tolerance
 std::vector<std::string> scan_summary_lines(const PointCloud& cloud, float tolerance) {
     const std::optional<ScanSummary> s = scan_summary(cloud, tolerance);
     if (!s) return {"Bulut modelle örtüşmüyor (tüm noktalar modelden uzak) — koordinat sistemi aynı mı?"};
-    return {fmt::format("{} / {} nokta · ort. {:+.4f} · RMS {:.4f} · en büyük |d| {:.4f} mm", s->with_distance, s->points,
-                        s->mean, s->rms, s->largest),
-            fmt::format("Tolerans (±{:.3f}) içinde: %{:.1f}   — renk: mavi eksik · yeşil uygun · sarı uyarı · kırmızı fazla",
-                        tolerance, 100.0f * s->inside_share)};
+    return {fmt::format("{} / {} nokta · ort. {} · RMS {} · en büyük |d| {} mm", s->with_distance, s->points,
+                        signed_fixed_text(s->mean, 4), fixed_text(s->rms, 4), fixed_text(s->largest, 4)),
+            fmt::format("Tolerans (±{}) içinde: %{}   — renk: mavi eksik · yeşil uygun · sarı uyarı · kırmızı fazla",
+                        fixed_text(tolerance, 3), fixed_text(100.0f * s->inside_share, 1))};
 }

@@ -11,6 +11,7 @@ target_sources(vx_core PRIVATE
   src/results/result_tables.cpp
   src/results/scan_summary.cpp
   src/results/spc_stats.cpp
+  src/results/results_window_rules.cpp
 )
 target_link_libraries(vx_core PRIVATE Eigen3::Eigen fmt::fmt)
 list(APPEND VX_CORE_TEST_SOURCES
@@ -25,6 +26,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/results/result_tables_test.cpp
   tests/results/result_texts_test.cpp
   tests/results/spc_stats_test.cpp
+  tests/results/results_window_rules_test.cpp
 )
 # The best-fit tests build their rigid motions with Eigen. The test target is only made after every
 # fragment has been read, so the link is deferred to the end of the configure step.

@@ -33,7 +33,7 @@ XlsxRow header_row(std::initializer_list<const char*> titles) {
 }
 
 XlsxRow point_row(const ReportPointRow& point, float tolerance) {
-    XlsxRow row{xlsx_number(static_cast<float>(point.number), XlsxStyle::Plain), xlsx_text(fmt::format("#{}", point.point_id))};
+    XlsxRow row{xlsx_integer(point.number), xlsx_text(fmt::format("#{}", point.point_id))};
     for (const Vec3& v : {point.nominal, point.measured}) {
         row.push_back(xlsx_number(v.x));
         row.push_back(xlsx_number(v.y));
@@ -83,11 +83,25 @@ XlsxReportSheet xlsx_report_sheet(const ReportContent& content) {
     rows.push_back(header_row({"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma", "Tol. dışı", "Durum"}));
     sheet.point_header_row = rows.size();
     for (const ReportPointRow& point : content.points) rows.push_back(point_row(point, content.tolerance));
-    if (content.features.empty()) return sheet;
-    rows.emplace_back();
-    rows.push_back(header_row({"Özellik", "Tür", "Nominal", "Ölçülen", "Sapma", "Form", "Form değeri", "Konum", "Alt tol",
-                               "Üst tol", "Form sınırı", "Durum"}));
-    for (const ReportFeatureRow& feature : content.features) rows.push_back(feature_row(feature));
+    if (!content.features.empty()) {
+        rows.emplace_back();
+        rows.push_back(header_row({"Özellik", "Tür", "Nominal", "Ölçülen", "Sapma", "Form", "Form değeri", "Konum",
+                                   "Alt tol", "Üst tol", "Form sınırı", "Durum"}));
+        for (const ReportFeatureRow& feature : content.features) rows.push_back(feature_row(feature));
+    }
+    if (!content.diameters.empty()) {
+        rows.emplace_back();
+        rows.push_back(header_row({"Çap No", "Nominal", "Ölçülen", "Fark", "Durum"}));
+        for (const ReportDiameterRow& d : content.diameters) {
+            rows.push_back({xlsx_integer(d.number), xlsx_number(d.nominal), xlsx_number(d.measured),
+                            xlsx_number(d.deviation), status_cell(d.status)});
+        }
+    }
+    if (!content.distances.empty()) {
+        rows.emplace_back();
+        rows.push_back(header_row({"Mesafe No", "Değer"}));
+        for (const ReportDistanceRow& d : content.distances) rows.push_back({xlsx_integer(d.number), xlsx_number(d.value)});
+    }
     return sheet;
 }
 

@@ -74,6 +74,10 @@ void append_cell(std::string& out, const XlsxCell& cell, std::size_t column, std
                            style, xlsx_escape_text(*text));
         return;
     }
+    if (const auto* whole = std::get_if<std::uint64_t>(&cell.value)) {
+        out += fmt::format(R"(<c r="{}" s="{}"><v>{}</v></c>)", reference, style, *whole);
+        return;
+    }
     const float value = std::get<float>(cell.value);
     // A spreadsheet number cannot hold NaN or infinity; the error value keeps the cell visibly wrong
     // instead of making the file unreadable.
@@ -85,6 +89,18 @@ void append_cell(std::string& out, const XlsxCell& cell, std::size_t column, std
 }
 
 } // namespace
+
+XlsxCell xlsx_number(float value, XlsxStyle style) {
+    // 0.00005 itself shows as 0.0001 (rounding away from zero), so only smaller values are zeroed.
+    if (std::fabs(value) < 0.00005f) value = 0.0f;
+    return XlsxCell{value, style};
+}
+
+XlsxCell xlsx_integer(std::uint64_t value) {
+    constexpr std::uint64_t exact_limit = std::uint64_t{1} << 53;
+    if (value > exact_limit) return XlsxCell{fmt::format("{}", value), XlsxStyle::Plain};
+    return XlsxCell{value, XlsxStyle::Plain};
+}
 
 std::string xlsx_column_letters(std::size_t index) {
     std::string reversed;

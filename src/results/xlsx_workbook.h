@@ -13,7 +13,8 @@
 enum class XlsxStyle : std::uint8_t { Plain = 0, Bold = 1, Decimal4 = 2, Pass = 3, Warning = 4, Fail = 5 };
 
 struct XlsxCell {
-    std::variant<std::string, float> value;  // a text or a number
+    // A text, a measured number, or a whole number written exactly (a count or a point number).
+    std::variant<std::string, float, std::uint64_t> value;
     XlsxStyle style = XlsxStyle::Plain;
     bool operator==(const XlsxCell&) const = default;
 };
@@ -24,9 +25,12 @@ using XlsxRow = std::vector<XlsxCell>;
 [[nodiscard]] inline XlsxCell xlsx_text(std::string text, XlsxStyle style = XlsxStyle::Plain) {
     return XlsxCell{std::move(text), style};
 }
-[[nodiscard]] inline XlsxCell xlsx_number(float value, XlsxStyle style = XlsxStyle::Decimal4) {
-    return XlsxCell{value, style};
-}
+// A number shown with four decimals. A value that would show as zero is written as zero, so a
+// spreadsheet never shows "-0.0000" for a tiny negative value.
+[[nodiscard]] XlsxCell xlsx_number(float value, XlsxStyle style = XlsxStyle::Decimal4);
+// A whole number, exact up to 2^53 (what a spreadsheet's double holds); beyond that a text cell
+// with its digits, so the number is never shown rounded.
+[[nodiscard]] XlsxCell xlsx_integer(std::uint64_t value);
 
 // --- The workbook
 // The bytes of the package. `frozen_rows` rows (counted from 1) stay in view while scrolling.

@@ -61,6 +61,28 @@ TEST(MachineBasics, FanucScratchRangeAndArchiveNotes) {
     }
 }
 
+TEST(MachineBasics, FanucArchiveNoteFlagsEveryVariableInTheScratchRange) {
+    struct Case {
+        std::uint64_t start, end, base, points;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {100, 149, 98, 1, true},     // #98, #99, #100: the third variable lies in the range
+        {100, 149, 97, 1, false},    // #97 … #99
+        {100, 149, 80, 7, true},     // point 7 writes #98 … #100
+        {100, 149, 80, 6, false},    // the last variable of point 6 is #97
+        {100, 149, 80, 0, false},    // an empty plan is judged by point 1
+        {100, 149, 500, 1000, false},
+        {100, 149, 150, 3, false},   // above the range
+        {100, 50, 80, 100, false},   // a reversed range holds nothing
+        {0, 999, UINT64_MAX - 1, UINT64_MAX, false},  // saturating: no wrap to the range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " base " << c.base << " points " << c.points);
+        EXPECT_EQ(fanuc_archive_note(fanuc(c.start, c.end, c.base), c.points).is_error, c.overlaps);
+    }
+}
+
 TEST(MachineBasics, FanucLineNumberButtons) {
     Machine m = fanuc(100, 149, 500);
     m.seq_start = 0;

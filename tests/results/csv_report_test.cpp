@@ -29,7 +29,7 @@ with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
 
 TEST(CsvReport, FormatsNumbersWithADecimalComma) {
     const std::pair<float, const char*> cases[] = {{0.05f, "0,0500"}, {-12.34567f, "-12,3457"}, {150.0f, "150,0000"},
-                                                   {-0.00001f, "-0,0000"}, {0.0f, "0,0000"}};
+                                                   {-0.00001f, "0,0000"}, {-0.0f, "0,0000"}, {0.0f, "0,0000"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(format_decimal_comma(value), text) << text;
 }
 
@@ -102,4 +102,31 @@ TEST(CsvReport, IsByteForByteTheGoldenFile) {
     const std::string csv = write_csv_report(sample_report_content());
     keep_sample("report.csv", csv);
     EXPECT_TRUE(csv == golden_bytes("report_export_golden.csv", csv)) << "set VX_UPDATE_GOLDEN=1 after a deliberate change";
+}
+
+// The reported diameters and distances close the file, read back by Python's csv module.
+TEST(CsvReport, EndsWithTheReportedDiametersAndDistances) {
+    const auto python = python_with_module("csv");
+    if (!python) GTEST_SKIP() << "no python3";
+    ReportContent content;
+    content.diameters = {{1, 10.0f, 10.02f, 0.02f, ResultStatus::Pass}, {2, 8.0f, 7.99999f, -0.00001f, ResultStatus::Pass}};
+    content.distances = {{3, 25.4f}};
+    ScratchFolder folder("csv_report_sizes");
+    const auto file = folder.write("r.csv", write_csv_report(content));
+    const ToolRun run = run_program(*python, {"-c", R"(
+import csv, json, sys
+with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
+    print(json.dumps(list(csv.reader(f, delimiter=';'))))
+)", file.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto rows = nlohmann::json::parse(run.out);
+    ASSERT_GE(rows.size(), 7u);
+    const std::size_t n = rows.size();
+    EXPECT_EQ(rows[n - 7], nlohmann::json::array());
+    EXPECT_EQ(rows[n - 6], nlohmann::json({"Çap No", "Nominal", "Ölçülen", "Fark", "Durum"}));
+    EXPECT_EQ(rows[n - 5], nlohmann::json({"1", "10,0000", "10,0200", "0,0200", "Uygun"}));
+    EXPECT_EQ(rows[n - 4], nlohmann::json({"2", "8,0000", "8,0000", "0,0000", "Uygun"}));
+    EXPECT_EQ(rows[n - 3], nlohmann::json::array());
+    EXPECT_EQ(rows[n - 2], nlohmann::json({"Mesafe No", "Değer"}));
+    EXPECT_EQ(rows[n - 1], nlohmann::json({"3", "25,4000"}));
 }

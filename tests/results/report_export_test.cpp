@@ -1,6 +1,7 @@
 #include "results/report_export.h"
 
 #include "app/app_state.h"
+#include "results/best_fit.h"
 #include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 #include "tests/app/plan_fixtures.h"
@@ -69,8 +70,9 @@ TEST(ReportContent, TakesHeaderPointsAndFeaturesFromTheState) {
     EXPECT_EQ(content.title, "Velmor Andix Ölçüm Raporu");
     EXPECT_EQ(content.date_text, "05.03.2027");
     EXPECT_EQ(content.machine_text, "Robodrill (fanuc)");
-    EXPECT_EQ(content.model_text, "/parçalar/flanş.step");
-    EXPECT_EQ(content.results_file, "/ölçümler/RAPOR.TXT");
+    // The files are named, not the folders of the user's disk.
+    EXPECT_EQ(content.model_text, "flanş.step");
+    EXPECT_EQ(content.results_file, "RAPOR.TXT");
     EXPECT_FLOAT_EQ(content.tolerance, 0.05f);
     EXPECT_FLOAT_EQ(content.warn_fraction, 0.7f);
     EXPECT_TRUE(content.fit_lines.empty());
@@ -113,8 +115,8 @@ TEST(ReportContent, UsesTheGeneralBandAndWritesTheBestFitLines) {
     EXPECT_EQ(content.points[4].status, ResultStatus::Warning);  // 0.08 within 0.1, beyond 0.05
     EXPECT_EQ(content.fit_lines, (std::vector<std::string>{
                                      "Kip: XY + C dönme",
-                                     "Parça kayması: X +0.0125  Y -0.0030  Z +0.0000 mm",
-                                     "Dönme: A +0.0000°  B +0.0000°  C -0.2500°",
+                                     "Parça kayması: X +0.0125  Y -0.0030  Z 0.0000 mm",
+                                     "Dönme: A 0.0000°  B 0.0000°  C -0.2500°",
                                      "RMS sapma: önce 0.0210 mm, sonra 0.0040 mm",
                                  }));
     state.best_fit = sample_fit({"Z", "A", "B"});
@@ -123,6 +125,31 @@ TEST(ReportContent, UsesTheGeneralBandAndWritesTheBestFitLines) {
     ASSERT_EQ(content.fit_lines.size(), 5u);
     EXPECT_EQ(content.fit_lines[0], "Kip: XY + C dönme (sapmalar fit sonrası)");
     EXPECT_EQ(content.fit_lines[4], "Belirlenemeyen: Z, A, B");
+}
+
+TEST(ReportContent, PrintsTheWorkOffsetShiftTheWindowShows) {
+    // A quarter turn about Z around the centroid (10, 0, 0) without translation moves the model's
+    // zero point by c − R·c = (10, −10, 0): that is the shift the window shows and the reports print.
+    AppStateRes state = measured_state();
+    BestFitResult fit;
+    fit.rotation = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    fit.centroid = {10, 0, 0};
+    fit.angle_c = 90.0f;
+    state.best_fit = fit;
+    const ReportContent content = build_report_content(state, 20270305);
+    ASSERT_GE(content.fit_lines.size(), 2u);
+    EXPECT_EQ(content.fit_lines[1], "Parça kayması: X +10.0000  Y -10.0000  Z 0.0000 mm");
+    EXPECT_EQ(best_fit_result_lines(fit)[0], "İş ofseti sıfırının kayması: X +10.0000  Y -10.0000  Z 0.0000 mm");
+}
+
+TEST(ReportContent, CarriesTheReportedDiametersAndDistances) {
+    AppStateRes state = measured_state();
+    state.current_results->diameters = {{1, 10.0f, 10.02f, 0.02f}, {2, 12.0f, 12.09f, 0.09f}};
+    state.current_results->distances = {{3, 25.4f}};
+    const ReportContent content = build_report_content(state, 20270305);
+    EXPECT_EQ(content.diameters, (std::vector<ReportDiameterRow>{{1, 10.0f, 10.02f, 0.02f, ResultStatus::Pass},
+                                                                 {2, 12.0f, 12.09f, 0.09f, ResultStatus::Fail}}));
+    EXPECT_EQ(content.distances, (std::vector<ReportDistanceRow>{{3, 25.4f}}));
 }
 
 TEST(ReportContent, IsEmptyOfResultsWithoutARunAndNamesNoMachine) {
@@ -136,6 +163,29 @@ TEST(ReportContent, IsEmptyOfResultsWithoutARunAndNamesNoMachine) {
     EXPECT_EQ(content.results_file, "");
     EXPECT_EQ(content.machine_text, "-");
     EXPECT_EQ(content.model_text, "flanş.step");
+    EXPECT_TRUE(content.diameters.empty());
+}
+
+TEST(ReportExport, ReplacesAFileOnlyAfterTheDialogConfirmed) {
+    ScratchFolder folder("report_export_overwrite");
+    AppStateRes state = measured_state();
+    const auto existing = folder.write("rapor.pdf", "keep me");
+    os::ScriptedDialogs dialogs;
+    dialogs.confirm_overwrite = false;
+    // Typed without the extension: the completed name is the existing file, and it is asked about.
+    dialogs.file_answers = {folder.path() / "rapor", existing};
+    export_report(state, dialogs, ReportFormat::Pdf);
+    export_report(state, dialogs, ReportFormat::Pdf);
+    EXPECT_EQ(read_file_bytes(existing), "keep me");
+    EXPECT_EQ(dialogs.overwrite_questions, (std::vector<std::filesystem::path>{existing, existing}));
+    EXPECT_TRUE(state.log.empty());
+
+    dialogs.confirm_overwrite = true;
+    dialogs.file_answers = {folder.path() / "rapor"};
+    export_report(state, dialogs, ReportFormat::Pdf);
+    EXPECT_TRUE(read_file_bytes(existing).starts_with("%PDF-1.4\n"));
+    ASSERT_EQ(state.log.size(), 1u);
+    EXPECT_EQ(state.log[0].level, LogLevel::Success);
 }
 
 TEST(ReportExport, WritesEachFormatToTheChosenFileAndLogsTheOutcome) {

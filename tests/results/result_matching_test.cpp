@@ -113,27 +113,61 @@ TEST(ResultMatching, FramedPointsOfAStaleRunAreNotEvaluated) {
     const Vec3 local{0, 0, 4.3f};
     MeasurementRun run;
     run.points = {measured(1, local), measured(2, {1, 2, 3})};
-    for (const std::optional<std::uint64_t> digest : {std::optional<std::uint64_t>{}, std::optional<std::uint64_t>{12345}}) {
-        run.frame_digest = digest;
-        const std::vector<MatchedPoint> matched = match_results(state, run);
-        ASSERT_EQ(matched.size(), 2u);
-        EXPECT_TRUE(matched[0].framed);
-        EXPECT_FALSE(matched[0].frame_applied);
-        EXPECT_FALSE(matched[0].deviation);
-        EXPECT_EQ(matched[0].measured, local);
-        EXPECT_EQ(matched[1].deviation, 0.0f);  // untilted points are evaluated all the same
-    }
+    // Imported while the code on screen was not generated from the plan: only the framed point
+    // cannot be placed; the untilted one is judged.
+    const std::vector<MatchedPoint> matched = match_results(state, run);
+    ASSERT_EQ(matched.size(), 2u);
+    EXPECT_TRUE(matched[0].framed);
+    EXPECT_FALSE(matched[0].frame_applied);
+    EXPECT_FALSE(matched[0].deviation);
+    EXPECT_EQ(matched[0].measured, local);
+    EXPECT_EQ(matched[1].deviation, 0.0f);
+    EXPECT_FALSE(matched[1].plan_changed);
     state.current_results = run;
     const PointStatusCounts counts = count_point_statuses(apply_fit_to_results(state), general_band(state));
     EXPECT_EQ(counts.by_status, (std::array<std::uint64_t, 4>{1, 0, 0, 1}));
     EXPECT_EQ(counts.framed_unevaluated, 1u);
     EXPECT_EQ(counts.framed_evaluated, 0u);
+    EXPECT_EQ(counts.plan_changed, 0u);
 
     // With TCP the control reports model coordinates: nothing is framed.
     state.params.frame_mode = "tcp";
     const std::vector<MatchedPoint> tcp = match_results(state, run);
     EXPECT_FALSE(tcp[0].framed);
     EXPECT_TRUE(tcp[0].deviation);
+}
+
+TEST(ResultMatching, ARunStampedWithAnEarlierPlanJudgesNoPoint) {
+    AppStateRes state = tilted_plan("siemens");
+    MeasurementRun run;
+    run.points = {measured(1, {0, 0, 4.3f}), measured(2, {1, 2, 3})};
+    run.frame_digest = current_plan_digest(state);
+    state.current_results = run;
+    point_status_map(state);
+    EXPECT_EQ(state.result_status.at(state.points[1].id), ResultStatus::Pass);
+
+    // A point inserted before the others: report number 2 would now name another point.
+    ProbePoint inserted = state.points[1];
+    inserted.id = 77;
+    state.points.insert(state.points.begin() + 1, inserted);
+    const std::vector<MatchedPoint> matched = match_results(state, run);
+    ASSERT_EQ(matched.size(), 2u);
+    for (const MatchedPoint& m : matched) {
+        EXPECT_TRUE(m.plan_changed);
+        EXPECT_FALSE(m.deviation);
+    }
+    const PointStatusCounts counts = count_point_statuses(apply_fit_to_results(state), general_band(state));
+    EXPECT_EQ(counts.by_status, (std::array<std::uint64_t, 4>{0, 0, 0, 2}));
+    EXPECT_EQ(counts.plan_changed, 2u);
+    EXPECT_EQ(counts.framed_unevaluated, 0u);
+
+    // The viewport's statuses follow at once; a second refresh changes nothing.
+    const std::uint32_t revision = state.point_revision;
+    EXPECT_TRUE(refresh_point_status_map(state));
+    EXPECT_EQ(state.point_revision, revision + 1);
+    for (const auto& [id, status] : state.result_status) EXPECT_EQ(status, ResultStatus::Unknown) << id;
+    EXPECT_FALSE(refresh_point_status_map(state));
+    EXPECT_EQ(state.point_revision, revision + 1);
 }
 
 TEST(ResultMatching, PlanDigestFollowsControlOrderAndTiltsOnly) {

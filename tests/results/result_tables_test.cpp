@@ -1,6 +1,8 @@
 #include "results/result_tables.h"
 
 #include "app/app_state.h"
+#include "app/number_text.h"
+#include "results/report_export_content.h"
 #include "pointcloud/point_cloud.h"
 #include "results/scan_summary.h"
 
@@ -84,4 +86,28 @@ TEST(ResultTables, ScanSummary) {
     EXPECT_FALSE(scan_summary(cloud, 0.05f));
     EXPECT_EQ(scan_summary_lines(cloud, 0.05f),
               (std::vector<std::string>{"Bulut modelle örtüşmüyor (tüm noktalar modelden uzak) — koordinat sistemi aynı mı?"}));
+}
+
+TEST(ResultTables, NeverPrintANegativeZero) {
+    struct Case { float value; int decimals; const char* plain; const char* with_sign; };
+    const Case cases[] = {
+        {-0.0f, 4, "0.0000", "0.0000"},        {-0.00004f, 4, "0.0000", "0.0000"},
+        {0.00004f, 4, "0.0000", "0.0000"},     {-0.00006f, 4, "-0.0001", "-0.0001"},
+        {0.125f, 4, "0.1250", "+0.1250"},      {-12.34567f, 4, "-12.3457", "-12.3457"},
+        {-0.0004f, 3, "0.000", "0.000"},       {-0.004f, 2, "0.00", "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(fixed_text(c.value, c.decimals), c.plain);
+        EXPECT_EQ(signed_fixed_text(c.value, c.decimals), c.with_sign);
+    }
+    PointResult row;
+    row.nominal = {-0.0001f, 0.0f, -0.0f};
+    row.measured = {1.0f, -0.0002f, 3.0f};
+    row.deviation = row.shown_deviation = -0.00003f;
+    const PointTableRow cells = point_table_row(row, GeneralBand{});
+    EXPECT_EQ(cells.nominal, "0.000 0.000 0.000");
+    EXPECT_EQ(cells.measured, "1.000 0.000 3.000");
+    EXPECT_EQ(cells.deviation, "0.0000");
+    EXPECT_EQ(format_decimal_comma(-0.00001f), "0,0000");
 }

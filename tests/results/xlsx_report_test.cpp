@@ -140,3 +140,41 @@ TEST(XlsxReport, IsByteForByteTheGoldenFile) {
     keep_sample("report.xlsx", xlsx);
     EXPECT_TRUE(xlsx == golden_bytes("report_export_golden.xlsx", xlsx)) << "set VX_UPDATE_GOLDEN=1 after a deliberate change";
 }
+
+// Point numbers stay exact integers (2^24 + 1 has no f32), a tiny negative value shows as zero, and
+// the reported diameters and distances follow the tables; read back by openpyxl.
+TEST(XlsxReport, WritesExactPointNumbersNoNegativeZeroAndTheReportedSizes) {
+    const auto python = python_with_module("openpyxl");
+    if (!python) GTEST_SKIP() << "python3-openpyxl is not installed";
+    ReportContent content;
+    ReportPointRow point;
+    point.number = 16777217;
+    point.point_id = 7;
+    point.deviation = -0.00001f;
+    point.measured = {-0.00002f, 1.0f, 2.0f};
+    content.points = {point};
+    content.diameters = {{9007199254740993u, 10.0f, 10.02f, 0.02f, ResultStatus::Pass}};
+    content.distances = {{4, 25.4f}};
+    ScratchFolder folder("xlsx_report_exact");
+    const auto file = folder.write("r.xlsx", write_xlsx_report(content));
+    const ToolRun run = run_program(*python, {"-c", R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])['Olcum']
+print(json.dumps([[c.value for c in row] for row in ws.iter_rows()]))
+)", file.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto rows = nlohmann::json::parse(run.out);
+    ASSERT_EQ(rows.size(), 15u) << rows.dump();
+    const auto& p = rows[8];
+    ASSERT_TRUE(p[0].is_number_integer()) << p.dump();
+    EXPECT_EQ(p[0].get<std::uint64_t>(), 16777217u);
+    EXPECT_EQ(p[5].dump(), "0") << "the measured X";
+    EXPECT_EQ(p[8].dump(), "0") << "the deviation";
+    EXPECT_EQ(rows[10][0], "Çap No");
+    EXPECT_EQ(rows[11][0], "9007199254740993") << "beyond 2^53 the digits stay as text";
+    EXPECT_NEAR(rows[11][2].get<double>(), 10.02, 1e-6);
+    EXPECT_EQ(rows[11][4], "Uygun");
+    EXPECT_EQ(rows[13][0], "Mesafe No");
+    EXPECT_EQ(rows[14][0].get<int>(), 4);
+    EXPECT_NEAR(rows[14][1].get<double>(), 25.4, 1e-6);
+}

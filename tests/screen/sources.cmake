@@ -66,3 +66,14 @@ if(VX_BUILD_TESTS)
   gtest_discover_tests(vx_plan_tree_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The measurement results window over the drilled box: report import, colours, best fit, tables,
+# exports checked by outside readers, and a PLY scan.
+if(VX_BUILD_TESTS)
+  add_executable(vx_results_screen_tests tests/screen/results_screen_test.cpp tests/results/report_export_oracles.cpp)
+  target_include_directories(vx_results_screen_tests SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR}/backends)
+  target_compile_definitions(vx_results_screen_tests PRIVATE VX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_link_libraries(vx_results_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
+  gtest_discover_tests(vx_results_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
+                       DISCOVERY_TIMEOUT 120)
+endif()

@@ -178,7 +178,7 @@ void draw_control_choice(Machine& copy, ImU32 text_colour) {
     }
 }
 
-void draw_variable_block(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour) {
+void draw_variable_block(Machine& copy, std::uint64_t plan_point_count, ImU32 text_colour, ImU32 weak_text_colour) {
     if (copy.control_unit != "fanuc") {
         label("Değişken tabanı:", text_colour);
         ImGui::SameLine();
@@ -209,7 +209,7 @@ void draw_variable_block(Machine& copy, ImU32 text_colour, ImU32 weak_text_colou
     ImGui::SameLine();
     drag_u64("###machine_archive_base", copy.var_base, 0, 999, 0.25f);
     ImGui::SameLine();
-    editor_note(fanuc_archive_note(copy), weak_text_colour);
+    editor_note(fanuc_archive_note(copy, plan_point_count), weak_text_colour);
 }
 
 void draw_program_format(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour) {
@@ -497,7 +497,6 @@ void draw_positions(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour) {
 } // namespace
 
 void machine_basics_tab(Machine& copy, AppStateRes& state, ImU32 text_colour, ImU32 weak_text_colour) {
-    (void)state;  // the probe pickers take the probe library from it
     section_title("TEMEL BİLGİLER");
     text_grid("###machine_identity_grid",
               {{"Ad:", "###machine_name", &copy.name, false},
@@ -507,7 +506,7 @@ void machine_basics_tab(Machine& copy, AppStateRes& state, ImU32 text_colour, Im
     ImGui::Dummy({0.0f, 6.0f});
     draw_control_choice(copy, text_colour);
     ImGui::Dummy({0.0f, 6.0f});
-    draw_variable_block(copy, text_colour, weak_text_colour);
+    draw_variable_block(copy, state.points.size(), text_colour, weak_text_colour);
 
     ImGui::Dummy({0.0f, 8.0f});
     section_title("M-KODLARI");

@@ -16,6 +16,7 @@
 #include "ui/measure/measure_windows.h"
 #include "ui/plan/left_panel.h"
 #include "ui/plan/new_branch_window.h"
+#include "ui/results/results_window.h"
 #include "ui/shell/command_palette.h"
 #include "ui/shell/file_commands.h"
 #include "ui/shell/frame_prepare.h"
@@ -159,6 +160,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     draw_code_window(state, shell.simulation, shell.dialogs, viewport);
     draw_collision_confirm(state, viewport);
     draw_settings_window(state, handles, shell.dialogs, top);
+    draw_results_window(state, shell.dialogs, handles.viewport.top);
     draw_machine_library_window(state, shell.dialogs, handles.viewport.top);
     draw_measure_windows(state, handles, handles.viewport.top);
     draw_command_palette(shell);

@@ -1,0 +1,115 @@
+#include "ui/results/results_window.h"
+
+#include "app/app_state.h"
+#include "results/results_window_rules.h"
+#include "ui/results/report_export_ui.h"
+#include "ui/results/results_sections.h"
+#include "ui/shell/widgets.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+
+namespace {
+
+constexpr float weak_note_size = 12.5f;
+
+void notes_under_counts(const PointStatusCounts& counts) {
+    for (const ResultNote& note : result_notes(counts)) {
+        results_label(note.text, note.is_warning ? results_warning_colour : weak_text_color(), weak_note_size, true);
+    }
+}
+
+void draw_best_fit_section(AppStateRes& state, bool& results_changed) {
+    section_title("BEST-FIT HİZALAMA");
+    best_fit_panel(state, results_changed);
+    if (state.best_fit) best_fit_result_view(state, results_changed);
+}
+
+void draw_feature_section(AppStateRes& state, bool& results_changed) {
+    const std::vector<FeatureResult> features = evaluate_features(state, *state.current_results);
+    if (features.empty()) return;
+    section_title("ÖZELLİKLER");
+    results_label("Alt / üst tolerans özelliğe özeldir; dokunulmayan satır genel bandı kullanır. Form sınırı 0 = yok.",
+                  weak_text_color(), weak_note_size, true);
+    const std::vector<FeatureTolEdit> edits = features_table(state, features);
+    if (apply_feature_tol_edits(state, edits)) results_changed = true;
+}
+
+void draw_spc_section(AppStateRes& state) {
+    section_title("İSTATİSTİK (SPC)");
+    history_row(state);
+    if (state.run_history.size() < 2) {
+        results_label("Aynı programın ardışık parçalarının sonuç dosyalarını yükledikçe burada ortalama, σ ve Cp/Cpk "
+                      "birikir.",
+                      weak_text_color(), weak_note_size, true);
+        return;
+    }
+    const std::vector<SpcStats> stats = compute_spc_stats(state);
+    if (state.run_history.size() < spc_min_samples_for_capability) {
+        results_label(fmt::format("Cp/Cpk en az {} ölçümde hesaplanır; şimdilik ortalama ve σ.", spc_min_samples_for_capability),
+                      weak_text_color(), weak_note_size, true);
+    }
+    spc_table(stats);
+}
+
+} // namespace
+
+void results_panel(AppStateRes& state, os::Dialogs& dialogs, bool& close_requested, bool& results_changed) {
+    if (window_close_button()) close_requested = true;
+    load_result_file_ui(state, dialogs, results_changed);
+    section_title("TARAMA (NOKTA BULUTU)");
+    load_ply(state, dialogs);
+    if (state.point_cloud) scan_summary_labels(state);
+    if (!state.current_results) {
+        results_label("Henüz sonuç yok. Programı tezgâhta çalıştırıp çıkan rapor dosyasını yükleyin.", weak_text_color(),
+                      weak_note_size, true);
+        return;
+    }
+    results_label(state.current_results->source, weak_text_color(), 11.0f, true);
+    result_tolerance_row(state, results_changed);
+    export_report_ui(state, dialogs);
+
+    const GeneralBand band = general_band(state);
+    const std::vector<PointResult> rows = apply_fit_to_results(state);
+    const PointStatusCounts counts = count_point_statuses(rows, band);
+    status_summary_row(counts);
+    notes_under_counts(counts);
+
+    draw_best_fit_section(state, results_changed);
+    draw_feature_section(state, results_changed);
+    if (!state.current_results->diameters.empty() || !state.current_results->distances.empty()) {
+        section_title("ÇAPLAR VE MESAFELER");
+        measured_sizes_table(*state.current_results, band);
+    }
+    draw_spc_section(state);
+    section_title("NOKTALAR");
+    points_table(rows, band);
+}
+
+void draw_results_window(AppStateRes& state, os::Dialogs& dialogs, float free_top) {
+    // The viewport colours follow the results also while the window is closed: an edit of the plan
+    // can make a run stale, and its points must not keep the colours of a judgement that no longer holds.
+    if (state.current_results || !state.result_status.empty()) (void)refresh_point_status_map(state);
+    if (!state.show_results_window) return;
+
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const float top = constrained_window_top(free_top, screen.y);
+    ImGui::SetNextWindowPos({8.0f, top + 8.0f}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({620.0f, std::min(560.0f, std::max(200.0f, screen.y - top - 16.0f))}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints({360.0f, 200.0f}, {FLT_MAX, FLT_MAX});
+    bool open = true;
+    bool close_requested = false;
+    bool results_changed = false;
+    // A fixed identity: position and size stay when the language changes.
+    if (ImGui::Begin((ui_text("📊 Ölçüm Sonuçları") + "###results_window").c_str(), &open,
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_HorizontalScrollbar)) {
+        keep_window_inside_screen(free_top);
+        results_panel(state, dialogs, close_requested, results_changed);
+    }
+    ImGui::End();
+    if (close_requested || !open) state.show_results_window = false;
+    if (results_changed) point_status_map(state);
+}
