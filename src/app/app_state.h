@@ -95,6 +95,7 @@ struct AppStateRes {
     OperationTree operations;
     std::vector<BranchOrderEntry> branch_order;
     std::optional<std::uint64_t> active_group;
+    bool wcs_zero_set = false;  // a work-offset zero is set (at wcs_origin, which may be 0, 0, 0)
 
     // --- Change detection
     std::optional<std::uint64_t> saved_project_digest;
@@ -301,4 +302,6 @@ struct AppStateRes {
     std::string rename_text;
     bool rename_focus_pending = false;  // the rename field takes the focus next frame
     bool wcs_pick_armed = false;  // the next model hit sets wcs_origin
+    std::string distance_ref_a;   // keys of the distance calculation's two references
+    std::string distance_ref_b;
 };

@@ -7,7 +7,16 @@ target_sources(vx_app PRIVATE
   src/ui/plan/branch_wizard_window.cpp
   src/ui/plan/left_panel.cpp
   src/ui/plan/new_branch_window.cpp
+  src/ui/plan/distance_panel.cpp
+  src/ui/plan/grid_count_row.cpp
+  src/ui/plan/operations_panel.cpp
+  src/ui/plan/results_import_row.cpp
+  src/ui/plan/selection_panel.cpp
+  src/ui/plan/wcs_zero_panel.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/plan/undo_history_test.cpp
+)
+list(APPEND VX_APP_TEST_SOURCES
+  tests/ui/plan/plan_sections_gui_test.cpp
 )
