@@ -129,6 +129,7 @@ void tolerance_rows(const std::vector<Operation>& ops, std::size_t index, const 
     const ToleranceStatusLabel status = tolerance_status_label(ops, index, results);
     text_at(ui_text(status.text), 12.5f, status_color(status.status));
     gui::note_item(fmt::format("tol_status_{}", index));
+    gui::note_item(ui_text(status.text));
     if (outcome.changed) requests.tolerance_edit = edit;
     released = released || outcome.released;
 }
@@ -138,7 +139,9 @@ void tolerance_rows(const std::vector<Operation>& ops, std::size_t index, const 
 void operations_section(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs) {
     if (!state.show_operations_panel) return;
     const std::vector<Operation>& ops = state.operations.ops;
-    section_title(fmt::format("İŞLEM SIRASI — {} işlem", ops.size()));
+    const std::string title = fmt::format("İŞLEM SIRASI — {} işlem", ops.size());
+    section_title(title);
+    gui::note_item(ui_text(title));
     results_import_row(state, handles, dialogs);
     for (const std::string& warning : check_operation_order(ops, state.points, state.groups)) {
         ImGui::PushTextWrapPos(0.0f);

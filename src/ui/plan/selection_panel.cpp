@@ -78,6 +78,7 @@ void header(const SelectionDetails& details) {
         ImGui::PopTextWrapPos();
     }
     gui::note_item("selection_title");
+    gui::note_item(ui_text(details.title));
     ImGui::SameLine(start + std::max(width - 46.0f, 0.0f));
     paint_kind_icon(details.icon_key.c_str());
 }
@@ -110,6 +111,7 @@ void section_rows(const PropertySection& section, const std::string*& help) {
         ImGui::TextColored(ImColor(warning ? kErrorRed : text_color()), "%s", ui_text(row.value).c_str());
         ImGui::PopTextWrapPos();
         gui::note_item(fmt::format("{}|{}", section.title, row.label));
+        gui::note_item(ui_text(row.value));
         hovered = hovered || ImGui::IsItemHovered();
         if (hovered) help = &row.help;
     }
@@ -168,7 +170,10 @@ void selection_actions(AppStateRes& state, MeshHandles& handles) {
     if (sel.kind == 1) {
         const std::size_t matches = find_similar_cad_holes(state, sel.id).size();
         if (matches > 0) {
-            if (ImGui::Button(ui_label(fmt::format("Benzerlere uygula ({})", matches), "sel_similar").c_str())) {
+            const std::string text = fmt::format("Benzerlere uygula ({})", matches);
+            const bool clicked = ImGui::Button(ui_label(text, "sel_similar").c_str());
+            gui::note_item(ui_text(text));
+            if (clicked) {
                 (void)apply_to_similar_holes(state, sel.id, ring_generator);
                 handles.points_key_count = kRebuild;
             }
