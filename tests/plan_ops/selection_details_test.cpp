@@ -182,5 +182,6 @@ TEST(SelectionDetails, EveryTextReachesTheUserTranslated) {
             }
         }
     }
+    std::erase(texts, "Normal");  // the same word in German
     expect_every_text_translated(texts);
 }

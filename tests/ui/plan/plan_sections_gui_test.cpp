@@ -345,3 +345,16 @@ TEST(DistanceGui, TwoReferencesGiveTheirDistance) {
     p.frame();
     EXPECT_NE(p.item("Mesafe: 5.0000 mm"), nullptr);
 }
+
+// The messages window's branch link lands on the selection card of this panel.
+TEST(SelectionCardGui, MessageLinkShowsTheBranchCard) {
+    Panel p;
+    two_point_plan(p.state);
+    p.state.generation_messages = {PreGenerationMessage{MessageSeverity::Warning, "⚠ 'Dal 1' dalında rapor kapalı."}};
+    p.state.show_generation_messages = true;
+    ASSERT_TRUE(p.click("message_branch_link"));
+    EXPECT_EQ(p.state.selection, (Selection{6, 10}));
+    p.frame();
+    EXPECT_NE(p.item(ui_text("Ölçme · 3 eksen")), nullptr);
+    EXPECT_NE(p.item("2 · AKTİF dal"), nullptr);
+}
