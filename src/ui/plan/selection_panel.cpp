@@ -79,7 +79,7 @@ void header(const SelectionDetails& details) {
     }
     gui::note_item("selection_title");
     gui::note_item(ui_text(details.title));
-    ImGui::SameLine(start + std::max(width - 46.0f, 0.0f));
+    ImGui::SameLine(start + std::max(width - 58.0f, 0.0f));
     paint_kind_icon(details.icon_key.c_str());
 }
 
@@ -332,15 +332,23 @@ void selection_properties(AppStateRes& state, MeshHandles& handles) {
     colored_label("Seçim yok · ORBIT'te yüzeye tıkla", 12.5f, weak_text_color());
 }
 
+void push_section_caption_colors() {
+    // A section caption, not a selectable row: the weak title colour on the panel's own quiet fill.
+    ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
+    ImGui::PushStyleColor(ImGuiCol_Header, inactive_widget_color());
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, inactive_widget_color());
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, inactive_widget_color());
+}
+
 void selected_item_section(AppStateRes& state, MeshHandles& handles) {
     ImGui::Dummy({0.0f, 6.0f});
     bool open = false;
     {
         ShellFont font(gui::FontFace::Bold, 14.0f);
-        ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
+        push_section_caption_colors();
         ImGui::SetNextItemOpen(true, ImGuiCond_FirstUseEver);
         open = ImGui::CollapsingHeader(ui_label("SEÇİLİ ÖĞE", "left_panel_selection").c_str());
-        ImGui::PopStyleColor();
+        ImGui::PopStyleColor(4);
     }
     gui::note_item("left_panel_selection");
     if (open) selection_properties(state, handles);

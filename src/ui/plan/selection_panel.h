@@ -9,6 +9,8 @@ struct MeshHandles;
 
 // The collapsible "SEÇİLİ ÖĞE" caption (open at first) and, while it is open, its body.
 void selected_item_section(AppStateRes& state, MeshHandles& handles);
+// The colours of a collapsible section caption of the panel (four pushed; the caller pops them).
+void push_section_caption_colors();
 // The body alone.
 void selection_properties(AppStateRes& state, MeshHandles& handles);
 // The 46 × 40 picture of a kind ("point", "circle_in", "circle_out", "sphere", "plane", "width",

@@ -5,6 +5,7 @@
 #include "plan_ops/wcs_zero.h"
 #include "platform/gui/item_log.h"
 #include "ui/code/code_widgets.h"
+#include "ui/plan/selection_panel.h"
 #include "ui/shell/widgets.h"
 
 #include <fmt/format.h>
@@ -158,9 +159,9 @@ void advanced_section(AppStateRes& state) {
     bool open = false;
     {
         ShellFont font(gui::FontFace::Bold, 14.0f);
-        ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
+        push_section_caption_colors();
         open = ImGui::CollapsingHeader(ui_label("GELİŞMİŞ", "left_panel_advanced").c_str());
-        ImGui::PopStyleColor();
+        ImGui::PopStyleColor(4);
     }
     gui::note_item("left_panel_advanced");
     if (open) wcs_zero_panel(state);

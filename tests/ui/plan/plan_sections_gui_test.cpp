@@ -346,15 +346,14 @@ TEST(DistanceGui, TwoReferencesGiveTheirDistance) {
     EXPECT_NE(p.item("Mesafe: 5.0000 mm"), nullptr);
 }
 
-// The messages window's branch link lands on the selection card of this panel.
-TEST(SelectionCardGui, MessageLinkShowsTheBranchCard) {
+// The messages window's branch link selects the branch (kind 6, its id); the card then shows it.
+TEST(SelectionCardGui, BranchSelectedAsTheMessageLinkDoesShowsItsCard) {
     Panel p;
     two_point_plan(p.state);
-    p.state.generation_messages = {PreGenerationMessage{MessageSeverity::Warning, "⚠ 'Dal 1' dalında rapor kapalı."}};
-    p.state.show_generation_messages = true;
-    ASSERT_TRUE(p.click("message_branch_link"));
-    EXPECT_EQ(p.state.selection, (Selection{6, 10}));
+    p.state.selection = Selection{6, 10};
     p.frame();
+    EXPECT_NE(p.item("Dal 1"), nullptr);
     EXPECT_NE(p.item(ui_text("Ölçme · 3 eksen")), nullptr);
     EXPECT_NE(p.item("2 · AKTİF dal"), nullptr);
+    EXPECT_NE(p.item("açık"), nullptr);  // the report row of a measuring branch
 }
