@@ -99,6 +99,7 @@ struct AppStateRes {
     OperationTree operations;
     std::vector<BranchOrderEntry> branch_order;
     std::optional<std::uint64_t> active_group;
+    bool wcs_zero_set = false;  // a work-offset zero is set (at wcs_origin, which may be 0, 0, 0)
 
     // --- Change detection
     std::optional<std::uint64_t> saved_project_digest;
@@ -315,4 +316,6 @@ struct AppStateRes {
     std::shared_ptr<ModelOpening> model_opening;
     std::optional<std::string> unsaved_prompt_tool;
     bool unsaved_changes_confirmed = false;  // the prompt was answered: the next open asks no more
+    std::string distance_ref_a;   // keys of the distance calculation's two references
+    std::string distance_ref_b;
 };

@@ -103,6 +103,7 @@ void clear_project_state(AppStateRes& s) {
 
     s.project_path.reset();
     s.wcs_origin = {0.0f, 0.0f, 0.0f};
+    s.wcs_zero_set = false;
     s.wcs_rx = 0.0f;
     s.wcs_ry = 0.0f;
     s.wcs_rz = 0.0f;

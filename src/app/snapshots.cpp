@@ -30,6 +30,7 @@ SavedProject capture_snapshot(const AppStateRes& s) {
     p.operations = s.operations;
     p.branch_order = s.branch_order;
     p.active_group = s.active_group;
+    p.wcs_zero_set = stored_wcs_zero_flag(s.wcs_zero_set, s.wcs_origin);
     return p;
 }
 
@@ -58,6 +59,7 @@ void restore_snapshot(SavedProject p, AppStateRes& s) {
     s.operations = std::move(p.operations);
     s.branch_order = std::move(p.branch_order);
     s.active_group = p.active_group;
+    s.wcs_zero_set = wcs_zero_defined(p);
 }
 
 void push_undo(AppStateRes& state) { push_undo_snapshot(state, capture_snapshot(state)); }

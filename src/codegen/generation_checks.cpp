@@ -204,9 +204,7 @@ void check_control_ranges(const AppStateRes& s, const Machine& m, std::string_vi
 // The work-offset zero of the advanced panel is shown in the viewport and the point list, but the
 // program is written in the model's coordinates: say so, since the panel promises "X0 Y0 Z0".
 void check_wcs_zero_not_applied(const AppStateRes& s, std::vector<std::string>& texts) {
-    const bool defined =
-        std::any_of(s.wcs_origin.begin(), s.wcs_origin.end(), [](float v) { return !(v == 0.0f); });
-    if (!defined) return;
+    if (!s.wcs_zero_set) return;
     texts.push_back("WCS sıfırı (Gelişmiş) programa uygulanmaz: koordinatlar modelin sıfırına göre yazıldı. "
                     "Makinede iş sıfırını modelin sıfırına kurun ya da WCS sıfırını temizleyin.");
 }

@@ -57,7 +57,7 @@ float pick_tolerance(const LoadedMesh& mesh, Vec3 camera_position) {
 }
 
 bool wcs_origin_set(const AppStateRes& state) {
-    return std::any_of(state.wcs_origin.begin(), state.wcs_origin.end(), [](float v) { return !(v == 0.0f); });
+    return state.wcs_zero_set;
 }
 
 Vec3 model_to_wcs(const AppStateRes& state, Vec3 point) {

@@ -30,8 +30,8 @@ struct CameraFrame {
 // 0.0015 × the larger of 1 and the camera's distance from the centre of the model's box.
 [[nodiscard]] float pick_tolerance(const LoadedMesh& mesh, Vec3 camera_position);
 
-// Whether the project has a work-offset zero point: any component of wcs_origin other than 0 (NaN
-// counts as set). Only then are pointer positions shown in work-offset coordinates; the rotations
+// Whether the project has a work-offset zero point (its own flag: a zero may lie at the model's
+// origin). Only then are pointer positions shown in work-offset coordinates; the rotations
 // alone do not switch.
 [[nodiscard]] bool wcs_origin_set(const AppStateRes& state);
 

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/message_log.h"
 #include "app/new_points.h"
+#include "app/snapshots.h"
 #include "feature_fit/surface_recognition.h"
 #include "feature_fit/surface_regions.h"
 #include "picking/pending_undo.h"
@@ -109,7 +110,10 @@ PickingOutcome dispatch_pick_click(AppStateRes& state, const CursorRay& ray, con
     }
     state.last_face_normal = hit->normal;
     if (state.wcs_pick_armed) {
+        // The zero moves every coordinate the panel and the pointer show: one undo step.
+        push_undo(state);
         state.wcs_origin = {hit->point.x, hit->point.y, hit->point.z};
+        state.wcs_zero_set = true;
         state.wcs_pick_armed = false;
         log_message(state, fmt::format("WCS sıfır: X{:.3f} Y{:.3f} Z{:.3f}", hit->point.x, hit->point.y, hit->point.z),
                     LogLevel::Success);

@@ -35,9 +35,10 @@ void set_probe_distances(AppStateRes& state, float approach, float retract) {
 void set_wcs_origin(AppStateRes& state, Vec3 origin) {
     if (!is_finite(origin)) return;
     const Float3 stored{origin.x, origin.y, origin.z};
-    if (stored == state.wcs_origin) return;
+    if (stored == state.wcs_origin && state.wcs_zero_set) return;
     push_undo_for_edit(state, "wcs_origin");
     state.wcs_origin = stored;
+    state.wcs_zero_set = true;
 }
 
 void set_wcs_rotation(AppStateRes& state, float rx_deg, float ry_deg, float rz_deg) {

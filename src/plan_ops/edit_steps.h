@@ -19,7 +19,8 @@ void end_edit(AppStateRes& state);
 // Approach held to 1 … 200 mm and retract to 0.1 … 50 mm, as the feature wizard's rows offer them;
 // a value that is not a number keeps the current one.
 void set_probe_distances(AppStateRes& state, float approach, float retract);
-// Work-offset zero in model coordinates; refused (nothing changes) unless all three are finite.
+// Work-offset zero in model coordinates (a zero is then set, also at 0, 0, 0); refused (nothing
+// changes) unless all three are finite.
 void set_wcs_origin(AppStateRes& state, Vec3 origin);
 // Work-offset rotation about X, Y and Z in degrees; refused unless all three are finite.
 void set_wcs_rotation(AppStateRes& state, float rx_deg, float ry_deg, float rz_deg);

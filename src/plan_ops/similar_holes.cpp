@@ -73,8 +73,10 @@ std::size_t apply_to_similar_holes(AppStateRes& state, std::uint64_t circle_id, 
     const CircleFeature circle = *found;
     const std::vector<SimilarAxis> matches = find_similar_cad_holes(state, circle_id);
     if (matches.empty()) return 0;
-    // The step is taken before the branch is switched, so undoing it also brings the active branch back.
-    push_undo(state);
+    // The step is taken before the branch is switched, so undoing it also brings the active branch
+    // back. It is recorded only once a ring was made: a click that makes none leaves both stacks
+    // exactly as they were (a redo the user still has stays possible).
+    SavedProject before = capture_snapshot(state);
     const std::optional<std::uint64_t> active = state.active_group;
     const auto owned = std::find_if(state.points.begin(), state.points.end(),
                                     [&](const ProbePoint& p) { return p.feature_id == circle.id; });
@@ -89,9 +91,10 @@ std::size_t apply_to_similar_holes(AppStateRes& state, std::uint64_t circle_id, 
     }
     state.active_group = active;
     if (created == 0) {
-        roll_back_push(state);
+        restore_snapshot(std::move(before), state);
         return 0;
     }
+    push_undo_snapshot(state, std::move(before));
     log_message(state, fmt::format("{}: ölçüm {} benzer {}e uygulandı.", circle.name, created, circle.is_inner ? "deliğ" : "pim"),
                 LogLevel::Success);
     return created;

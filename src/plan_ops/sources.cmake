@@ -27,6 +27,8 @@ target_sources(vx_core PRIVATE
   src/plan_ops/point_editor.cpp
   src/plan_ops/tolerance_row.cpp
   src/plan_ops/tree_rows.cpp
+  src/plan_ops/selection_details.cpp
+  src/plan_ops/wcs_zero.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/plan_edit_test.cpp
@@ -50,4 +52,6 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/point_editor_test.cpp
   tests/plan_ops/tolerance_row_test.cpp
   tests/plan_ops/tree_rows_test.cpp
+  tests/plan_ops/selection_details_test.cpp
+  tests/plan_ops/wcs_zero_test.cpp
 )

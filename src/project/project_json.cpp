@@ -41,6 +41,7 @@ constexpr FieldShape kProjectFields[] = {
     {"operations", FieldPresence::Defaulted},
     {"branch_order", FieldPresence::Defaulted},
     {"active_group", FieldPresence::Defaulted},
+    {"wcs_zero_set", FieldPresence::Defaulted},
 };
 
 // Paths travel as UTF-8 text; the conversion through u8string keeps that true on Windows too,
@@ -84,7 +85,8 @@ Result<void> read_project_field(std::size_t index, const Json& value, SavedProje
     case 21: return read_into(project.model_digest, read_optional_u64(value));
     case 22: return read_into(project.operations, visit_operation_tree(value));
     case 23: return read_into(project.branch_order, read_branch_order(value));
-    default: return read_into(project.active_group, read_optional_id(value));
+    case 24: return read_into(project.active_group, read_optional_id(value));
+    default: return read_into(project.wcs_zero_set, read_optional<bool>(value, read_bool));
     }
 }
 
@@ -158,6 +160,10 @@ void write_saved_project(JsonWriter& writer, const SavedProject& project) {
     write_list(writer, project.branch_order, write_branch_order_entry);
     writer.key("active_group");
     write_optional_u64(writer, project.active_group);
+    if (project.wcs_zero_set) {
+        writer.key("wcs_zero_set");
+        writer.boolean(*project.wcs_zero_set);
+    }
     writer.end_object();
 }
 

@@ -41,9 +41,21 @@ struct SavedProject {
     OperationTree operations;
     std::vector<BranchOrderEntry> branch_order;
     std::optional<std::uint64_t> active_group;
+    // Whether a work-offset zero is set, written only where the origin alone would say otherwise
+    // (a zero at the model's origin): absent, a zero is set when wcs_origin is not (0, 0, 0), as
+    // files from before the flag mean it.
+    std::optional<bool> wcs_zero_set;
     bool operator==(const SavedProject&) const = default;
 };
 
 // Takes the next id from a counter and advances it; absent (counter unchanged) when the counter
 // has reached the id limit, so ids never wrap round to ones already in use.
+// Whether the project has a work-offset zero: the stored flag, else any component of the origin
+// other than 0 (NaN counts as set).
+[[nodiscard]] bool wcs_zero_defined(const SavedProject& project);
+// The flag as a project stores it: absent when the origin alone already says the same.
+[[nodiscard]] std::optional<bool> stored_wcs_zero_flag(bool is_set, const Float3& origin);
+// What the origin alone says, for files written before the flag.
+[[nodiscard]] bool origin_marks_wcs_zero(const Float3& origin);
+
 [[nodiscard]] std::optional<std::uint64_t> take_next_id(std::uint64_t& counter);

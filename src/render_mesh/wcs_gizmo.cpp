@@ -20,7 +20,7 @@ WcsGizmoKey gizmo_key(const AppStateRes& state) {
     return {std::bit_cast<std::uint32_t>(o[0]),        std::bit_cast<std::uint32_t>(o[1]),
             std::bit_cast<std::uint32_t>(o[2]),        std::bit_cast<std::uint32_t>(state.wcs_rx),
             std::bit_cast<std::uint32_t>(state.wcs_ry), std::bit_cast<std::uint32_t>(state.wcs_rz),
-            std::bit_cast<std::uint32_t>(model_extent(state))};
+            std::bit_cast<std::uint32_t>(model_extent(state)), state.wcs_zero_set ? 1u : 0u};
 }
 
 } // namespace
@@ -72,7 +72,7 @@ void update_wcs_gizmo(ecs::SystemContext& ctx) {
     last = key;
     for (const ecs::Entity e : ctx.world.query<WcsMarker>()) ctx.commands.despawn(e);
     const auto& o = state.wcs_origin;
-    if (o[0] == 0.0f && o[1] == 0.0f && o[2] == 0.0f) return;
+    if (!state.wcs_zero_set) return;
 
     const float d = wcs_arrow_length(state.mesh ? &*state.mesh : nullptr);
     const render::Quat q = wcs_rotation(state.wcs_rx, state.wcs_ry, state.wcs_rz);

@@ -42,6 +42,6 @@ void build_wcs_arrows(ecs::Commands& commands, ecs::Assets<render::Mesh>& meshes
 
 // --- System
 // The triad's change key: the bit patterns of the origin, the three angles and the model extent.
-using WcsGizmoKey = std::array<std::uint32_t, 7>;
+using WcsGizmoKey = std::array<std::uint32_t, 8>;
 // Rebuilds the triad when the work offset or the model extent changes (bit for bit).
 void update_wcs_gizmo(ecs::SystemContext& ctx);

@@ -319,7 +319,7 @@ TEST(GenerateCode, WarnsThatTheWorkOffsetZeroIsNotApplied) {
         });
     };
     EXPECT_FALSE(warned());
-    s.wcs_origin = {0.0f, 0.0f, 0.001f};
+    s.wcs_zero_set = true;  // at the model's origin: still a zero the program does not apply
     ASSERT_TRUE(generate_code(s));
     EXPECT_TRUE(warned());
 }

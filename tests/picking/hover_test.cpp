@@ -128,6 +128,7 @@ TEST(HoverFrame, ReadoutInModelCoordinatesUntilAWorkOffsetZeroIsSet) {
     ASSERT_TRUE(state.hover_point);
     EXPECT_EQ(*state.hover_point, (Vec3{30, 40, 10}));
     state.wcs_origin = {10, 0, 0};
+    state.wcs_zero_set = true;
     hover_frame(state, memory, pointer_over(30, 40));
     // R = Rz(90°): the offset (20, 40, 10) seen in the turned frame.
     EXPECT_NEAR(state.hover_point->x, 40.0f, 1e-4f);

@@ -1,6 +1,7 @@
 #include "picking/pick_dispatch.h"
 
 #include "app/app_state.h"
+#include "app/snapshots.h"
 #include "feature_fit/surface_regions.h"
 #include "picking_scene.h"
 
@@ -79,8 +80,16 @@ TEST(DispatchPickClick, MarkerClickOpensTheEditorUnlessTheWcsPickIsArmed) {
     EXPECT_FALSE(click(state, 30.2f, 40).open_point_editor);
     EXPECT_FALSE(state.wcs_pick_armed);
     EXPECT_EQ(state.wcs_origin, (Float3{30.2f, 40, 10}));
+    EXPECT_TRUE(state.wcs_zero_set);
     EXPECT_EQ(state.log.back().text, "WCS sıfır: X30.200 Y40.000 Z10.000");
     EXPECT_EQ(state.points.size(), 2u);
+    // The zero by click is one undo step, and undoing it leaves no zero behind.
+    ASSERT_EQ(state.undo_stack.size(), 1u);
+    ASSERT_TRUE(undo(state));
+    EXPECT_EQ(state.wcs_origin, (Float3{0, 0, 0}));
+    EXPECT_FALSE(state.wcs_zero_set);
+    ASSERT_TRUE(redo(state));
+    EXPECT_TRUE(state.wcs_zero_set);
 }
 
 TEST(DispatchPickClick, OrbitOnTheModelOrEmptySpaceDoesNothing) {

@@ -166,4 +166,26 @@ TEST(SimilarHoles, ApplyMakesOneRingPerMatchInOneUndoStep) {
     EXPECT_TRUE(refused.undo_stack.empty());
     EXPECT_TRUE(refused.log.empty());
     EXPECT_EQ(refused.active_group, 3u);
+
+    // Nor are the stacks touched: a full undo stack keeps its oldest step and a pending redo stays.
+    AppStateRes full = selected_hole(hole_pattern(true));
+    for (std::size_t i = 0; i < max_undo_snapshots; ++i) {
+        full.next_id = i + 1;
+        push_undo(full);
+    }
+    SavedProject undone = capture_snapshot(full);
+    undone.model_name = "redo";
+    full.redo_stack = {undone};
+    const std::vector<SavedProject> undo_before = full.undo_stack;
+    const SavedProject plan_before = capture_snapshot(full);
+    const RingGenerator half_made = [](AppStateRes& state, Vec3, float, Vec3, bool, std::uint64_t, float,
+                                       const RingSettings&, bool) {
+        state.next_feature_id += 1;  // a refused ring may have taken an id before it gave up
+        return RingOutcome{};
+    };
+    EXPECT_EQ(apply_to_similar_holes(full, 7, half_made), 0u);
+    EXPECT_EQ(full.undo_stack, undo_before);
+    ASSERT_EQ(full.redo_stack.size(), 1u);
+    EXPECT_EQ(full.redo_stack[0].model_name, "redo");
+    EXPECT_EQ(capture_snapshot(full), plan_before);
 }

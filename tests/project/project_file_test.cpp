@@ -32,7 +32,7 @@ std::string positional_project(std::size_t values) {
     const std::string all[] = {"2", "null", "\"\"", "[]", "[]", "[]", "[]", "[]", "[]", "0", "0",
                                std::string(kParamsArray), "[0, 0, 0]", "0", "0", "0", "[]", "null", "[]",
                                "[]", "null", "null", "{\"schema_version\": 0, \"next_operation_id\": 0, \"ops\": []}",
-                               "[]", "null", "0"};
+                               "[]", "null", "null", "0"};
     std::string text = "[";
     for (std::size_t i = 0; i < values; ++i) text += (i ? ", " : "") + all[i];
     return text + "]";
@@ -94,8 +94,9 @@ TEST(ProjectFile, ReadsTheTopLevelByTheRecordRules) {
         {std::string(kMinimalObject), ""},
         {positional_project(16), ""},
         {positional_project(25), ""},
-        {positional_project(15), corrupt + "invalid length 15, expected struct SavedProject with 25 elements"},
-        {positional_project(26), corrupt + "invalid length 26, expected fewer elements in array"},
+        {positional_project(26), ""},
+        {positional_project(15), corrupt + "invalid length 15, expected struct SavedProject with 26 elements"},
+        {positional_project(27), corrupt + "invalid length 27, expected fewer elements in array"},
         {replaced(kMinimalObject, R"("cylinders": [], )", ""), corrupt + "missing field `cylinders`"},
         {replaced(replaced(kMinimalObject, R"("version": 2, )", ""), R"("points": [],)", ""),
          corrupt + "missing field `version`"},

@@ -70,6 +70,7 @@ TEST(WcsGizmo, TriadFollowsTheWorkOffsetAndHidesAtZero) {
     EXPECT_TRUE(v.triad().empty());  // origin (0, 0, 0): none, whatever the rotation
 
     v.state().wcs_origin = {10, 0, 0};
+    v.state().wcs_zero_set = true;
     v.state().wcs_rz = 90;
     v.app.update();
     ASSERT_EQ(v.triad().size(), 6u);
@@ -86,7 +87,11 @@ TEST(WcsGizmo, TriadFollowsTheWorkOffsetAndHidesAtZero) {
     EXPECT_NE(v.triad(), before);
     expect_near(v.tip(2), {10, 0, 60});
 
-    v.state().wcs_origin = {0, 0, -0.0f};  // a key change, but still the zero point
+    v.state().wcs_origin = {0, 0, 0};  // a zero at the model's origin still has its triad
+    v.app.update();
+    ASSERT_EQ(v.triad().size(), 6u);
+    expect_near(v.tip(2), {0, 0, 60});
+    v.state().wcs_zero_set = false;  // cleared: none
     v.app.update();
     EXPECT_TRUE(v.triad().empty());
 }

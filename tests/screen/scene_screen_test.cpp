@@ -152,6 +152,7 @@ TEST(SceneScreen, OriginAxesAndTriadAtTheWorkOffsetWithTheScanOverTheTop) {
     const render::Image plain = program.screenshot();
 
     state.wcs_origin = {40.0f, 0.0f, 20.0f};  // the front right corner of the top face
+    state.wcs_zero_set = true;
     state.show_origin_axes = true;
     write_scan(scene.dir / "scan.ply");
     auto cloud = load_point_cloud(scene.dir / "scan.ply", *state.mesh);

@@ -77,3 +77,12 @@ if(VX_BUILD_TESTS)
   gtest_discover_tests(vx_results_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The left panel's plan sections over a model, driven through the GUI's GLFW callbacks.
+if(VX_BUILD_TESTS)
+  add_executable(vx_plan_sections_screen_tests tests/screen/plan_sections_screen_test.cpp)
+  target_include_directories(vx_plan_sections_screen_tests SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR}/backends)
+  target_link_libraries(vx_plan_sections_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
+  gtest_discover_tests(vx_plan_sections_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
+                       DISCOVERY_TIMEOUT 120)
+endif()

@@ -8,8 +8,13 @@
 #include "render_mesh/mesh_handles.h"
 #include "ui/code/code_widgets.h"
 #include "ui/code/code_window_actions.h"
+#include "ui/plan/distance_panel.h"
+#include "ui/plan/grid_count_row.h"
+#include "ui/plan/operations_panel.h"
 #include "ui/plan/plan_tree.h"
+#include "ui/plan/selection_panel.h"
 #include "ui/plan/undo_history.h"
+#include "ui/plan/wcs_zero_panel.h"
 #include "ui/shell/widgets.h"
 
 #include <fmt/format.h>
@@ -80,9 +85,7 @@ void notices(const AppStateRes& state) {
                                             "Oto'ya alın.").c_str());
         }
     }
-    // A NaN component counts as a shift: it is not zero.
-    const bool shifted = std::any_of(state.wcs_origin.begin(), state.wcs_origin.end(), [](float v) { return !(v == 0.0f); });
-    if (shifted) colored_label("WCS kaydırması açık (Gelişmiş)", 12.5f, measuring_teal);
+    if (state.wcs_zero_set) colored_label("WCS kaydırması açık (Gelişmiş)", 12.5f, measuring_teal);
 }
 
 } // namespace
@@ -123,7 +126,7 @@ void new_branch_button(AppStateRes& state) {
     }
 }
 
-void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open) {
+void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open, os::Dialogs& dialogs) {
     const bool has_points = !state.points.empty();
     const float panel_height = ImGui::GetContentRegionAvail().y;
     const float panel_top = ImGui::GetCursorPosY();
@@ -135,9 +138,14 @@ void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open)
     ImGui::Separator();
     ImGui::Dummy({0.0f, 6.0f});
     notices(state);
-    // The plan sections (GELİŞMİŞ, grid hints, operations, selection) follow here, then the tree.
     TreeRequests tree_requests = begin_plan_tree(state);
+    advanced_section(state);
+    grid_hint_section(state);
+    ImGui::Dummy({0.0f, 10.0f});
+    operations_section(state, handles, dialogs);
+    selected_item_section(state, handles);
     new_branch_button(state);
     plan_tree_body(state, handles, tree_requests, panel_height - (ImGui::GetCursorPosY() - panel_top) - 70.0f);
     clear_all_button(state, handles);
+    distance_calculation(state);
 }

@@ -4,10 +4,13 @@
 
 struct AppStateRes;
 struct MeshHandles;
+namespace os {
+struct Dialogs;
+}
 
 // Drawn by the frame pass inside the side panel every frame. `sim_window_open` is the simulation
-// window's open flag, which the toggle inverts.
-void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open);
+// window's open flag, which the toggle inverts; `dialogs` serve the results import.
+void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open, os::Dialogs& dialogs);
 
 // The code row: "⚡  KOD ÜRET  »" (a click without points does nothing), "Geri" and "İleri" with
 // hover texts naming the step they would take. `has_points` is taken when the panel begins.

@@ -11,12 +11,19 @@ target_sources(vx_app PRIVATE
   src/ui/plan/purpose_icons.cpp
   src/ui/plan/tree_menus.cpp
   src/ui/plan/tree_rows_widgets.cpp
+  src/ui/plan/distance_panel.cpp
+  src/ui/plan/grid_count_row.cpp
+  src/ui/plan/operations_panel.cpp
+  src/ui/plan/results_import_row.cpp
+  src/ui/plan/selection_panel.cpp
+  src/ui/plan/wcs_zero_panel.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/plan/undo_history_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/plan/plan_tree_gui_test.cpp
+  tests/ui/plan/plan_sections_gui_test.cpp
 )
 if(VX_BUILD_TESTS)
   set_property(SOURCE tests/ui/plan/plan_tree_gui_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS

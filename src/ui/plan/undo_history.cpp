@@ -47,9 +47,10 @@ std::size_t edited_points(const SavedProject& a, const SavedProject& b) {
     return edited;
 }
 
-// A NaN component never equals anything, itself included.
+// A NaN component never equals anything, itself included. Setting or clearing a zero at the
+// model's origin changes the origin's meaning, not its value.
 bool same_origin(const SavedProject& a, const SavedProject& b) {
-    return a.wcs_origin[0] == b.wcs_origin[0] && a.wcs_origin[1] == b.wcs_origin[1] && a.wcs_origin[2] == b.wcs_origin[2];
+    return wcs_zero_defined(a) == wcs_zero_defined(b) && a.wcs_origin[0] == b.wcs_origin[0] && a.wcs_origin[1] == b.wcs_origin[1] && a.wcs_origin[2] == b.wcs_origin[2];
 }
 
 } // namespace

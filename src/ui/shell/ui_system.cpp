@@ -88,7 +88,7 @@ float draw_side_panel(ShellResources& shell, float top) {
     if (ImGui::Begin("SidePanel", nullptr, docked_flags & ~ImGuiWindowFlags_NoScrollbar)) {
         width = ImGui::GetWindowWidth();
         bool no_simulation = false;
-        left_panel(shell.state, shell.handles, shell.simulation ? shell.simulation->window_open : no_simulation);
+        left_panel(shell.state, shell.handles, shell.simulation ? shell.simulation->window_open : no_simulation, shell.dialogs);
     }
     ImGui::End();
     ImGui::PopStyleVar(3);

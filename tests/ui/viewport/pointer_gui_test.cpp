@@ -93,6 +93,7 @@ TEST(CoordinateReadout, ShowsTheHoveredPointInModelThenInWorkOffsetCoordinates) 
 
     // With a zero point set the hover reports work-offset coordinates and the label says so.
     shell.state.wcs_origin = {-10.0f, 5.0f, 20.0f};
+    shell.state.wcs_zero_set = true;
     hover_over(shell.state, 2.5f, 2.0f);
     shell.frame();
     expect_readout(shell, "WCS", "X12.500", "Y-3.000", "Z20.000");

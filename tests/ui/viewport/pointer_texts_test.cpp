@@ -31,8 +31,10 @@ TEST(PointerTexts, LabelFollowsTheWorkOffsetZeroPointNotItsRotation) {
     state.wcs_rz = 90.0f;
     EXPECT_EQ(coordinate_label(state), "Model");
     state.wcs_origin = {0.0f, 0.0f, 0.001f};
+    EXPECT_EQ(coordinate_label(state), "Model");  // an origin without the flag is no zero
+    state.wcs_zero_set = true;
     EXPECT_EQ(coordinate_label(state), "WCS");
-    state.wcs_origin = {std::nanf(""), 0.0f, 0.0f};
+    state.wcs_origin = {0.0f, 0.0f, 0.0f};  // a zero at the model's origin is a zero too
     EXPECT_EQ(coordinate_label(state), "WCS");
 }
 
