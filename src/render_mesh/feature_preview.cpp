@@ -59,12 +59,14 @@ float preview_disc_radius(const FitPlane& plane, const LoadedMesh* model) {
     return std::min(std::max(s, 1.0f), 400.0f);
 }
 
+float preview_sphere_radius(float radius) { return radius * 1.02f; }
+
 float preview_ring_tube(float radius) { return std::min(std::max(0.06f * radius, 0.15f), 2.0f); }
 
 FeaturePreviewShape feature_preview_shape(const FitPrimitive& fit, const LoadedMesh* model) {
     FeaturePreviewShape shape;
     if (const auto* sphere = std::get_if<FitSphere>(&fit)) {
-        shape.mesh = render::uv_sphere_mesh(sphere->radius, 24, 16);
+        shape.mesh = render::uv_sphere_mesh(preview_sphere_radius(sphere->radius), 24, 16);
         shape.transform.translation = {sphere->center.x, sphere->center.y, sphere->center.z};
     } else if (const auto* plane = std::get_if<FitPlane>(&fit)) {
         shape.mesh = render::capped_cylinder_mesh(preview_disc_radius(*plane, model), 0.1f, 32, 1);

@@ -19,6 +19,10 @@ struct FeaturePreviewMarker {};
 // The disc radius of a plane preview: the fit's size, else 0.06 × the model's largest side, else 8;
 // kept within 1..400.
 [[nodiscard]] float preview_disc_radius(const FitPlane& plane, const LoadedMesh* model);
+// The radius of a sphere's preview: 2 % over the fitted radius. At the fitted radius the coarse
+// preview's flat facets lie inside the model's own finer sphere and the preview is hidden by the
+// very surface it shows.
+[[nodiscard]] float preview_sphere_radius(float radius);
 // The tube radius of a cylinder's ring: 0.06 × its radius, kept within 0.15..2.
 [[nodiscard]] float preview_ring_tube(float radius);
 

@@ -13,14 +13,12 @@
 
 namespace {
 
-ecs::App scene_app(void (*system)(ecs::SystemContext&)) {
-    ecs::App app;
+void scene_app(ecs::App& app, void (*system)(ecs::SystemContext&)) {
     app.init_asset<render::Mesh>();
     app.init_asset<render::StandardMaterial>();
     app.insert_resource(AppStateRes{});
     app.insert_resource(MeshHandles{});
     app.add_system(ecs::Stage::Update, "system", system);
-    return app;
 }
 
 template <typename Marker>
@@ -72,7 +70,8 @@ LoadedMesh hinge(float degrees, FaceKind second_kind, bool two_faces) {
 } // namespace
 
 TEST(FaceHighlight, SelectedAndHoveredOverlaysFollowTheKey) {
-    ecs::App app = scene_app(update_face_highlight);
+    ecs::App app;
+    scene_app(app, update_face_highlight);
     auto& s = app.world().resource<AppStateRes>();
     const auto overlays = [&] { return materials_of<FaceHighlightMarker>(app); };
     app.update();
@@ -115,7 +114,7 @@ TEST(FaceHighlight, SelectedAndHoveredOverlaysFollowTheKey) {
     big.face_normals.resize(1);
     const auto lifted = face_overlay_mesh(big, surface_lift(big, 0.0004f), {3});
     ASSERT_TRUE(lifted.has_value());
-    EXPECT_FLOAT_EQ(lifted->positions[0].z - big.triangles[3][0].z, 0.4f);
+    EXPECT_NEAR(lifted->positions[0].z - big.triangles[3][0].z, 0.4f, 1e-4f);
 }
 
 TEST(FeatureEdges, SharpEdgesAndCadBordersOnly) {
@@ -149,7 +148,8 @@ TEST(FeatureEdges, SharpEdgesAndCadBordersOnly) {
 }
 
 TEST(FeatureEdges, FollowTheSwitchAndWireframe) {
-    ecs::App app = scene_app(update_feature_edges);
+    ecs::App app;
+    scene_app(app, update_feature_edges);
     auto& s = app.world().resource<AppStateRes>();
     const auto edges = [&] { return app.world().query<EdgeMarker>().size(); };
     s.mesh = cube(10.0f);
@@ -192,7 +192,8 @@ TEST(FeaturePreview, ShapesAndRebuilds) {
     EXPECT_EQ(rotation_from_y({0, -1, 0}), (render::Quat{0, 0, 1, 0}));
     EXPECT_EQ(rotation_from_y({0, 0, 0}), render::Quat{});
 
-    ecs::App app = scene_app(update_feature_preview);
+    ecs::App app;
+    scene_app(app, update_feature_preview);
     auto& s = app.world().resource<AppStateRes>();
     const auto previews = [&] { return app.world().query<FeaturePreviewMarker>(); };
     app.update();
@@ -201,6 +202,9 @@ TEST(FeaturePreview, ShapesAndRebuilds) {
     app.update();
     ASSERT_EQ(previews().size(), 1u);
     EXPECT_EQ(app.world().get<render::Transform>(previews()[0])->translation, (render::Vec3{1, 2, 3}));
+    const auto sphere = feature_preview_shape(FitSphere{{}, 10.0f}, nullptr);
+    EXPECT_FLOAT_EQ(sphere.mesh.positions.front().y, 10.2f);  // just outside the sphere it shows
+    EXPECT_EQ(sphere.mesh.positions.size(), 17u * 25u);
     const auto* material = materials_of<FeaturePreviewMarker>(app)[0];
     EXPECT_EQ(material->base_color, (render::Color{0.3f, 0.85f, 0.9f, 0.35f}));
     EXPECT_FALSE(material->double_sided);

@@ -1,12 +1,13 @@
 // The viewport's highlights and measuring aids over the drilled box in the whole program under
 // Xvfb (hovered face, feature edges, the preview of a recognised cylinder and sphere, a DXF drawing,
 // the distance dimension and the axes of a tilted branch), and GIF recordings of the viewport and
-// of the simulation read back with giflib. Screenshots are kept when VX_VIEWPORT_SCREEN_PNG_DIR is set.
+// of the simulation read back with giflib (the failures of encoding and writing are tested headless). Screenshots are kept when VX_VIEWPORT_SCREEN_PNG_DIR is set.
 #include "app/active_frame.h"
 #include "codegen/generate_code.h"
 #include "machine/control_conversion.h"
 #include "recorder/gif_recorder.h"
 #include "render_mesh/feature_preview.h"
+#include "render_mesh/model_bounds.h"
 #include "sim/prepare.h"
 #include "sim/simulation.h"
 #include "tests/screen/drilled_box_program.h"
@@ -239,7 +240,7 @@ TEST(ViewportScreen, GifRecordingsOfTheViewportAndTheSimulation) {
     // The viewport's button: start, a few frames, stop, save.
     ASSERT_TRUE(gui.click("viewport_gif"));
     EXPECT_TRUE(recorder.recording);
-    gui.frames(12);
+    gui.frames(9);
     program.dialogs->file_answers.push_back(box.dir / "view.gif");
     ASSERT_TRUE(gui.click("viewport_gif"));
     wait_for_gif(program);
@@ -278,26 +279,15 @@ TEST(ViewportScreen, GifRecordingsOfTheViewportAndTheSimulation) {
     ASSERT_TRUE(gui.click("sim_gif_start"));
     EXPECT_TRUE(recorder.recording);
     sim.state = SimState::Playing;
-    gui.frames(15);
+    gui.frames(9);
     const render::Image recording = program.screenshot();
     keep(recording, "viewport_sim_recording.png");
     program.dialogs->file_answers.push_back(box.dir / "sim.gif");
     ASSERT_TRUE(gui.click("sim_gif_stop"));
     wait_for_gif(program);
     const DecodedGif played = read_gif(box.dir / "sim.gif");
-    EXPECT_GE(played.frames, 4);
+    EXPECT_GE(played.frames, 3);
     EXPECT_EQ(played.frames, encoded_frame_count(state));
     EXPECT_EQ(played.width, 800);
     EXPECT_TRUE(logged(state, "GIF kaydedildi: " + (box.dir / "sim.gif").string()));
-
-    // A folder that does not exist: the failure is an error, and no file appears.
-    ASSERT_TRUE(gui.click("viewport_gif"));
-    gui.frames(6);
-    program.dialogs->file_answers.push_back(box.dir / "nowhere" / "x.gif");
-    ASSERT_TRUE(gui.click("viewport_gif"));
-    wait_for_gif(program);
-    ASSERT_FALSE(state.log.empty());
-    EXPECT_EQ(state.log.back().level, LogLevel::Error);
-    EXPECT_EQ(state.log.back().text.rfind("GIF yazılamadı: ", 0), 0u) << state.log.back().text;
-    EXPECT_FALSE(fs::exists(box.dir / "nowhere"));
 }

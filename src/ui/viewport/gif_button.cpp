@@ -10,8 +10,8 @@
 #include <imgui.h>
 
 void draw_viewport_gif_button(GifRecorder& recorder, const ViewportRect& viewport) {
-    // Level with the toolbar, 8 points to its left.
-    if (begin_viewport_bar("###velmorandix_gif_button", {viewport.right - 374.0f - 8.0f, viewport.bottom - 46.0f}, {1.0f, 0.0f})) {
+    // Over the toolbar's left end, clear of the status hint beside the toolbar.
+    if (begin_viewport_bar("###velmorandix_gif_button", {viewport.right - 374.0f, viewport.bottom - 52.0f}, {0.0f, 1.0f})) {
         if (recorder.encoding) {
             ImGui::Dummy({0, 4});
             ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(92, 103, 121, 255));

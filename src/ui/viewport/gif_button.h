@@ -1,4 +1,4 @@
-// The viewport's GIF button, left of the navigation toolbar: starts a recording of the window, shows
+// The viewport's GIF button, over the left end of the navigation toolbar: starts a recording of the window, shows
 // the frames taken while it runs and ends it (the record system then asks where to save).
 #pragma once
 
