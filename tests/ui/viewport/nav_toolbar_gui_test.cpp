@@ -95,7 +95,7 @@ TEST(NavigationToolbar, PopupsOpenCloseAndKeepTheirRows) {
 TEST(NavigationToolbar, TheGridSwitchReadsAsASwitchInEnglishAndGerman) {
     NavShell shell;
     for (const auto& [language, on, off] : {std::tuple{"en", "On", "Off"}, std::tuple{"de", "Ein", "Aus"}}) {
-        set_language(language);
+        shell.state.language = language;  // the frame pass takes the language from the state
         for (int i = 0; i < 3; ++i) shell.frame();  // the top bar takes its new height, the toolbar its place
         ASSERT_TRUE(shell.click("##nav_grid"));
         shell.frame();
@@ -107,6 +107,7 @@ TEST(NavigationToolbar, TheGridSwitchReadsAsASwitchInEnglishAndGerman) {
     // The light theme keeps its own name.
     set_language("en");
     EXPECT_EQ(tr("Açık"), "Light");
+    shell.state.language = "tr";
     set_language("tr");
 }
 
