@@ -282,8 +282,13 @@ TEST(ViewportScreen, GifRecordingsOfTheViewportAndTheSimulation) {
     gui.frames(9);
     const render::Image recording = program.screenshot();
     keep(recording, "viewport_sim_recording.png");
+    // Held still, so the stop button does not move between finding it and clicking it (the panel
+    // changes its layout when the playback finishes).
+    if (sim.state == SimState::Playing) sim.state = SimState::Paused;
+    gui.frames(2);
     program.dialogs->file_answers.push_back(box.dir / "sim.gif");
     ASSERT_TRUE(gui.click("sim_gif_stop"));
+    EXPECT_FALSE(recorder.recording);
     wait_for_gif(program);
     const DecodedGif played = read_gif(box.dir / "sim.gif");
     EXPECT_GE(played.frames, 3);
