@@ -11,8 +11,14 @@
 #include "platform/os/process.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
+#include "recorder/gif_record_system.h"
+#include "recorder/gif_recorder.h"
 #include "render_mesh/cloud_render.h"
+#include "render_mesh/face_highlight.h"
+#include "render_mesh/feature_edges.h"
+#include "render_mesh/feature_preview.h"
 #include "render_mesh/ground.h"
+#include "render_mesh/measure_overlays.h"
 #include "render_mesh/mesh_handles.h"
 #include "render_mesh/model_mesh.h"
 #include "render_mesh/origin_axes.h"
@@ -47,15 +53,22 @@ void register_systems(ecs::App& app) {
     app.add_system(ecs::Stage::Update, "update_origin_axes", update_origin_axes);
     app.add_system(ecs::Stage::Update, "update_ground", update_ground);
     app.add_system(ecs::Stage::Update, "update_cloud_render", update_cloud_render);
+    app.add_system(ecs::Stage::Update, "update_feature_edges", update_feature_edges);
+    app.add_system(ecs::Stage::Update, "update_face_highlight", update_face_highlight);
     app.add_system(ecs::Stage::Update, "update_view_quality", update_view_quality);
     app.add_system(ecs::Stage::Update, "update_bg_color", update_bg_color);
     app.add_system(ecs::Stage::Update, "save_settings_system", save_settings_system);
     app.add_system(ecs::Stage::Update, "screenshot_system", screenshot_system);
+    app.add_system(ecs::Stage::Update, "gif_record_system", gif_record_system);
     app.add_system(ecs::Stage::Update, "close_request_system", close_request_system);
     // Update group B: after the GUI pass, which decides whether the pointer belongs to the GUI.
     app.add_system(ecs::Stage::Update, "picking_system", picking_system, {"ui_system"});
     app.add_system(ecs::Stage::Update, "hover_system", hover_system, {"ui_system"});
     app.add_system(ecs::Stage::Update, "camera_control", camera_control, {"ui_system"});
+    app.add_system(ecs::Stage::Update, "dimension_overlay", dimension_overlay, {"ui_system"});
+    app.add_system(ecs::Stage::Update, "frame_axes_overlay", frame_axes_overlay, {"ui_system"});
+    app.add_system(ecs::Stage::Update, "dxf_overlay", dxf_overlay, {"ui_system"});
+    app.add_system(ecs::Stage::Update, "update_feature_preview", update_feature_preview, {"hover_system"});
     // The simulation chain: the probe and the model tint follow the playback of the same frame.
     app.add_chain(ecs::Stage::Update, {{"sim_update", sim_update},
                                        {"manage_probe", manage_probe},
@@ -75,6 +88,7 @@ void build_app(ecs::App& app, std::unique_ptr<os::Dialogs> dialogs) {
     app.insert_resource(AppStateRes{});
     app.insert_resource(MeshHandles{});
     app.insert_resource(Simulation{});
+    app.insert_resource(GifRecorder{});
     app.insert_resource(os::NativeDialogs{std::move(dialogs)});
     app.insert_resource(screenshot_state_from_env([](const char* name) { return os::env_var(name); }));
     app.insert_resource(SplashState{});

@@ -252,9 +252,15 @@ void apply_settings_to_state(const SavedSettings& s, AppStateRes& state) {
     state.ortho_view = s.ortho_view;
     state.home_view = s.home_view;
     state.grid_step_mm = s.grid_step_mm;
-    state.view_cube_size = s.view_cube_size;
+    // A size outside the cube's range is stored as the nearest size the cube can take.
+    state.view_cube_size = s.view_cube_size > 10.0f ? effective_view_cube_size(s.view_cube_size) : s.view_cube_size;
     state.face_highlight = s.face_highlight;
     state.aa_strong = s.aa_strong;
     state.env_reflect = s.env_reflect;
     state.model_opacity = s.model_opacity;
+}
+
+float effective_view_cube_size(float view_cube_size) {
+    if (!(view_cube_size > 10.0f)) return 96.0f;
+    return std::min(std::max(view_cube_size, 48.0f), 256.0f);
 }

@@ -70,3 +70,7 @@ struct SettingsSelectionNames {
 [[nodiscard]] SavedSettings settings_from_state(const AppStateRes& state, const SettingsSelectionNames& names);
 // Copies the record's display values into the state's mirror (the start-up step).
 void apply_settings_to_state(const SavedSettings& settings, AppStateRes& state);
+// The view cube size the viewport draws with: 96 points for 10 or less (the default 0) and for NaN,
+// otherwise the value kept within 48..256, so a hand-edited settings file cannot make the cube fill
+// the window or vanish.
+[[nodiscard]] float effective_view_cube_size(float view_cube_size);

@@ -80,6 +80,8 @@ void readout_and_preview(AppStateRes& state, const HoverFrame& frame) {
     const bool recognising = state.pick_mode == PickMode::AutoDetect;
     if (!recognising && !state.show_coordinates) {
         state.hover_point.reset();
+        state.hover_fit.reset();  // no recognition outside OTO-TANI, so no preview either
+        state.hover_fit_triangle.reset();
         return;
     }
     if (!frame.has_gui_context) return;

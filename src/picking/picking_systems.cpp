@@ -2,6 +2,7 @@
 // the headless picking and hover logic.
 #include "app/app_state.h"
 #include "picking/hover.h"
+#include "picking/pick_diagnostic.h"
 #include "picking/pick_dispatch.h"
 #include "picking/picking_systems.h"
 #include "plan_ops/point_editor.h"
@@ -14,6 +15,8 @@
 #include "sim/simulation.h"
 
 #include <imgui.h>
+
+#include <cstdio>
 
 
 namespace {
@@ -53,6 +56,38 @@ FrameInputs gather(ecs::SystemContext& ctx) {
     return in;
 }
 
+// The "[VX-PICK]" line of a click that reached the model.
+void write_pick_diagnostic(ecs::SystemContext& ctx, const AppStateRes& state, const FrameInputs& in) {
+    if (!in.pointer || !in.ray || !state.mesh) return;
+    const auto camera = ctx.world.single<MainCamera, render::Transform, render::Projection>();
+    const auto window_entity = ctx.world.single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
+    if (!camera || !window_entity) return;
+    const auto& transform = *ctx.world.get<render::Transform>(camera.entity);
+    const auto& projection = *ctx.world.get<render::Projection>(camera.entity);
+    const auto& info = *ctx.world.get<window::WindowInfo>(window_entity.entity);
+    PickDiagnostic d;
+    d.click = d.pointer = {in.pointer->x, in.pointer->y};
+    d.window_width = static_cast<float>(info.width);
+    d.window_height = static_cast<float>(info.height);
+    d.scale = info.content_scale;
+    d.camera_position = v(transform.translation);
+    d.camera_forward = normalized_or_zero(v(transform.forward()));
+    d.azimuth = state.camera_yaw;
+    d.elevation = state.camera_pitch;
+    d.distance = state.camera_distance;
+    d.pan = state.camera_pan;
+    d.ortho = state.ortho_view;
+    d.ray_origin = in.ray->origin;
+    d.ray_direction = in.ray->direction;
+    if (const auto hit = mesh_ray_query(in.ray->origin, in.ray->direction, *state.mesh)) {
+        d.hit = hit->point;
+        const auto back = render::world_to_viewport(projection, transform, {d.window_width, d.window_height},
+                                                    {hit->point.x, hit->point.y, hit->point.z});
+        if (back) d.hit_on_screen = ScreenXY{back->x, back->y};
+    }
+    std::fputs(pick_diagnostic_line(d).c_str(), stderr);
+}
+
 // While the simulation window is open the model is for watching: no hover, no picks.
 bool simulation_open(ecs::SystemContext& ctx) {
     const auto* sim = ctx.get_resource<Simulation>();
@@ -75,6 +110,7 @@ void picking_system(ecs::SystemContext& ctx) {
     frame.ray = in.ray;
     frame.simulation_open = simulation_open(ctx);
     const PickingOutcome outcome = picking_frame(state, frame);
+    if (outcome.clicked) write_pick_diagnostic(ctx, state, in);
     if (outcome.open_point_editor) open_point_editor(state, *outcome.open_point_editor);
     if (outcome.points_changed) ctx.resource<MeshHandles>().points_key_count = ~std::uint64_t{0};
 }

@@ -5,6 +5,7 @@ target_sources(vx_core PRIVATE
   src/picking/grid_drag.cpp
   src/picking/pick_dispatch.cpp
   src/picking/hover.cpp
+  src/picking/pick_diagnostic.cpp
 )
 target_link_libraries(vx_core PRIVATE fmt::fmt)
 list(APPEND VX_CORE_TEST_SOURCES

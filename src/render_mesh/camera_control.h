@@ -26,6 +26,8 @@ struct CameraInput {
 
 inline constexpr float min_camera_distance = 0.5f;
 inline constexpr float max_camera_distance = 50000.0f;
+// The nearest the zoom buttons go.
+inline constexpr float zoom_in_limit = 1.0f;
 inline constexpr float transition_seconds = 0.35f;
 
 // Applies one frame: the unset-distance rule, drag (orbit, pan, zoom), wheel and the running

@@ -3,6 +3,7 @@
 // viewport rectangle the GUI pass leaves for the 3D view and its overlays.
 #pragma once
 #include "platform/ecs/assets.h"
+#include "feature_fit/surface_fit.h"
 #include "platform/render/material.h"
 
 #include <array>
@@ -27,6 +28,15 @@ struct MeshHandles {
     float mesh_key_opacity = 0.0f;
     // The model load the mesh was built from: a new model with the same triangle count still rebuilds.
     std::uint64_t mesh_key_load = 0;
+
+    // --- Face overlays: valid (0 until the first rebuild), hovered face's first triangle + 1 and
+    // count, the model's triangle count, selected face's first triangle + 1 and count
+    std::array<std::uint64_t, 6> face_highlight_key{};
+    // --- Feature edges: the model's triangle count and the state (0 unbuilt, 1 off, 2 on)
+    std::uint64_t edges_key_triangles = 0;
+    std::uint8_t edges_key_state = 0;
+    // --- Feature preview: the recognised primitive last drawn
+    std::optional<FitPrimitive> preview_key;
 
     // --- Measuring-point scene: its point count (all ones forces a rebuild), the points' revision and
     // whether result colours were shown

@@ -25,3 +25,15 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/render_mesh/wcs_gizmo_test.cpp
   tests/render_mesh/cloud_render_test.cpp
 )
+target_sources(vx_core PRIVATE
+  src/render_mesh/face_highlight.cpp
+  src/render_mesh/feature_edges.cpp
+  src/render_mesh/feature_preview.cpp
+  src/render_mesh/measure_overlays.cpp
+)
+target_sources(vx_app PRIVATE
+  src/render_mesh/measure_overlays_system.cpp
+)
+list(APPEND VX_CORE_TEST_SOURCES
+  tests/render_mesh/viewport_overlays_test.cpp
+)

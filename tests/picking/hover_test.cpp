@@ -175,6 +175,12 @@ TEST(HoverFrame, AutoDetectKeepsThePrimitiveOfTheTriangleUnderThePointer) {
     over_gui.gui_has_pointer = over_gui.pointer_over_gui_area = true;
     hover_frame(state, memory, over_gui);
     EXPECT_FALSE(state.hover_fit || state.hover_fit_triangle || state.hovered_face);
+    // Leaving OTO-TANI with the pointer still on the model drops the primitive (and its preview).
+    hover_frame(state, memory, pointer_over(30, 40));
+    ASSERT_TRUE(state.hover_fit);
+    state.pick_mode = PickMode::Orbit;
+    hover_frame(state, memory, pointer_over(30, 40));
+    EXPECT_FALSE(state.hover_fit || state.hover_fit_triangle);
 }
 
 TEST(HoverFrame, NearMissOfAThinPartFoundByTheShiftedRaysOnly) {

@@ -1,4 +1,5 @@
 #include "picking/pick_dispatch.h"
+#include "picking/pick_diagnostic.h"
 
 #include "app/app_state.h"
 #include "app/snapshots.h"
@@ -300,4 +301,33 @@ TEST(PickingFrame, ClicksAreIgnoredWhereTheyCannotReachTheModel) {
     EXPECT_FALSE(picking_frame(state, frame).clicked);
     EXPECT_TRUE(state.points.empty());
     EXPECT_TRUE(state.log.empty());
+}
+
+TEST(PickDiagnostic, OneLineWithEveryLabelInOrder) {
+    PickDiagnostic d;
+    d.click = {640.0f, 400.5f};
+    d.pointer = {640.0f, 400.5f};
+    d.window_width = 1280.0f;
+    d.window_height = 800.0f;
+    d.camera_position = {1, 2, 3};
+    d.azimuth = -45.0f;
+    d.elevation = 22.0f;
+    d.distance = 123.456f;
+    d.ray_direction = {0, 0, -1};
+    const std::string miss = pick_diagnostic_line(d);
+    EXPECT_EQ(miss.rfind("[VX-PICK] imlec=(640.0,400.5) ", 0), 0u) << miss;
+    EXPECT_EQ(miss.back(), '\n');
+    EXPECT_EQ(std::count(miss.begin(), miss.end(), '\n'), 1);
+    std::size_t at = 0;
+    for (const char* label : {"imlec=", "os_imlec=yok", "pencere=1280x800", "olcek=", "kamera_poz=(1.000,2.000,3.000)",
+                              "kamera_ileri=", "azim=-45.0", "elev=22.0", "dist=123.46", "pan=", "orto=hayir", "isin_o=",
+                              "isin_d=(0.000,0.000,-1.000)", "isabet=yok", "geri=yok"}) {
+        const std::size_t found = miss.find(label, at);
+        ASSERT_NE(found, std::string::npos) << label << " in " << miss;
+        at = found;
+    }
+    d.hit = Vec3{4, 5, 6};
+    d.hit_on_screen = ScreenXY{10, 20};
+    const std::string hit = pick_diagnostic_line(d);
+    EXPECT_NE(hit.find("isabet=(4.000,5.000,6.000) geri=(10.0,20.0)"), std::string::npos) << hit;
 }

@@ -8,6 +8,7 @@
 #include "render_mesh/markers.h"
 #include "render_mesh/mesh_handles.h"
 #include "tests/screen/drilled_box_program.h"
+#include "tests/screen/screen_probes.h"
 #include "ui/viewport/view_cube_geometry.h"
 
 #include <gtest/gtest.h>
@@ -22,52 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
-
 void keep(const render::Image& shot, const char* name) {
     if (const char* dir = std::getenv("VX_SCENE_SCREEN_PNG_DIR")) (void)render::write_png(shot, fs::path(dir) / name);
-}
-
-Rgb pixel(const render::Image& image, int x, int y) {
-    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
-    return {p[0], p[1], p[2]};
-}
-
-std::pair<int, int> on_screen(Program& program, const Vec3& p) {
-    ecs::World& world = program.app.world();
-    const auto camera = world.single<MainCamera, render::Transform, render::Projection>();
-    const auto screen = render::world_to_viewport(*world.get<render::Projection>(camera.entity),
-                                                  *world.get<render::Transform>(camera.entity), {1280.0f, 800.0f}, {p.x, p.y, p.z});
-    EXPECT_TRUE(screen.has_value());
-    if (!screen) return {0, 0};
-    return {static_cast<int>(screen->x), static_cast<int>(screen->y)};
-}
-
-// How many pixels within `radius` of the world point's spot satisfy `wanted`.
-int count_near(Program& program, const render::Image& image, const Vec3& p, int radius, const std::function<bool(Rgb)>& wanted) {
-    const auto [cx, cy] = on_screen(program, p);
-    int n = 0;
-    for (int y = cy - radius; y <= cy + radius; ++y) {
-        for (int x = cx - radius; x <= cx + radius; ++x) {
-            if (x >= 0 && y >= 0 && x < image.width && y < image.height && wanted(pixel(image, x, y))) ++n;
-        }
-    }
-    return n;
-}
-
-// The colours around the spot, for the failure message.
-std::string around(Program& program, const render::Image& image, const Vec3& p) {
-    const auto [cx, cy] = on_screen(program, p);
-    std::ostringstream out;
-    out << "at " << cx << "," << cy << ":";
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) out << " " << pixel(image, std::clamp(cx + dx, 0, image.width - 1), std::clamp(cy + dy, 0, image.height - 1));
-    }
-    return out.str();
 }
 
 bool reddish(Rgb c) { return c.r > 170 && c.g < 110 && c.b < 110; }

@@ -86,3 +86,12 @@ if(VX_BUILD_TESTS)
   gtest_discover_tests(vx_plan_sections_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The viewport's highlights, measuring aids and GIF recordings in the whole program.
+if(VX_BUILD_TESTS)
+  add_executable(vx_viewport_screen_tests tests/screen/viewport_screen_test.cpp)
+  target_include_directories(vx_viewport_screen_tests SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR}/backends ${GIF_INCLUDE_DIR})
+  target_link_libraries(vx_viewport_screen_tests PRIVATE vx_app occt_test_shapes ${GIF_LIBRARY} GTest::gtest_main vx_warnings)
+  gtest_discover_tests(vx_viewport_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE ENVIRONMENT LP_NUM_THREADS=2
+                       DISCOVERY_TIMEOUT 120)
+endif()

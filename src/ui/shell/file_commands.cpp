@@ -13,6 +13,7 @@
 #include "platform/os/process.h"
 #include "project/tolerance_limits.h"
 #include "render_mesh/mesh_handles.h"
+#include "ui/viewport/home_view.h"
 
 #include <fmt/format.h>
 
@@ -52,7 +53,7 @@ void log_held_tolerance_limits(AppStateRes& state, const std::vector<std::size_t
 
 void frame_camera_on_model(AppStateRes& state) {
     if (!state.mesh) return;
-    state.camera_distance = 1.8f * model_largest_extent(*state.mesh);
+    state.camera_distance = model_view_distance(state);
     state.camera_yaw = -45.0f;
     state.camera_pitch = 22.0f;
 }

@@ -6,6 +6,7 @@ struct AppStateRes;
 struct MeshHandles;
 struct AppIconTexture;
 struct Simulation;
+struct GifRecorder;
 namespace os {
 struct Dialogs;
 }
@@ -21,4 +22,5 @@ struct ShellResources {
     os::Dialogs& dialogs;
     Simulation* simulation = nullptr;  // the playback the simulation window steers; no window without it
     const window::Keyboard* keyboard = nullptr;  // the frame's keys; no shortcuts without it
+    GifRecorder* recorder = nullptr;             // GIF recording; no GIF controls without it
 };

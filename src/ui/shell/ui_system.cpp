@@ -7,6 +7,7 @@
 #include "platform/os/dialogs.h"
 #include "platform/os/process.h"
 #include "platform/window/input.h"
+#include "recorder/gif_recorder.h"
 #include "render_mesh/mesh_handles.h"
 #include "sim/simulation.h"
 #include "ui/code/code_window.h"
@@ -28,6 +29,7 @@
 #include "ui/shell/unsaved_prompt_window.h"
 #include "ui/shell/widgets.h"
 #include "ui/sim/sim_window.h"
+#include "ui/viewport/gif_button.h"
 #include "ui/viewport/nav_toolbar.h"
 #include "ui/viewport/pointer_cards.h"
 #include "ui/viewport/status_hint.h"
@@ -124,7 +126,7 @@ void ui_system(ecs::SystemContext& ctx) {
     const bool has_gui = gui_state && gui_state->frame_context();
     ShellResources shell{ctx.resource<AppStateRes>(), ctx.resource<MeshHandles>(), ctx.resource<AppIconTexture>(),
                          *ctx.resource<os::NativeDialogs>().dialogs, ctx.get_resource<Simulation>(),
-                         ctx.get_resource<window::Keyboard>()};
+                         ctx.get_resource<window::Keyboard>(), ctx.get_resource<GifRecorder>()};
     ui_frame_pass(shell, ctx.resource<ecs::Time>().delta_seconds, has_gui);
 }
 
@@ -150,13 +152,14 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
 
     draw_toast(state, viewport);
     draw_navigation_toolbar(state, handles, viewport);
+    if (shell.recorder) draw_viewport_gif_button(*shell.recorder, viewport);
     const bool simulation_open = shell.simulation && shell.simulation->window_open;
     if (auto hint = status_hint_text(state, simulation_open)) hint_label(*hint, viewport);
     draw_view_cube(state, handles.viewport.right, handles.viewport.top, view_menu);
     // Then, in order: navigation toolbar, status hint, view cube; the windows from the simulation
     // to the branch editor; the command palette; the windows from the pre-generation messages to
     // the new branch; the coordinate readout and the pointer card.
-    if (shell.simulation) draw_simulation_window(state, *shell.simulation, top + 6.0f);
+    if (shell.simulation) draw_simulation_window(state, *shell.simulation, top + 6.0f, shell.recorder);
     draw_code_window(state, shell.simulation, shell.dialogs, viewport);
     draw_collision_confirm(state, viewport);
     draw_settings_window(state, handles, shell.dialogs, top);

@@ -4,6 +4,7 @@
 #include "i18n/translate.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
+#include "recorder/gif_recorder.h"
 #include "sim/playback.h"
 #include "ui/shell/widgets.h"
 #include "ui/sim/sim_texts.h"
@@ -82,6 +83,27 @@ void draw_stop_on_collision_row(bool& stop_on_collision, const SimPalette& palet
                       "Açıkken her yeni çarpışma olayında oynatma duraklar; prob olay konumunda kalır.")) {
         stop_on_collision = !stop_on_collision;
     }
+}
+
+void draw_gif_control(GifRecorder& recorder, const SimPalette& palette) {
+    if (recorder.encoding) {
+        ImGui::AlignTextToFramePadding();
+        sim_label("GIF kodlanıyor…", 12.5f, {170, 180, 195, 255});
+        return;
+    }
+    if (recorder.recording) {
+        const std::string text = fmt::format("■ Kaydı bitir ({} kare)", gif_frame_count(*recorder.frame_list));
+        if (filled_button(text, "sim_gif_stop", palette.error, palette.button_text, {0, 0},
+                          "Kaydı durdurur ve GIF dosyasının yerini sorar.")) {
+            request_gif_stop(recorder);
+        }
+        return;
+    }
+    const bool clicked = ImGui::Button(ui_label("GIF kaydet", "sim_gif_start").c_str());
+    gui::note_item("sim_gif_start");
+    hover_text("Simülasyonu animasyonlu GIF olarak kaydet (pencerenin görüntüsü, ~20 kare/sn, en çok 30 sn). Oynatmayı "
+               "başlatın; bitince 'Kaydı bitir'.");
+    if (clicked) start_gif_recording(recorder);
 }
 
 std::optional<CollisionEvent> draw_collision_rows(std::span<const CollisionEvent> events, const SimPalette& palette) {

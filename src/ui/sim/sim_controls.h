@@ -10,6 +10,7 @@
 #include <vector>
 
 struct AppStateRes;
+struct GifRecorder;
 
 // The window's colours; every control of the window uses the same values.
 struct SimPalette {
@@ -33,6 +34,9 @@ void draw_sim_title_row(bool& window_open);
 void draw_safe_distance_row(float& approach, const SimPalette& palette);
 // The switch of `stop_on_collision`.
 void draw_stop_on_collision_row(bool& stop_on_collision, const SimPalette& palette);
+// Beside the switch: "GIF kaydet", "■ Kaydı bitir (n kare)" while recording, or "GIF kodlanıyor…"
+// while a file is being written.
+void draw_gif_control(GifRecorder& recorder, const SimPalette& palette);
 // One row per event with its "Git" button; the event whose button was clicked, if any.
 [[nodiscard]] std::optional<CollisionEvent> draw_collision_rows(std::span<const CollisionEvent> events,
                                                                 const SimPalette& palette);

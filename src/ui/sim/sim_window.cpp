@@ -5,6 +5,7 @@
 #include "codegen/plan_digest.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
+#include "recorder/gif_recorder.h"
 #include "sim/playback.h"
 #include "sim/prepare.h"
 #include "sim/simulation.h"
@@ -168,7 +169,7 @@ void draw_phase_line(SimPhase phase, const SimPalette& palette) {
     }
 }
 
-void draw_playback(AppStateRes& state, Simulation& sim, const SimPalette& palette) {
+void draw_playback(AppStateRes& state, Simulation& sim, GifRecorder* recorder, const SimPalette& palette) {
     const bool playing = sim.state == SimState::Playing;
     sim_label(playing ? "▶ OYNATILIYOR" : "⏸ DURAKLATILDI", 12.0f, playing ? palette.success : palette.warning, true);
     draw_phase_line(sim.phase, palette);
@@ -182,6 +183,10 @@ void draw_playback(AppStateRes& state, Simulation& sim, const SimPalette& palett
     }
     ImGui::PopTextWrapPos();
     draw_stop_on_collision_row(sim.stop_on_collision, palette);
+    if (recorder) {
+        ImGui::SameLine();
+        draw_gif_control(*recorder, palette);
+    }
 
     if (sim.collision_count != 0) {
         sim_label(fmt::format("⚠ {} ÇARPIŞMA OLAYI", sim.collision_count), 0.0f, palette.error, true);
@@ -223,7 +228,7 @@ void draw_playback(AppStateRes& state, Simulation& sim, const SimPalette& palett
 
 } // namespace
 
-void sim_panel(AppStateRes& state, Simulation& sim) {
+void sim_panel(AppStateRes& state, Simulation& sim, GifRecorder* recorder) {
     const SimPalette palette;
     draw_sim_title_row(sim.window_open);
     ImGui::Separator();
@@ -232,17 +237,19 @@ void sim_panel(AppStateRes& state, Simulation& sim) {
     ImGui::Separator();
     switch (sim.state) {
     case SimState::Playing:
-    case SimState::Paused: draw_playback(state, sim, palette); return;
+    case SimState::Paused: draw_playback(state, sim, recorder, palette); return;
     case SimState::Finished:
         draw_finished_summary(sim, palette);
         ImGui::Separator();
         break;
     case SimState::Idle: break;
     }
+    // A recording outlives the playback: its stop control stays reachable.
+    if (recorder && (recorder->recording || recorder->encoding)) draw_gif_control(*recorder, palette);
     draw_preparation(state, sim, palette);
 }
 
-void draw_simulation_window(AppStateRes& state, Simulation& sim, float top_limit) {
+void draw_simulation_window(AppStateRes& state, Simulation& sim, float top_limit, GifRecorder* recorder) {
     if (!sim.window_open) return;
     const SimPalette palette;
     ImGui::SetNextWindowPos({20.0f, std::max(80.0f, top_limit)}, ImGuiCond_FirstUseEver);
@@ -257,7 +264,7 @@ void draw_simulation_window(AppStateRes& state, Simulation& sim, float top_limit
     ImGui::PushStyleColor(ImGuiCol_TitleBgActive, IM_COL32(38, 46, 60, 255));
     ImGui::PushStyleColor(ImGuiCol_TitleBgCollapsed, IM_COL32(30, 36, 46, 255));
     bool open = true;
-    if (ImGui::Begin(ui_label("⚙ Simülasyon", "velmorandix_sim_window").c_str(), &open)) sim_panel(state, sim);
+    if (ImGui::Begin(ui_label("⚙ Simülasyon", "velmorandix_sim_window").c_str(), &open)) sim_panel(state, sim, recorder);
     ImGui::End();
     ImGui::PopStyleColor(7);
     if (!open) sim.window_open = false;

@@ -1,6 +1,7 @@
 #include "ui/viewport/nav_toolbar.h"
 
 #include "app/app_state.h"
+#include "i18n/translate.h"
 #include "platform/gui/item_log.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/shell/message_surfaces.h"
@@ -45,11 +46,20 @@ bool menu_button(const char* turkish, const char* id) {
 
 void label(const char* turkish) { ImGui::TextUnformatted(ui_text(turkish).c_str()); }
 
-// A pair of "Açık" / "Kapalı" toggles for one switch.
+// "Açık" or "Kapalı" as a switch's state in the current language.
+std::string switch_state_text(bool on) {
+    const char* turkish = on ? "Açık" : "Kapalı";
+    if (current_language() == 0) return turkish;
+    return tr(std::string(turkish) + " (anahtar)");
+}
+
+// A pair of "Açık" / "Kapalı" toggles for one switch. The states are looked up as "Açık (anahtar)"
+// and "Kapalı (anahtar)": "Açık" alone is the light theme's name, which other languages do not
+// write like a switch's "on".
 void on_off_row(bool& value, const std::string& id) {
-    if (toggle_label("Açık", id + "_on", value)) value = true;
+    if (toggle_label(switch_state_text(true).c_str(), id + "_on", value)) value = true;
     ImGui::SameLine();
-    if (toggle_label("Kapalı", id + "_off", !value)) value = false;
+    if (toggle_label(switch_state_text(false).c_str(), id + "_off", !value)) value = false;
 }
 
 void projection_rows(AppStateRes& state, const std::string& id) {
@@ -113,9 +123,18 @@ void toolbar_popup(const char* button_id, const char* popup_id, int icon, const 
                    const auto& contents) {
     ImGuiStorage* memory = ImGui::GetStateStorage();
     const ImGuiID open_at_press = ImGui::GetID((std::string(button_id) + "_open_at_press").c_str());
+    const ImGuiID open_next_frame = ImGui::GetID((std::string(button_id) + "_open_next_frame").c_str());
     const ImVec2 button_min = ImGui::GetCursorScreenPos();
+    // The other popup closes at the end of this frame, and while it is open this button takes no
+    // click: a press on it then opens this popup in the next frame, so one click switches.
+    if (memory->GetBool(open_next_frame)) {
+        memory->SetBool(open_next_frame, false);
+        ImGui::OpenPopup(popup_id);
+    }
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && ImGui::IsMouseHoveringRect(button_min, {button_min.x + 40, button_min.y + 30})) {
-        memory->SetBool(open_at_press, ImGui::IsPopupOpen(popup_id));
+        const bool this_open = ImGui::IsPopupOpen(popup_id);
+        memory->SetBool(open_at_press, this_open);
+        if (!this_open && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) memory->SetBool(open_next_frame, true);
     }
     if (nav_icon_button(button_id, icon, false, true, tooltip).clicked) {
         if (!memory->GetBool(open_at_press)) ImGui::OpenPopup(popup_id);
@@ -173,6 +192,24 @@ void paint_nav_icon(ImDrawList* p, ImVec2 c, int icon, ImU32 col) {
             break;
         default: break;
     }
+}
+
+bool begin_viewport_bar(const char* window_id, ImVec2 position, ImVec2 pivot) {
+    ImGui::SetNextWindowPos(position, ImGuiCond_Always, pivot);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {4, 2});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 7.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, {1, 1});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(241, 242, 244, 240));
+    ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(196, 202, 212, 255));
+    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
+                                       ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
+    const bool open = ImGui::Begin(window_id, nullptr, flags);
+    // Popups opened inside take the toolkit's own frame, not the bar's.
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(4);
+    return open;
 }
 
 NavButtonResponse nav_icon_button(const char* id, int icon, bool selected, bool drop_down, const char* turkish_tooltip) {
@@ -313,20 +350,8 @@ void navigation_toolbar(AppStateRes& state, MeshHandles& handles) {
 }
 
 void draw_navigation_toolbar(AppStateRes& state, MeshHandles& handles, const ViewportRect& viewport) {
-    ImGui::SetNextWindowPos({viewport.right - 374, viewport.bottom - 46}, ImGuiCond_Always);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {4, 2});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 7.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, {1, 1});
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(241, 242, 244, 240));
-    ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(196, 202, 212, 255));
-    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                                       ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
-                                       ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
-    const bool open = ImGui::Begin("###velmorandix_nav_toolbar", nullptr, flags);
-    // The popups take the toolkit's own frame, not the toolbar's.
-    ImGui::PopStyleColor(2);
-    ImGui::PopStyleVar(4);
-    if (open) navigation_toolbar(state, handles);
+    if (begin_viewport_bar("###velmorandix_nav_toolbar", {viewport.right - 374, viewport.bottom - 46}, {0, 0})) {
+        navigation_toolbar(state, handles);
+    }
     ImGui::End();
 }

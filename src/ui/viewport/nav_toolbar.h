@@ -26,4 +26,7 @@ void view_style_popup(AppStateRes& state, MeshHandles& handles);
 // The toolbar row, drawn into the current window.
 void navigation_toolbar(AppStateRes& state, MeshHandles& handles);
 // The toolbar's floating frame, its top left corner at (right − 374, bottom − 46) of the viewport.
+// Begins a floating bar over the viewport in the toolbar's frame (light fill, grey outline, corner
+// radius 7) at `position`, anchored by `pivot` (0..1 of its size); always followed by ImGui::End.
+bool begin_viewport_bar(const char* window_id, ImVec2 position, ImVec2 pivot);
 void draw_navigation_toolbar(AppStateRes& state, MeshHandles& handles, const ViewportRect& viewport);

@@ -8,6 +8,7 @@ target_sources(vx_core PRIVATE
   src/ui/viewport/view_cube_geometry.cpp
 )
 target_sources(vx_app PRIVATE
+  src/ui/viewport/gif_button.cpp
   src/ui/viewport/nav_toolbar.cpp
   src/ui/viewport/pointer_cards.cpp
   src/ui/viewport/view_cube.cpp

@@ -2,7 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
+#include "app/settings.h"
 #include "loader/loaded_mesh.h"
+#include "render_mesh/camera_control.h"
 #include "ui/viewport/home_view.h"
 
 #include <algorithm>
@@ -91,12 +93,19 @@ void choose_nav_mode(AppStateRes& state, std::uint8_t mode) {
     state.nav_drag_mode = mode;
 }
 
-void zoom_in_step(AppStateRes& state) { state.camera_distance = std::max(state.camera_distance * 0.8f, 1.0f); }
-void zoom_out_step(AppStateRes& state) { state.camera_distance *= 1.25f; }
+namespace {
+
+// Within the zoom limits; NaN counts as the nearest.
+float zoom_limited(float distance) { return distance >= zoom_in_limit ? std::min(distance, max_camera_distance) : zoom_in_limit; }
+
+} // namespace
+
+void zoom_in_step(AppStateRes& state) { state.camera_distance = zoom_limited(state.camera_distance * 0.8f); }
+void zoom_out_step(AppStateRes& state) { state.camera_distance = zoom_limited(state.camera_distance * 1.25f); }
 
 void fit_model_view(AppStateRes& state) {
     state.camera_pan = {};
-    if (state.mesh) state.camera_distance = 1.8f * model_largest_extent(*state.mesh);
+    state.camera_distance = model_view_distance(state);
 }
 
 bool look_at_selection(AppStateRes& state) {
@@ -134,6 +143,5 @@ float opacity_slider_value(float model_opacity) {
 bool grid_step_selected(float grid_step_mm, float value) { return std::fabs(grid_step_mm - value) < 0.001f; }
 
 bool cube_size_selected(float view_cube_size, float value) {
-    const float effective = view_cube_size > 10.0f ? view_cube_size : 96.0f;
-    return std::fabs(effective - value) < 0.5f;
+    return std::fabs(effective_view_cube_size(view_cube_size) - value) < 0.5f;
 }

@@ -12,11 +12,12 @@ struct MeshHandles;
 // Back to ORBIT with that drag mode.
 void choose_nav_mode(AppStateRes& state, std::uint8_t mode);
 
-// Zoom in stops at a distance of 1 mm; zoom out has no limit.
+// Zoom in stops at a distance of 1 mm, zoom out at the camera's farthest distance (50 m); a NaN
+// distance comes back as the nearest.
 void zoom_in_step(AppStateRes& state);
 void zoom_out_step(AppStateRes& state);
-// The orbit centre back to the model's centre and, with a model, the distance to 1.8 times its
-// largest extent; the angles stay.
+// The orbit centre back to the model's centre and the distance to model_view_distance (1.8 times the
+// model's largest extent, 500 mm without a model); the angles stay.
 void fit_model_view(AppStateRes& state);
 
 // Turns the camera to face the selected item, else the surface under the pointer, else the face

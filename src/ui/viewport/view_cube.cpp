@@ -1,6 +1,8 @@
 #include "ui/viewport/view_cube.h"
 
 #include "app/app_state.h"
+#include "app/settings.h"
+#include "platform/gui/color32.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
 #include "ui/shell/widgets.h"
@@ -21,7 +23,9 @@ constexpr CubeRgba arrow_color{120, 128, 140, 255};
 constexpr CubeRgba icon_color{95, 102, 115, 255};
 constexpr CubeRgba highlight{64, 140, 230, 255};
 
-ImU32 u32(CubeRgba c) { return IM_COL32(c.r, c.g, c.b, c.a); }
+// The cube's colours are premultiplied (a dimmed colour scales alpha with the channels); the toolkit
+// blends straight alpha.
+ImU32 u32(CubeRgba c) { return gui::to_packed(gui::straight_from_premultiplied({c.r, c.g, c.b, c.a})); }
 ImVec2 iv(CubeScreenPoint p) { return {p.x, p.y}; }
 
 ImFont* font_of_size(gui::FontFace face, float size) {
@@ -161,7 +165,7 @@ void draw_options_button(AppStateRes& state, const CubeFrame& f, const ViewMenuR
 
 } // namespace
 
-float view_cube_area_size(float view_cube_size) { return (view_cube_size > 10.0f ? view_cube_size : 96.0f) + 52.0f; }
+float view_cube_area_size(float view_cube_size) { return effective_view_cube_size(view_cube_size) + 52.0f; }
 
 void view_cube_overlay(AppStateRes& state, const ViewMenuRows& menu_rows) {
     CubeFrame f;

@@ -30,6 +30,24 @@ TEST(HomeView, TurnsTheShortWayAndClampsThePitch) {
         EXPECT_FLOAT_EQ(state.camera_transition->to_pitch, c.target_pitch);
         EXPECT_FLOAT_EQ(state.camera_transition->progress, 0.0f);
         EXPECT_EQ(state.camera_pan, (Vec3{0, 0, 0}));
-        EXPECT_FLOAT_EQ(state.camera_distance, 77.0f);  // no model: the distance stays
+        EXPECT_FLOAT_EQ(state.camera_distance, 500.0f);  // no model: the start view's distance
+    }
+}
+
+TEST(HomeView, DistanceShowsTheModelWithinTheZoomLimits) {
+    AppStateRes state;
+    EXPECT_FLOAT_EQ(model_view_distance(state), 500.0f);
+    struct Case {
+        Vec3 max;
+        float distance;
+    };
+    for (const Case& c : {Case{{10, 40, 5}, 72.0f}, Case{{0.1f, 0.1f, 0.1f}, 1.0f}, Case{{0, 0, 0}, 500.0f},
+                          Case{{1e6f, 1, 1}, 50000.0f}, Case{{NAN, NAN, NAN}, 500.0f}}) {
+        state.mesh.emplace();
+        state.mesh->aabb_max = c.max;
+        EXPECT_FLOAT_EQ(model_view_distance(state), c.distance) << c.max.x;
+        state.camera_distance = 0.3f;
+        reset_home_view(state);
+        EXPECT_FLOAT_EQ(state.camera_distance, c.distance);
     }
 }

@@ -2,10 +2,13 @@
 // harness: its place, its buttons, its two popups and the view cube's menu.
 #include "tests/ui/shell_fixture.h"
 
+#include "i18n/translate.h"
 #include "platform/gui/item_log.h"
 #include "ui/shell/widgets.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -77,6 +80,35 @@ TEST(NavigationToolbar, PopupsOpenCloseAndKeepTheirRows) {
     shell.frame();
     EXPECT_TRUE(shell.shown(wire));  // a row click keeps the popup open
 
+    // One click on the grid button while the style popup is open switches to the grid popup.
+    ASSERT_TRUE(shell.click("##nav_grid"));
+    shell.frame();
+    EXPECT_TRUE(shell.shown(grid_off));
+    EXPECT_FALSE(shell.shown(wire));
+    // And one click back.
+    ASSERT_TRUE(shell.click("##nav_view_style"));
+    shell.frame();
+    EXPECT_TRUE(shell.shown(wire));
+    EXPECT_FALSE(shell.shown(grid_off));
+}
+
+TEST(NavigationToolbar, TheGridSwitchReadsAsASwitchInEnglishAndGerman) {
+    NavShell shell;
+    for (const auto& [language, on, off] : {std::tuple{"en", "On", "Off"}, std::tuple{"de", "Ein", "Aus"}}) {
+        shell.state.language = language;  // the frame pass takes the language from the state
+        for (int i = 0; i < 3; ++i) shell.frame();  // the top bar takes its new height, the toolbar its place
+        ASSERT_TRUE(shell.click("##nav_grid"));
+        shell.frame();
+        EXPECT_TRUE(shell.shown(std::string(on) + "###grid_on")) << language;
+        EXPECT_TRUE(shell.shown(std::string(off) + "###edges_off")) << language;
+        ASSERT_TRUE(shell.click("##nav_grid"));
+        shell.frame();
+    }
+    // The light theme keeps its own name.
+    set_language("en");
+    EXPECT_EQ(tr("Açık"), "Light");
+    shell.state.language = "tr";
+    set_language("tr");
 }
 
 TEST(ViewMenu, TheCubesContextMenuClosesAfterItsCommandsThePopupStays) {

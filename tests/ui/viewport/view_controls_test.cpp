@@ -2,6 +2,7 @@
 #include "ui/viewport/view_controls.h"
 
 #include "app/app_state.h"
+#include "app/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +43,22 @@ TEST(NavigationButtons, ZoomStepsAndFit) {
     EXPECT_FLOAT_EQ(state.camera_distance, 1.0f);
     zoom_in_step(state);
     EXPECT_FLOAT_EQ(state.camera_distance, 1.0f);
-    state.camera_distance = 1e6f;
+    state.camera_distance = 45000.0f;
     zoom_out_step(state);
-    EXPECT_FLOAT_EQ(state.camera_distance, 1.25e6f);  // no upper bound
+    EXPECT_FLOAT_EQ(state.camera_distance, 50000.0f);  // the camera's farthest distance
+    zoom_out_step(state);
+    EXPECT_FLOAT_EQ(state.camera_distance, 50000.0f);
+    state.camera_distance = NAN;
+    zoom_out_step(state);
+    EXPECT_FLOAT_EQ(state.camera_distance, 1.0f);
 
-    // Without a model the fit only brings the orbit centre back.
+    // Without a model the fit brings the orbit centre back and the start view's distance.
+    state.camera_distance = 50000.0f;
     state.camera_pan = {4, 5, 6};
     state.camera_yaw = 33.0f;
     fit_model_view(state);
     EXPECT_EQ(state.camera_pan, (Vec3{0, 0, 0}));
-    EXPECT_FLOAT_EQ(state.camera_distance, 1.25e6f);
+    EXPECT_FLOAT_EQ(state.camera_distance, 500.0f);
     // With one, the distance is 1.8 times its largest extent; a NaN size is skipped.
     state.mesh.emplace();
     state.mesh->aabb_min = {0, 0, NAN};
@@ -166,6 +173,16 @@ TEST(ViewToggles, ChosenStatesAndHighlightSwitch) {
     EXPECT_TRUE(cube_size_selected(0.0f, 96.0f));
     EXPECT_FALSE(cube_size_selected(0.0f, 72.0f));
     EXPECT_TRUE(cube_size_selected(128.3f, 128.0f));
+    // A hand-edited size is kept within 48..256; 10 or less, and NaN, mean the default 96.
+    for (const auto& [stored, effective] : {std::pair{0.0f, 96.0f}, std::pair{NAN, 96.0f}, std::pair{11.0f, 48.0f},
+                                             std::pair{100.0f, 100.0f}, std::pair{1e9f, 256.0f}, std::pair{INFINITY, 256.0f}}) {
+        EXPECT_FLOAT_EQ(effective_view_cube_size(stored), effective) << stored;
+    }
+    SavedSettings settings = default_settings();
+    settings.view_cube_size = 5000.0f;
+    AppStateRes loaded;
+    apply_settings_to_state(settings, loaded);
+    EXPECT_FLOAT_EQ(loaded.view_cube_size, 256.0f);
     EXPECT_TRUE(grid_step_selected(0.0f, 0.0f));
     for (const float v : {0.0f, 1.0f, 5.0f, 10.0f, 25.0f, 50.0f, 100.0f}) EXPECT_FALSE(grid_step_selected(7.0f, v));
 

@@ -141,3 +141,28 @@ TEST(ViewCube, OptionsButtonTogglesThePopupWithTheMenuRows) {
     harness.frame([&] { draw_view_cube(state, 1280, 0, nullptr); });
     EXPECT_EQ(harness.find_item("##cube_options"), nullptr);
 }
+
+TEST(ViewCube, DimmedFacesAreDrawnWithThePremultipliedColour) {
+    CubeShell shell;
+    shell.state.camera_yaw = -90.0f;  // the front view: only "ÖN" is drawn, d = 1
+    shell.state.camera_pitch = 0.0f;
+    shell.settle();  // the pointer is nowhere near: dimmed by 0.8
+    // Premultiplied (196, 196, 201, 204) is straight (245, 245, 251) at alpha 204.
+    const auto has_vertex = [](ImU32 colour) {
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; data && l < data->CmdListsCount; ++l) {
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+                if (v.col == colour) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(has_vertex(IM_COL32(245, 245, 251, 204)));
+    EXPECT_FALSE(has_vertex(IM_COL32(196, 196, 201, 204)));
+    // A size from a hand-edited settings file cannot make the cube fill the window.
+    shell.state.view_cube_size = 5000.0f;
+    shell.frame();
+    const gui::ItemRecord* cube = shell.harness.find_item("##view_cube");
+    ASSERT_NE(cube, nullptr);
+    EXPECT_FLOAT_EQ(cube->max.x - cube->min.x, 308.0f);
+}

@@ -1,0 +1,51 @@
+// The GIF record system: the renderer's window captures, the save dialog and the worker thread
+// around the headless record step.
+#include "app/app_state.h"
+#include "app/message_log.h"
+#include "i18n/translate.h"
+#include "platform/os/dialogs.h"
+#include "platform/render/renderer.h"
+#include "platform/window/window.h"
+#include "recorder/gif_record_system.h"
+#include "recorder/gif_recorder.h"
+
+namespace {
+
+class LiveGifEffects final : public GifRecordEffects {
+public:
+    LiveGifEffects(ecs::SystemContext& ctx, GifRecorder& recorder) : ctx_(ctx), recorder_(recorder) {}
+    bool has_one_primary_window() override {
+        const auto primary = ctx_.world.single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
+        window_ = primary.entity;
+        return static_cast<bool>(primary);
+    }
+    void request_capture() override {
+        // A refusal (another capture of the window this frame) loses this frame only.
+        (void)ctx_.resource<render::Screenshots>().capture(
+            window_, [list = recorder_.frame_list](render::Image image) { capture_gif_frame(*list, image); });
+    }
+    std::optional<std::filesystem::path> ask_save_path() override {
+        auto* dialogs = ctx_.get_resource<os::NativeDialogs>();
+        if (!dialogs || !dialogs->dialogs) return std::nullopt;
+        return dialogs->dialogs->save_file({"simulasyon.gif", {{tr("GIF animasyonu"), {"gif"}}}, std::nullopt});
+    }
+    void start_worker(std::vector<GifFrame> frames, std::filesystem::path path) override {
+        recorder_.workers.add(std::thread([frames = std::move(frames), path = std::move(path), slot = recorder_.save_slot]() mutable {
+            encode_gif_file(std::move(frames), path, *slot);
+        }));
+    }
+    void log(const std::string& text, LogLevel level) override { log_message(ctx_.resource<AppStateRes>(), text, level); }
+
+private:
+    ecs::SystemContext& ctx_;
+    GifRecorder& recorder_;
+    ecs::Entity window_{};
+};
+
+} // namespace
+
+void gif_record_system(ecs::SystemContext& ctx) {
+    auto& recorder = ctx.resource<GifRecorder>();
+    LiveGifEffects effects(ctx, recorder);
+    gif_record_step(recorder, effects);
+}
