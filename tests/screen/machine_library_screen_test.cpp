@@ -184,9 +184,12 @@ TEST(MachineLibraryScreen, ProbeSectionPicksFromTheShippedInventoryAndImportsACa
     EXPECT_EQ(p.state().editor_machine->stylus_name, "Uç Ø4 L50");
     EXPECT_NE(p.items->find("###probe_body_preview"), nullptr);
     EXPECT_NE(p.items->find("Küre: Ø4.00 mm"), nullptr);
+    p.wheel_over("###machine_stylus_picker", -6.0);
     p.keep("machlib_probe_section.png");
     p.state().language = "en";
     p.frames(2);
+    p.wheel_over("###machine_probe_on", -6.0);
+    p.wheel_over("###machine_stylus_picker", -3.0);
     p.keep("machlib_probe_section_en.png");
     p.state().language = "tr";
 
@@ -196,6 +199,7 @@ TEST(MachineLibraryScreen, ProbeSectionPicksFromTheShippedInventoryAndImportsACa
     p.frames(2);
     EXPECT_NE(p.items->find("probe_library_missing"), nullptr);
     EXPECT_EQ(p.items->find("###machine_sensor_picker"), nullptr);
+    p.wheel_over("probe_library_missing", 3.0);
     p.keep("machlib_probe_missing.png");
 
     // A CAM tool library chosen in the file dialog brings its probes.
@@ -209,6 +213,7 @@ TEST(MachineLibraryScreen, ProbeSectionPicksFromTheShippedInventoryAndImportsACa
     p.frames(2);
     EXPECT_EQ(p.state().editor_machine->sensor_name, "Acme TP20 body");
     EXPECT_NE(p.items->find("###probe_stylus_preview"), nullptr);
+    p.wheel_over("###machine_stylus_picker", -2.0);
     p.keep("machlib_probe_imported.png");
     ASSERT_TRUE(p.click("İptal"));
     use_probe_library_places(std::nullopt);
