@@ -47,13 +47,15 @@ TEST(MachineBasics, ControlChangeNamesEveryUserTemplateItReplaced) {
     m.tool_call_line = "T{TOOL} M6 (own call)";
     m.control_unit = "heidenhain";
     const std::vector<std::string> replaced = apply_control_change(m, "fanuc");
-    EXPECT_EQ(replaced, (std::vector<std::string>{"Program başı", "Dokunma bloğu"}));
+    // The untouched Fanuc footer no longer moves with the (edited) group as a default, and holds
+    // Fanuc commands: it is replaced and named too.
+    EXPECT_EQ(replaced, (std::vector<std::string>{"Program başı", "Dokunma bloğu", "Program sonu"}));
     EXPECT_EQ(m.program_header, control_templates("heidenhain").program_header);
     EXPECT_EQ(m.tool_call_line, "T{TOOL} M6 (own call)");
     const std::optional<std::string> message = control_change_message("fanuc", "heidenhain", replaced);
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(*message, "⚠ Kontrol değişti (fanuc → heidenhain); başka kontrolün komutlarını içeren şu şablonlar yeni "
-                        "kontrolün varsayılanıyla değiştirildi: Program başı, Dokunma bloğu");
+                        "kontrolün varsayılanıyla değiştirildi: Program başı, Dokunma bloğu, Program sonu");
     expect_every_text_translated({*message});
     EXPECT_EQ(control_change_message("fanuc", "heidenhain", {}), std::nullopt);
 

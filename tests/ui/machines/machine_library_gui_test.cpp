@@ -161,3 +161,25 @@ TEST(MachineLibraryGui, TemplatesTabEditsTheCopyAndMarksTheSection) {
     EXPECT_TRUE(library.shown("3 · İLERİ — kod şablonları (varsayılandan farklı)###machine_section_templates"));
     EXPECT_EQ(library.shell.state.machines[1].program_header, control_templates("siemens").program_header);
 }
+
+TEST(MachineLibraryGui, ControlChangeNamesTheTemplatesItReplaced) {
+    LibraryShell library;
+    ASSERT_TRUE(library.click("✏###machine_edit_0"));  // the Fanuc machine
+    library.shell.state.editor_machine->touch_block = "MEAS=1 G1 X{X} Y{Y} Z{Z} F{PROBE_F}";
+    library.shell.frame();
+    ASSERT_TRUE(library.click("Heidenhain"));
+    const Machine& copy = *library.shell.state.editor_machine;
+    EXPECT_EQ(copy.control_unit, "heidenhain");
+    EXPECT_EQ(copy.touch_block, control_templates("heidenhain").touch_block);
+    ASSERT_EQ(library.shell.state.log.size(), 1u);
+    const std::string& text = library.shell.state.log[0].text;
+    EXPECT_TRUE(text.starts_with("⚠ Kontrol değişti (fanuc → heidenhain); başka kontrolün komutlarını içeren şu "
+                                 "şablonlar yeni kontrolün varsayılanıyla değiştirildi: "))
+        << text;
+    EXPECT_NE(text.find("Dokunma bloğu"), std::string::npos) << text;
+    EXPECT_EQ(library.shell.state.log[0].level, LogLevel::Warning);
+
+    // Back to Fanuc: only defaults move, nothing to name.
+    ASSERT_TRUE(library.click("Fanuc"));
+    EXPECT_EQ(library.shell.state.log.size(), 1u);
+}
