@@ -5,6 +5,7 @@
 #include "library/json_members.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <array>
@@ -159,10 +160,20 @@ PartsRead read_parts(const std::vector<CamPartEntry>& entries, NumberReader& num
     return read;
 }
 
-// The controller object: the value of the entry whose key sorts first.
-const Json* controller_of(const Json& root) {
+// The controller object: the value of the entry whose key sorts first. When the file holds more
+// than one, the correction says which one was read and names the others.
+const Json* controller_of(const Json& root, std::vector<std::string>& corrections) {
     const Json* controllers = json_member(&root, "controller");
     if (!controllers || !controllers->is_object() || controllers->empty()) return nullptr;
+    if (controllers->size() > 1) {
+        std::vector<std::string> others;
+        for (auto it = std::next(controllers->begin()); it != controllers->end(); ++it) {
+            others.push_back(fmt::format("'{}'", it.key()));
+        }
+        corrections.push_back(fmt::format("Dosyada {} kontrol tanımı var; yalnız '{}' okundu, diğerleri ({}) "
+                                          "kullanılmadı — eksen yönlerini, sınırlarını ve hızları kontrol edin.",
+                                          controllers->size(), controllers->begin().key(), fmt::join(others, ", ")));
+    }
     return &controllers->begin().value();
 }
 
@@ -261,7 +272,7 @@ Result<CamMachineImport> import_cam_machine(std::string_view text) {
     if (!entries) return fail(entries.error());
     NumberReader numbers;
     PartsRead read = read_parts(*entries, numbers);
-    const Json* controller = controller_of(root);
+    const Json* controller = controller_of(root, draft.corrections);
     apply_controller(controller, read.rotaries, numbers);
     machine.rapid_mm_min = rapid_feed(controller, numbers);
     set_travel(machine, read, draft.corrections);

@@ -18,7 +18,8 @@ inline constexpr std::size_t max_cam_part_depth = 32;
 // `max_cam_part_depth`, and "sayı aralık dışında: {where} = {value}" for a number beyond the f32
 // range (or the u32 range of the magazine size). Missing or mistyped data take their defaults.
 // Rotary axes keep the direction as written (an axis about (0, 0, -1) turns the other way than
-// one about (0, 0, 1)); limits given in the wrong order are swapped and named in a correction.
+// one about (0, 0, 1)); limits given in the wrong order are swapped and named in a correction. Of
+// several controllers the one whose key sorts first is read; a correction names it and the others.
 [[nodiscard]] Result<CamMachineImport> import_cam_machine(std::string_view text);
 
 // The kinematics key of a list of rotary axes: none "3axis", one "4axis_a"; with two or more, two

@@ -13,7 +13,7 @@
 struct CamMachineImport {
     Machine machine;
     std::vector<std::string> warnings;     // what the file does not carry, in the order found
-    std::vector<std::string> corrections;  // what the reader changed in the file's values
+    std::vector<std::string> corrections;  // what the reader changed in or chose from the file's values
     std::string control_note;              // which control was recognised, and from which word
     bool operator==(const CamMachineImport&) const = default;
 };

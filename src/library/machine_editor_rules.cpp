@@ -10,14 +10,23 @@
 #include "nc_lang/nc_words.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 
 // --- Control and variables
 
-void apply_control_change(Machine& copy, std::string_view previous_control) {
-    if (copy.control_unit == previous_control) return;
-    (void)convert_machine_to_control(copy, previous_control);
+std::vector<std::string> apply_control_change(Machine& copy, std::string_view previous_control) {
+    if (copy.control_unit == previous_control) return {};
+    return convert_machine_to_control(copy, previous_control);
+}
+
+std::optional<std::string> control_change_message(std::string_view previous_control, std::string_view new_control,
+                                                  const std::vector<std::string>& replaced_groups) {
+    if (replaced_groups.empty()) return std::nullopt;
+    return fmt::format("⚠ Kontrol değişti ({} → {}); başka kontrolün komutlarını içeren şu şablonlar yeni kontrolün "
+                       "varsayılanıyla değiştirildi: {}",
+                       previous_control, new_control, fmt::join(replaced_groups, ", "));
 }
 
 std::string variable_base_text(const Machine& copy) {

@@ -20,8 +20,13 @@ struct EditorNote {
 // --- Control and variables
 // After the control choice: moves the copy from `previous_control` to its new `control_unit`
 // (templates, probe M-codes, variable base and registers still at the old defaults follow); no
-// change when the key is the same.
-void apply_control_change(Machine& copy, std::string_view previous_control);
+// change when the key is the same. Returns the names of the groups whose user-written texts were
+// replaced by the new control's defaults because they held another control's commands.
+[[nodiscard]] std::vector<std::string> apply_control_change(Machine& copy, std::string_view previous_control);
+// The warning that names those groups; none when no group was replaced.
+[[nodiscard]] std::optional<std::string> control_change_message(std::string_view previous_control,
+                                                                std::string_view new_control,
+                                                                const std::vector<std::string>& replaced_groups);
 // "= R100" (Siemens and other keys) or "= Q1610" (Heidenhain): the variable `var_base` names.
 [[nodiscard]] std::string variable_base_text(const Machine& copy);
 // Fanuc scratch variables: end + 1 − start, 0 when the range is reversed.

@@ -5,6 +5,7 @@
 #include "app/message_log.h"
 #include "app/read_file.h"
 #include "library/cam_machine_import.h"
+#include "library/machine_library_edits.h"
 #include "library/library_text.h"
 #include "library/probe_selection.h"
 #include "library/xml_machine_reader.h"
@@ -57,15 +58,18 @@ void add_own_machines(AppStateRes& state, std::string_view text, const fs::path&
         log_message(state, fmt::format("Makine yüklenemedi: {}", machines.error()), LogLevel::Error);
         return;
     }
+    const std::size_t kept = state.machines.size();
     for (Machine& machine : *machines) {
         if (id_taken(state.machines, machine.id)) machine.id = next_machine_id(state.machines);
         make_name_unique(state, machine);
         state.machines.push_back(std::move(machine));
     }
+    if (!save_library(state, data_dir)) {
+        state.machines.resize(kept);
+        log_message(state, "Makine yüklenemedi: makine listesi dosyaya yazılamadı", LogLevel::Error);
+        return;
+    }
     log_message(state, fmt::format("{} makine içe aktarıldı.", machines->size()), LogLevel::Success);
-    Result<std::optional<std::string>> saved = save_machines_json(state.machines, data_dir, today_yyyymmdd());
-    if (!saved) log_message(state, saved.error(), LogLevel::Error);
-    else if (*saved) log_message(state, **saved, LogLevel::Warning);
 }
 
 void open_cam_machine(AppStateRes& state, std::string_view text) {
@@ -115,7 +119,7 @@ void select_active_machine(AppStateRes& state, std::size_t index, const ProbeLib
 }
 
 void select_active_machine(AppStateRes& state, std::size_t index) {
-    select_active_machine(state, index, default_probe_library_places());
+    select_active_machine(state, index, probe_library_places());
 }
 
 std::string machine_file_extension_of(const fs::path& path) { return unicode_lower(file_extension(path)); }

@@ -32,7 +32,8 @@ void select_active_machine(AppStateRes& state, std::size_t index);
 // into the editor as a new machine; every other extension reads one machine or a list of machines
 // in our own form, appends them to the library and writes `machines.json` into `data_dir`. A
 // loaded machine whose id or name is taken in the library gets a fresh id or a unique name
-// ("{name} (2)", …). Failures leave library and editor as they were.
+// ("{name} (2)", …). Failures, a library file that cannot be written included, leave library and
+// editor as they were.
 void load_machine_file(AppStateRes& state, const std::filesystem::path& path, const std::filesystem::path& data_dir);
 void load_machine_file(AppStateRes& state, const std::filesystem::path& path);
 

@@ -90,6 +90,9 @@ std::string machine_file_stem(std::string_view name) {
 
 void delete_library_machine(AppStateRes& state, std::size_t index, const fs::path& data_dir) {
     if (index >= state.machines.size()) return;
+    std::vector<Machine> before = state.machines;
+    const std::optional<std::size_t> active_before = state.active_machine;
+    const std::optional<std::size_t> editor_index_before = state.editor_machine_index;
     state.machines.erase(state.machines.begin() + static_cast<std::ptrdiff_t>(index));
     if (state.active_machine) {
         if (*state.active_machine == index) state.active_machine.reset();
@@ -100,7 +103,13 @@ void delete_library_machine(AppStateRes& state, std::size_t index, const fs::pat
         if (*state.editor_machine_index == index) state.editor_machine_index.reset();
         else if (*state.editor_machine_index > index) --*state.editor_machine_index;
     }
-    save_library(state, data_dir);
+    if (!save_library(state, data_dir)) {
+        // The file still holds the machine: so does the list.
+        state.machines = std::move(before);
+        state.active_machine = active_before;
+        state.editor_machine_index = editor_index_before;
+        log_message(state, "Makine silinmedi — makine listesi dosyaya yazılamadı.", LogLevel::Error);
+    }
 }
 
 void delete_library_machine(AppStateRes& state, std::size_t index) { delete_library_machine(state, index, resolve_data_dir()); }
@@ -158,8 +167,12 @@ NewMachineChoice choice_from_positions(const std::array<std::uint64_t, 3>& posit
 
 void add_sample_to_library(AppStateRes& state, const Machine& sample, const fs::path& data_dir) {
     std::string message = add_sample_copy(state.machines, sample);
+    if (!save_library(state, data_dir)) {
+        state.machines.pop_back();
+        log_message(state, "Örnek makine eklenmedi — makine listesi dosyaya yazılamadı.", LogLevel::Error);
+        return;
+    }
     log_message(state, std::move(message), LogLevel::Success);
-    save_library(state, data_dir);
 }
 
 void add_sample_to_library(AppStateRes& state, const Machine& sample) { add_sample_to_library(state, sample, resolve_data_dir()); }
@@ -200,13 +213,24 @@ bool commit_editor_machine(AppStateRes& state, Machine copy, const fs::path& dat
     const std::optional<std::size_t> index = state.editor_machine_index;
     const bool replaces = index && *index < state.machines.size();
     const std::string name = copy.name;
+    std::vector<Machine> before = state.machines;
     if (replaces) {
-        state.machines[*index] = std::move(copy);
+        state.machines[*index] = copy;
     } else {
-        copy.id = next_machine_id(state.machines);
-        state.machines.push_back(std::move(copy));
+        Machine added = copy;
+        added.id = next_machine_id(state.machines);
+        state.machines.push_back(std::move(added));
     }
-    save_library(state, data_dir);
+    if (!save_library(state, data_dir)) {
+        // The library in memory stays what the file holds; the copy waits in the editor for another try.
+        state.machines = std::move(before);
+        log_message(state,
+                    fmt::format("Makine kaydedilmedi: {} — makine listesi dosyaya yazılamadı; düzenleyici açık kaldı.",
+                                name),
+                    LogLevel::Error);
+        state.editor_machine = std::move(copy);
+        return false;
+    }
     log_message(state, fmt::format("Makine kaydedildi: {}", name), LogLevel::Success);
     if (replaces && state.active_machine == index) (void)load_probe_library(state, probe_places);
     state.editor_machine.reset();
@@ -215,7 +239,8 @@ bool commit_editor_machine(AppStateRes& state, Machine copy, const fs::path& dat
 }
 
 bool commit_editor_machine(AppStateRes& state, Machine copy) {
-    return commit_editor_machine(state, std::move(copy), resolve_data_dir(), default_probe_library_places());
+    const ProbeLibraryPlaces places = probe_library_places();
+    return commit_editor_machine(state, std::move(copy), resolve_data_dir(), places);
 }
 
 void cancel_editor_machine(AppStateRes& state) {
@@ -225,8 +250,12 @@ void cancel_editor_machine(AppStateRes& state) {
 
 // --- Library file
 
-void save_library(AppStateRes& state, const fs::path& data_dir) {
+bool save_library(AppStateRes& state, const fs::path& data_dir) {
     Result<std::optional<std::string>> saved = save_machines_json(state.machines, data_dir, today_yyyymmdd());
-    if (!saved) log_message(state, saved.error(), LogLevel::Error);
-    else if (*saved) log_message(state, **saved, LogLevel::Warning);
+    if (!saved) {
+        log_message(state, saved.error(), LogLevel::Error);
+        return false;
+    }
+    if (*saved) log_message(state, **saved, LogLevel::Warning);
+    return true;
 }

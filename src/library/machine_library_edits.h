@@ -42,7 +42,8 @@ using Rgb = std::array<std::uint8_t, 3>;
 [[nodiscard]] std::string machine_file_stem(std::string_view name);
 
 // Removes machines[index] (no confirmation), keeps the same machine active (or none when it was
-// the removed one) and writes the library. An index outside the list does nothing.
+// the removed one) and writes the library. An index outside the list does nothing. When the file
+// cannot be written, the machine stays (list and indexes as before) and the failure is logged.
 void delete_library_machine(AppStateRes& state, std::size_t index, const std::filesystem::path& data_dir);
 void delete_library_machine(AppStateRes& state, std::size_t index);
 
@@ -81,7 +82,8 @@ void open_new_machine(AppStateRes& state, const NewMachineChoice& choice);
 [[nodiscard]] NewMachineChoice choice_from_positions(const std::array<std::uint64_t, 3>& positions);
 
 // --- Sample machines
-// Appends a copy of `sample` with the next id, logs it and writes the library.
+// Appends a copy of `sample` with the next id, writes the library and logs it; when the file cannot
+// be written the copy is not kept and the failure is logged.
 void add_sample_to_library(AppStateRes& state, const Machine& sample, const std::filesystem::path& data_dir);
 void add_sample_to_library(AppStateRes& state, const Machine& sample);
 
@@ -100,7 +102,9 @@ void convert_editor_templates(AppStateRes& state, Machine& copy);
 // appended with the next id; the library is written, "Makine kaydedildi: {}" logged, and the
 // active machine's probe and stylus chosen again when the active machine was saved. A copy that
 // fails the machine check is not saved: the check's text is logged and the copy is given back
-// for the user to correct. Returns whether it was saved.
+// for the user to correct. When the library file cannot be written, the write's error and
+// "Makine kaydedilmedi: {} — …" are logged as errors, the library keeps its previous entries and
+// the copy stays in the editor. Returns whether it was saved.
 bool commit_editor_machine(AppStateRes& state, Machine copy, const std::filesystem::path& data_dir,
                            const ProbeLibraryPlaces& probe_places);
 bool commit_editor_machine(AppStateRes& state, Machine copy);
@@ -109,5 +113,5 @@ void cancel_editor_machine(AppStateRes& state);
 
 // --- Library file
 // Writes the library to `machines.json` in `data_dir`, logging a failure (error) or a notice
-// (warning) that a broken file was kept aside.
-void save_library(AppStateRes& state, const std::filesystem::path& data_dir);
+// (warning) that a broken file was kept aside. Returns whether the file was written.
+bool save_library(AppStateRes& state, const std::filesystem::path& data_dir);

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,26 @@ void append_unique(std::vector<Item>& list, Item item, const fs::path& source) {
 } // namespace
 
 std::string imported_duplicate_name(const std::string& name) { return fmt::format("{} (içe aktarılan)", name); }
+
+namespace {
+
+std::mutex places_mutex;
+std::optional<ProbeLibraryPlaces> chosen_places;
+
+} // namespace
+
+ProbeLibraryPlaces probe_library_places() {
+    {
+        const std::lock_guard<std::mutex> lock(places_mutex);
+        if (chosen_places) return *chosen_places;
+    }
+    return default_probe_library_places();
+}
+
+void use_probe_library_places(std::optional<ProbeLibraryPlaces> places) {
+    const std::lock_guard<std::mutex> lock(places_mutex);
+    chosen_places = std::move(places);
+}
 
 ProbeLibraryPlaces default_probe_library_places() {
     ProbeLibraryPlaces places;

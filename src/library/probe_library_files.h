@@ -25,11 +25,19 @@ inline constexpr std::string_view probe_library_missing_text =
 struct ProbeLibraryPlaces {
     std::vector<std::filesystem::path> inventory_candidates;  // in order of preference
     std::filesystem::path probes_folder;                      // CAM tool libraries in JSON
+    bool operator==(const ProbeLibraryPlaces&) const = default;
 };
 
 // The executable's folder and then the working directory, each joined with library/InventoryData;
 // a base the system cannot tell is left out. The `probes` folder of the data folder.
 [[nodiscard]] ProbeLibraryPlaces default_probe_library_places();
+
+// The places the program reads its probe library from: those set with `use_probe_library_places`,
+// else the defaults above.
+[[nodiscard]] ProbeLibraryPlaces probe_library_places();
+// Points the program's probe library elsewhere for the rest of the run (tests keep it out of the
+// build folder this way); none returns to the defaults.
+void use_probe_library_places(std::optional<ProbeLibraryPlaces> places);
 
 // The first candidate that exists and is a folder (links followed); none when no candidate is.
 [[nodiscard]] std::optional<std::filesystem::path> find_inventory_folder(

@@ -10,8 +10,16 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// A radius as the file gave it: shortest decimal text, or the spelling of infinity and NaN.
+std::string radius_text(float radius) {
+    if (std::isnan(radius)) return "NaN";
+    if (std::isinf(radius)) return radius > 0.0f ? "inf" : "-inf";
+    return shortest_f32_text(radius);
+}
 
 bool is_maker_prefix(std::string_view prefix) {
     const std::optional<std::u32string> scalars = decode_utf8(prefix);
@@ -28,6 +36,12 @@ std::optional<std::size_t> first_match(const std::vector<Item>& items, std::stri
         if (probe_names_match(stored, items[i].name)) return i;
     }
     return std::nullopt;
+}
+
+template <typename Item>
+const Item* first_item(const std::vector<Item>& items, std::string_view stored) {
+    const std::optional<std::size_t> index = first_match(items, stored);
+    return index ? &items[*index] : nullptr;
 }
 
 bool select_sensor(AppStateRes& state, std::string_view sensor_name) {
@@ -57,18 +71,26 @@ bool select_sensor(AppStateRes& state, std::string_view sensor_name) {
 
 bool select_stylus(AppStateRes& state, std::string_view stylus_name) {
     const std::vector<StylusLibraryItem>& styli = state.probe_library.styli;
-    if (const std::optional<std::size_t> index = first_match(styli, stylus_name)) {
+    const std::optional<std::size_t> index = first_match(styli, stylus_name);
+    if (index) {
         const StylusLibraryItem& stylus = styli[*index];
-        state.stylus_length = stylus.length;
-        state.stylus_diameter = stylus.diameter;
-        state.ball_radius = stylus.ball ? stylus.ball->radius : fallback_ball_radius;
-        state.params.stylus_r = state.ball_radius;
-        state.selected_stylus = *index;
-        return true;
+        if (const std::optional<float> radius = usable_ball_radius(stylus)) {
+            state.stylus_length = stylus.length;
+            state.stylus_diameter = stylus.diameter;
+            state.ball_radius = *radius;
+            state.params.stylus_r = *radius;
+            state.selected_stylus = *index;
+            return true;
+        }
     }
     const bool values_in_force = state.stylus_length > 0.0f || state.stylus_diameter > 0.0f || state.ball_radius > 0.0f;
     const std::string stylus_r = shortest_f32_text(state.params.stylus_r);
-    if (!stylus_name.empty()) {
+    if (index) {
+        log_message(state,
+                    fmt::format("{} · Varsayılan uç değerleri kullanılıyor; projedeki uç yarıçapı {} mm olarak kaldı.",
+                                *stylus_refusal(styli[*index]), stylus_r),
+                    LogLevel::Error);
+    } else if (!stylus_name.empty()) {
         log_message(state,
                     fmt::format("⚠ Prob ucu '{}' prob kütüphanesinde yok — varsayılan uç değerleri kullanılıyor (boy "
                                 "50 mm, Ø5 mm, küre R1.5 mm); projedeki uç yarıçapı {} mm olarak kaldı.",
@@ -91,6 +113,33 @@ bool select_stylus(AppStateRes& state, std::string_view stylus_name) {
 
 } // namespace
 
+const ProbeLibraryItem* matching_sensor(const ProbeLibrary& library, std::string_view stored) {
+    return first_item(library.sensors, stored);
+}
+
+const StylusLibraryItem* matching_stylus(const ProbeLibrary& library, std::string_view stored) {
+    return first_item(library.styli, stored);
+}
+
+std::optional<float> usable_ball_radius(const StylusLibraryItem& stylus) {
+    if (!stylus.ball) return std::nullopt;
+    const float radius = stylus.ball->radius;
+    if (!std::isfinite(radius) || !(radius > 0.0f)) return std::nullopt;
+    return radius;
+}
+
+std::optional<std::string> stylus_refusal(const StylusLibraryItem& stylus) {
+    if (usable_ball_radius(stylus)) return std::nullopt;
+    const std::string file = stylus.source.empty() ? std::string("dosya bilinmiyor") : path_text(stylus.source);
+    if (!stylus.ball) {
+        return fmt::format("✗ Prob ucu '{}' ({}) seçilmedi: dosyada küre yok — yarıçap düzeltmesi küre yarıçapı "
+                           "olmadan yapılamaz.",
+                           stylus.name, file);
+    }
+    return fmt::format("✗ Prob ucu '{}' ({}) seçilmedi: küre yarıçapı {} kullanılamaz — 0'dan büyük bir sayı olmalı.",
+                       stylus.name, file, radius_text(stylus.ball->radius));
+}
+
 bool probe_names_match(std::string_view stored, std::string_view entry) {
     stored = trim_white_space(stored);
     if (stored == entry) return true;
@@ -111,7 +160,7 @@ ProbeSelection load_probe_library(AppStateRes& state, const ProbeLibraryPlaces& 
     return selection;
 }
 
-ProbeSelection load_probe_library(AppStateRes& state) { return load_probe_library(state, default_probe_library_places()); }
+ProbeSelection load_probe_library(AppStateRes& state) { return load_probe_library(state, probe_library_places()); }
 
 SettingsSelectionNames settings_selection_names(const AppStateRes& state) {
     SettingsSelectionNames names;

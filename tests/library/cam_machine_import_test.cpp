@@ -48,6 +48,8 @@ TEST(CamMachineImport, ReadsTheHandWrittenFiveAxisMachine) {
               (std::vector<std::string>{probe_warning, fanuc_warning}));
     EXPECT_EQ(imported->corrections,
               (std::vector<std::string>{
+                  "Dosyada 2 kontrol tanımı var; yalnız 'a_controller' okundu, diğerleri ('b_controller') kullanılmadı "
+                  "— eksen yönlerini, sınırlarını ve hızları kontrol edin.",
                   "'Y' ekseninin sınırları ters sırada verilmiş (300 / -300) — küçük değer alt sınır olarak alındı.",
                   "'C' ekseninin sınırları ters sırada verilmiş (360 / -360) — küçük değer alt sınır olarak alındı."}));
     EXPECT_EQ(imported->control_note, "Kontrol ünitesi 'fanuc' sözcüğünden Fanuc olarak tanındı.");
@@ -153,6 +155,26 @@ TEST(CamMachineImport, ControllerAndToolingRules) {
     EXPECT_EQ(machine.rapid_mm_min, 0.0f);
     EXPECT_EQ(machine.max_tools, 0u);        // 24.0 is no integer
     EXPECT_EQ(machine.max_tool_len, 0.0f);   // the later head without a tool station
+}
+
+TEST(CamMachineImport, SeveralControllersNameTheOneReadAndTheOthers) {
+    // Keys in file order b, a, c: the one that sorts first is read, the note names it and the rest.
+    Result<CamMachineImport> several = import_cam_machine(R"({
+        "kinematics": {"default": {"parts": [{"type": "rotary", "id": "c"}]}},
+        "controller": {"b": {"parts": {"c": {"reversed": true}}},
+                       "a": {"parts": {"c": {"restricted_min": -90, "restricted_max": 90}}},
+                       "c": {}}})");
+    ASSERT_TRUE(several) << several.error();
+    ASSERT_EQ(several->machine.axes.size(), 1u);
+    EXPECT_EQ(several->machine.axes[0].min, -90.0f);
+    EXPECT_EQ(several->machine.axes[0].sign, "positive");
+    EXPECT_EQ(several->corrections,
+              std::vector<std::string>{"Dosyada 3 kontrol tanımı var; yalnız 'a' okundu, diğerleri ('b', 'c') "
+                                       "kullanılmadı — eksen yönlerini, sınırlarını ve hızları kontrol edin."});
+
+    Result<CamMachineImport> one = import_cam_machine(R"({"controller": {"only": {}}})");
+    ASSERT_TRUE(one) << one.error();
+    EXPECT_TRUE(one->corrections.empty());
 }
 
 TEST(CamMachineImport, RefusesBrokenJsonDeepTreesAndOutOfRangeNumbers) {

@@ -25,7 +25,7 @@ TEST(MachineBasics, ControlChangeCarriesDefaultsOverAndKeepsOwnTexts) {
     Machine m = machine_for_control("siemens");
     m.probe_tool = "7";
     m.control_unit = "fanuc";
-    apply_control_change(m, "siemens");
+    EXPECT_TRUE(apply_control_change(m, "siemens").empty());  // only defaults moved
     EXPECT_EQ(m.program_header, control_templates("fanuc").program_header);
     EXPECT_EQ(m.var_base, 500u);
     EXPECT_EQ(m.probe_tool, "7");
@@ -37,6 +37,32 @@ TEST(MachineBasics, ControlChangeCarriesDefaultsOverAndKeepsOwnTexts) {
     unknown.control_unit = "heidenhain";
     unknown.var_base = 1610;
     EXPECT_EQ(variable_base_text(unknown), "= Q1610");
+}
+
+TEST(MachineBasics, ControlChangeNamesEveryUserTemplateItReplaced) {
+    // A Fanuc machine whose own texts hold Siemens commands, switched to Heidenhain.
+    Machine m = machine_for_control("fanuc");
+    m.program_header = "; eigener Kopf\nG0 SUPA Z0 D0";
+    m.touch_block = "MEAS=1 G1 X{X} Y{Y} Z{Z} F{PROBE_F}";
+    m.tool_call_line = "T{TOOL} M6 (own call)";
+    m.control_unit = "heidenhain";
+    const std::vector<std::string> replaced = apply_control_change(m, "fanuc");
+    // The untouched Fanuc footer no longer moves with the (edited) group as a default, and holds
+    // Fanuc commands: it is replaced and named too.
+    EXPECT_EQ(replaced, (std::vector<std::string>{"Program başı", "Dokunma bloğu", "Program sonu"}));
+    EXPECT_EQ(m.program_header, control_templates("heidenhain").program_header);
+    EXPECT_EQ(m.tool_call_line, "T{TOOL} M6 (own call)");
+    const std::optional<std::string> message = control_change_message("fanuc", "heidenhain", replaced);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, "⚠ Kontrol değişti (fanuc → heidenhain); başka kontrolün komutlarını içeren şu şablonlar yeni "
+                        "kontrolün varsayılanıyla değiştirildi: Program başı, Dokunma bloğu, Program sonu");
+    expect_every_text_translated({*message});
+    EXPECT_EQ(control_change_message("fanuc", "heidenhain", {}), std::nullopt);
+
+    // The same key again changes nothing and names nothing.
+    Machine same = m;
+    EXPECT_TRUE(apply_control_change(same, "heidenhain").empty());
+    EXPECT_EQ(same, m);
 }
 
 TEST(MachineBasics, FanucScratchRangeAndArchiveNotes) {

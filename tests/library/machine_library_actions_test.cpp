@@ -145,11 +145,13 @@ TEST(MachineFileLoading, CamFileOpensInTheEditorAsANewMachine) {
                   "Kontrol ünitesi 'fanuc' sözcüğünden Fanuc olarak tanındı.",
                   "Eksik: Prob takım no, prob aç/kapa M-kodları ve güvenli/park pozisyonu dosyada yok — doldurun",
                   "Eksik: Fanuc takım ofset tipi (A/B/C) dosyada yok — kontrol edin",
+                  "⚠ Dosyada 2 kontrol tanımı var; yalnız 'a_controller' okundu, diğerleri ('b_controller') "
+                  "kullanılmadı — eksen yönlerini, sınırlarını ve hızları kontrol edin.",
                   "⚠ 'Y' ekseninin sınırları ters sırada verilmiş (300 / -300) — küçük değer alt sınır olarak alındı.",
                   "⚠ 'C' ekseninin sınırları ters sırada verilmiş (360 / -360) — küçük değer alt sınır olarak alındı.",
                   "'Maker M 50' adında bir makine kütüphanede var; yüklenen makinenin adı 'Maker M 50 (2)' oldu."}));
     const std::vector<LogLevel> levels{LogLevel::Success, LogLevel::Info,    LogLevel::Warning, LogLevel::Warning,
-                                       LogLevel::Warning, LogLevel::Warning, LogLevel::Info};
+                                       LogLevel::Warning, LogLevel::Warning, LogLevel::Warning, LogLevel::Info};
     for (std::size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(state.log[i].level, levels[i]) << i;
 }
 

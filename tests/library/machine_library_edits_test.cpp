@@ -294,3 +294,54 @@ TEST(MachineLibraryTexts, LogsAndTitlesReachTheUserTranslated) {
               "Machine not saved: Machine 'Maker': field 'probe_tool' must be a single line; it holds a line "
               "break or control character (U+000A).");
 }
+
+TEST(MachineLibraryFile, FailedWriteIsAnErrorLeavesTheLibraryAndIsNeverReportedAsSaved) {
+    ScratchFolder scratch;
+    const fs::path data = scratch.path / "blocker";  // a file where the data folder should be
+    library_test::write_text(data, "");
+    AppStateRes state;
+    state.machines = {named("A", 0), named("B", 1)};
+    state.active_machine = 1;
+    const std::vector<Machine> library = state.machines;
+    const auto no_success = [&] {
+        for (const LogEntry& entry : state.log) {
+            EXPECT_NE(entry.level, LogLevel::Success) << entry.text;
+            EXPECT_FALSE(entry.text.starts_with("Makine kaydedildi")) << entry.text;
+        }
+    };
+
+    edit_library_machine(state, 0);
+    Machine edited = *state.editor_machine;
+    edited.name = "A yeni";
+    EXPECT_FALSE(commit_editor_machine(state, edited, data, fixture_places));
+    EXPECT_EQ(state.machines, library);
+    EXPECT_EQ(state.editor_machine, edited);  // still open for another try
+    EXPECT_EQ(state.editor_machine_index, 0u);
+    ASSERT_EQ(state.log.size(), 2u);
+    EXPECT_TRUE(state.log[0].text.starts_with("Makine listesi kaydedil")) << state.log[0].text;
+    EXPECT_EQ(state.log[1].text, "Makine kaydedilmedi: A yeni — makine listesi dosyaya yazılamadı; düzenleyici açık kaldı.");
+    EXPECT_EQ(state.log[0].level, LogLevel::Error);
+    EXPECT_EQ(state.log[1].level, LogLevel::Error);
+
+    open_new_machine(state, {});
+    EXPECT_FALSE(commit_editor_machine(state, *state.editor_machine, data, fixture_places));
+    EXPECT_EQ(state.machines, library);
+    EXPECT_TRUE(state.editor_machine.has_value());
+
+    cancel_editor_machine(state);
+    delete_library_machine(state, 0, data);
+    EXPECT_EQ(state.machines, library);
+    EXPECT_EQ(state.active_machine, 1u);
+    EXPECT_EQ(state.log.back().text, "Makine silinmedi — makine listesi dosyaya yazılamadı.");
+
+    add_sample_to_library(state, sample_machines()[0], data);
+    EXPECT_EQ(state.machines, library);
+    EXPECT_EQ(state.log.back().text, "Örnek makine eklenmedi — makine listesi dosyaya yazılamadı.");
+
+    load_machine_file(state, fixture("machines/shop_pair.json"), data);
+    EXPECT_EQ(state.machines, library);
+    EXPECT_EQ(state.log.back().text, "Makine yüklenemedi: makine listesi dosyaya yazılamadı");
+    EXPECT_EQ(state.log.back().level, LogLevel::Error);
+    no_success();
+    expect_every_text_translated(log_texts(state));
+}

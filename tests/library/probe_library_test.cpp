@@ -5,7 +5,11 @@
 #include "app/app_state.h"
 #include "library_test_support.h"
 
+#include "tests/i18n/translated_texts.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace fs = std::filesystem;
 using library_test::fixture;
@@ -29,6 +33,15 @@ ProbeLibraryItem sensor_named(std::string name) {
     ProbeLibraryItem sensor;
     sensor.name = std::move(name);
     return sensor;
+}
+
+StylusLibraryItem stylus_with_ball(std::string name, fs::path source, std::optional<StylusBall> ball) {
+    StylusLibraryItem stylus;
+    stylus.name = std::move(name);
+    stylus.source = std::move(source);
+    stylus.ball = ball;
+    stylus.length = 30.0f;
+    return stylus;
 }
 
 ProbeLibraryPlaces fixture_places() {
@@ -133,14 +146,61 @@ TEST(ProbeSelection, SelectsTheActiveMachinesBodyAndStylus) {
     EXPECT_EQ(names.active_machine_name, "M1");
 }
 
-TEST(ProbeSelection, StylusWithoutBallGivesTheFallbackRadius) {
-    AppStateRes state;
-    state.machines = {machine_naming("M1", "", "No ball")};
-    state.active_machine = 0;
-    state.params.stylus_r = 4.0f;
-    EXPECT_EQ(load_probe_library(state, fixture_places()), (ProbeSelection{false, true}));
-    EXPECT_EQ(state.ball_radius, 1.5f);
-    EXPECT_EQ(state.params.stylus_r, 1.5f);
+TEST(ProbeSelection, StylusWithoutAUsableBallRadiusIsRefusedNamingItsFile) {
+    const fs::path styli = fixture("InventoryData") / "Styli";
+    EXPECT_EQ(stylus_refusal(stylus_with_ball("M2 20", "", StylusBall{1.5f, 0.0f, {}})), std::nullopt);
+
+    // From the inventory: a stylus without a sphere line, and one whose sphere has no radius.
+    struct FileCase {
+        const char* stylus;
+        std::string message;
+    };
+    const FileCase file_cases[] = {
+        {"No ball", "✗ Prob ucu 'No ball' (" + (styli / "No ball.styd").string() +
+                        ") seçilmedi: dosyada küre yok — yarıçap düzeltmesi küre yarıçapı olmadan yapılamaz. · "
+                        "Varsayılan uç değerleri kullanılıyor; projedeki uç yarıçapı 4 mm olarak kaldı."},
+        {"Disc", "✗ Prob ucu 'Disc' (" + (styli / "Disc.styd").string() +
+                     ") seçilmedi: küre yarıçapı 0 kullanılamaz — 0'dan büyük bir sayı olmalı. · Varsayılan uç "
+                     "değerleri kullanılıyor; projedeki uç yarıçapı 4 mm olarak kaldı."},
+    };
+    for (const FileCase& c : file_cases) {
+        SCOPED_TRACE(c.stylus);
+        AppStateRes state;
+        state.machines = {machine_naming("M1", "", "M2 20"), machine_naming("M2", "", c.stylus)};
+        state.active_machine = 0;
+        state.params.stylus_r = 4.0f;
+        ASSERT_TRUE(load_probe_library(state, fixture_places()).stylus_found);
+        state.params.stylus_r = 4.0f;  // the project's own value, kept through the refusal
+        state.active_machine = 1;
+        EXPECT_EQ(load_probe_library(state, fixture_places()), ProbeSelection{});
+        EXPECT_EQ(log_texts(state), std::vector<std::string>{c.message});
+        EXPECT_EQ(state.log.back().level, LogLevel::Error);
+        EXPECT_EQ(state.params.stylus_r, 4.0f);
+        EXPECT_EQ(state.ball_radius, 0.0f);
+        EXPECT_EQ(state.stylus_length, 0.0f);
+        EXPECT_EQ(state.selected_stylus, no_library_selection);
+        expect_every_text_translated(log_texts(state));
+    }
+
+    // Radii no file reader gives today, but a library entry may hold.
+    const float radii[] = {-1.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    const char* shown[] = {"-1.5", "NaN", "inf"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(shown[i]);
+        AppStateRes state;
+        state.probe_library.loaded = true;
+        state.probe_library.styli = {stylus_with_ball("Bad", "/lib/Bad.styd", StylusBall{radii[i], 0.0f, {}})};
+        state.machines = {machine_naming("M", "", "Bad")};
+        state.active_machine = 0;
+        state.params.stylus_r = 2.0f;
+        EXPECT_FALSE(load_probe_library(state, fixture_places()).stylus_found);
+        EXPECT_EQ(state.params.stylus_r, 2.0f);
+        EXPECT_EQ(state.ball_radius, 0.0f);
+        ASSERT_EQ(state.log.size(), 1u);
+        EXPECT_TRUE(state.log[0].text.starts_with(std::string("✗ Prob ucu 'Bad' (/lib/Bad.styd) seçilmedi: küre "
+                                                              "yarıçapı ") + shown[i] + " kullanılamaz"))
+            << state.log[0].text;
+    }
 }
 
 TEST(ProbeSelection, NoActiveMachineReadsNothing) {

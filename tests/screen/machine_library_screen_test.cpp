@@ -3,6 +3,7 @@
 // opens a Heidenhain five-axis machine in the editor, which is saved; a library machine is opened
 // for editing and the edit cancelled.
 #include "tests/screen/program_harness.h"
+#include "library/probe_library_files.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
 #include "platform/render/renderer.h"
@@ -160,4 +161,60 @@ TEST(MachineLibraryScreen, SampleBecomesActiveAndANewMachineIsCreatedEditedAndSa
 
     ASSERT_TRUE(p.click("× Kapat"));
     EXPECT_FALSE(p.state().show_machine_library);
+}
+
+TEST(MachineLibraryScreen, ProbeSectionPicksFromTheShippedInventoryAndImportsACamToolLibrary) {
+    LibraryProgram p;
+    ASSERT_TRUE(p.click("tool_machine_lib"));
+    ASSERT_TRUE(p.click("Örnek makineler"));
+    ASSERT_TRUE(p.click("Fanuc 3 eksen dik işleme (örnek)  [Fanuc 0i-MF]"));
+    ASSERT_TRUE(p.click("✏###machine_edit_0"));
+    p.frames(2);
+    p.wheel_over("###machine_probe_on", -6.0);
+
+    // The sample inventory the build puts beside the program fills the pickers.
+    ASSERT_NE(p.items->find("###machine_sensor_picker"), nullptr);
+    EXPECT_EQ(p.items->find("probe_library_missing"), nullptr);
+    ASSERT_TRUE(p.click("###machine_sensor_picker"));
+    ASSERT_TRUE(p.click("Prob 40"));
+    ASSERT_TRUE(p.click("###machine_stylus_picker"));
+    ASSERT_TRUE(p.click("Uç Ø4 L50"));
+    p.frames(2);
+    EXPECT_EQ(p.state().editor_machine->sensor_name, "Prob 40");
+    EXPECT_EQ(p.state().editor_machine->stylus_name, "Uç Ø4 L50");
+    EXPECT_NE(p.items->find("###probe_body_preview"), nullptr);
+    EXPECT_NE(p.items->find("Küre: Ø4.00 mm"), nullptr);
+    p.wheel_over("###machine_stylus_picker", -6.0);
+    p.keep("machlib_probe_section.png");
+    p.state().language = "en";
+    p.frames(2);
+    p.wheel_over("###machine_probe_on", -6.0);
+    p.wheel_over("###machine_stylus_picker", -3.0);
+    p.keep("machlib_probe_section_en.png");
+    p.state().language = "tr";
+
+    // Without any library: the warning names the folders searched.
+    p.state().probe_library = {};
+    use_probe_library_places(ProbeLibraryPlaces{{p.dir / "no inventory"}, p.dir / "probes"});
+    p.frames(2);
+    EXPECT_NE(p.items->find("probe_library_missing"), nullptr);
+    EXPECT_EQ(p.items->find("###machine_sensor_picker"), nullptr);
+    p.wheel_over("probe_library_missing", 3.0);
+    p.keep("machlib_probe_missing.png");
+
+    // A CAM tool library chosen in the file dialog brings its probes.
+    p.program->dialogs->file_answers.push_back(fs::path(VX_SOURCE_DIR) / "tests/fixtures/library/probes/shop_tools.json");
+    ASSERT_TRUE(p.click("📂 CAM takım kütüphanesinden prob ekle (.json)"));
+    EXPECT_EQ(p.state().log.back().text, "CAM kütüphanesinden 1 prob gövdesi, 2 stylus eklendi.");
+    ASSERT_TRUE(p.click("###machine_sensor_picker"));
+    ASSERT_TRUE(p.click("Acme TP20 body"));
+    ASSERT_TRUE(p.click("###machine_stylus_picker"));
+    ASSERT_TRUE(p.click("Acme TP20 probe"));
+    p.frames(2);
+    EXPECT_EQ(p.state().editor_machine->sensor_name, "Acme TP20 body");
+    EXPECT_NE(p.items->find("###probe_stylus_preview"), nullptr);
+    p.wheel_over("###machine_stylus_picker", -2.0);
+    p.keep("machlib_probe_imported.png");
+    ASSERT_TRUE(p.click("İptal"));
+    use_probe_library_places(std::nullopt);
 }

@@ -53,6 +53,9 @@ if(VX_BUILD_TESTS)
   target_link_libraries(vx_machine_library_screen_tests PRIVATE vx_app GTest::gtest_main vx_warnings)
   # Its clicks reach the GUI through the GLFW backend's own callbacks.
   target_include_directories(vx_machine_library_screen_tests SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR}/backends)
+  # The probe section reads the sample inventory the build puts beside the executables.
+  target_compile_definitions(vx_machine_library_screen_tests PRIVATE VX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_dependencies(vx_machine_library_screen_tests vx_probe_inventory)
   gtest_discover_tests(vx_machine_library_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
                        DISCOVERY_TIMEOUT 120)
 endif()

@@ -73,10 +73,11 @@ void forget_machine_editor_shown() {
     if (gui::GuiContext* context = gui::current_context()) context->memory().set(editor_shown_key, false);
 }
 
-void machine_editor_window(Machine& copy, AppStateRes& state, ImU32 text_colour, ImU32 weak_text_colour) {
+void machine_editor_window(Machine& copy, AppStateRes& state, os::Dialogs& dialogs, ImU32 text_colour,
+                           ImU32 weak_text_colour) {
     draw_foreign_templates(copy, state);
     if (section("1 · TEMEL — ad, kontrol, M-kodları, prob", "machine_section_basics", true)) {
-        machine_basics_tab(copy, state, text_colour, weak_text_colour);
+        machine_basics_tab(copy, state, dialogs, text_colour, weak_text_colour);
     }
     if (section("2 · MAKİNE VERİSİ — kinematik, kurs, sınırlar, konumlar", "machine_section_kinematics", true)) {
         machine_kinematics_section(copy, text_colour, weak_text_colour);
@@ -104,14 +105,15 @@ void machine_editor_bar(Machine copy, AppStateRes& state) {
     }
 }
 
-void machine_editor_mode(AppStateRes& state, Machine copy, float free_top, ImU32 text_colour, ImU32 weak_text_colour) {
+void machine_editor_mode(AppStateRes& state, os::Dialogs& dialogs, Machine copy, float free_top, ImU32 text_colour,
+                         ImU32 weak_text_colour) {
     const bool shown_before = editor_shown_before();
     const float most = machine_editor_scroll_height(free_top, ImGui::GetIO().DisplaySize.y);
     const float room = ImGui::GetContentRegionAvail().y - footer_height();
     const float height = std::clamp(room, std::min(60.0f, most), most);
     if (ImGui::BeginChild("###machine_editor_scroll", {0.0f, height}, false)) {
         if (!shown_before) ImGui::SetScrollY(0.0f);
-        machine_editor_window(copy, state, text_colour, weak_text_colour);
+        machine_editor_window(copy, state, dialogs, text_colour, weak_text_colour);
     }
     ImGui::EndChild();
     ImGui::Dummy({0.0f, 10.0f - ImGui::GetStyle().ItemSpacing.y});

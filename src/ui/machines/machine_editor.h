@@ -6,18 +6,23 @@
 
 struct AppStateRes;
 struct Machine;
+namespace os {
+struct Dialogs;
+}
 
 // --- The editor mode of the library window
 // Owns `copy` (taken out of editor_machine) for the frame: draws the scroll area with the editor
 // and the "Kaydet"/"İptal" row, and gives the copy back, saves it or drops it.
-void machine_editor_mode(AppStateRes& state, Machine copy, float free_top, ImU32 text_colour, ImU32 weak_text_colour);
+void machine_editor_mode(AppStateRes& state, os::Dialogs& dialogs, Machine copy, float free_top, ImU32 text_colour,
+                         ImU32 weak_text_colour);
 // The list mode's note that the editor was not shown in this frame (the next copy starts scrolled
 // to its top).
 void forget_machine_editor_shown();
 
 // --- Its parts
 // The warnings of foreign templates with their conversion button, then the three sections.
-void machine_editor_window(Machine& copy, AppStateRes& state, ImU32 text_colour, ImU32 weak_text_colour);
+void machine_editor_window(Machine& copy, AppStateRes& state, os::Dialogs& dialogs, ImU32 text_colour,
+                           ImU32 weak_text_colour);
 // "Kaydet" (enabled while the name is not blank) and "İptal".
 void machine_editor_bar(Machine copy, AppStateRes& state);
 

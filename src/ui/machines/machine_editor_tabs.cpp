@@ -1,6 +1,7 @@
 #include "ui/machines/machine_editor_tabs.h"
 
 #include "app/app_state.h"
+#include "app/message_log.h"
 #include "library/machine_editor_rules.h"
 #include "library/machine_library_edits.h"
 #include "machine/machine.h"
@@ -8,7 +9,9 @@
 #include "nc_lang/nc_words.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
+#include "ui/machines/editor_widgets.h"
 #include "ui/machines/machine_choice_lists.h"
+#include "ui/machines/probe_section.h"
 #include "ui/shell/widgets.h"
 
 #include <imgui_stdlib.h>
@@ -27,55 +30,14 @@ constexpr float drag_width = 80.0f;
 constexpr float coordinate_width = 70.0f;
 constexpr float grid_field_width = 300.0f;
 
-void note(const std::string& label) {
-    if (gui::current_context()) gui::note_item(label);
-}
-
-void label(std::string_view turkish, ImU32 colour) {
-    ImGui::AlignTextToFramePadding();
-    ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    ImGui::TextUnformatted(ui_text(turkish).c_str());
-    ImGui::PopStyleColor();
-}
-
-// Help, warning and error texts under a field: size 12.5, wrapped to the area.
-void small_text(std::string_view turkish, ImU32 colour) {
-    ShellFont small(gui::FontFace::Proportional, 12.5f);
-    ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(ui_text(turkish).c_str());
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
+using machine_editor_ui::Grid;
+using machine_editor_ui::label;
+using machine_editor_ui::note;
+using machine_editor_ui::small_text;
 
 void editor_note(const EditorNote& shown, ImU32 weak_text_colour) {
     small_text(shown.text, shown.is_error ? error_colour : weak_text_colour);
 }
-
-// A two-column grid (label, field) with 8 × 4 spacing between its cells.
-class Grid {
-public:
-    explicit Grid(const char* id) {
-        ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, {4.0f, 2.0f});
-        open_ = ImGui::BeginTable(id, 2, ImGuiTableFlags_SizingFixedFit);
-    }
-    ~Grid() {
-        if (open_) ImGui::EndTable();
-        ImGui::PopStyleVar();
-    }
-    Grid(const Grid&) = delete;
-    Grid& operator=(const Grid&) = delete;
-    [[nodiscard]] bool open() const { return open_; }
-    void row(std::string_view turkish_label, ImU32 colour) {
-        ImGui::TableNextRow();
-        ImGui::TableSetColumnIndex(0);
-        label(turkish_label, colour);
-        ImGui::TableSetColumnIndex(1);
-    }
-
-private:
-    bool open_ = false;
-};
 
 bool text_field(const char* id, std::string& text, float width = 0.0f) {
     if (width > 0.0f) ImGui::SetNextItemWidth(width);
@@ -146,7 +108,7 @@ bool accent_choice(std::string_view turkish, const char* id, bool selected, std:
 
 // --- Basics
 
-void draw_control_choice(Machine& copy, ImU32 text_colour) {
+void draw_control_choice(Machine& copy, AppStateRes& state, ImU32 text_colour) {
     label("Kontrol ünitesi:", text_colour);
     const std::string previous = copy.control_unit;
     struct Option {
@@ -170,7 +132,10 @@ void draw_control_choice(Machine& copy, ImU32 text_colour) {
         note(shown);
         if (!option.hover.empty()) hover_text(option.hover);
     }
-    apply_control_change(copy, previous);
+    const std::vector<std::string> replaced = apply_control_change(copy, previous);
+    if (const std::optional<std::string> message = control_change_message(previous, copy.control_unit, replaced)) {
+        log_message(state, *message, LogLevel::Warning);
+    }
     if (copy.control_unit != "siemens") {
         small_text("Kod şablonları bu kontrolün varsayılanlarıyla dolu (3 · İLERİ). Kendi makinenize göre prob aç/kapa "
                    "M-kodlarını ve prob takım no'yu girin; ilk programı tezgâhta tek blokta deneyin.",
@@ -496,7 +461,8 @@ void draw_positions(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour) {
 
 } // namespace
 
-void machine_basics_tab(Machine& copy, AppStateRes& state, ImU32 text_colour, ImU32 weak_text_colour) {
+void machine_basics_tab(Machine& copy, AppStateRes& state, os::Dialogs& dialogs, ImU32 text_colour,
+                        ImU32 weak_text_colour) {
     section_title("TEMEL BİLGİLER");
     text_grid("###machine_identity_grid",
               {{"Ad:", "###machine_name", &copy.name, false},
@@ -504,7 +470,7 @@ void machine_basics_tab(Machine& copy, AppStateRes& state, ImU32 text_colour, Im
                {"Tip:", "###machine_type", &copy.machine_type, false}},
               text_colour);
     ImGui::Dummy({0.0f, 6.0f});
-    draw_control_choice(copy, text_colour);
+    draw_control_choice(copy, state, text_colour);
     ImGui::Dummy({0.0f, 6.0f});
     draw_variable_block(copy, state.points.size(), text_colour, weak_text_colour);
 
@@ -519,6 +485,8 @@ void machine_basics_tab(Machine& copy, AppStateRes& state, ImU32 text_colour, Im
     ImGui::Dummy({0.0f, 8.0f});
     section_title("PROGRAM BİÇİMİ");
     draw_program_format(copy, text_colour, weak_text_colour);
+    ImGui::Dummy({0.0f, 8.0f});
+    machine_probe_section(copy, state, dialogs, text_colour, weak_text_colour);
 
     ImGui::Dummy({0.0f, 4.0f});
     label("Prob takım no/adı:", text_colour);

@@ -9,9 +9,14 @@
 struct AppStateRes;
 struct Machine;
 struct WcsRegisterConfig;
+namespace os {
+struct Dialogs;
+}
 
-// "1 · TEMEL": name, control, variables, M-codes, program format and the probe.
-void machine_basics_tab(Machine& copy, AppStateRes& state, ImU32 text_colour, ImU32 weak_text_colour);
+// "1 · TEMEL": name, control, variables, M-codes, program format and the probe (its file dialog
+// imports CAM tool libraries).
+void machine_basics_tab(Machine& copy, AppStateRes& state, os::Dialogs& dialogs, ImU32 text_colour,
+                        ImU32 weak_text_colour);
 // "2 · MAKİNE VERİSİ": kinematics, rotary axes, travel and limits, probe direction, positions.
 void machine_kinematics_section(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour);
 // "3 · İLERİ": the code templates.

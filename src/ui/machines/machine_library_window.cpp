@@ -256,7 +256,7 @@ void machine_library_window(bool& close_requested, AppStateRes& state, os::Dialo
     if (state.editor_machine) {
         Machine copy = std::move(*state.editor_machine);
         state.editor_machine.reset();
-        machine_editor_mode(state, std::move(copy), free_top, text_colour, weak_text_colour);
+        machine_editor_mode(state, dialogs, std::move(copy), free_top, text_colour, weak_text_colour);
         return;
     }
 

@@ -1,6 +1,6 @@
 // The machine library window in the headless GUI harness, through the main window's frame pass:
 // the row buttons with their dialogs, the editor's save rules and what its sections change.
-#include "tests/ui/shell_fixture.h"
+#include "tests/ui/machines/library_shell.h"
 
 #include "app/app_state.h"
 #include "machine/control_conversion.h"
@@ -15,35 +15,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The shell with the library window open and the data folder in a scratch folder of its own.
-struct LibraryShell {
-    fs::path appdata = fs::temp_directory_path() / ("vx_machine_library_gui_" + std::to_string(::getpid()));
-    Shell shell;
-    LibraryShell() {
-        fs::remove_all(appdata);
-        fs::create_directories(appdata);
-        ::setenv("APPDATA", appdata.c_str(), 1);
-        shell.state.show_machine_library = true;
-        Machine fanuc = machine_for_control("fanuc");
-        fanuc.name = "Fanuc 3 eksen dik işleme (örnek)";
-        fanuc.id = 4;
-        Machine siemens = machine_for_control("siemens");
-        siemens.name = "Siemens";
-        siemens.id = 9;
-        shell.state.machines = {fanuc, siemens};
-        for (int i = 0; i < 3; ++i) shell.frame();
-    }
-    ~LibraryShell() { fs::remove_all(appdata); }
-    bool click(std::string_view label) {
-        return shell.harness.click(label, [&] { shell.draw(); });
-    }
-    bool shown(std::string_view label) const { return shell.harness.find_item(label) != nullptr; }
-};
-
-} // namespace
 
 TEST(MachineLibraryGui, ExportProposesTheStemAndCancellingLogsNothing) {
     LibraryShell library;
@@ -151,21 +122,6 @@ TEST(MachineLibraryGui, EditorSectionsChangeOnlyTheWorkingCopy) {
 
 namespace {
 
-// Scrolls the editor until the item noted under `label` lies inside its scroll area.
-bool scroll_to(LibraryShell& library, std::string_view label) {
-    for (int i = 0; i < 80; ++i) {
-        const gui::ItemRecord* item = library.shell.harness.find_item(label);
-        if (!item) return false;
-        const auto area = library.shell.harness.find_window(item->window);
-        if (!area) return false;
-        if (item->min.y >= area->min.y && item->max.y <= area->max.y) return true;
-        library.shell.harness.move_mouse({(area->min.x + area->max.x) * 0.5f, (area->min.y + area->max.y) * 0.5f});
-        library.shell.harness.wheel(item->max.y > area->max.y ? -2.0f : 2.0f);
-        library.shell.frame();
-    }
-    return false;
-}
-
 // The editor on machine `row` with only the templates section open.
 void open_templates(LibraryShell& library, int row) {
     ASSERT_TRUE(library.click("✏###machine_edit_" + std::to_string(row)));
@@ -204,4 +160,26 @@ TEST(MachineLibraryGui, TemplatesTabEditsTheCopyAndMarksTheSection) {
     EXPECT_NE(copy.program_header.find("; OWN"), std::string::npos);
     EXPECT_TRUE(library.shown("3 · İLERİ — kod şablonları (varsayılandan farklı)###machine_section_templates"));
     EXPECT_EQ(library.shell.state.machines[1].program_header, control_templates("siemens").program_header);
+}
+
+TEST(MachineLibraryGui, ControlChangeNamesTheTemplatesItReplaced) {
+    LibraryShell library;
+    ASSERT_TRUE(library.click("✏###machine_edit_0"));  // the Fanuc machine
+    library.shell.state.editor_machine->touch_block = "MEAS=1 G1 X{X} Y{Y} Z{Z} F{PROBE_F}";
+    library.shell.frame();
+    ASSERT_TRUE(library.click("Heidenhain"));
+    const Machine& copy = *library.shell.state.editor_machine;
+    EXPECT_EQ(copy.control_unit, "heidenhain");
+    EXPECT_EQ(copy.touch_block, control_templates("heidenhain").touch_block);
+    ASSERT_EQ(library.shell.state.log.size(), 1u);
+    const std::string& text = library.shell.state.log[0].text;
+    EXPECT_TRUE(text.starts_with("⚠ Kontrol değişti (fanuc → heidenhain); başka kontrolün komutlarını içeren şu "
+                                 "şablonlar yeni kontrolün varsayılanıyla değiştirildi: "))
+        << text;
+    EXPECT_NE(text.find("Dokunma bloğu"), std::string::npos) << text;
+    EXPECT_EQ(library.shell.state.log[0].level, LogLevel::Warning);
+
+    // Back to Fanuc: only defaults move, nothing to name.
+    ASSERT_TRUE(library.click("Fanuc"));
+    EXPECT_EQ(library.shell.state.log.size(), 1u);
 }

@@ -1,0 +1,33 @@
+// The small widgets the machine editor's sections share: noted items for the test harness, labels,
+// the size-12.5 notes under fields and the two-column label/field grid.
+#pragma once
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+
+namespace machine_editor_ui {
+
+// Notes the item just drawn under `label` for the GUI harness.
+void note(const std::string& label);
+// A label in `colour`, aligned with the fields of its row.
+void label(std::string_view turkish, ImU32 colour);
+// Help, warning and error texts under a field: size 12.5, wrapped to the area.
+void small_text(std::string_view turkish, ImU32 colour);
+
+// A two-column grid (label, field) with 8 × 4 spacing between its cells.
+class Grid {
+public:
+    explicit Grid(const char* id);
+    ~Grid();
+    Grid(const Grid&) = delete;
+    Grid& operator=(const Grid&) = delete;
+    [[nodiscard]] bool open() const { return open_; }
+    // Starts a row: the label in the first cell, the second cell current.
+    void row(std::string_view turkish_label, ImU32 colour);
+
+private:
+    bool open_ = false;
+};
+
+} // namespace machine_editor_ui

@@ -1,0 +1,62 @@
+// The machine library window in the main window's frame pass, with the data folder and the probe
+// library's folders in a scratch folder of the test's own, and scrolling the editor to an item.
+#pragma once
+#include "tests/ui/shell_fixture.h"
+
+#include "app/app_state.h"
+#include "library/probe_library_files.h"
+#include "machine/control_conversion.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+// The shell with the library window open. The probe library is looked for in `appdata` (where no
+// inventory lies) unless a test points it elsewhere before the editor opens.
+struct LibraryShell {
+    std::filesystem::path appdata =
+        std::filesystem::temp_directory_path() / ("vx_machine_library_gui_" + std::to_string(::getpid()));
+    Shell shell;
+    LibraryShell() {
+        std::filesystem::remove_all(appdata);
+        std::filesystem::create_directories(appdata);
+        ::setenv("APPDATA", appdata.c_str(), 1);
+        use_probe_library_places(ProbeLibraryPlaces{{appdata / "no inventory"}, appdata / "probes"});
+        shell.state.show_machine_library = true;
+        Machine fanuc = machine_for_control("fanuc");
+        fanuc.name = "Fanuc 3 eksen dik işleme (örnek)";
+        fanuc.id = 4;
+        Machine siemens = machine_for_control("siemens");
+        siemens.name = "Siemens";
+        siemens.id = 9;
+        shell.state.machines = {fanuc, siemens};
+        for (int i = 0; i < 3; ++i) shell.frame();
+    }
+    ~LibraryShell() {
+        use_probe_library_places(std::nullopt);
+        std::filesystem::remove_all(appdata);
+    }
+    LibraryShell(const LibraryShell&) = delete;
+    LibraryShell& operator=(const LibraryShell&) = delete;
+    bool click(std::string_view label) {
+        return shell.harness.click(label, [&] { shell.draw(); });
+    }
+    bool shown(std::string_view label) const { return shell.harness.find_item(label) != nullptr; }
+};
+
+// Scrolls the editor until the item noted under `label` lies inside its scroll area.
+inline bool scroll_to(LibraryShell& library, std::string_view label) {
+    for (int i = 0; i < 80; ++i) {
+        const gui::ItemRecord* item = library.shell.harness.find_item(label);
+        if (!item) return false;
+        const auto area = library.shell.harness.find_window(item->window);
+        if (!area) return false;
+        if (item->min.y >= area->min.y && item->max.y <= area->max.y) return true;
+        library.shell.harness.move_mouse({(area->min.x + area->max.x) * 0.5f, (area->min.y + area->max.y) * 0.5f});
+        library.shell.harness.wheel(item->max.y > area->max.y ? -2.0f : 2.0f);
+        library.shell.frame();
+    }
+    return false;
+}
