@@ -104,6 +104,15 @@ TEST_F(ReportImport, RefusalsKeepTheCurrentResults) {
         EXPECT_EQ(capture_snapshot(state), before);
     }
 
+    // A report beyond 64 MiB is refused before it is read (a sparse file: nothing is written).
+    const fs::path huge = write("huge.txt", two_points);
+    fs::resize_file(huge, (std::uintmax_t{64} << 20) + 1);
+    state.log.clear();
+    EXPECT_FALSE(import_machine_report(state, huge, 0));
+    ASSERT_EQ(state.log.size(), 1u);
+    EXPECT_EQ(state.log[0].text, "Sonuç dosyası okunamadı: Dosya çok büyük: 65 MB; bu tür dosya için sınır 64 MB.");
+    EXPECT_EQ(*state.current_results, shown);
+
     state.log.clear();
     EXPECT_FALSE(import_machine_report(state, folder / "missing.txt", 0));
     ASSERT_EQ(state.log.size(), 1u);
