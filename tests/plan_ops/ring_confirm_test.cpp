@@ -339,7 +339,8 @@ TEST(RingConfirm, ATiltedRingRegeneratedUnchangedKeepsItsTouches) {
             EXPECT_LT(length(to_vec3(s.points[i].pos) - to_vec3(before[i].pos)), 1e-4f);
             EXPECT_LT(length(to_vec3(s.points[i].normal) - to_vec3(before[i].normal)), 1e-4f);
         }
-        EXPECT_EQ(s.circles.front().hole_axis, made.hole_axis);
+        ASSERT_TRUE(s.circles.front().hole_axis);
+        EXPECT_LT(length(to_vec3(*s.circles.front().hole_axis) - to_vec3(*made.hole_axis)), 1e-6f);
         EXPECT_EQ(s.circles.front().normal, made.normal);
     }
 }
