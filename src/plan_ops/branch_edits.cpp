@@ -46,7 +46,8 @@ std::optional<Wall> wall_of(const AppStateRes& state, const ProbePoint& point) {
     if (!point.feature_id) return std::nullopt;
     const std::uint64_t id = *point.feature_id;
     for (const CircleFeature& c : state.circles) {
-        if (c.id == id) return Wall{to_vec3(c.center), normalized_or_zero(to_vec3(c.normal)), c.radius, c.is_inner};
+        // A ring on a tilted frame lies across the measuring axis; its wall runs along the hole's own axis.
+        if (c.id == id) return Wall{to_vec3(c.center), normalized_or_zero(to_vec3(c.hole_axis.value_or(c.normal))), c.radius, c.is_inner};
     }
     for (const CylinderFeature& c : state.cylinders) {
         if (c.id == id) return Wall{to_vec3(c.axis_point), normalized_or_zero(to_vec3(c.axis_dir)), c.radius, c.is_inner};

@@ -22,6 +22,8 @@ namespace {
 
 // One degree apart all round; more touches than this come only from a damaged file.
 constexpr std::uint64_t kMaxRingPoints = 360;
+// Two axes closer than this (cosine of the angle between them) count as one.
+constexpr float kSameAxisCos = 0.9999f;
 
 // Where the checks put the ring, before anything is written.
 struct PlacedRing {
@@ -131,7 +133,7 @@ std::optional<PlacedRing> place_checked_ring(AppStateRes& state, const RingDefin
     ring.axis = measuring.normal;
     ring.points = ring_points(ring.centre, r, hole_axis, ring.axis, in.is_inner, angles);
 
-    const bool tilted = std::fabs(dot(hole_axis, ring.axis)) <= 0.9999f;
+    const bool tilted = std::fabs(dot(hole_axis, ring.axis)) <= kSameAxisCos;
     const bool check_wall = std::fabs(in.settings.allowance) < 1e-6f && (!in.settings.cad_exact || tilted);
     if (check_wall) {
         std::optional<PlacedRing> seated = seat_on_wall(state, std::move(ring), hole_axis, r, in.is_inner, angles);
@@ -213,6 +215,8 @@ CircleFeature ring_feature(const RingDefinition& in, const PlacedRing& ring, std
     f.depth_from_edge = s.depth_from_edge;
     f.cad_exact = s.cad_exact;
     if (s.custom_angles && !s.custom_angles->empty()) f.custom_angles = s.custom_angles;
+    const Vec3 hole_axis = normalized_or_zero(in.normal);
+    if (hole_axis != Vec3{} && std::fabs(dot(hole_axis, ring.axis)) <= kSameAxisCos) f.hole_axis = float3(hole_axis);
     return f;
 }
 

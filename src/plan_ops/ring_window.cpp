@@ -20,8 +20,10 @@ RingWindowCircle edited_ring_circle(const AppStateRes& state) {
     const auto found = std::find_if(state.circles.begin(), state.circles.end(),
                                     [&](const CircleFeature& c) { return c.id == *state.ring_edit_id; });
     if (found == state.circles.end()) return {};
-    return {RingCircle{to_vec3(found->center), 0.5f * ring_nominal_diameter(*found), to_vec3(found->normal)},
-            CylinderFit::None, 0.0f};
+    // A ring on a tilted frame goes round the hole's own axis again, not round the measuring axis.
+    Vec3 axis = found->hole_axis ? to_vec3(*found->hole_axis) : Vec3{};
+    if (!is_finite(axis) || normalized_or_zero(axis) == Vec3{}) axis = to_vec3(found->normal);
+    return {RingCircle{to_vec3(found->center), 0.5f * ring_nominal_diameter(*found), axis}, CylinderFit::None, 0.0f};
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ struct RingWindowCircle {
     CylinderFit fit = CylinderFit::None;
     float fitted_radius = 0.0f;  // of the CAD cylinder used
 };
-// Editing: the ring's centre, nominal radius and normal. Creating, from the first three picks: the
-// CAD cylinder most picks lie on, else the circle through the picks across their common wall axis,
-// else the circle through the three points.
+// Editing: the ring's centre, nominal radius and the hole's own axis (its normal when it keeps
+// none). Creating, from the first three picks: the CAD cylinder most picks lie on, else the circle
+// through the picks across their common wall axis, else the circle through the three points.
 [[nodiscard]] RingWindowCircle ring_window_circle(const AppStateRes& state);
 
 // --- Kind check (creating only)

@@ -17,7 +17,7 @@ struct CircleFeature {
     std::string name;
     Float3 center{};
     float radius = 0.0f;  // nominal radius; shown as the diameter
-    Float3 normal{};
+    Float3 normal{};  // the measuring axis the ring lies across
     bool is_inner = false;  // true: hole, false: pin
     std::uint64_t point_count = 0;
     float start_angle = 0.0f;
@@ -27,6 +27,9 @@ struct CircleFeature {
     std::optional<float> depth_from_edge;
     bool cad_exact = false;
     std::optional<std::vector<float>> custom_angles;  // when not empty it replaces count, start and step
+    // The hole's or pin's own axis when it leans against the measuring axis (a ring on a tilted
+    // frame); absent: the two are one. Regenerating the ring places it around this axis again.
+    std::optional<Float3> hole_axis;
     bool operator==(const CircleFeature&) const = default;
 };
 

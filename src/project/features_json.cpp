@@ -18,6 +18,7 @@ constexpr FieldShape kCircleFields[] = {
     {"depth_from_edge", FieldPresence::Defaulted},
     {"cad_exact", FieldPresence::Defaulted},
     {"custom_angles", FieldPresence::Defaulted},
+    {"hole_axis", FieldPresence::Defaulted},
 };
 
 Result<void> read_circle_field(std::size_t index, const Json& value, CircleFeature& circle) {
@@ -35,7 +36,8 @@ Result<void> read_circle_field(std::size_t index, const Json& value, CircleFeatu
     case 10: return read_into(circle.allowance, read_f32(value));
     case 11: return read_into(circle.depth_from_edge, read_optional_f32(value));
     case 12: return read_into(circle.cad_exact, read_bool(value));
-    default: return read_into(circle.custom_angles, read_optional_f32_list(value));
+    case 13: return read_into(circle.custom_angles, read_optional_f32_list(value));
+    default: return read_into(circle.hole_axis, read_optional_array3(value));
     }
 }
 
@@ -148,6 +150,12 @@ void write_circle_feature(JsonWriter& writer, const CircleFeature& circle) {
         write_f32_array(writer, *circle.custom_angles);
     } else {
         writer.null();
+    }
+    // Written only when it differs from the measuring axis, so a file without tilted rings stays
+    // as older versions wrote it; older readers pass over the key.
+    if (circle.hole_axis) {
+        writer.key("hole_axis");
+        write_f32_array(writer, *circle.hole_axis);
     }
     writer.end_object();
 }

@@ -9,6 +9,7 @@
 #include "app/snapshots.h"
 #include "plan_ops/plan_items.h"
 #include "plan_ops/ring_points.h"
+#include "plan_ops/ring_window.h"
 #include "ring_models.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,60 @@ TEST(RingConfirm, ARegeneratedRingKeepsItsIdentityBranchAndPlace) {
     const auto& measure = std::get<operation_kind::Measure>(more.operations.ops.front().kind);
     EXPECT_TRUE(measure.point_ids.empty());
     EXPECT_EQ(more.branch_order, plan_with_edited_ring().branch_order);
+}
+
+TEST(RingConfirm, ATiltedRingRegeneratedUnchangedKeepsItsTouches) {
+    struct Case {
+        const char* name;
+        std::optional<float> frame_tilt_deg;  // a 5-axis frame leaning towards +X; absent: a 3-axis branch
+        float hole_tilt_deg;
+        bool cad_exact;
+        std::optional<float> depth_from_edge;
+    };
+    const Case cases[] = {
+        {"5-axis frame 20°, hole 35°", 20.0f, 35.0f, false, std::nullopt},
+        {"5-axis frame 10°, hole 40°, exact CAD", 10.0f, 40.0f, true, std::nullopt},
+        {"5-axis frame -15°, hole 25°", -15.0f, 25.0f, false, std::nullopt},
+        {"3-axis branch, hole 30°", std::nullopt, 30.0f, false, std::nullopt},
+    };
+    const auto lean = [](float deg) {
+        const float a = deg * std::numbers::pi_v<float> / 180.0f;
+        return Vec3{std::sin(a), 0.0f, std::cos(a)};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec3 hole_axis = lean(c.hole_tilt_deg);
+        AppStateRes s;
+        ring_models::MeshBuilder b;
+        ring_models::axis_wall(b, hole_axis * -30.0f, hole_axis, 6.0f, 60.0f, 0, true);
+        s.mesh = b.finish(false);
+        s.groups = {c.frame_tilt_deg ? five_axis_branch(1, {0, 0, 0}, lean(*c.frame_tilt_deg)) : branch(1, "measure", "Dal 1")};
+        s.active_group = 1;
+        RingSettings settings;
+        settings.cad_exact = c.cad_exact;
+        settings.depth_from_edge = c.depth_from_edge;
+        ASSERT_TRUE(generate_ring_points(s, {0, 0, 0}, 6.0f, hole_axis, true, 6, 15.0f, settings, true).created);
+        const CircleFeature made = s.circles.front();
+        ASSERT_TRUE(made.hole_axis);
+        EXPECT_GT(std::fabs(dot(to_vec3(made.normal), hole_axis)), 0.5f);
+        const std::vector<ProbePoint> before = s.points;
+
+        open_circle_editor(s, made.id);
+        const RingWindowCircle circle = ring_window_circle(s);
+        ASSERT_TRUE(circle.circle);
+        ASSERT_TRUE(confirm_ring(s, *circle.circle, circle.fit, false));
+        ASSERT_EQ(s.circles.size(), 1u);
+        ASSERT_EQ(s.points.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(s.points[i].id, before[i].id);
+            EXPECT_LT(length(to_vec3(s.points[i].pos) - to_vec3(before[i].pos)), 1e-4f);
+            EXPECT_LT(length(to_vec3(s.points[i].normal) - to_vec3(before[i].normal)), 1e-4f);
+        }
+        ASSERT_TRUE(s.circles.front().hole_axis);
+        EXPECT_LT(length(to_vec3(*s.circles.front().hole_axis) - to_vec3(*made.hole_axis)), 1e-6f);
+        EXPECT_EQ(s.circles.front().normal, made.normal);
+    }
 }
 
 TEST(RingConfirm, ARefusedRegenerationBringsTheOldRingBackWithoutAStep) {

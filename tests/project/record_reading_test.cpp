@@ -91,7 +91,12 @@ TEST(RecordReading, CircleAndWidthFeatures) {
          R"({"id":3,"name":"D","center":[0.0,0.0,0.0],"radius":5.0,"normal":[0.0,0.0,1.0],"is_inner":true,)"
          R"("point_count":4,"start_angle":30.0,"point_ids":[1,2],"angle_step":60.0,"allowance":0.5,)"
          R"("depth_from_edge":2.0,"cad_exact":true,"custom_angles":[]})"},
-        {R"([3,"D",[0,0,0],5,[0,0,1],true,4,30])", "invalid length 8, expected struct CircleFeature with 14 elements"},
+        {R"([3,"D",[0,0,0],5,[0,0,1],true,4,30])", "invalid length 8, expected struct CircleFeature with 15 elements"},
+        // A tilted ring keeps its hole's own axis; it is written only when present.
+        {R"([3,"D",[0,0,0],5,[0,0,1],true,4,30,[1,2],null,0,null,true,null,[0.5,0,0.866]])",
+         R"({"id":3,"name":"D","center":[0.0,0.0,0.0],"radius":5.0,"normal":[0.0,0.0,1.0],"is_inner":true,)"
+         R"("point_count":4,"start_angle":30.0,"point_ids":[1,2],"angle_step":null,"allowance":0.0,)"
+         R"("depth_from_edge":null,"cad_exact":true,"custom_angles":null,"hole_axis":[0.5,0.0,0.866]})"},
         {R"([3,"D",[0,0,0],5,[0,0,1],true,4.0,30,[]])", "invalid type: floating point `4.0`, expected u64"},
         {R"([3,"D",[0,0,0],5,[0,0,1],true,10001,30,[]])",
          "invalid value: integer `10001`, expected a ring point count of at most 10000"},
