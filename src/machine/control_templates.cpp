@@ -149,6 +149,7 @@ constexpr std::string_view heidenhain_program_footer[] = {
     "; PROB TEMAS ETMEDI - parcayi ve olcum yolunu kontrol edin",
     "L X+Q1607 Y+Q1608 Z+Q1609 R0 FMAX",
     "L M140 MB MAX",
+    "FUNCTION RESET TCPM",
     "PLANE RESET TURN FMAX",
     "CYCL DEF 7.0 DATUM SHIFT",
     "CYCL DEF 7.1 X+0",

@@ -123,11 +123,11 @@ TEST(NoTrigger, EveryControlRetractsAlongTheApproachLeavesThePlaneAndThenStops) 
         std::vector<std::string> untilt;
     };
     const std::vector<Case> cases = {
-        {0, 1, {"G91 G28 Z0."}, {"G69"}},
-        {4, 13, {"SUPA Z"}, {"CYCLE800()"}},
-        {5, 13, {"SUPA Z"}, {"CYCLE800()"}},
-        {6, 13, {"M140 MB MAX", "M91"}, {"PLANE RESET", "CYCL DEF 7.3 Z+0"}},
-        {7, 13, {"M140 MB MAX", "M91"}, {"PLANE RESET", "CYCL DEF 7.3 Z+0"}},
+        {0, 1, {"G91 G28 Z0."}, {"G69", "G49"}},
+        {4, 13, {"SUPA Z"}, {"CYCLE800()", "TRAFOOF"}},
+        {5, 13, {"SUPA Z"}, {"CYCLE800()", "TRAFOOF"}},
+        {6, 13, {"M140 MB MAX", "M91"}, {"FUNCTION RESET TCPM", "PLANE RESET", "CYCL DEF 7.3 Z+0"}},
+        {7, 13, {"M140 MB MAX", "M91"}, {"FUNCTION RESET TCPM", "PLANE RESET", "CYCL DEF 7.3 Z+0"}},
     };
     const std::vector<Machine> samples = sample_machines();
     for (const Case& c : cases) {

@@ -74,7 +74,7 @@ constexpr RecordedText recorded_texts[] = {
         {"heidenhain", "tool_call_line", 296, 18, 0x0713f692u},
         {"heidenhain", "rapid_line", 21, 1, 0xab80708bu},
         {"heidenhain", "touch_block", 412, 13, 0xb6d2e50fu},
-        {"heidenhain", "program_footer", 443, 23, 0x2f4624feu},
+        {"heidenhain", "program_footer", 463, 24, 0x97df7aa8u},
         {"siemens", "program_header", 413, 29, 0x7c4e1af1u},
         {"siemens", "rapid_line", 22, 1, 0xd65fb5cdu},
         {"siemens", "touch_block", 358, 17, 0x83723b7du},
