@@ -20,9 +20,9 @@ list(APPEND VX_CORE_TEST_SOURCES
 # program built before them.
 if(VX_BUILD_TESTS)
   function(vx_give_tests_the_program)
-    foreach(test_target IN ITEMS vx_core_tests vx_app_tests vx_program_screen_tests vx_sim_screen_tests
-                                 vx_dialogs_screen_tests vx_scene_screen_tests vx_generate_screen_tests)
-      if(TARGET ${test_target})
+    get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(test_target IN LISTS targets)
+      if(test_target MATCHES "^vx_.*_tests$")
         target_compile_definitions(${test_target} PRIVATE VX_PROGRAM_PATH="$<TARGET_FILE:velmorandix>")
         add_dependencies(${test_target} velmorandix)
       endif()

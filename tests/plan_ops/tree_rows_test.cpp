@@ -140,6 +140,8 @@ TEST(TreeRows, RowsShowWorkOffsetCoordinatesOnlyWhenAZeroIsSet) {
     s.wcs_rz = 90.0f;
     EXPECT_EQ(collect_point_rows(s, 10).front().shown, (Vec3{1, 2, 3}));
     s.wcs_origin = {1, 0, 0};
+    EXPECT_EQ(collect_point_rows(s, 10).front().shown, (Vec3{1, 2, 3}));  // an origin alone is no zero
+    s.wcs_zero_set = true;
     const Vec3 shown = collect_point_rows(s, 10).front().shown;
     EXPECT_NEAR(shown.x, 2.0f, 1e-5f);  // (0, 2, 3) turned back by 90° about Z
     EXPECT_NEAR(shown.y, 0.0f, 1e-5f);

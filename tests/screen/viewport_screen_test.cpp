@@ -209,7 +209,12 @@ TEST(ViewportScreen, HighlightsEdgesPreviewsAndMeasuringAidsOverTheModel) {
     EXPECT_EQ(count_near(program, dimension, o + frame->z_axis * (0.6f * length), 2, bluish), 0);
     state.selection.reset();
 
-    // A sphere opened in the same program: its preview covers it in cyan.
+    // A sphere opened in the same program: its preview covers it in cyan. The plan is emptied first,
+    // so that opening a model asks nothing about unsaved changes.
+    state.points.clear();
+    state.groups.clear();
+    state.active_group.reset();
+    state.distance_points.clear();
     ASSERT_EQ(occt_write_test_shape(TestShape::Sphere, TestShapeFormat::Step, (box.dir / "ball.step").string()), "");
     program.open_model(box.dir / "ball.step");
     state.camera_distance = 80.0f;

@@ -76,6 +76,8 @@ AppStateRes small_plan() {
 struct TreeShell : Shell {
     explicit TreeShell(AppStateRes plan) {
         set_language("tr");
+        // Tall enough that the selection card above the tree never squeezes the tree's rows away.
+        harness.set_display_size({1280, 2000});
         state = std::move(plan);
         frame();
         frame();
@@ -140,6 +142,9 @@ TEST(PlanTreeGui, TheGoldenPlanAndAPlanReadFromItsFileAreListedWhole) {
 TEST(PlanTreeGui, RenamingABranchByDoubleClickAndEnter) {
     TreeShell shell(small_plan());
     const std::string name = item_id("name", 'g', 11);
+    // Selected first, so that the card above the tree does not move the row between the two clicks.
+    ASSERT_TRUE(shell.click(name));
+    shell.frame();
     ASSERT_TRUE(shell.click(name));
     ASSERT_TRUE(shell.click(name));  // the second click of a double click
     shell.frame();
@@ -259,6 +264,8 @@ TEST(PlanTreeGui, TheBranchSettingsWindowOpensFromTheMenuAndTheRowButton) {
     EXPECT_FLOAT_EQ(shell.state.branch_common_z, 1.0f);
 
     shell.state.editing_branch.reset();
+    shell.frame();  // the window leaves the panel's side of the screen
+    shell.frame();
     shell.hover(item_id("name", 'g', 10));
     ASSERT_TRUE(shell.click(item_id("edit", 'g', 10)));
     shell.frame();
