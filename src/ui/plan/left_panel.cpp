@@ -138,12 +138,12 @@ void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open,
     ImGui::Separator();
     ImGui::Dummy({0.0f, 6.0f});
     notices(state);
-    TreeRequests tree_requests = begin_plan_tree(state);
     advanced_section(state);
     grid_hint_section(state);
     ImGui::Dummy({0.0f, 10.0f});
     operations_section(state, handles, dialogs);
     selected_item_section(state, handles);
+    TreeRequests tree_requests = begin_plan_tree(state);
     new_branch_button(state);
     plan_tree_body(state, handles, tree_requests, panel_height - (ImGui::GetCursorPosY() - panel_top) - 70.0f);
     clear_all_button(state, handles);
