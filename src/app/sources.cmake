@@ -47,7 +47,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/app/derived_data_test.cpp
   tests/app/operation_sync_test.cpp
   tests/app/new_points_test.cpp
-  tests/app/special_files_test.cpp
+  tests/app/non_regular_files_test.cpp
 )
 # The rotation tests take Eigen as their independent oracle. The test target is only made after
 # every fragment has been read, so the link is deferred to the end of the configure step.

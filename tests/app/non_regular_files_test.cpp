@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("vx_special_files_" + std::to_string(::getpid()));
+    fs::path path = fs::temp_directory_path() / ("vx_non_regular_files_" + std::to_string(::getpid()));
     TempDir() {
         fs::remove_all(path);
         fs::create_directories(path);
@@ -25,37 +25,37 @@ struct TempDir {
 };
 
 // Makes `path` a FIFO, a device (a link to /dev/zero) or a folder.
-enum class Special { Fifo, Device, Folder };
-void make_special(const fs::path& path, Special kind) {
+enum class NonRegular { Fifo, Device, Folder };
+void make_non_regular(const fs::path& path, NonRegular kind) {
     switch (kind) {
-    case Special::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
-    case Special::Device: fs::create_symlink("/dev/zero", path); break;
-    case Special::Folder: fs::create_directory(path); break;
+    case NonRegular::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+    case NonRegular::Device: fs::create_symlink("/dev/zero", path); break;
+    case NonRegular::Folder: fs::create_directory(path); break;
     }
 }
 
-const Special kinds[] = {Special::Fifo, Special::Device, Special::Folder};
-const char* name_of(Special kind) { return kind == Special::Fifo ? "FIFO" : kind == Special::Device ? "device" : "folder"; }
+const NonRegular kinds[] = {NonRegular::Fifo, NonRegular::Device, NonRegular::Folder};
+const char* name_of(NonRegular kind) { return kind == NonRegular::Fifo ? "FIFO" : kind == NonRegular::Device ? "device" : "folder"; }
 
 }  // namespace
 
-TEST(SpecialFiles, ModelProjectAndSettingsPathsAreRefusedAtOnce) {
-    for (const Special kind : kinds) {
+TEST(NonRegularFiles, ModelProjectAndSettingsPathsAreRefusedAtOnce) {
+    for (const NonRegular kind : kinds) {
         SCOPED_TRACE(name_of(kind));
         TempDir dir;
         for (const char* name : {"part.step", "part.igs", "part.stl"}) {
-            make_special(dir.path / name, kind);
+            make_non_regular(dir.path / name, kind);
             const Result<LoadedMesh> model = load_model(dir.path / name);
             ASSERT_FALSE(model);
             EXPECT_EQ(model.error(), not_regular_file_text()) << name;
         }
 
-        make_special(dir.path / "plan.vxproj", kind);
+        make_non_regular(dir.path / "plan.vxproj", kind);
         const Result<SavedProject> project = read_project_json(dir.path / "plan.vxproj");
         ASSERT_FALSE(project);
         EXPECT_EQ(project.error(), "Okunamadı: " + not_regular_file_text());
 
-        make_special(dir.path / "settings.json", kind);
+        make_non_regular(dir.path / "settings.json", kind);
         const SettingsLoad settings = load_settings_file(dir.path, 20261217);
         EXPECT_EQ(settings.settings, default_settings());
         ASSERT_TRUE(settings.warning.has_value());
