@@ -51,7 +51,6 @@ void tolerance_alarm_section(AppStateRes& state, std::uint64_t branch_id) {
 
 constexpr std::size_t listed_points = 12;
 
-void rebuild_points(MeshHandles& handles) { handles.points_key_count = ~std::uint64_t{0}; }
 
 // "{} nokta", the first twelve point lines and "… +{} nokta" for the rest.
 void point_list(const AppStateRes& state, const std::vector<std::size_t>& indices) {

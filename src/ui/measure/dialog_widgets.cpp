@@ -1,5 +1,7 @@
 #include "ui/measure/dialog_widgets.h"
 
+#include "render_mesh/mesh_handles.h"
+
 #include "platform/gui/color32.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
@@ -198,3 +200,5 @@ bool override_drag(std::string_view id, std::optional<float>& override_value, fl
     }
     return changed;
 }
+
+void rebuild_points(MeshHandles& handles) { handles.points_key_count = ~std::uint64_t{0}; }

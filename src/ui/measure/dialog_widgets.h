@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+struct MeshHandles;
+
 // --- Colours of the dialogs
 namespace dialog_color {
 inline constexpr ImU32 row_label = IM_COL32(150, 165, 190, 255);
@@ -36,6 +38,9 @@ bool tool_window(const std::string& title, float free_top, const std::function<b
 void note_item_id(std::string_view id);
 // The Esc key went down this frame and no text field is being typed in.
 [[nodiscard]] bool escape_pressed_outside_text();
+
+// Makes the viewport rebuild the points, approach arrows and toolpath in its next run.
+void rebuild_points(MeshHandles& handles);
 
 // --- Lines
 // One translated line in a colour, at a size and face; wraps at the wrap position the window content

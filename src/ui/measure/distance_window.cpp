@@ -16,7 +16,6 @@ namespace {
 
 constexpr ImU32 analysis_colour = IM_COL32(200, 210, 225, 255);
 
-void rebuild_points(MeshHandles& handles) { handles.points_key_count = ~std::uint64_t{0}; }
 
 void readout_box(const AppStateRes& state, Vec3 a, Vec3 b) {
     const DistanceReadout readout = distance_readout(a, b, state.distance_normals, state.mesh ? &*state.mesh : nullptr);

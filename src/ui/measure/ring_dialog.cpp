@@ -26,7 +26,6 @@ constexpr float right_column_width = 390.0f;
 constexpr float column_gap = 18.0f;
 constexpr float setting_column = 165.0f;  // where the settings' controls start at the least, from the column's left
 
-void rebuild_points(MeshHandles& handles) { handles.points_key_count = ~std::uint64_t{0}; }
 
 // Components below half a micrometre are shown as 0, so a negative zero never shows.
 float shown(float v) { return std::fabs(v) < 0.0005f ? 0.0f : v; }

@@ -16,7 +16,6 @@ namespace {
 
 constexpr float field_column = 150.0f;
 
-void rebuild_points(MeshHandles& handles) { handles.points_key_count = ~std::uint64_t{0}; }
 
 void width_kind_rows(AppStateRes& state, const WidthView& view) {
     section_title("TÜR");
