@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,7 +31,7 @@ std::vector<std::string> names_of(const std::vector<ReportMask>& masks) {
 struct TempFolder {
     fs::path path;
     TempFolder() {
-        path = fs::temp_directory_path() / ("vx_masks_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        path = fs::temp_directory_path() / ("vx_masks_" + std::to_string(::getpid()) +
                                              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);

@@ -16,6 +16,8 @@
 #include <random>
 #include <vector>
 
+#include <unistd.h>
+
 namespace test_surfaces {
 
 inline constexpr float pi = std::numbers::pi_v<float>;
@@ -175,7 +177,10 @@ inline LoadedMesh rough_saddle() {
 
 // The solid written to a STEP file by OpenCASCADE and read back through load_model.
 inline Result<LoadedMesh> load_occt_shape(TestShape shape, const std::string& file_name) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / file_name;
+    // Test processes run side by side, often the same suite: each writes a file of its own.
+    static int written_files = 0;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       (std::to_string(::getpid()) + "_" + std::to_string(++written_files) + "_" + file_name);
     const std::string written = occt_write_test_shape(shape, TestShapeFormat::Step, path.string());
     if (!written.empty()) return fail(written);
     Result<LoadedMesh> loaded = load_model(path);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 using namespace render;
 
 TEST(Image, PngRoundTripKeepsPixelsAndFlipReversesRows) {
@@ -18,7 +20,7 @@ TEST(Image, PngRoundTripKeepsPixelsAndFlipReversesRows) {
     flip_rows(flipped);
     EXPECT_EQ(flipped.rgba, image.rgba);
 
-    const auto path = std::filesystem::temp_directory_path() / "vx_image_roundtrip.png";
+    const auto path = std::filesystem::temp_directory_path() / ("vx_image_roundtrip_" + std::to_string(::getpid()) + ".png");
     ASSERT_FALSE(write_png(image, path).has_value());
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
