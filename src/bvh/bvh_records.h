@@ -37,30 +37,30 @@ struct alignas(64) BvhWideNode {
 };
 
 // The corners of eight triangles, unchanged, so that the tests on them answer bit for bit as on
-// the mesh's own triangles. Unused lanes hold a zero triangle, which no ray hits.
-struct alignas(32) BvhTrianglePack {
+// the mesh's own triangles, and their triangle numbers; five whole cache lines. Unused lanes hold a
+// zero triangle, which no ray hits, numbered 0xFFFFFFFF.
+struct alignas(64) BvhTrianglePack {
     alignas(32) float a[3][bvh_lanes];    // corner 1: x, y, z, then lane
     alignas(32) float b[3][bvh_lanes];
     alignas(32) float c[3][bvh_lanes];
+    std::uint32_t triangle[bvh_lanes];
     bool operator==(const BvhTrianglePack&) const = default;
 };
 
-// Vectors of the wide layout, read at random: kept on huge pages where the system offers them.
+// Vectors of the tree and its wide layout: queries read them at random and a build writes tens of
+// megabytes of them at once, so they are kept on huge pages where the system offers them.
 template <typename T>
 using LargeVector = std::vector<T, LargePageAllocator<T>>;
 
 struct BvhWideLayout {
     LargeVector<BvhWideNode> nodes;      // node 0 is the root; empty for an empty mesh
     LargeVector<BvhTrianglePack> packs;  // a leaf's packs follow each other, leaves in tree order
-    // Triangle number of lane k of pack p at 8p + k (0xFFFFFFFF for an unused lane); apart from
-    // the packs, as only hits read it.
-    LargeVector<std::uint32_t> pack_triangles;
     bool operator==(const BvhWideLayout&) const = default;
 };
 
 struct TriangleBvh {
-    std::vector<BvhNode> nodes;               // node 0 is the root; empty for an empty mesh
-    std::vector<std::uint32_t> tri_indices;   // triangle numbers, one contiguous run per leaf
+    LargeVector<BvhNode> nodes;               // node 0 is the root; empty for an empty mesh
+    LargeVector<std::uint32_t> tri_indices;   // triangle numbers, one contiguous run per leaf
     std::uint64_t tri_count = 0;              // triangles of the mesh the tree was built for
     std::uint64_t skipped_non_finite = 0;     // triangles left out: a corner was NaN or infinite
     BvhWideLayout wide_layout;                // derived from nodes and tri_indices for the queries

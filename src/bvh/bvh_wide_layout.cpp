@@ -62,8 +62,9 @@ public:
                 pack_total += packs_for(bvh_.nodes[i].count);
             }
         }
-        layout_.packs.assign(pack_total, BvhTrianglePack{});
-        layout_.pack_triangles.assign(std::size_t{pack_total} * bvh_lanes, no_triangle);
+        BvhTrianglePack unused{};
+        std::fill_n(unused.triangle, bvh_lanes, no_triangle);
+        layout_.packs.assign(pack_total, unused);
         fill_packs();
         layout_.nodes.reserve(leaves_.size() / 2 + 1);
         add_wide_node(0);
@@ -90,7 +91,7 @@ private:
             set_lane(pack.a, lane, t[0]);
             set_lane(pack.b, lane, t[1]);
             set_lane(pack.c, lane, t[2]);
-            layout_.pack_triangles[std::size_t{first_pack_[leaf]} * bvh_lanes + j] = triangle;
+            pack.triangle[lane] = triangle;
         }
     }
 

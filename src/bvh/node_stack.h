@@ -2,8 +2,8 @@
 #pragma once
 #include <stdexcept>
 
-// Deep enough for any tree build_bvh makes: the median split halves every range, so the depth
-// stays below 33 for 2^32 triangles, and each level leaves at most three siblings waiting (the
+// Deep enough for any tree build_bvh makes: every split leaves at most half of a range plus one
+// leaf on either side, so the depth stays below 33 for 2^32 triangles, and each level leaves at most three siblings waiting (the
 // wide layout) or one (the binary tree).
 template <typename T>
 class NodeStack {

@@ -62,8 +62,8 @@ struct BuildItem {
 // Centroids of the finite triangles in triangle order. Large meshes are split over the cores,
 // each chunk writing where it would start if every triangle were finite; the rare non-finite
 // ones are then closed up, so the list is the same as one pass would make.
-std::vector<BuildItem> build_items(std::span<const Triangle> triangles, std::uint64_t& skipped_non_finite) {
-    std::vector<BuildItem> items(triangles.size());
+LargeVector<BuildItem> build_items(std::span<const Triangle> triangles, std::uint64_t& skipped_non_finite) {
+    LargeVector<BuildItem> items(triangles.size());
     std::vector<std::pair<std::size_t, std::size_t>> chunk_ends;  // (begin, end of what was written)
     std::mutex chunk_ends_guard;
     for_each_chunk(triangles.size(), std::size_t{1} << 16, [&](std::size_t begin, std::size_t end) {
@@ -100,7 +100,7 @@ constexpr int parallel_max_depth = 3;
 
 class Builder {
 public:
-    Builder(std::span<const Triangle> triangles, std::vector<BuildItem>& items, std::vector<BvhNode>& nodes,
+    Builder(std::span<const Triangle> triangles, LargeVector<BuildItem>& items, LargeVector<BvhNode>& nodes,
             int depth = 0)
         : triangles_(triangles), items_(items), nodes_(nodes), depth_(depth) {}
 
@@ -121,7 +121,9 @@ public:
         }
         // Ties favour x over y and z, and y over z.
         const int axis = (extent.x >= extent.y && extent.x >= extent.z) ? 0 : (extent.y >= extent.z ? 1 : 2);
-        const std::uint32_t mid = start + count / 2;
+        // The left part takes the half rounded up to whole leaves, so that all leaves but one per
+        // range are full: fewer, fuller packs for the queries to test.
+        const std::uint32_t mid = start + max_leaf_triangles * ((count + 2 * max_leaf_triangles - 1) / (2 * max_leaf_triangles));
         switch (axis) {
         case 0: select_median<&Vec3::x>(start, mid, end); break;
         case 1: select_median<&Vec3::y>(start, mid, end); break;
@@ -141,8 +143,8 @@ public:
 private:
     std::pair<std::uint32_t, std::uint32_t> build_halves_in_parallel(std::uint32_t start, std::uint32_t mid,
                                                                      std::uint32_t end) {
-        std::vector<BvhNode> left_nodes;
-        std::vector<BvhNode> right_nodes;
+        LargeVector<BvhNode> left_nodes;
+        LargeVector<BvhNode> right_nodes;
         left_nodes.reserve((mid - start) / 4 + 1);
         right_nodes.reserve((end - mid) / 4 + 1);
         auto left_done = std::async(std::launch::async, [&] {
@@ -156,7 +158,7 @@ private:
     }
 
     // Appends a subtree built with its root at index 0; returns the root's new index.
-    std::uint32_t splice(const std::vector<BvhNode>& subtree) {
+    std::uint32_t splice(const LargeVector<BvhNode>& subtree) {
         const auto offset = static_cast<std::uint32_t>(nodes_.size());
         for (BvhNode node : subtree) {
             if (!is_leaf(node)) {
@@ -197,8 +199,8 @@ private:
     }
 
     std::span<const Triangle> triangles_;
-    std::vector<BuildItem>& items_;
-    std::vector<BvhNode>& nodes_;
+    LargeVector<BuildItem>& items_;
+    LargeVector<BvhNode>& nodes_;
     int depth_;
 };
 
@@ -213,15 +215,15 @@ TriangleBvh build_bvh(std::span<const Triangle> triangles) {
     assert(triangles.size() < (std::uint64_t{1} << 32) && "triangle numbers are 32-bit");
     TriangleBvh bvh;
     bvh.tri_count = triangles.size();
-    std::vector<BuildItem> items = build_items(triangles, bvh.skipped_non_finite);
+    LargeVector<BuildItem> items = build_items(triangles, bvh.skipped_non_finite);
     if (items.empty()) {
         return bvh;
     }
     bvh.nodes.reserve(items.size() / 4 + 1);
     Builder(triangles, items, bvh.nodes).build(0, static_cast<std::uint32_t>(items.size()));
-    bvh.tri_indices.reserve(items.size());
-    for (const BuildItem& item : items) {
-        bvh.tri_indices.push_back(item.triangle);
+    bvh.tri_indices.resize(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        bvh.tri_indices[k] = items[k].triangle;
     }
     bvh.wide_layout = build_wide_layout(bvh, triangles);
     return bvh;

@@ -13,7 +13,8 @@
 
 // --- Building
 
-// Median-split tree over `triangles` (leaves of at most 8, except where all centroids coincide).
+// Tree over `triangles` split at the median centroid of the axis of largest spread, the left part
+// rounded up to whole leaves of 8 (leaves of at most 8, except where all centroids coincide).
 // Triangles with a non-finite corner are left out of the tree and counted in skipped_non_finite;
 // they are never returned by a query. A mesh of 2^32 triangles or more is a programming error.
 [[nodiscard]] TriangleBvh build_bvh(std::span<const Triangle> triangles);

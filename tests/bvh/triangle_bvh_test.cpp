@@ -115,7 +115,7 @@ bool expect_ray_matches(const TriangleBvh& bvh, const std::vector<Triangle>& tri
 
 // Every triangle occurs once in tri_indices, leaves hold 1..8 and boxes enclose their triangles.
 void expect_sound_tree(const TriangleBvh& bvh, const std::vector<Triangle>& tris) {
-    std::vector<std::uint32_t> sorted = bvh.tri_indices;
+    std::vector<std::uint32_t> sorted(bvh.tri_indices.begin(), bvh.tri_indices.end());
     std::sort(sorted.begin(), sorted.end());
     ASSERT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
     for (std::size_t i = 0; i < bvh.nodes.size(); ++i) {
@@ -286,9 +286,21 @@ TEST(TriangleBvh, LeafSizesAndSplits) {
         const TriangleBvh bvh = build_bvh(nine);
         ASSERT_EQ(bvh.nodes.size(), 3u);
         EXPECT_EQ(bvh.nodes[0].count, 0u);
-        EXPECT_EQ(bvh.nodes[1].count, 4u);
-        EXPECT_EQ(bvh.nodes[2].count, 5u);
+        EXPECT_EQ(bvh.nodes[1].count, 8u);  // the left part is a whole leaf
+        EXPECT_EQ(bvh.nodes[2].count, 1u);
         EXPECT_EQ(bvh.nodes[0].right, 2u);
+    }
+    {
+        // Every leaf full but the last: 162 triangles in twenty leaves of 8 and one of 2.
+        const TriangleBvh bvh = build_bvh(row);
+        std::vector<std::uint32_t> leaf_sizes;
+        for (const BvhNode& node : bvh.nodes) {
+            if (node.count != 0) leaf_sizes.push_back(node.count);
+        }
+        std::sort(leaf_sizes.begin(), leaf_sizes.end());
+        ASSERT_EQ(leaf_sizes.size(), 21u);
+        EXPECT_EQ(leaf_sizes.front(), 2u);
+        EXPECT_EQ(leaf_sizes[1], 8u);
     }
     {
         const std::vector<Triangle> copies(100, row[0]);
