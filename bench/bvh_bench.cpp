@@ -148,9 +148,9 @@ void closest_cgal(benchmark::State& state, std::size_t size) {
     state.counters["mean_mm"] = sum / double(m.points.size());
 }
 
-// Builds and rays are timed five times and compared by their best run, which a busy machine
+// Builds and rays are timed nine times and compared by their best run, which a busy machine
 // disturbs least; the long closest-point runs once.
-constexpr int fast_repetitions = 5;
+constexpr int fast_repetitions = 9;
 
 void register_all() {
     for (std::size_t size : {std::size_t{200'000}, std::size_t{2'000'000}}) {
