@@ -1,6 +1,7 @@
 #include "ui/plan/wcs_zero_panel.h"
 
 #include "app/app_state.h"
+#include "plan_ops/branch_settings.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/wcs_zero.h"
 #include "platform/gui/item_log.h"
@@ -110,27 +111,15 @@ void defined_zero(AppStateRes& state) {
     }
 }
 
-struct DirectionChoice {
-    const char* button;
-    const char* hover;
-};
-constexpr std::array<DirectionChoice, 7> kDirections{{{"Oto", "Yüzey Normali"},
-                                                      {"-Z", "-Z (üstten)"},
-                                                      {"+Z", "+Z (alttan)"},
-                                                      {"-Y", "-Y (önden)"},
-                                                      {"+Y", "+Y (arkadan)"},
-                                                      {"-X", "-X (soldan)"},
-                                                      {"+X", "+X (sağdan)"}}};
-
 void approach_direction_buttons(AppStateRes& state) {
-    for (std::size_t i = 0; i < kDirections.size(); ++i) {
-        const std::string id = fmt::format("new_dir_{}", i);
-        if (i > 0) same_line_if_fits(ImGui::CalcTextSize(ui_text(kDirections[i].button).c_str()).x + 16.0f);
-        if (accent_button(kDirections[i].button, id, state.new_point_dir == i, {34.0f, 24.0f})) {
-            state.new_point_dir = static_cast<std::uint8_t>(i);
+    for (const DirectionButton& button : direction_buttons()) {
+        const std::string id = fmt::format("new_dir_{}", button.code);
+        if (button.code > 0) same_line_if_fits(ImGui::CalcTextSize(ui_text(button.label).c_str()).x + 16.0f);
+        if (accent_button(button.label, id, state.new_point_dir == button.code, {34.0f, 24.0f})) {
+            state.new_point_dir = button.code;
         }
         gui::note_item(id);
-        hover_text(kDirections[i].hover);
+        hover_text(button.hover);
     }
 }
 
