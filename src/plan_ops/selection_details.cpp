@@ -5,6 +5,7 @@
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "codegen/wcs_branch_rules.h"
+#include "project/features.h"
 
 #include <fmt/format.h>
 
@@ -56,7 +57,7 @@ SelectionDetails circle_details(const AppStateRes& s, const CircleFeature& c) {
     d.sections.push_back(with_rows_after_count(
         points_section(c.point_ids, s.points, s.groups),
         {{fmt::format("{:.0f}°", c.start_angle), "Başlangıç açısı", "İlk noktanın halka üzerindeki açısı."},
-         {ring_contact_angles_text(c.point_count, c.start_angle, c.angle_step, c.custom_angles), "Temas açıları",
+         {ring_contact_angles_text(c), "Temas açıları",
           "Deliğin/pimin çevresinde dokunulan yerler (halka düzleminde). Tabla ya da kafa açısı DEĞİLDİR."}}));
     return d;
 }
@@ -268,21 +269,10 @@ PropertySection points_section(const std::vector<std::uint64_t>& point_ids, cons
              {branch, "Dal", "Noktaların ait olduğu dal; kod bu dalın amacına göre üretilir."}}};
 }
 
-std::string ring_contact_angles_text(std::uint64_t point_count, float start_angle_deg, std::optional<float> angle_step_deg,
-                                     const std::optional<std::vector<float>>& custom_angles) {
-    std::vector<float> angles;
-    if (custom_angles && !custom_angles->empty()) {
-        angles = *custom_angles;
-    } else {
-        const std::uint64_t n = std::max<std::uint64_t>(point_count, 1);
-        const float step = angle_step_deg ? *angle_step_deg : 360.0f / static_cast<float>(n);
-        for (std::uint64_t i = 0; i < n; ++i) angles.push_back(start_angle_deg + static_cast<float>(i) * step);
-    }
+std::string ring_contact_angles_text(const CircleFeature& ring) {
     std::string text;
-    for (const float a : angles) {
-        float r = std::fmod(a, 360.0f);
-        if (r < 0.0f) r += 360.0f;
-        text += (text.empty() ? "" : " · ") + fmt::format("{:.0f}°", r);
+    for (const float a : ring_contact_angles(ring)) {
+        text += (text.empty() ? "" : " · ") + fmt::format("{:.0f}°", display_angle_deg(a));
     }
     return text;
 }

@@ -11,6 +11,7 @@
 struct AppStateRes;
 struct ProbePoint;
 struct PointGroup;
+struct CircleFeature;
 
 struct PropertyRow {
     std::string value;
@@ -42,9 +43,7 @@ struct SelectionDetails {
 
 // The contact angles of a ring as the card lists them: each reduced to 0…360 and written to whole
 // degrees, joined by " · ".
-[[nodiscard]] std::string ring_contact_angles_text(std::uint64_t point_count, float start_angle_deg,
-                                                   std::optional<float> angle_step_deg,
-                                                   const std::optional<std::vector<float>>& custom_angles);
+[[nodiscard]] std::string ring_contact_angles_text(const CircleFeature& ring);
 
 // The plane angles (a, b) written as the control of the machine writes them: "G68.2 I… J… K0" for
 // "fanuc", "PLANE SPATIAL SPA… SPB… SPC0" for "heidenhain", "ROT X… Y… Z0" otherwise.

@@ -86,9 +86,18 @@ TEST(SelectionDetails, CircleRowsAndContactAngles) {
     EXPECT_EQ(value(*later, "NOKTALAR", "Sayı"), "2");
     EXPECT_EQ(value(*later, "NOKTALAR", "Dal"), "—");
 
-    EXPECT_EQ(ring_contact_angles_text(0, 30, std::nullopt, std::nullopt), "30°");
-    EXPECT_EQ(ring_contact_angles_text(4, 0, std::nullopt, std::vector<float>{-30, 390, 359.6f}), "330° · 30° · 360°");
-    EXPECT_EQ(ring_contact_angles_text(2, 10, 90.0f, std::vector<float>{}), "10° · 100°");
+    const auto ring = [](std::uint64_t count, float start, std::optional<float> step,
+                         std::optional<std::vector<float>> custom) {
+        CircleFeature c;
+        c.point_count = count;
+        c.start_angle = start;
+        c.angle_step = step;
+        c.custom_angles = std::move(custom);
+        return c;
+    };
+    EXPECT_EQ(ring_contact_angles_text(ring(0, 30, std::nullopt, std::nullopt)), "30°");
+    EXPECT_EQ(ring_contact_angles_text(ring(4, 0, std::nullopt, std::vector<float>{-30, 390, 359.6f})), "330° · 30° · 360°");
+    EXPECT_EQ(ring_contact_angles_text(ring(2, 10, 90.0f, std::vector<float>{})), "10° · 100°");
 }
 
 TEST(SelectionDetails, PointDistancesAndCollision) {
