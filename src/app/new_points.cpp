@@ -42,6 +42,25 @@ float free_distance(const LoadedMesh& mesh, Vec3 origin, Vec3 direction, float l
     return hit ? std::min(hit->t, limit) : limit;
 }
 
+// The refusal of the first probing direction whose dominant axis and sign is already in `used`
+// (or repeats one of the batch before it); nothing for branches other than "wcs".
+std::optional<std::string> check_directions_after(const AppStateRes& s, std::uint64_t branch_id,
+                                                  std::vector<std::string_view> used,
+                                                  const std::vector<Vec3>& probing_directions) {
+    const PointGroup* branch = first_branch(s.groups, branch_id);
+    if (!branch || branch->purpose != "wcs") return std::nullopt;
+    for (Vec3 direction : probing_directions) {
+        const std::string_view label = dominant_axis_label(direction);
+        if (std::find(used.begin(), used.end(), label) != used.end()) {
+            return fmt::format("WCS ölçümünde {} yönünde zaten bir ölçüm var — her yön yalnızca BİR kez kullanılabilir "
+                               "(Z'de 1; merkez için X-/X+/Y-/Y+ birer kez). Ölçme/mesafe dallarında bu sınır yok.",
+                               label);
+        }
+        used.push_back(label);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view dominant_axis_label(Vec3 d) {
@@ -53,22 +72,16 @@ std::string_view dominant_axis_label(Vec3 d) {
 
 std::optional<std::string> check_point_direction(const AppStateRes& s, std::uint64_t branch_id,
                                                  const std::vector<Vec3>& probing_directions) {
-    const PointGroup* branch = first_branch(s.groups, branch_id);
-    if (!branch || branch->purpose != "wcs") return std::nullopt;
     std::vector<std::string_view> used;
     for (const ProbePoint& p : s.points) {
         if (p.branch_id == branch_id) used.push_back(dominant_axis_label(-outward_vector(p)));
     }
-    for (Vec3 direction : probing_directions) {
-        const std::string_view label = dominant_axis_label(direction);
-        if (std::find(used.begin(), used.end(), label) != used.end()) {
-            return fmt::format("WCS ölçümünde {} yönünde zaten bir ölçüm var — her yön yalnızca BİR kez kullanılabilir "
-                               "(Z'de 1; merkez için X-/X+/Y-/Y+ birer kez). Ölçme/mesafe dallarında bu sınır yok.",
-                               label);
-        }
-        used.push_back(label);
-    }
-    return std::nullopt;
+    return check_directions_after(s, branch_id, std::move(used), probing_directions);
+}
+
+std::optional<std::string> check_branch_directions(const AppStateRes& s, std::uint64_t branch_id,
+                                                   const std::vector<Vec3>& probing_directions) {
+    return check_directions_after(s, branch_id, {}, probing_directions);
 }
 
 bool is_usable_pick(Vec3 pos, Vec3 normal) { return is_finite(pos) && normalized_or_zero(normal) != Vec3{}; }

@@ -45,6 +45,10 @@ struct PickRefusal {
 // for other branches. Changes nothing.
 [[nodiscard]] std::optional<std::string> check_point_direction(const AppStateRes& state, std::uint64_t branch_id,
                                                                const std::vector<Vec3>& probing_directions);
+// The same rule for a batch that replaces all of the branch's points (a new direction for the
+// whole branch): the directions are checked against each other only. Changes nothing.
+[[nodiscard]] std::optional<std::string> check_branch_directions(const AppStateRes& state, std::uint64_t branch_id,
+                                                                 const std::vector<Vec3>& probing_directions);
 
 struct ExitAxis {
     Vec3 axis;            // unit

@@ -159,19 +159,13 @@ bool set_branch_direction(AppStateRes& state, std::uint64_t branch_id, std::uint
     const std::string text(dir_code_text(direction_code));
     const bool changes = std::any_of(indices.begin(), indices.end(), [&](std::size_t i) { return state.points[i].dir_mode != text; });
     if (!changes) return false;
-    // The same direction check as a single point gets, with the whole branch as one batch: its
-    // points are set aside while the new directions are checked against each other.
+    // The same direction check as a single point gets, with the whole branch as one batch whose
+    // new directions replace the old ones.
     std::vector<Vec3> probing;
     for (std::size_t i : indices) {
         probing.push_back(-outward_vector_of_code(direction_code, to_vec3(state.points[i].normal)));
     }
-    std::vector<ProbePoint> others;
-    for (const ProbePoint& p : state.points) {
-        if (p.branch_id != branch_id) others.push_back(p);
-    }
-    std::swap(state.points, others);
-    std::optional<std::string> refusal = check_point_direction(state, branch_id, probing);
-    std::swap(state.points, others);
+    std::optional<std::string> refusal = check_branch_directions(state, branch_id, probing);
     if (refusal) {
         log_message(state, std::move(*refusal), LogLevel::Warning);
         return false;

@@ -96,6 +96,9 @@ TEST(NewPoints, WcsBranchUsesEachProbingDirectionOnce) {
     const std::optional<std::string> refusal = check_point_direction(empty, 5, {{-1, 0, 0}, {-1, 0, 0}});
     ASSERT_TRUE(refusal);
     EXPECT_NE(refusal->find(" X- "), std::string::npos);
+    // A batch that replaces the branch's points meets only itself: Z- is free again, twice is not.
+    EXPECT_FALSE(check_branch_directions(s, 4, {{0, 0, -1}, {1, 0, 0}}));
+    EXPECT_TRUE(check_branch_directions(s, 4, {{0, 0, -1}, {0.1f, 0, -1}}));
     // Measuring branches have no such rule.
     AppStateRes measuring = with_active_branch(branch(6, "measure"));
     EXPECT_FALSE(check_point_direction(measuring, 6, {{-1, 0, 0}, {-1, 0, 0}}));
