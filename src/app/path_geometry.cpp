@@ -112,6 +112,16 @@ std::optional<Vec3> retreat_motion_vector(std::uint8_t code) {
     return std::nullopt;
 }
 
+float approach_distance(const ProbePoint& p, float default_dist) {
+    return path_distance(p, p.approach_dist, capped_default(p, default_dist));
+}
+
+float retreat_distance(const ProbePoint& p, float default_dist) {
+    // Only the way back along the approach line is limited by the free space measured on it.
+    const bool along_outward = !retreat_motion_vector(parse_dir_code(p.retract_dir_mode));
+    return path_distance(p, p.retract_dist, along_outward ? capped_default(p, default_dist) : default_dist);
+}
+
 Result<Vec3> approach_position(const ProbePoint& p, float default_dist) {
     if (std::optional<Result<Vec3>> settled = settled_end(
             p, p.approach_pos, "✗ Nokta #{}: yaklaşma noktası geçersiz ya da dokunma noktasıyla çakışıyor.")) {
@@ -120,7 +130,7 @@ Result<Vec3> approach_position(const ProbePoint& p, float default_dist) {
     const Vec3 pos = to_vec3(p.pos);
     const Vec3 outward = outward_vector(p);
     if (outward == Vec3{}) return refuse_normal(p);
-    const float distance = path_distance(p, p.approach_dist, capped_default(p, default_dist));
+    const float distance = approach_distance(p, default_dist);
     if (!is_usable_distance(distance)) return refuse_approach_distance(p, distance);
     return pos + outward * distance;
 }
@@ -134,9 +144,7 @@ Result<Vec3> retreat_position(const ProbePoint& p, float default_dist) {
     const std::optional<Vec3> motion = retreat_motion_vector(parse_dir_code(p.retract_dir_mode));
     const Vec3 direction = motion ? *motion : outward_vector(p);
     if (direction == Vec3{}) return refuse_normal(p);
-    // Only the way back along the approach line is limited by the free space measured on it.
-    const float fallback = motion ? default_dist : capped_default(p, default_dist);
-    const float distance = path_distance(p, p.retract_dist, fallback);
+    const float distance = retreat_distance(p, default_dist);
     if (!is_usable_distance(distance)) return refuse_retreat_distance(p, distance);
     return pos + direction * distance;
 }

@@ -39,6 +39,12 @@ inline constexpr float kMinPathDistance = 0.001f;
 [[nodiscard]] std::optional<Vec3> retreat_motion_vector(std::uint8_t code);
 
 // --- Approach and retreat
+// The distance of the approach: `approach_dist`, or the distance to `ring_center`, or
+// `default_dist` capped by a finite `clearance` (a NaN default takes the clearance). Not checked.
+[[nodiscard]] float approach_distance(const ProbePoint& point, float default_dist);
+// The distance of the retreat: `retract_dist`, or the ring distance, or `default_dist`, capped by
+// the clearance only when it backs off along the outward vector (no retract code). Not checked.
+[[nodiscard]] float retreat_distance(const ProbePoint& point, float default_dist);
 // The point the touch starts from: `approach_pos` when set; else `pos` moved along the outward
 // vector by `approach_dist`, or the distance to `ring_center`, or `default_dist` capped by a
 // finite `clearance` (a NaN default takes the clearance).

@@ -132,14 +132,9 @@ std::string branch_name_or_dash(const std::vector<PointGroup>& groups, std::opti
     return g ? g->name : kDash;
 }
 
-bool usable(std::optional<float> v) { return v && std::isfinite(*v); }
-
-// The approach or retract distance the point will really use, with " (elle)" when typed in.
-std::string point_distance(const ProbePoint& p, std::optional<float> explicit_dist, float default_dist, bool cap) {
-    if (explicit_dist) return fmt::format("{:.1f} mm (elle)", *explicit_dist);
-    if (p.ring_center) return fmt::format("{:.1f} mm", length(to_vec3(p.pos) - to_vec3(*p.ring_center)));
-    const float d = cap && usable(p.clearance) ? std::min(default_dist, *p.clearance) : default_dist;
-    return fmt::format("{:.1f} mm", d);
+// The approach or retract distance the point's path really uses, with " (elle)" when typed in.
+std::string point_distance(float distance, const std::optional<float>& typed) {
+    return fmt::format("{:.1f} mm{}", distance, typed ? " (elle)" : "");
 }
 
 SelectionDetails point_details(const AppStateRes& s, const ProbePoint& p) {
@@ -153,17 +148,16 @@ SelectionDetails point_details(const AppStateRes& s, const ProbePoint& p) {
         {"YAKLAŞMA",
          {{p.dir_mode == "normal" ? "Oto (normal)" : p.dir_mode, "Yön",
            "Probun temasa geliş yönü; Oto = yüzey normali, ya da sabit bir eksen."},
-          {point_distance(p, p.approach_dist, approach, true), "Mesafe",
+          {point_distance(approach_distance(p, approach), p.approach_dist), "Mesafe",
            "Yaklaşma noktası ile temas arasındaki yol; delik noktalarında Oto = merkezden."},
           {p.approach_pos ? xyz(*p.approach_pos) : "Oto", "Nokta",
            "Yaklaşma noktasının açık koordinatı; Oto ise yön × mesafeden hesaplanır."}}});
-    const bool retract_along_outward = parse_dir_code(p.retract_dir_mode) == 0;
     std::string exit_axis = kDash;
     if (p.exit_axis) exit_axis = xyz(*p.exit_axis) + (p.axial_safe ? " · eksenel" : "");
     d.sections.push_back(
         {"UZAKLAŞMA",
          {{p.retract_dir_mode == "normal" ? "Oto" : p.retract_dir_mode, "Yön", "Temastan sonra geri çekilme yönü; Oto = yaklaşmanın tersi."},
-          {point_distance(p, p.retract_dist, approach, retract_along_outward), "Mesafe",
+          {point_distance(retreat_distance(p, approach), p.retract_dist), "Mesafe",
            "Geri çekilme yolu; sonra güvenli Z'ye ya da çıkış ekseni boyunca devam edilir."},
           {exit_axis, "Çıkış ekseni", "Delik/5 eksen dallarında parçadan çıkış doğrultusu (ışınla doğrulanmış)."}}});
     const auto colliding = [&](const std::vector<std::uint64_t>& ids) { return std::find(ids.begin(), ids.end(), p.id) != ids.end(); };
