@@ -7,6 +7,7 @@
 #include "plan_ops/ring_points.h"
 #include "plan_ops/selection_details.h"
 #include "plan_ops/similar_holes.h"
+#include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/code/code_widgets.h"
@@ -15,6 +16,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -148,6 +150,28 @@ void delete_selected(AppStateRes& state, const Selection& sel) {
     }
 }
 
+// The number of similar CAD holes shown on the button. The search runs over every face of the
+// model, so it is repeated only when the circle, the plan (an undo step) or the model changes.
+std::size_t similar_hole_count(const AppStateRes& state, std::uint64_t circle_id) {
+    gui::GuiContext* context = gui::current_context();
+    if (!context) return find_similar_cad_holes(state, circle_id).size();
+    gui::GuiMemory& memory = context->memory();
+    const std::string name = "velmorandix.similar_hole_count";
+    const std::array<std::uint64_t, 3> key{circle_id, state.undo_revision, state.model_load_count};
+    bool same = true;
+    for (std::uint32_t i = 0; i < key.size(); ++i) {
+        same = same && memory.get<std::uint64_t>({name, 0, i}) == key[i];
+    }
+    const gui::MemoryKey count_key{name, 1, 0};
+    if (same) {
+        if (const std::optional<std::uint64_t> count = memory.get<std::uint64_t>(count_key)) return *count;
+    }
+    const std::uint64_t count = find_similar_cad_holes(state, circle_id).size();
+    for (std::uint32_t i = 0; i < key.size(); ++i) memory.set(gui::MemoryKey{name, 0, i}, key[i]);
+    memory.set(count_key, count);
+    return count;
+}
+
 void selection_actions(AppStateRes& state, MeshHandles& handles) {
     if (!state.selection) return;
     const Selection sel = *state.selection;
@@ -168,7 +192,7 @@ void selection_actions(AppStateRes& state, MeshHandles& handles) {
         ImGui::SameLine();
     }
     if (sel.kind == 1) {
-        const std::size_t matches = find_similar_cad_holes(state, sel.id).size();
+        const std::size_t matches = similar_hole_count(state, sel.id);
         if (matches > 0) {
             const std::string text = fmt::format("Benzerlere uygula ({})", matches);
             const bool clicked = ImGui::Button(ui_label(text, "sel_similar").c_str());

@@ -170,6 +170,14 @@ TEST(SelectionCardGui, ApplyToSimilarHolesIsOneUndoStep) {
     EXPECT_EQ(p.state.undo_stack.size(), 1u);
     ASSERT_TRUE(undo(p.state));
     EXPECT_EQ(capture_snapshot(p.state), before);
+
+    // The count is searched again once another model is put in place.
+    p.frame();
+    ASSERT_NE(p.item("sel_similar"), nullptr);
+    p.state.mesh = LoadedMesh{};
+    p.state.model_load_count += 1;
+    p.frame();
+    EXPECT_EQ(p.item("sel_similar"), nullptr);
 }
 
 TEST(WcsZeroGui, ZeroByClickAndByTypedValuesWithRotation) {
