@@ -161,6 +161,7 @@ struct AppStateRes {
     float result_tolerance = 0.0f;      // mm; readers use 0.05 while it is 0 or less
     float result_warn_fraction = 0.0f;  // readers use 0.7 while it is 0 or less
     std::map<std::uint64_t, ResultStatus> result_status;  // point id → status; written by point_status_map
+    ResultStatusInputs result_status_inputs;               // what result_status was computed from
     bool show_results_window = false;
 
     // --- Message log and status toast

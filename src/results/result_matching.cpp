@@ -116,15 +116,47 @@ std::map<std::uint64_t, ResultStatus> current_point_statuses(const AppStateRes& 
     return statuses;
 }
 
+bool same_machine(const std::optional<Machine>& kept, const Machine* machine) {
+    return machine ? kept == *machine : !kept.has_value();
+}
+
+bool inputs_unchanged(const AppStateRes& state) {
+    const ResultStatusInputs& kept = state.result_status_inputs;
+    return kept.result_tolerance == state.result_tolerance && kept.result_warn_fraction == state.result_warn_fraction &&
+           kept.show_fit_deviations == state.show_fit_deviations &&
+           kept.show_operations_panel == state.show_operations_panel && kept.frame_mode == state.params.frame_mode &&
+           kept.best_fit == state.best_fit && kept.run == state.current_results && kept.groups == state.groups &&
+           kept.points == state.points && kept.operations == state.operations &&
+           same_machine(kept.machine, state.active_machine_record());
+}
+
+ResultStatusInputs inputs_of(const AppStateRes& state) {
+    const Machine* machine = state.active_machine_record();
+    return {state.points,
+            state.groups,
+            state.operations,
+            state.show_operations_panel,
+            state.params.frame_mode,
+            machine ? std::optional<Machine>(*machine) : std::nullopt,
+            state.current_results,
+            state.best_fit,
+            state.show_fit_deviations,
+            state.result_tolerance,
+            state.result_warn_fraction};
+}
+
 }  // namespace
 
 void point_status_map(AppStateRes& state) {
     state.result_status = current_point_statuses(state);
+    state.result_status_inputs = inputs_of(state);
     state.point_revision += 1;
 }
 
 bool refresh_point_status_map(AppStateRes& state) {
+    if (inputs_unchanged(state)) return false;
     std::map<std::uint64_t, ResultStatus> statuses = current_point_statuses(state);
+    state.result_status_inputs = inputs_of(state);
     if (statuses == state.result_status) return false;
     state.result_status = std::move(statuses);
     state.point_revision += 1;

@@ -54,10 +54,12 @@ struct PointResult : MatchedPoint {
 // The point rows of the current results (empty without them).
 [[nodiscard]] std::vector<PointResult> apply_fit_to_results(const AppStateRes& state);
 // Rebuilds `result_status` from the current point rows (a later row of one point replaces an
-// earlier one) and raises `point_revision`.
+// earlier one), keeps what it was computed from in `result_status_inputs` and raises
+// `point_revision`.
 void point_status_map(AppStateRes& state);
-// The same, raising `point_revision` only when a status changed; called every frame, so that the
-// viewport's colours follow edits of the plan (a run whose plan changed turns unknown at once).
+// The same, but only when the state's inputs differ from `result_status_inputs`, and raising
+// `point_revision` only when a status changed; called every frame, so that the viewport's colours
+// follow edits of the plan and of the results (a run whose plan changed turns unknown at once).
 // True when the map changed.
 bool refresh_point_status_map(AppStateRes& state);
 

@@ -1,10 +1,17 @@
-// The records the results side keeps in the application state: the status of a measured value and
-// the last best-fit alignment. Plain values; nothing here is saved in the project file.
+// The records the results side keeps in the application state: the status of a measured value,
+// the last best-fit alignment and what the point statuses were computed from. Plain values;
+// nothing here is saved in the project file.
 #pragma once
 #include "app/vec3.h"
+#include "machine/machine.h"
+#include "operations/operation_tree.h"
+#include "project/branches.h"
+#include "project/measurement_runs.h"
+#include "project/probe_point.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,4 +35,23 @@ struct BestFitResult {
     float rms_after = 0.0f;                 // mm
     BestFitMode mode = BestFitMode::Translation;
     bool operator==(const BestFitResult&) const = default;
+};
+
+// Everything the point statuses of the shown results depend on: the measuring plan (points,
+// branches, operations and which of the two lists orders it), the tilt mode, the active machine,
+// the run, the fit and the general band. The statuses are recomputed only when the state's values
+// differ from the copy kept with them.
+struct ResultStatusInputs {
+    std::vector<ProbePoint> points;
+    std::vector<PointGroup> groups;
+    OperationTree operations;
+    bool show_operations_panel = false;
+    std::string frame_mode;
+    std::optional<Machine> machine;
+    std::optional<MeasurementRun> run;
+    std::optional<BestFitResult> best_fit;
+    bool show_fit_deviations = false;
+    float result_tolerance = 0.0f;
+    float result_warn_fraction = 0.0f;
+    bool operator==(const ResultStatusInputs&) const = default;
 };

@@ -45,9 +45,8 @@ void import_cam_tool_library(AppStateRes& state, os::Dialogs& dialogs) {
 }
 
 // While nothing could be read, the library is looked for again every frame the section shows.
-void load_library_when_missing(AppStateRes& state) {
-    if (state.probe_library.loaded) return;
-    ProbeLibrary read = read_probe_library_from(probe_library_places());
+void load_library_when_missing(AppStateRes& state, const ProbeLibraryPlaces& places) {
+    ProbeLibrary read = read_probe_library_from(places);
     if (read.loaded) state.probe_library = std::move(read);
 }
 
@@ -96,11 +95,11 @@ void preview_row(const Machine& copy, const ProbeLibrary& library, ImU32 weak_te
     stylus_notes(*stylus, weak_text_colour);
 }
 
-void missing_library_warning(ImU32 weak_text_colour) {
+void missing_library_warning(const ProbeLibraryPlaces& places, ImU32 weak_text_colour) {
     small_text(probe_library_missing_text, missing_library_colour);
     note("probe_library_missing");
     std::vector<std::string> folders;
-    for (const std::filesystem::path& folder : probe_library_places().inventory_candidates) {
+    for (const std::filesystem::path& folder : places.inventory_candidates) {
         folders.push_back(folder.string());
     }
     const std::string where = fmt::format(
@@ -146,10 +145,15 @@ void machine_probe_section(Machine& copy, AppStateRes& state, os::Dialogs& dialo
     hover_text("CAM yazılımında takım kütüphanesini dışa aktarın (JSON). İçindeki prob gövdeleri ve stylus'lar bu "
                "listeye eklenir; dosya kullanıcı veri klasörüne kopyalanır.");
     if (import_clicked) import_cam_tool_library(state, dialogs);
-    load_library_when_missing(state);
+    // The places are worked out once a frame, and only while the library is missing.
+    std::optional<ProbeLibraryPlaces> places;
+    if (!state.probe_library.loaded) {
+        places = probe_library_places();
+        load_library_when_missing(state, *places);
+    }
     const ProbeLibrary& library = state.probe_library;
     if (!library.loaded || library.sensors.empty()) {
-        missing_library_warning(weak_text_colour);
+        missing_library_warning(places ? *places : probe_library_places(), weak_text_colour);
         return;
     }
     {

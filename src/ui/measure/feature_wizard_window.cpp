@@ -96,11 +96,18 @@ void point_rows(AppStateRes& state, const FitPrimitive& primitive) {
 
 void distance_rows(AppStateRes& state) {
     section_title("YAKLAŞMA / GERİ ÇEKME (mm)");
+    // Copies are dragged: the project's distances change through set_probe_distances, one undo step
+    // per drag, and the code window sees the change.
+    float approach = state.params.approach;
+    float retract = state.params.retract;
     labelled("Yaklaşma:");
-    drag_float("wizard_approach", state.params.approach, {0.5f, 1.0f, 200.0f, "%.1f mm", 90.0f});
+    bool changed = drag_float("wizard_approach", approach, {0.5f, 1.0f, 200.0f, "%.1f mm", 90.0f});
+    if (ImGui::IsItemDeactivated()) end_edit(state);
     ImGui::SameLine();
     labelled("Geri çekme:");
-    drag_float("wizard_retract", state.params.retract, {0.1f, 0.1f, 50.0f, "%.1f mm", 90.0f});
+    changed |= drag_float("wizard_retract", retract, {0.1f, 0.1f, 50.0f, "%.1f mm", 90.0f});
+    if (ImGui::IsItemDeactivated()) end_edit(state);
+    if (changed) set_probe_distances(state, approach, retract);
     vertical_space(12.0f);
 }
 

@@ -56,18 +56,15 @@ ImU32 status_colour(ResultStatus status) {
     return rgb ? IM_COL32((*rgb)[0], (*rgb)[1], (*rgb)[2], 255) : weak_text_color();
 }
 
-void load_result_file_ui(AppStateRes& state, os::Dialogs& dialogs, bool& results_changed) {
+void load_result_file_ui(AppStateRes& state, os::Dialogs& dialogs) {
     if (row_button("📂 Sonuç dosyası yükle", "results_import")) {
         const auto path = dialogs.pick_file({{"Rapor", {"txt", "dat", "prn", "a", "log", "csv", "*"}}});
-        if (path && import_results_file(state, *path, plan_digest(state))) results_changed = true;
+        if (path) import_results_file(state, *path, plan_digest(state));
     }
     hover_text("Tezgâhtan gelen rapor metni (DPRNT / WRITE / FN 16 çıktısı)");
     if (!state.current_results) return;
     ImGui::SameLine();
-    if (row_button("Temizle", "results_clear")) {
-        clear_results(state);
-        results_changed = true;
-    }
+    if (row_button("Temizle", "results_clear")) clear_results(state);
 }
 
 void load_ply(AppStateRes& state, os::Dialogs& dialogs) {
@@ -97,7 +94,7 @@ void scan_summary_labels(const AppStateRes& state) {
     for (const std::string& line : lines) results_label(line, text_color(), 0.0f, true);
 }
 
-void result_tolerance_row(AppStateRes& state, bool& results_changed) {
+void result_tolerance_row(AppStateRes& state) {
     ImGui::AlignTextToFramePadding();
     results_label("Tolerans ±", text_color());
     ImGui::SameLine();
@@ -106,7 +103,6 @@ void result_tolerance_row(AppStateRes& state, bool& results_changed) {
     if (ImGui::DragFloat("###results_tolerance", &tolerance, 0.001f, 0.001f, 10.0f, "%.3f mm",
                          ImGuiSliderFlags_AlwaysClamp)) {
         set_result_tolerance(state, tolerance);
-        results_changed = true;
     }
     gui::note_item("###results_tolerance");
     ImGui::SameLine();
@@ -116,10 +112,9 @@ void result_tolerance_row(AppStateRes& state, bool& results_changed) {
     ImGui::SetNextItemWidth(70.0f);
     if (ImGui::DragFloat("###results_warn", &percent, 1.0f, 10.0f, 100.0f, "%.0f %%", ImGuiSliderFlags_AlwaysClamp)) {
         set_warn_percent(state, percent);
-        results_changed = true;
     }
     ImGui::SameLine();
-    if (row_checkbox("3B'de renklendir", "results_colour", state.show_result_colors)) results_changed = true;
+    row_checkbox("3B'de renklendir", "results_colour", state.show_result_colors);
 }
 
 void status_summary_row(const PointStatusCounts& counts) {
@@ -140,7 +135,7 @@ void status_summary_row(const PointStatusCounts& counts) {
     }
 }
 
-void best_fit_panel(AppStateRes& state, bool& results_changed) {
+void best_fit_panel(AppStateRes& state) {
     static constexpr std::array<BestFitMode, 4> modes{BestFitMode::Translation, BestFitMode::XyAndC, BestFitMode::Full,
                                                       BestFitMode::ThreeTwoOne};
     for (std::size_t i = 0; i < modes.size(); ++i) {
@@ -149,13 +144,13 @@ void best_fit_panel(AppStateRes& state, bool& results_changed) {
         if (i > 0) same_line_if_fits(ImGui::CalcTextSize(ui_text(label).c_str()).x + 2.0f * ImGui::GetStyle().FramePadding.x);
         const bool selected = state.best_fit_mode == mode;
         if (accent_button(label, fmt::format("best_fit_{}", i), selected)) {
-            if (run_best_fit(state, mode)) results_changed = true;
+            run_best_fit(state, mode);
         }
         hover_text(best_fit_mode_hint(mode));
     }
 }
 
-void best_fit_result_view(AppStateRes& state, bool& results_changed) {
+void best_fit_result_view(AppStateRes& state) {
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImGui::GetColorU32(ImGuiCol_FrameBg));
     const std::vector<std::string> lines = best_fit_result_lines(*state.best_fit);
     const float height = (static_cast<float>(lines.size()) + 1.0f) * ImGui::GetFrameHeightWithSpacing() + 12.0f;
@@ -164,9 +159,7 @@ void best_fit_result_view(AppStateRes& state, bool& results_changed) {
         const bool undetermined = i == 3;
         results_label(lines[i], undetermined ? results_warning_colour : text_color(), 0.0f, true);
     }
-    if (row_checkbox("Sapmaları fit sonrasına göre göster", "best_fit_view", state.show_fit_deviations)) {
-        results_changed = true;
-    }
+    row_checkbox("Sapmaları fit sonrasına göre göster", "best_fit_view", state.show_fit_deviations);
     ImGui::EndChild();
     ImGui::PopStyleColor();
 }

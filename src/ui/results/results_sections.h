@@ -20,18 +20,18 @@ struct Dialogs;
 
 // --- Rows (results_rows_ui.cpp)
 // "📂 Sonuç dosyası yükle" and, with results, "Temizle".
-void load_result_file_ui(AppStateRes& state, os::Dialogs& dialogs, bool& results_changed);
+void load_result_file_ui(AppStateRes& state, os::Dialogs& dialogs);
 // "📂 PLY yükle" (only with a model), and with a scan "3B'de göster" and "Kaldır"; then the summary.
 void load_ply(AppStateRes& state, os::Dialogs& dialogs);
 void scan_summary_labels(const AppStateRes& state);
 // "Tolerans ±", the band, "uyarı", the warning share and "3B'de renklendir".
-void result_tolerance_row(AppStateRes& state, bool& results_changed);
+void result_tolerance_row(AppStateRes& state);
 // "Uygun {}", "Uyarı {}", "Uygun değil {}", "Bilinmiyor {}" in the statuses' colours.
 void status_summary_row(const PointStatusCounts& counts);
 // The four mode buttons; a click fits the current results in that mode.
-void best_fit_panel(AppStateRes& state, bool& results_changed);
+void best_fit_panel(AppStateRes& state);
 // The lines of the stored fit and the "after the fit" checkbox, inside a frame.
-void best_fit_result_view(AppStateRes& state, bool& results_changed);
+void best_fit_result_view(AppStateRes& state);
 
 // --- Tables (result_tables_ui.cpp)
 void points_table(const std::vector<PointResult>& rows, GeneralBand band);

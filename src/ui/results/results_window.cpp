@@ -22,20 +22,20 @@ void notes_under_counts(const PointStatusCounts& counts) {
     }
 }
 
-void draw_best_fit_section(AppStateRes& state, bool& results_changed) {
+void draw_best_fit_section(AppStateRes& state) {
     section_title("BEST-FIT HİZALAMA");
-    best_fit_panel(state, results_changed);
-    if (state.best_fit) best_fit_result_view(state, results_changed);
+    best_fit_panel(state);
+    if (state.best_fit) best_fit_result_view(state);
 }
 
-void draw_feature_section(AppStateRes& state, bool& results_changed) {
+void draw_feature_section(AppStateRes& state) {
     const std::vector<FeatureResult> features = evaluate_features(state, *state.current_results);
     if (features.empty()) return;
     section_title("ÖZELLİKLER");
     results_label("Alt / üst tolerans özelliğe özeldir; dokunulmayan satır genel bandı kullanır. Form sınırı 0 = yok.",
                   weak_text_color(), weak_note_size, true);
     const std::vector<FeatureTolEdit> edits = features_table(state, features);
-    if (apply_feature_tol_edits(state, edits)) results_changed = true;
+    apply_feature_tol_edits(state, edits);
 }
 
 void draw_spc_section(AppStateRes& state) {
@@ -55,11 +55,36 @@ void draw_spc_section(AppStateRes& state) {
     spc_table(stats);
 }
 
+// The viewport colours follow the results also while the window is closed: an edit of the plan
+// can make a run stale, and its points must not keep the colours of a judgement that no longer
+// holds. Run after the window, so its edits (tolerance, fit view) colour the points in this frame.
+void refresh_point_statuses(AppStateRes& state) {
+    if (state.current_results || !state.result_status.empty()) (void)refresh_point_status_map(state);
+}
+
+void draw_open_window(AppStateRes& state, os::Dialogs& dialogs, float free_top) {
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const float top = constrained_window_top(free_top, screen.y);
+    ImGui::SetNextWindowPos({8.0f, top + 8.0f}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({620.0f, std::min(560.0f, std::max(200.0f, screen.y - top - 16.0f))}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints({360.0f, 200.0f}, {FLT_MAX, FLT_MAX});
+    bool open = true;
+    bool close_requested = false;
+    // A fixed identity: position and size stay when the language changes.
+    if (ImGui::Begin((ui_text("📊 Ölçüm Sonuçları") + "###results_window").c_str(), &open,
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_HorizontalScrollbar)) {
+        keep_window_inside_screen(free_top);
+        results_panel(state, dialogs, close_requested);
+    }
+    ImGui::End();
+    if (close_requested || !open) state.show_results_window = false;
+}
+
 } // namespace
 
-void results_panel(AppStateRes& state, os::Dialogs& dialogs, bool& close_requested, bool& results_changed) {
+void results_panel(AppStateRes& state, os::Dialogs& dialogs, bool& close_requested) {
     if (window_close_button()) close_requested = true;
-    load_result_file_ui(state, dialogs, results_changed);
+    load_result_file_ui(state, dialogs);
     section_title("TARAMA (NOKTA BULUTU)");
     load_ply(state, dialogs);
     if (state.point_cloud) scan_summary_labels(state);
@@ -69,7 +94,7 @@ void results_panel(AppStateRes& state, os::Dialogs& dialogs, bool& close_request
         return;
     }
     results_label(state.current_results->source, weak_text_color(), 11.0f, true);
-    result_tolerance_row(state, results_changed);
+    result_tolerance_row(state);
     export_report_ui(state, dialogs);
 
     const GeneralBand band = general_band(state);
@@ -78,8 +103,8 @@ void results_panel(AppStateRes& state, os::Dialogs& dialogs, bool& close_request
     status_summary_row(counts);
     notes_under_counts(counts);
 
-    draw_best_fit_section(state, results_changed);
-    draw_feature_section(state, results_changed);
+    draw_best_fit_section(state);
+    draw_feature_section(state);
     if (!state.current_results->diameters.empty() || !state.current_results->distances.empty()) {
         section_title("ÇAPLAR VE MESAFELER");
         measured_sizes_table(*state.current_results, band);
@@ -90,26 +115,6 @@ void results_panel(AppStateRes& state, os::Dialogs& dialogs, bool& close_request
 }
 
 void draw_results_window(AppStateRes& state, os::Dialogs& dialogs, float free_top) {
-    // The viewport colours follow the results also while the window is closed: an edit of the plan
-    // can make a run stale, and its points must not keep the colours of a judgement that no longer holds.
-    if (state.current_results || !state.result_status.empty()) (void)refresh_point_status_map(state);
-    if (!state.show_results_window) return;
-
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const float top = constrained_window_top(free_top, screen.y);
-    ImGui::SetNextWindowPos({8.0f, top + 8.0f}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({620.0f, std::min(560.0f, std::max(200.0f, screen.y - top - 16.0f))}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSizeConstraints({360.0f, 200.0f}, {FLT_MAX, FLT_MAX});
-    bool open = true;
-    bool close_requested = false;
-    bool results_changed = false;
-    // A fixed identity: position and size stay when the language changes.
-    if (ImGui::Begin((ui_text("📊 Ölçüm Sonuçları") + "###results_window").c_str(), &open,
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_HorizontalScrollbar)) {
-        keep_window_inside_screen(free_top);
-        results_panel(state, dialogs, close_requested, results_changed);
-    }
-    ImGui::End();
-    if (close_requested || !open) state.show_results_window = false;
-    if (results_changed) point_status_map(state);
+    if (state.show_results_window) draw_open_window(state, dialogs, free_top);
+    refresh_point_statuses(state);
 }

@@ -27,6 +27,22 @@ struct Windows : Shell {
         return harness.click(label, draw_fn);
     }
     bool shown(std::string_view window) const { return harness.find_window(ui_text(window)).has_value(); }
+    // Drags the field right by `dx` points with the left button, over several frames.
+    void drag(std::string_view label, float dx) {
+        frame();
+        const gui::ItemRecord* it = harness.find_item(label);
+        ASSERT_NE(it, nullptr) << label;
+        const ImVec2 at = it->centre();
+        harness.move_mouse(at);
+        frame();
+        harness.mouse_button(ImGuiMouseButton_Left, true);
+        for (int i = 0; i <= 4; ++i) {
+            harness.move_mouse({at.x + dx * static_cast<float>(i) / 4.0f, at.y});
+            frame();
+        }
+        harness.mouse_button(ImGuiMouseButton_Left, false);
+        frame();
+    }
 };
 
 }  // namespace
@@ -122,6 +138,15 @@ TEST(FeatureWizardGui, AnOtoTaniClickOpensTheWizardAndConfirmCreatesThePoints) {
         w.frame();
         w.frame();
         ASSERT_TRUE(w.shown("🔎 Özellik Sihirbazı"));
+        // A dragged distance is one undo step and reaches the program.
+        const float approach = s.params.approach;
+        s.params_changed = false;
+        w.drag("wizard_approach", 40.0f);
+        EXPECT_GT(s.params.approach, approach);
+        EXPECT_TRUE(s.params_changed);
+        ASSERT_EQ(s.undo_stack.size(), 1u);
+        ASSERT_TRUE(undo(s));
+        EXPECT_EQ(s.params.approach, approach);
         ASSERT_TRUE(w.click(ui_text("Onayla")));
         EXPECT_FALSE(s.feature_wizard_open);
         EXPECT_EQ(s.planes.size(), c.planes);
