@@ -23,7 +23,7 @@ std::atomic<std::uint64_t> temp_counter{0};
 
 std::error_code last_os_error() { return {errno, std::system_category()}; }
 
-std::error_code write_all_and_sync(int fd, std::string_view bytes) {
+std::error_code write_all(int fd, std::string_view bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -34,6 +34,11 @@ std::error_code write_all_and_sync(int fd, std::string_view bytes) {
         if (n == 0) return std::make_error_code(std::errc::io_error);
         written += static_cast<std::size_t>(n);
     }
+    return {};
+}
+
+std::error_code write_all_and_sync(int fd, std::string_view bytes) {
+    if (std::error_code failure = write_all(fd, bytes)) return failure;
     if (::fsync(fd) != 0) return last_os_error();
     return {};
 }
@@ -122,6 +127,18 @@ std::error_code write_file_atomic(const fs::path& target, std::string_view bytes
     }
     std::error_code ignored;
     fs::remove(temp, ignored);
+    return failure;
+}
+
+std::error_code write_new_file(const fs::path& target, std::string_view bytes) {
+    // Whatever is there goes first; the file is then made anew, so a link planted at the name is
+    // never written through.
+    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return last_os_error();
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return last_os_error();
+    std::error_code failure = write_all(fd, bytes);
+    if (::close(fd) != 0 && !failure) failure = last_os_error();
+    if (failure) (void)::unlink(target.c_str());
     return failure;
 }
 

@@ -36,6 +36,11 @@ struct AtomicWriteHooks {
 // The temporary name used for `file_name` by this process at counter value `counter`.
 [[nodiscard]] std::string atomic_temp_name(const std::filesystem::path& target, std::uint32_t pid, std::uint64_t counter);
 
+// Writes `bytes` to a new file `target` (whatever was at that name removed first), readable by this
+// user only, with no flush to the device and no rename: for throwaway files that are read only after
+// their writer has ended well. On failure the file is gone.
+[[nodiscard]] std::error_code write_new_file(const std::filesystem::path& target, std::string_view bytes);
+
 // Renames a file that cannot be read to "{stem}.bozuk-{today}{extension}" beside it ("-2", "-3" …
 // when that name is taken), so that nothing written later replaces it; returns the new path.
 [[nodiscard]] Result<std::filesystem::path> keep_file_aside(const std::filesystem::path& file, std::uint32_t today);

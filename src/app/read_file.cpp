@@ -22,15 +22,25 @@ std::string file_too_large_text(std::uint64_t size, std::uint64_t limit) {
     return fmt::format("Dosya çok büyük: {} MB; bu tür dosya için sınır {} MB.", whole_mib(size), whole_mib(limit));
 }
 
+Result<std::optional<std::uint64_t>> regular_file_size(const std::filesystem::path& path, std::uint64_t limit) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::optional<std::uint64_t>();
+    if (!S_ISREG(info.st_mode)) return fail(not_regular_file_text());
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > limit) return fail(file_too_large_text(size, limit));
+    return std::optional<std::uint64_t>(size);
+}
+
 RegularFile::~RegularFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
 Result<RegularFile> open_regular_file(const std::filesystem::path& path, std::uint64_t limit) {
     // Look before opening: opening a FIFO for reading waits for a writer, and a device may never end.
-    struct stat before {};
-    if (::stat(path.c_str(), &before) != 0) return system_failure(errno);
-    if (!S_ISREG(before.st_mode)) return fail(not_regular_file_text());
+    // Nothing to look at there: the open below names the error.
+    if (Result<std::optional<std::uint64_t>> looked = regular_file_size(path, limit); !looked) {
+        return fail(looked.error());
+    }
     // Non-blocking, in case the entry was swapped for a FIFO since the look; checked again below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return system_failure(errno);

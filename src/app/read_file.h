@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // The largest file each kind of input may be, in bytes.
@@ -28,6 +29,12 @@ inline constexpr std::uint64_t ply = std::uint64_t{1} << 30;
 [[nodiscard]] std::string not_regular_file_text();
 // "Dosya çok büyük: {} MB; bu tür dosya için sınır {} MB." (sizes in whole MiB, rounded up).
 [[nodiscard]] std::string file_too_large_text(std::uint64_t size, std::uint64_t limit);
+
+// The size of the regular file at `path` (symbolic links followed) when it is at most `limit` bytes;
+// nullopt when there is nothing to look at (missing or unreachable: opening it names the error).
+// Anything but a regular file, or a larger one, is refused with the texts above. Opens nothing.
+[[nodiscard]] Result<std::optional<std::uint64_t>> regular_file_size(const std::filesystem::path& path,
+                                                                     std::uint64_t limit);
 
 // An open regular file no larger than its limit; closes itself.
 class RegularFile {

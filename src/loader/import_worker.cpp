@@ -49,8 +49,9 @@ std::optional<int> run_import_worker_if_asked(int argc, char** argv) {
     const OcctMeshData data = format == "step"
                                   ? occt_read_step(model, cad_linear_deflection_mm, cad_angular_deflection_rad)
                                   : occt_read_iges(model, cad_linear_deflection_mm, cad_angular_deflection_rad);
-    // Written whole or not at all: the program never reads half an answer.
-    return write_file_atomic(argv[4], encode_import_record(data)) ? 3 : 0;
+    // The program reads the answer only after this process ended with 0, so no flush and no rename:
+    // a half-written answer never ends with 0.
+    return write_new_file(argv[4], encode_import_record(data)) ? 3 : 0;
 }
 
 void set_import_worker_binary(const fs::path& binary) {

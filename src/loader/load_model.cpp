@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
@@ -26,7 +25,7 @@ std::string lower_case(const std::string& utf8) {
 }
 
 Result<LoadedMesh> load_cad(const std::filesystem::path& path, ModelFormat format) {
-    if (Result<void> file = check_cad_file(path); !file) return fail(file.error());
+    if (Result<std::optional<std::uint64_t>> file = check_cad_file(path); !file) return fail(file.error());
     const std::string& text = path.native();
     const bool is_step = format == ModelFormat::Step;
     OcctMeshData data = is_step ? occt_read_step(text, cad_linear_deflection_mm, cad_angular_deflection_rad)
@@ -72,15 +71,8 @@ Result<void> check_model_path(const std::filesystem::path& path) {
     return {};
 }
 
-Result<void> check_cad_file(const std::filesystem::path& path) {
-    struct stat info {};
-    // A missing or unreadable file is left to the reader, which names it in its own words.
-    if (::stat(path.c_str(), &info) != 0) return {};
-    if (!S_ISREG(info.st_mode)) return fail(not_regular_file_text());
-    if (static_cast<std::uint64_t>(info.st_size) > read_limit::model) {
-        return fail(file_too_large_text(static_cast<std::uint64_t>(info.st_size), read_limit::model));
-    }
-    return {};
+Result<std::optional<std::uint64_t>> check_cad_file(const std::filesystem::path& path) {
+    return regular_file_size(path, read_limit::model);
 }
 
 Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format) {

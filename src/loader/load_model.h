@@ -24,9 +24,9 @@ enum class ModelFormat { Step, Iges, Stl, Unknown };
 // The checks every model path passes before any reading: a known extension ("Desteklenmeyen
 // format: .{ext}") and a path that is valid UTF-8 ("Geçersiz yol"), whatever the format.
 [[nodiscard]] Result<void> check_model_path(const std::filesystem::path& path);
-// A STEP or IGES path that exists must be a regular file within read_limit::model; a missing one
-// passes (the import layer names it).
-[[nodiscard]] Result<void> check_cad_file(const std::filesystem::path& path);
+// A STEP or IGES path that exists must be a regular file within read_limit::model: its size; a
+// missing one passes as nullopt (the import layer names it).
+[[nodiscard]] Result<std::optional<std::uint64_t>> check_cad_file(const std::filesystem::path& path);
 // The import layer's record as the model: its error with "OCCT STEP: " / "OCCT IGES: " in front,
 // or the mesh with its tree built.
 [[nodiscard]] Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format);

@@ -3,8 +3,6 @@
 #include "loader/load_model.h"
 #include "platform/os/process.h"
 
-#include <sys/stat.h>
-
 ModelLoadJob::ModelLoadJob(std::filesystem::path model, const std::filesystem::path& worker_binary,
                            std::optional<double> time_limit_s)
     : model_(std::move(model)) {
@@ -18,21 +16,20 @@ ModelLoadJob::ModelLoadJob(std::filesystem::path model, const std::filesystem::p
         outcome_ = mesh ? Result<ModelLoaded>(ModelLoaded{std::move(*mesh), std::nullopt}) : fail(mesh.error());
         return;
     }
-    if (Result<void> file = check_cad_file(model_); !file) {
-        outcome_ = fail(file.error());
+    const Result<std::optional<std::uint64_t>> size = check_cad_file(model_);
+    if (!size) {
+        outcome_ = fail(size.error());
         return;
     }
     step_ = format == ModelFormat::Step;
-    struct stat info {};
-    if (::stat(model_.c_str(), &info) != 0) {
+    if (!*size) {
         // Nothing there to read: the import layer says so at once, no worker needed.
         Result<LoadedMesh> mesh = load_model(model_);
         outcome_ = mesh ? Result<ModelLoaded>(ModelLoaded{std::move(*mesh), std::nullopt}) : fail(mesh.error());
         return;
     }
-    const auto size = static_cast<std::uint64_t>(info.st_size);
     Result<std::unique_ptr<CadImportJob>> job =
-        CadImportJob::start(worker_binary, model_, step_, time_limit_s.value_or(import_time_limit_s(size)));
+        CadImportJob::start(worker_binary, model_, step_, time_limit_s.value_or(import_time_limit_s(**size)));
     if (!job) {
         outcome_ = fail(job.error());
         return;
