@@ -87,13 +87,22 @@ render::StandardMaterial edge_line_material() {
 
 void update_feature_edges(ecs::SystemContext& ctx) {
     const auto& state = ctx.resource<AppStateRes>();
-    if (!state.mesh) return;
     auto& handles = ctx.resource<MeshHandles>();
+    if (!state.mesh) {
+        // A model dropped from the state (a project whose model failed to load) takes its lines along.
+        for (const ecs::Entity e : ctx.world.query<EdgeMarker>()) ctx.commands.despawn(e);
+        handles.edges_key_state = 0;
+        return;
+    }
     const std::uint8_t wanted = state.show_edges && state.render_mode != 5 ? 2 : 1;
     const std::uint64_t triangles = state.mesh->triangles.size();
-    if (handles.edges_key_state != 0 && handles.edges_key_triangles == triangles && handles.edges_key_state == wanted) return;
+    if (handles.edges_key_state != 0 && handles.edges_key_triangles == triangles && handles.edges_key_state == wanted &&
+        handles.edges_key_load == state.model_load_count) {
+        return;
+    }
     handles.edges_key_triangles = triangles;
     handles.edges_key_state = wanted;
+    handles.edges_key_load = state.model_load_count;
     for (const ecs::Entity e : ctx.world.query<EdgeMarker>()) ctx.commands.despawn(e);
     if (triangles == 0 || wanted == 1) return;
     std::vector<render::Vec3> lines = feature_edge_lines(*state.mesh, surface_lift(*state.mesh, 0.0008f));
