@@ -24,15 +24,31 @@ std::optional<std::string> Screenshots::capture(ecs::Entity window, Callback cal
 }
 
 std::optional<std::string> Screenshots::save_to_file(ecs::Entity window, std::filesystem::path path) {
-    return capture(window, [this, path = std::move(path)](Image image) {
-        track_writer(std::async(std::launch::async, [path, image = std::move(image)]() {
-            if (auto failure = write_png(image, path)) {
+    std::shared_ptr<SaveOutcomes> outcomes = outcomes_;
+    auto refusal = capture(window, [this, outcomes, path](Image image) {
+        track_writer(std::async(std::launch::async, [outcomes, path, image = std::move(image)]() {
+            const std::optional<std::string> failure = write_png(image, path);
+            if (failure) {
                 std::fprintf(stderr, "screenshot not saved: %s\n", failure->c_str());
             } else {
                 std::fprintf(stderr, "screenshot saved: %s\n", path.c_str());
             }
+            const std::lock_guard guard(outcomes->lock);
+            outcomes->by_path[path] = !failure;
         }));
     });
+    if (!refusal) {
+        const std::lock_guard guard(outcomes_->lock);
+        outcomes_->by_path[path] = std::nullopt;
+    }
+    return refusal;
+}
+
+std::optional<bool> Screenshots::saved(const std::filesystem::path& path) const {
+    const std::lock_guard guard(outcomes_->lock);
+    const auto found = outcomes_->by_path.find(path);
+    if (found == outcomes_->by_path.end()) return false;
+    return found->second;
 }
 
 void Screenshots::track_writer(std::future<void> writer) {

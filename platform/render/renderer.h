@@ -17,7 +17,9 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,10 @@ public:
     // Saves the window's next frame as PNG at `path`, written off the main thread. Returns the
     // refusal text when the window already has a capture this frame.
     std::optional<std::string> save_to_file(ecs::Entity window, std::filesystem::path path);
+    // What became of the last accepted save_to_file of `path`: nothing while its frame waits or
+    // its PNG is being written, then whether the file was written. False when no save of that
+    // path was accepted.
+    [[nodiscard]] std::optional<bool> saved(const std::filesystem::path& path) const;
     // Hands the window's next frame to `callback` on the main thread; same refusal rule.
     std::optional<std::string> capture(ecs::Entity window, Callback callback);
 
@@ -55,8 +61,14 @@ public:
     Screenshots& operator=(Screenshots&&) = default;
 
 private:
+    // Shared with the writer threads: each accepted save's outcome by path, nothing while unfinished.
+    struct SaveOutcomes {
+        std::mutex lock;
+        std::map<std::filesystem::path, std::optional<bool>> by_path;
+    };
     std::vector<Pending> pending_;
     std::vector<std::future<void>> writers_;
+    std::shared_ptr<SaveOutcomes> outcomes_ = std::make_shared<SaveOutcomes>();
 };
 
 struct RenderPlugin : ecs::Plugin {

@@ -74,8 +74,9 @@ void update_face_highlight(ecs::SystemContext& ctx) {
     const auto& state = ctx.resource<AppStateRes>();
     auto& handles = ctx.resource<MeshHandles>();
     const std::array<std::uint64_t, 6> key = face_highlight_key(state);
-    if (handles.face_highlight_key == key) return;
+    if (handles.face_highlight_key == key && handles.face_highlight_key_load == state.model_load_count) return;
     handles.face_highlight_key = key;
+    handles.face_highlight_key_load = state.model_load_count;
     for (const ecs::Entity e : ctx.world.query<FaceHighlightMarker>()) ctx.commands.despawn(e);
     if (!state.mesh) return;
     const LoadedMesh& model = *state.mesh;

@@ -4,17 +4,16 @@
 #include "platform/render/scene.h"
 #include "render_mesh/face_highlight.h"
 #include "render_mesh/mesh_handles.h"
+#include "render_mesh/point_scene.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <unordered_map>
 
 namespace {
 
-using Corner = std::array<std::int64_t, 3>;
-using EdgeKey = std::array<std::int64_t, 6>;
+using EdgeKey = std::array<std::int64_t, 6>;  // as segment_key gives it
 
 struct EdgeKeyHash {
     std::size_t operator()(const EdgeKey& k) const {
@@ -29,17 +28,6 @@ struct EdgeEntry {
     std::array<std::uint32_t, 2> triangles{};
     std::uint8_t count = 0;
 };
-
-// Thousandths of a millimetre, halves away from zero, saturating; NaN gives 0.
-std::int64_t quantise(float v) {
-    const float scaled = std::round(v * 1000.0f);
-    if (std::isnan(scaled)) return 0;
-    if (scaled >= 9.2233720368547758e18f) return std::numeric_limits<std::int64_t>::max();
-    if (scaled <= -9.2233720368547758e18f) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(scaled);
-}
-
-Corner corner_key(const Vec3& p) { return {quantise(p.x), quantise(p.y), quantise(p.z)}; }
 
 Vec3 normal_of(const LoadedMesh& m, std::uint32_t t) {
     return t < m.face_normals.size() ? m.face_normals[t] : Vec3{0.0f, 0.0f, 1.0f};
@@ -58,14 +46,7 @@ bool edge_drawn(const LoadedMesh& m, bool cad, std::uint32_t a, std::uint32_t b,
 
 } // namespace
 
-render::Mesh build_line_mesh(std::vector<render::Vec3> positions) {
-    render::Mesh mesh;
-    mesh.topology = render::Topology::LineList;
-    mesh.normals.assign(positions.size(), {0.0f, 0.0f, 1.0f});
-    mesh.positions = std::move(positions);
-    mesh.render_world_only = true;
-    return mesh;
-}
+render::Mesh build_line_mesh(std::vector<render::Vec3> positions) { return render::line_list_mesh(positions); }
 
 std::vector<render::Vec3> feature_edge_lines(const LoadedMesh& m, float offset) {
     const bool cad = !m.tri_face.empty() && m.tri_face.size() == m.triangles.size();
@@ -74,14 +55,8 @@ std::vector<render::Vec3> feature_edge_lines(const LoadedMesh& m, float offset) 
     for (std::uint32_t t = 0; t < m.triangles.size(); ++t) {
         const auto& tri = m.triangles[t];
         for (int e = 0; e < 3; ++e) {
-            Vec3 p = tri[e], q = tri[(e + 1) % 3];
-            Corner kp = corner_key(p), kq = corner_key(q);
-            if (kq < kp) {
-                std::swap(kp, kq);
-                std::swap(p, q);
-            }
-            const EdgeKey key{kp[0], kp[1], kp[2], kq[0], kq[1], kq[2]};
-            auto [it, fresh] = edges.try_emplace(key);
+            const Vec3 p = tri[e], q = tri[(e + 1) % 3];
+            auto [it, fresh] = edges.try_emplace(segment_key({p.x, p.y, p.z}, {q.x, q.y, q.z}));
             if (fresh) {
                 it->second.a = p;
                 it->second.b = q;
@@ -112,13 +87,22 @@ render::StandardMaterial edge_line_material() {
 
 void update_feature_edges(ecs::SystemContext& ctx) {
     const auto& state = ctx.resource<AppStateRes>();
-    if (!state.mesh) return;
     auto& handles = ctx.resource<MeshHandles>();
+    if (!state.mesh) {
+        // A model dropped from the state (a project whose model failed to load) takes its lines along.
+        for (const ecs::Entity e : ctx.world.query<EdgeMarker>()) ctx.commands.despawn(e);
+        handles.edges_key_state = 0;
+        return;
+    }
     const std::uint8_t wanted = state.show_edges && state.render_mode != 5 ? 2 : 1;
     const std::uint64_t triangles = state.mesh->triangles.size();
-    if (handles.edges_key_state != 0 && handles.edges_key_triangles == triangles && handles.edges_key_state == wanted) return;
+    if (handles.edges_key_state != 0 && handles.edges_key_triangles == triangles && handles.edges_key_state == wanted &&
+        handles.edges_key_load == state.model_load_count) {
+        return;
+    }
     handles.edges_key_triangles = triangles;
     handles.edges_key_state = wanted;
+    handles.edges_key_load = state.model_load_count;
     for (const ecs::Entity e : ctx.world.query<EdgeMarker>()) ctx.commands.despawn(e);
     if (triangles == 0 || wanted == 1) return;
     std::vector<render::Vec3> lines = feature_edge_lines(*state.mesh, surface_lift(*state.mesh, 0.0008f));

@@ -11,8 +11,7 @@
 
 struct EdgeMarker {};
 
-// A line-list mesh of the positions taken in pairs, normal (0, 0, 1) each, no indices, kept in
-// the render world only.
+// A line-list mesh of the positions taken in pairs (render::line_list_mesh).
 [[nodiscard]] render::Mesh build_line_mesh(std::vector<render::Vec3> positions);
 
 // The drawn edges as segment end points in pairs, each lifted by `offset` along the mean normal of

@@ -32,9 +32,12 @@ struct MeshHandles {
     // --- Face overlays: valid (0 until the first rebuild), hovered face's first triangle + 1 and
     // count, the model's triangle count, selected face's first triangle + 1 and count
     std::array<std::uint64_t, 6> face_highlight_key{};
-    // --- Feature edges: the model's triangle count and the state (0 unbuilt, 1 off, 2 on)
+    std::uint64_t face_highlight_key_load = 0;  // the model load the overlays were built on
+    // --- Feature edges: the model's triangle count, the state (0 unbuilt, 1 off, 2 on) and the model
+    // load (a new model with the same triangle count has other edges)
     std::uint64_t edges_key_triangles = 0;
     std::uint8_t edges_key_state = 0;
+    std::uint64_t edges_key_load = 0;
     // --- Feature preview: the recognised primitive last drawn
     std::optional<FitPrimitive> preview_key;
 

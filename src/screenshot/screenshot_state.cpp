@@ -14,34 +14,26 @@ std::optional<std::filesystem::path> path_from(std::optional<std::string> text) 
 constexpr std::uint32_t exit_delay_frames = 30;
 constexpr std::uint32_t single_shot_frame = 30;
 
-bool written(ScreenshotEffects& effects, const std::filesystem::path& path,
-             const std::optional<std::filesystem::file_time_type>& before) {
-    const std::optional<std::filesystem::file_time_type> now = effects.file_time(path);
-    return now && (!before || *now != *before);
-}
-
 void take_manual_shot(ScreenshotState& state, const ScreenshotFrame& frame, ScreenshotEffects& effects) {
     state.manual_count += 1;
     const std::filesystem::path folder = "screenshots";
     if (!effects.create_folder(folder)) return;
     const auto path = folder / manual_screenshot_name(state.manual_count, frame.utc_ms);
-    const std::optional<std::filesystem::file_time_type> before = effects.file_time(path);
     if (auto refusal = effects.request_save(path)) {
         effects.log("✗ Ekran görüntüsü alınamadı: " + *refusal, 3);
     } else {
-        state.pending_manual.push_back({path, before, state.frames_seen});
+        state.pending_manual.push_back(path);
     }
 }
 
 // The renderer writes a shot some frames after the request: the log says "saved" only then.
 void check_pending_manual(ScreenshotState& state, ScreenshotEffects& effects) {
-    std::erase_if(state.pending_manual, [&](const PendingShot& shot) {
-        if (written(effects, shot.path, shot.before)) {
-            effects.log("📸 Ekran görüntüsü kaydedildi: " + shot.path.string(), 1);
-            return true;
+    std::erase_if(state.pending_manual, [&](const std::filesystem::path& path) {
+        switch (effects.save_outcome(path)) {
+        case SaveOutcome::writing: return false;
+        case SaveOutcome::saved: effects.log("📸 Ekran görüntüsü kaydedildi: " + path.string(), 1); return true;
+        case SaveOutcome::failed: effects.log("✗ Ekran görüntüsü yazılamadı: " + path.string(), 3); return true;
         }
-        if (state.frames_seen < shot.frame + exit_delay_frames) return false;
-        effects.log("✗ Ekran görüntüsü yazılamadı: " + shot.path.string(), 3);
         return true;
     });
 }
@@ -52,16 +44,20 @@ void step_single(ScreenshotState& state, ScreenshotEffects& effects) {
         if (state.frames_seen < single_shot_frame) return;
         const auto parent = state.single_path->parent_path();
         if (!parent.empty()) (void)effects.create_folder(parent);
-        state.single_before = effects.file_time(*state.single_path);
         if (auto refusal = effects.request_save(*state.single_path)) {
             effects.log("✗ Ekran görüntüsü alınamadı: " + *refusal, 3);
+        } else {
+            state.single_accepted = true;
         }
         state.single_taken = true;
         state.single_frame = state.frames_seen;
         return;
     }
     if (state.frames_seen < state.single_frame + exit_delay_frames) return;
-    if (written(effects, *state.single_path, state.single_before)) {
+    // A large frame may still be being written: the run waits for the writer's word.
+    const SaveOutcome outcome = state.single_accepted ? effects.save_outcome(*state.single_path) : SaveOutcome::failed;
+    if (outcome == SaveOutcome::writing) return;
+    if (outcome == SaveOutcome::saved) {
         effects.exit_success();
     } else {
         effects.log("✗ Ekran görüntüsü yazılamadı: " + state.single_path->string(), 3);

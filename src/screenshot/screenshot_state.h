@@ -1,8 +1,9 @@
 // When and where the window's screenshots are saved: manual shots (F12 or the toolbar), one
 // automatic shot into VX_SCREENSHOT, or a numbered burst into VX_SCREENSHOT_BURST. After an
 // automatic run the program ends by itself, 30 frames after the last shot so the file is written;
-// a VX_SCREENSHOT run whose file was not written ends with a failure status. A manual shot is
-// logged as saved only once its file is on disk (and as failed when it is not, 30 frames on).
+// a VX_SCREENSHOT run ends only once the renderer has reported its file written (success) or not
+// (failure status), however long that takes. A manual shot is logged as saved or failed when the
+// renderer reports its outcome.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -11,19 +12,14 @@
 #include <string>
 #include <vector>
 
-// A shot asked of the renderer whose file has not been seen yet: it counts as written once the
-// file exists with another modification time than before the request.
-struct PendingShot {
-    std::filesystem::path path;
-    std::optional<std::filesystem::file_time_type> before;  // the file's time before the request, if any
-    std::uint32_t frame = 0;                                  // frames_seen at the request
-    bool operator==(const PendingShot&) const = default;
-};
+// What became of a save the renderer accepted.
+enum class SaveOutcome { writing, saved, failed };
 
 struct ScreenshotState {
     std::optional<std::filesystem::path> single_path;
     std::optional<std::filesystem::path> burst_dir;
     bool single_taken = false;
+    bool single_accepted = false;  // the renderer took the VX_SCREENSHOT request
     std::uint32_t single_frame = 0;
     std::uint32_t frames_seen = 0;
     std::uint32_t manual_count = 0;
@@ -31,8 +27,7 @@ struct ScreenshotState {
     std::uint32_t burst_interval = 2;
     std::uint32_t burst_taken = 0;
     std::uint32_t burst_next = 30;
-    std::optional<std::filesystem::file_time_type> single_before;  // the VX_SCREENSHOT file's time before the shot
-    std::vector<PendingShot> pending_manual;                       // manual shots not yet seen on disk
+    std::vector<std::filesystem::path> pending_manual;  // manual shots whose outcome has not come yet
     bool operator==(const ScreenshotState&) const = default;
 };
 
@@ -48,8 +43,8 @@ struct ScreenshotEffects {
     virtual bool create_folder(const std::filesystem::path& folder) = 0;
     // Asks the renderer to save the window's frame; the refusal text, or nothing when accepted.
     virtual std::optional<std::string> request_save(const std::filesystem::path& path) = 0;
-    // The file's last modification time, or nothing when there is no such file.
-    virtual std::optional<std::filesystem::file_time_type> file_time(const std::filesystem::path& path) = 0;
+    // What became of the last accepted save of `path`; `failed` when none was accepted.
+    virtual SaveOutcome save_outcome(const std::filesystem::path& path) = 0;
     // Appends to the message log (level 1 success, 3 error).
     virtual void log(const std::string& text, int level) = 0;
     virtual void exit_success() = 0;

@@ -19,11 +19,10 @@ public:
     std::optional<std::string> request_save(const std::filesystem::path& path) override {
         return ctx_.resource<render::Screenshots>().save_to_file(window_, path);
     }
-    std::optional<std::filesystem::file_time_type> file_time(const std::filesystem::path& path) override {
-        std::error_code ec;
-        const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, ec);
-        if (ec) return std::nullopt;
-        return time;
+    SaveOutcome save_outcome(const std::filesystem::path& path) override {
+        const std::optional<bool> saved = ctx_.resource<render::Screenshots>().saved(path);
+        if (!saved) return SaveOutcome::writing;
+        return *saved ? SaveOutcome::saved : SaveOutcome::failed;
     }
     void log(const std::string& text, int level) override {
         log_message(ctx_.resource<AppStateRes>(), text, static_cast<LogLevel>(level));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -109,6 +110,17 @@ TEST(FaceHighlight, SelectedAndHoveredOverlaysFollowTheKey) {
     app.update();
     EXPECT_TRUE(overlays().empty());
 
+    // A new model with the same triangle count and the same face numbers: the overlay follows it.
+    s.selected_face = SurfaceInfo{{2, 3}, "Düzlem", {}};
+    app.update();
+    s.mesh = cube(2.0f);
+    s.model_load_count += 1;
+    app.update();
+    ASSERT_EQ(overlays().size(), 1u);
+    const auto top = app.world().query<FaceHighlightMarker>()[0];
+    EXPECT_FLOAT_EQ(app.world().resource<ecs::Assets<render::Mesh>>().get(app.world().get<render::Mesh3d>(top)->mesh)->positions[0].z,
+                    2.0f + 0.0008f);
+
     // A triangle beyond the normal list is lifted along +Z; a big model lifts by its size.
     LoadedMesh big = cube(1000.0f);
     big.face_normals.resize(1);
@@ -164,9 +176,24 @@ TEST(FeatureEdges, FollowTheSwitchAndWireframe) {
     s.render_mode = 0;
     app.update();
     EXPECT_EQ(edges(), 1u);
-    s.mesh.reset();  // without a model the lines stay as they are
+    s.mesh.reset();  // a model that failed to load takes its lines along
     app.update();
-    EXPECT_EQ(edges(), 1u);
+    EXPECT_EQ(edges(), 0u);
+
+    // A new model with the same triangle count gets its own lines.
+    s.mesh = cube(10.0f);
+    s.model_load_count += 1;
+    app.update();
+    ASSERT_EQ(edges(), 1u);
+    s.mesh = cube(20.0f);
+    s.model_load_count += 1;
+    app.update();
+    ASSERT_EQ(edges(), 1u);
+    const auto line = app.world().query<EdgeMarker>()[0];
+    const render::Mesh& mesh = *app.world().resource<ecs::Assets<render::Mesh>>().get(app.world().get<render::Mesh3d>(line)->mesh);
+    float reach = 0.0f;
+    for (const render::Vec3& p : mesh.positions) reach = std::max(reach, p.x);
+    EXPECT_GT(reach, 19.9f);
 }
 
 TEST(FeaturePreview, ShapesAndRebuilds) {

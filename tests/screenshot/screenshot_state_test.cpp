@@ -6,15 +6,18 @@
 
 namespace {
 
-// The renderer and the disk: an accepted request writes its file `write_delay` frames later (never
-// when `writes` is off), with the frame number as its modification time.
+// The renderer: an accepted request reports its outcome `write_delay` frames later, saved unless
+// `writes` was off at the request.
 struct FakeEffects : ScreenshotEffects {
+    struct Request {
+        std::uint32_t frame = 0;
+        bool writes = true;
+    };
     std::vector<std::string> saved;
     std::vector<std::pair<std::string, int>> logs;
     std::vector<std::uint32_t> exits;     // frames at which exit was sent
     std::vector<std::uint32_t> failures;  // frames at which a failed exit was sent
-    std::map<std::string, std::uint32_t> files;     // path → frame it was written at
-    std::map<std::string, std::uint32_t> requested;  // path → frame of the request
+    std::map<std::string, Request> requested;  // path → the last accepted request
     std::uint32_t frame = 0;
     std::uint32_t write_delay = 2;
     bool folders_ok = true;
@@ -24,15 +27,14 @@ struct FakeEffects : ScreenshotEffects {
     std::optional<std::string> request_save(const std::filesystem::path& path) override {
         if (refuse) return std::string("busy");
         saved.push_back(path.string());
-        if (writes) requested[path.string()] = frame;
+        requested[path.string()] = {frame, writes};
         return std::nullopt;
     }
-    std::optional<std::filesystem::file_time_type> file_time(const std::filesystem::path& path) override {
+    SaveOutcome save_outcome(const std::filesystem::path& path) override {
         const auto asked = requested.find(path.string());
-        if (asked != requested.end() && frame >= asked->second + write_delay) files[path.string()] = asked->second + write_delay;
-        const auto found = files.find(path.string());
-        if (found == files.end()) return std::nullopt;
-        return std::filesystem::file_time_type(std::chrono::seconds(found->second));
+        if (asked == requested.end()) return SaveOutcome::failed;
+        if (frame < asked->second.frame + write_delay) return SaveOutcome::writing;
+        return asked->second.writes ? SaveOutcome::saved : SaveOutcome::failed;
     }
     void log(const std::string& text, int level) override { logs.emplace_back(text, level); }
     void exit_success() override { exits.push_back(frame); }
@@ -109,18 +111,28 @@ TEST(ScreenshotStep, EmptyBurstEndsAt60AndFolderFailureStillCountsTheShot) {
     EXPECT_FALSE(no_folder.exits.empty());
 }
 
-// A VX_SCREENSHOT run whose file never appears (or is only the old file) ends with a failure.
-TEST(ScreenshotStep, SingleShotThatWroteNoFileExitsWithAFailure) {
-    for (const bool old_file : {false, true}) {
-        SCOPED_TRACE(old_file ? "an older file of that name" : "no file");
+// A VX_SCREENSHOT run ends with a failure when the writer reports one, and waits for a slow writer
+// instead of giving up.
+TEST(ScreenshotStep, SingleShotEndsOnTheWritersOutcome) {
+    {
         ScreenshotState state = from({{"VX_SCREENSHOT", "shot.png"}});
         FakeEffects fx;
         fx.writes = false;
-        if (old_file) fx.files["shot.png"] = 0;
         run_frames(state, fx, 61);
         EXPECT_TRUE(fx.exits.empty());
         EXPECT_EQ(fx.failures, (std::vector<std::uint32_t>{60, 61}));
         EXPECT_EQ(fx.logs.at(0), std::make_pair(std::string("✗ Ekran görüntüsü yazılamadı: shot.png"), 3));
+    }
+    {
+        ScreenshotState state = from({{"VX_SCREENSHOT", "shot.png"}});
+        FakeEffects slow;
+        slow.write_delay = 100;  // a large frame still being written long after the exit delay
+        run_frames(state, slow, 129);
+        EXPECT_TRUE(slow.exits.empty());
+        EXPECT_TRUE(slow.failures.empty());
+        run_frames(state, slow, 1);
+        EXPECT_EQ(slow.exits, std::vector<std::uint32_t>{130});
+        EXPECT_TRUE(slow.logs.empty());
     }
     ScreenshotState refused = from({{"VX_SCREENSHOT", "shot.png"}});
     FakeEffects busy;
@@ -144,7 +156,7 @@ TEST(ScreenshotStep, ManualShotsAreNumberedLoggedOnceWrittenAndRefusalsReported)
     ASSERT_EQ(fx.logs.size(), 1u);
     EXPECT_EQ(fx.logs.at(0), std::make_pair(std::string("📸 Ekran görüntüsü kaydedildi: screenshots/manual_001_1764253810123.png"), 1));
 
-    fx.writes = false;  // accepted, but the file never comes
+    fx.writes = false;  // accepted, but the writer fails
     requested = true;
     screenshot_step(state, ScreenshotFrame{true, false, 42}, requested, fx);
     run_frames(state, fx, 30);
