@@ -51,6 +51,7 @@ void clear_project_state(AppStateRes& s) {
     s.best_fit_mode.reset();
     s.show_fit_deviations = false;
     s.result_status.clear();
+    s.result_status_inputs = {};
     s.point_revision += 1;
     s.selection.reset();
     s.editing_point_id.reset();
