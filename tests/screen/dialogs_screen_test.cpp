@@ -78,13 +78,7 @@ TEST(DialogsScreen, PointEditorAppliesATypedPosition) {
     BoxProgram box;
     Program& program = *box.program;
     AppStateRes& state = program.state();
-    ProbePoint p;
-    p.id = 1;
-    p.pos = {8, 8, 20};
-    p.normal = {0, 0, 1};
-    p.dir_mode = "-Z";
-    p.branch_id = 1;
-    state.points = {p};
+    state.points = {branch_point(1, {8, 8, 20}, {0, 0, 1}, "-Z")};
     state.next_id = 2;
     open_point_editor(state, 0);
     GuiDriver gui(program);

@@ -1,7 +1,5 @@
 // The simulation in the whole program under Xvfb: a STEP model with three measuring points, the
 // program generated, then the simulation window prepared and playing, with the probe in the view.
-#include "codegen/generate_code.h"
-#include "machine/control_conversion.h"
 #include "occt_import/test_shapes.h"
 #include "platform/ecs/app.h"
 #include "platform/os/dialogs.h"
@@ -48,32 +46,10 @@ const std::uint8_t* pixel(const render::Image& image, int x, int y) {
 struct PlannedBox : DrilledBoxProgram {
     explicit PlannedBox(const std::vector<ProbePoint>& points) : DrilledBoxProgram("vx_sim_screen_test") {
         AppStateRes& state = program->state();
-        state.machines = {machine_for_control("fanuc")};
-        state.machines[0].probe_tool = "5";
-        state.active_machine = 0;
-        PointGroup branch;
-        branch.id = 1;
-        branch.name = "Üst";
-        branch.purpose = "measure";
-        state.groups = {branch};
-        state.points = points;
-        state.next_id = points.size() + 1;
-        EXPECT_TRUE(generate_code(state));
-        state.code_window_open = false;
-        state.collision_confirm_open = false;
+        EXPECT_TRUE(plan_fanuc_branch(state, points));
         state.camera_distance = 150.0f;  // room for the stylus above the part
     }
 };
-
-ProbePoint branch_point(std::uint64_t id, Vec3 pos, Vec3 normal, const char* dir_mode) {
-    ProbePoint p;
-    p.id = id;
-    p.pos = {pos.x, pos.y, pos.z};
-    p.normal = {normal.x, normal.y, normal.z};
-    p.dir_mode = dir_mode;
-    p.branch_id = 1;
-    return p;
-}
 
 } // namespace
 

@@ -3,8 +3,6 @@
 // the distance dimension and the axes of a tilted branch), and GIF recordings of the viewport and
 // of the simulation read back with giflib (the failures of encoding and writing are tested headless). Screenshots are kept when VX_VIEWPORT_SCREEN_PNG_DIR is set.
 #include "app/active_frame.h"
-#include "codegen/generate_code.h"
-#include "machine/control_conversion.h"
 #include "recorder/gif_recorder.h"
 #include "render_mesh/feature_preview.h"
 #include "render_mesh/model_bounds.h"
@@ -259,24 +257,7 @@ TEST(ViewportScreen, GifRecordingsOfTheViewportAndTheSimulation) {
     EXPECT_EQ(program.dialogs->save_requests.back().suggested_name, "simulasyon.gif");
 
     // The simulation window's control while the plan plays.
-    state.machines = {machine_for_control("fanuc")};
-    state.machines[0].probe_tool = "5";
-    state.active_machine = 0;
-    PointGroup branch;
-    branch.id = 1;
-    branch.name = "Üst";
-    state.groups = {branch};
-    ProbePoint p;
-    p.id = 1;
-    p.pos = {8.0f, 8.0f, 20.0f};
-    p.normal = {0.0f, 0.0f, 1.0f};
-    p.dir_mode = "-Z";
-    p.branch_id = 1;
-    state.points = {p};
-    state.next_id = 2;
-    ASSERT_TRUE(generate_code(state));
-    state.code_window_open = false;
-    state.collision_confirm_open = false;
+    ASSERT_TRUE(plan_fanuc_branch(state, {branch_point(1, {8.0f, 8.0f, 20.0f}, {0.0f, 0.0f, 1.0f}, "-Z")}));
     Simulation& sim = program.app.world().resource<Simulation>();
     sim.window_open = true;
     prepare_simulation(state, sim);
