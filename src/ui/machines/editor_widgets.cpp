@@ -17,14 +17,7 @@ void label(std::string_view turkish, ImU32 colour) {
     ImGui::PopStyleColor();
 }
 
-void small_text(std::string_view turkish, ImU32 colour) {
-    ShellFont small(gui::FontFace::Proportional, 12.5f);
-    ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(ui_text(turkish).c_str());
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
+void small_text(std::string_view turkish, ImU32 colour) { wrapped_text(turkish, 12.5f, colour); }
 
 Grid::Grid(const char* id) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, {4.0f, 2.0f});

@@ -520,15 +520,6 @@ constexpr ImU32 mode_warning_colour = IM_COL32(235, 160, 50, 255);
 
 void gap(float points) { ImGui::Dummy({0.0f, points}); }
 
-void caption(std::string_view turkish, float size, ImU32 colour) {
-    ShellFont font(gui::FontFace::Proportional, size);
-    ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(ui_text(turkish).c_str());
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
-
 // A monospace multi-line field `rows` lines high; the hint is drawn over it while it is empty.
 void template_editor(const char* id, std::string& text, int rows, std::string_view turkish_hint = {}) {
     ShellFont font(gui::FontFace::Mono, ImGui::GetFontSize());
@@ -548,7 +539,7 @@ void template_editor(const char* id, std::string& text, int rows, std::string_vi
 
 void captioned_editor(std::string_view turkish_caption, float size, ImU32 colour, const char* id, std::string& text,
                       int rows, std::string_view turkish_hint = {}) {
-    caption(turkish_caption, size, colour);
+    wrapped_text(turkish_caption, size, colour);
     template_editor(id, text, rows, turkish_hint);
 }
 
@@ -589,24 +580,24 @@ void free_text_templates(Machine& copy, ImU32 text_colour, ImU32 weak_text_colou
                "5 Eksen/TCP\" desteklenir (aşağıda kendi şablonları var); mesafe dalları bu yolda desteklenmez.",
                weak_text_colour);
     gap(4.0f);
-    caption("Program başlığı — SADECE PROGRAMIN EN BAŞINDA, bir kez yazılır (örn. birim/başlangıç satırı).", 12.0f,
-            text_colour);
+    wrapped_text("Program başlığı — SADECE PROGRAMIN EN BAŞINDA, bir kez yazılır (örn. birim/başlangıç satırı).", 12.0f,
+                 text_colour);
     small_text("yer tutucu: {N_POINTS} = kaç nokta ölçülecek, {SAFE_Z} = planın güvenli yüksekliği (Z)", weak_text_colour);
     template_editor("###tpl_header", copy.program_header, 2, "örn: BEGIN PGM PROBE MM");
     gap(6.0f);
-    caption("Alet çağrısı — başlıktan hemen sonra, bir kez yazılır.", 12.0f, text_colour);
+    wrapped_text("Alet çağrısı — başlıktan hemen sonra, bir kez yazılır.", 12.0f, text_colour);
     small_text("yer tutucu: {TOOL} = Takım alanındaki alet numarası/adı, {SAFE_Z} = planın güvenli yüksekliği (Z)", weak_text_colour);
     template_editor("###tpl_tool_call", copy.tool_call_line, 1, "örn: TOOL CALL {TOOL} Z S1000");
     gap(6.0f);
-    caption("Rapid (hızlı) geçiş satırı — noktalar ARASINDAKİ HER ara harekette (güvenli yüksekliğe çıkış, delik "
-            "ağzından geçiş vb.) tekrar tekrar kullanılır.",
-            12.0f, text_colour);
+    wrapped_text("Rapid (hızlı) geçiş satırı — noktalar ARASINDAKİ HER ara harekette (güvenli yüksekliğe çıkış, delik "
+                 "ağzından geçiş vb.) tekrar tekrar kullanılır.",
+                 12.0f, text_colour);
     small_text("yer tutucular: {X} {Y} {Z} = hedef koordinat, {F} = hız", weak_text_colour);
     template_editor("###tpl_rapid", copy.rapid_line, 1, "örn: L X{X} Y{Y} Z{Z} FMAX");
     gap(6.0f);
-    caption("Dokunma bloğu — HER ÖLÇÜM NOKTASI için bir kez yazılır: yaklaşma + prob aç/kapa + dokunma + geri çekme + "
-            "sonuç kaydının HEPSİ birlikte, tek blokta.",
-            12.0f, text_colour);
+    wrapped_text("Dokunma bloğu — HER ÖLÇÜM NOKTASI için bir kez yazılır: yaklaşma + prob aç/kapa + dokunma + geri çekme + "
+                 "sonuç kaydının HEPSİ birlikte, tek blokta.",
+                 12.0f, text_colour);
     small_text("yer tutucular: {N} sıra no · {X}{Y}{Z} hedef · {APP_X}{APP_Y}{APP_Z} yaklaşma noktası · "
                "{RET_X}{RET_Y}{RET_Z} geri çekme noktası · {RAPID_F}/{PROBE_F} hızlar · {PROBE_ON}/{PROBE_OFF} "
                "yukarıdaki M-kodları · {RESX}{RESY}{RESZ} bu makinenin (Değişken tabanından hesaplanan) sonuç "
@@ -629,8 +620,8 @@ void free_text_templates(Machine& copy, ImU32 text_colour, ImU32 weak_text_colou
                "gösterir.",
                weak_text_colour);
     gap(6.0f);
-    caption("Program altbilgisi — SADECE PROGRAMIN EN SONUNDA, bir kez yazılır (örn. bitiş satırı).", 12.0f,
-            text_colour);
+    wrapped_text("Program altbilgisi — SADECE PROGRAMIN EN SONUNDA, bir kez yazılır (örn. bitiş satırı).", 12.0f,
+                 text_colour);
     template_editor("###tpl_footer", copy.program_footer, 2, "örn: END PGM PROBE MM");
 
     gap(8.0f);
@@ -661,7 +652,7 @@ void free_text_templates(Machine& copy, ImU32 text_colour, ImU32 weak_text_colou
                weak_text_colour);
     report_default_button(copy, false);
     gap(6.0f);
-    caption("Dosya yolu ({PATH} yer tutucusuna geçer):", 12.5f, text_colour);
+    wrapped_text("Dosya yolu ({PATH} yer tutucusuna geçer):", 12.5f, text_colour);
     text_field("###tpl_report_path", copy.report_path);
     gap(4.0f);
     captioned_editor("Başlık (rapor açma — Fanuc'ta TEK POPEN, Heidenhain'de TABOPEN):", 12.5f, text_colour,
@@ -697,7 +688,7 @@ void siemens_templates(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour)
     cycle800_mode_buttons(copy.cycle800_mode);
     rotation_order_feedback(copy, weak_text_colour);
     gap(6.0f);
-    caption("3+2 Eğik Düzlem — swivel veri kaydı adı (Siemens _TC, diğerlerinde kullanılmaz):", 11.5f, text_colour);
+    wrapped_text("3+2 Eğik Düzlem — swivel veri kaydı adı (Siemens _TC, diğerlerinde kullanılmaz):", 11.5f, text_colour);
     text_field("###tpl_cycle800_tc", copy.cycle800_tc);
     gap(4.0f);
     captioned_editor("Düzlemi aç (yer tutucular: {TC} {X} {Y} {Z} {A} {B} {C} {MODE}):", 11.5f, text_colour,
@@ -747,7 +738,7 @@ void siemens_templates(Machine& copy, ImU32 text_colour, ImU32 weak_text_colour)
                weak_text_colour);
     report_default_button(copy, true);
     gap(6.0f);
-    caption("Dosya yolu ({PATH} yer tutucusuna geçer):", 12.5f, text_colour);
+    wrapped_text("Dosya yolu ({PATH} yer tutucusuna geçer):", 12.5f, text_colour);
     text_field("###tpl_report_path", copy.report_path);
     gap(4.0f);
     captioned_editor("Başlık (dosya açma):", 12.5f, text_colour, "###tpl_report_header", copy.report_header, 2);
@@ -794,7 +785,7 @@ bool choice_label(std::string_view turkish, const std::string& id, bool selected
     return clicked;
 }
 
-void register_field_label(std::string_view turkish, ImU32 text_colour) { caption(turkish, 12.5f, text_colour); }
+void register_field_label(std::string_view turkish, ImU32 text_colour) { wrapped_text(turkish, 12.5f, text_colour); }
 
 } // namespace
 

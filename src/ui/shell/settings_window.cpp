@@ -23,14 +23,7 @@ void flow(bool first, float next_width) {
 
 void tooltip(const char* turkish) { hover_text(turkish, true); }
 
-void label(std::string_view turkish, ImU32 color) {
-    ShellFont font(gui::FontFace::Proportional, 12.5f);
-    ImGui::PushStyleColor(ImGuiCol_Text, color);
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(ui_text(turkish).c_str());
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
+void label(std::string_view turkish, ImU32 color) { wrapped_text(turkish, 12.5f, color); }
 
 void hint(std::string_view turkish) { label(turkish, weak_text_color()); }
 

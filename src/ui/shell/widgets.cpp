@@ -94,6 +94,15 @@ void section_title(std::string_view turkish) {
     ImGui::Dummy({0.0f, 4.0f});
 }
 
+void wrapped_text(std::string_view turkish, float size, ImU32 colour) {
+    ShellFont font(gui::FontFace::Proportional, size);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(ui_text(turkish).c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+}
+
 bool accent_button(std::string_view turkish, std::string_view id, bool selected, ImVec2 min_size) {
     gui::GuiContext* context = gui::current_context();
     const std::string label = ui_label(turkish, id);

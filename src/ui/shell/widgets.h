@@ -41,6 +41,8 @@ void store_accent_color(float r, float g, float b);
 // The red "× Kapat" row at the top of a tool window; true in the frame it is clicked.
 bool window_close_button(std::string_view turkish_hover = "Pencereyi kapat");
 void section_title(std::string_view turkish);
+// A text in `colour` at `size` points, wrapped to the area: notes, hints and captions.
+void wrapped_text(std::string_view turkish, float size, ImU32 colour);
 // A framed button showing a chosen state in the accent colour; true when clicked.
 bool accent_button(std::string_view turkish, std::string_view id, bool selected, ImVec2 min_size = {0, 28});
 // The translated hover text of the last item while the pointer is over it; over a disabled item
