@@ -1,6 +1,7 @@
 #include "codegen/deviation_blocks.h"
 
 #include "codegen/block_numbers.h"
+#include "codegen/safe_stop.h"
 #include "codegen/probe_tool.h"
 #include "nc_lang/nc_number.h"
 #include "nc_lang/nc_words.h"
@@ -89,7 +90,10 @@ Result<void> write_tolerance_check(ProgramLines& lines, const Machine* machine, 
     lines.push_back(nc_comment(machine, fmt::format("TOLERANS KONTROLU nokta {}: {} .. {}", n, lo, hi)));
     switch (nc_dialect(machine)) {
     case ControlKind::Fanuc:
-        lines.push_back(fmt::format("IF[[{0}LT{1}]OR[{0}GT{2}]]THEN#3000=2(NOKTA {3} TOLERANS DISI)", variable, lo, hi, n));
+        // The alarm stops where it stands: the check jumps to the shared block that retracts and
+        // resets first, with the point number left in a variable the operator can read.
+        lines.push_back(fmt::format("{}={}", fanuc_point_var(machine), n));
+        lines.push_back(fmt::format("IF[[{0}LT{1}]OR[{0}GT{2}]]GOTO{3}", variable, lo, hi, fanuc_tolerance_label));
         break;
     case ControlKind::Heidenhain:
         lines.push_back(fmt::format("FN 12: IF +{} LT {} GOTO LBL \"TOLERANS\"", variable, heidenhain_signed(lo)));
@@ -97,7 +101,9 @@ Result<void> write_tolerance_check(ProgramLines& lines, const Machine* machine, 
         break;
     case ControlKind::Siemens:
         lines.push_back(fmt::format("IF ({0}<{1}) OR ({0}>{2})", variable, lo, hi));
+        for (const std::string& line : safe_stop_lines(ControlKind::Siemens)) lines.push_back("  " + line);
         lines.push_back(fmt::format("  SETAL({}) ; VELMORANDIX: Nokta {} - tolerans disi", tolerance_alarm_base + n, n));
+        lines.push_back("  M0");
         lines.push_back("ENDIF");
         break;
     }

@@ -196,9 +196,18 @@ std::vector<std::uint64_t> program_collision_lines(const std::vector<const PathC
     return lines;
 }
 
-std::string program_move_text(const std::vector<const PathCollision*>& collisions) {
+// The refusal tells how to go on; the warning of a program stored through the confirmation states
+// the collision it was stored with.
+std::string program_move_text(const std::vector<const PathCollision*>& collisions, bool stored) {
     const PathCollision& first = *collisions.front();
     const Vec3 at = first.collision.position;
+    if (stored) {
+        return fmt::format("PROGRAM HAREKETİ PARÇADAN GEÇİYOR: {} hareket parçaya değiyor — ilk: satır {} ({}), "
+                           "X{:.1f} Y{:.1f} Z{:.1f} ({}). Program onaylanarak bu çarpışmayla üretildi; makinede "
+                           "çalıştırmadan önce program başı/sonu şablonunu ya da güvenli yüksekliği düzeltin.",
+                           collisions.size(), *first.step.source_line + 1, first.step.label, at.x, at.y, at.z,
+                           touching_part(first.collision));
+    }
     return fmt::format("PROGRAM HAREKETİ PARÇADAN GEÇİYOR: {} hareket parçaya değiyor — ilk: satır {} ({}), X{:.1f} "
                        "Y{:.1f} Z{:.1f} ({}). Program başı/sonu şablonunu ya da güvenli yüksekliği düzeltin; bu "
                        "programı yine de üretmek için çarpışma onayında 'Yine de üret'e basın.",
@@ -268,7 +277,7 @@ bool generate_code(AppStateRes& s, const GenerationClock& clock, bool accept_pro
     if (!program_moves.empty() && !accept_program_collisions) {
         // The program itself would run the probe into the part: nothing is stored until the user
         // confirms it in the collision confirmation.
-        refuse(s, program_move_text(program_moves));
+        refuse(s, program_move_text(program_moves, false));
         s.program_collision_lines = program_collision_lines(program_moves);
         s.collision_confirm_open = true;
         return false;
@@ -289,7 +298,7 @@ bool generate_code(AppStateRes& s, const GenerationClock& clock, bool accept_pro
 
     s.collision_point_ids = colliding_point_ids(check.collisions);
     std::vector<std::string> texts = collision_texts(s, check);
-    if (!program_moves.empty()) texts.insert(texts.begin(), program_move_text(program_moves));
+    if (!program_moves.empty()) texts.insert(texts.begin(), program_move_text(program_moves, true));
     if (!check.unread_lines.empty()) texts.push_back(unread_lines_text(check.unread_lines));
     log_message(s,
                 fmt::format("Yol çarpışma kontrolü: {} ({} ms)", path_check_summary(check, texts.size()),

@@ -227,9 +227,9 @@ Result<void> PointSection::write_tilted(const TiltFrame& frame, bool entering, b
     state_.open_frame.reset();
     if (moves_in_frame) {
         if (Result<void> ok = way_out(inside); !ok) return ok;
-        return located(leave_tilted_plane(state_.lines, plan_.params, plan_.machine));
+        return located(leave_tilted_plane(state_.lines, plan_.params, plan_.machine, plan_.safe_z));
     }
-    if (Result<void> ok = located(leave_tilted_plane(state_.lines, plan_.params, plan_.machine)); !ok) return ok;
+    if (Result<void> ok = located(leave_tilted_plane(state_.lines, plan_.params, plan_.machine, plan_.safe_z)); !ok) return ok;
     return way_out(outside);
 }
 

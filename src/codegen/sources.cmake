@@ -4,6 +4,7 @@ target_sources(vx_core PRIVATE
   src/codegen/probe_tool.cpp
   src/codegen/moves.cpp
   src/codegen/deviation_blocks.cpp
+  src/codegen/safe_stop.cpp
   src/codegen/touch_block.cpp
   src/codegen/three_point_circle.cpp
   src/codegen/capability_checks.cpp

@@ -8,6 +8,7 @@
 #include "codegen/moves.h"
 #include "codegen/probe_tool.h"
 #include "codegen/report_section.h"
+#include "codegen/safe_stop.h"
 #include "codegen/siemens_point_section.h"
 #include "codegen/siemens_snippets.h"
 #include "codegen/sim_path.h"
@@ -54,7 +55,8 @@ private:
     // --- Pieces
     void append_template(std::string_view text) { append_lines(lines_, split_nc_lines(text)); }
     std::string points_filled(std::string_view text) const {
-        return replace_all(text, "{N_POINTS}", std::to_string(in_.points.size()));
+        return replace_all(replace_all(text, "{N_POINTS}", std::to_string(in_.points.size())), "{POINT_VAR}",
+                           fanuc_point_var(&machine_));
     }
     void report_frame(std::string_view report_template) {
         append_lines(lines_, fill_report_template(report_template, report_file_, 0, measured_, {}));
@@ -242,7 +244,7 @@ Result<void> TemplateProgram::write_point(std::size_t i) {
     if (rotating) {
         if (Result<void> ok = exit_path(*path, true, number); !ok) return ok;
     }
-    if (Result<void> ok = leave_tilted_plane(lines_, in_.params, &machine_); !ok) {
+    if (Result<void> ok = leave_tilted_plane(lines_, in_.params, &machine_, in_.safe_z); !ok) {
         return fail(point_failure_text(number, ok.error()));
     }
     open_.reset();

@@ -1,6 +1,10 @@
 #include "codegen/template_writer_finish.h"
 
+#include "codegen/safe_stop.h"
 #include "machine/nc_text.h"
+#include "nc_lang/nc_template.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <optional>
@@ -164,10 +168,16 @@ std::string joined_lines(const ProgramLines& lines) {
     return text;
 }
 
+// The probe stands at the retract point of the touch that was out of tolerance: it climbs along the
+// tool axis, the plane and the datum shift are reset, and only then does the program stop.
 const std::vector<std::string>& tolerance_label_block() {
-    static const std::vector<std::string> block{"; --- olcum tolerans disi ise buraya atlanir ---",
-                                                std::string(tolerance_label),
-                                                "; OLCUM TOLERANS DISI - parcayi kontrol edin", "M0", "LBL 0"};
+    static const std::vector<std::string> block = [] {
+        std::vector<std::string> lines{"; --- olcum tolerans disi ise buraya atlanir ---", std::string(tolerance_label),
+                                       "; OLCUM TOLERANS DISI - parcayi kontrol edin"};
+        append_lines(lines, safe_stop_lines(ControlKind::Heidenhain));
+        lines.insert(lines.end(), {"M0", "LBL 0"});
+        return lines;
+    }();
     return block;
 }
 
@@ -199,7 +209,13 @@ std::string finish_program_text(std::string_view text, const Machine& machine) {
         return machine.hh_block_numbers ? number_heidenhain_blocks(out) : out;
     }
     case ControlKind::Fanuc: {
-        std::string out = add_fanuc_decimal_points(simplify_fanuc_signs(text));
+        std::string labelled(text);
+        if (text.find(fmt::format("GOTO{}", fanuc_tolerance_label)) != std::string_view::npos) {
+            ProgramLines lines = split_nc_lines(text);
+            append_fanuc_tolerance_label(lines, &machine);
+            labelled = joined_lines(lines) + (text.ends_with('\n') ? "\n" : "");
+        }
+        std::string out = add_fanuc_decimal_points(simplify_fanuc_signs(labelled));
         return machine.seq_start != 0 ? number_fanuc_blocks(out, machine.seq_start, machine.seq_step) : out;
     }
     case ControlKind::Siemens: return std::string(text);
@@ -258,6 +274,7 @@ std::string finish_program_lines(ProgramLines& lines, const Machine& machine) {
     if (!one_line_each || control == ControlKind::Siemens) return finish_program_text(joined_lines(lines), machine);
 
     if (control == ControlKind::Heidenhain) append_tolerance_label(lines);
+    if (control == ControlKind::Fanuc) append_fanuc_tolerance_label(lines, &machine);
     // Each line goes through the passes straight into the program text: no string per line or pass.
     // A final empty line stands for the text's final line feed, which the passes leave as it is.
     const std::size_t passed = !lines.empty() && lines.back().empty() ? lines.size() - 1 : lines.size();

@@ -2,9 +2,11 @@
 
 #include "codegen/block_numbers.h"
 #include "codegen/probe_tool.h"
+#include "codegen/safe_stop.h"
 #include "nc_lang/nc_number.h"
 #include "nc_lang/nc_template.h"
 
+#include <algorithm>
 #include <array>
 
 PointVars measured_position_vars(const Machine* machine) {
@@ -63,7 +65,18 @@ Result<Vec3> fill_touch_block_template(ProgramLines& lines, const Machine& machi
         {"{DIST}", std::move(distance)},
     }};
     const std::string filled = fill_placeholders(touch_template, placeholders);
-    append_lines(lines, control == ControlKind::Heidenhain ? normalize_heidenhain_touch_lines(filled)
-                                                          : split_nc_lines(filled));
+    if (control == ControlKind::Heidenhain) {
+        append_lines(lines, normalize_heidenhain_touch_lines(filled));
+        return d;
+    }
+    std::vector<std::string> block = split_nc_lines(filled);
+    // A Fanuc alarm cannot print a number: the shared no-trigger jump leaves the point's number in
+    // a variable the alarm text names.
+    if (control == ControlKind::Fanuc) {
+        const auto jump = std::find_if(block.begin(), block.end(),
+                                       [](const std::string& line) { return line.find("GOTO") != std::string::npos; });
+        if (jump != block.end()) block.insert(jump, fanuc_point_var(&machine) + "=" + std::to_string(number));
+    }
+    append_lines(lines, block);
     return d;
 }

@@ -132,25 +132,42 @@ Result<void> emit_cycle800_exit(ProgramLines& out, const AppParams& params, cons
     return {};
 }
 
-// The exit lines of TCP; on Fanuc a G49 exit also cancels the tool length compensation, which is
-// switched back on for the numeric probe tool.
+// Whether a Fanuc TCP exit cancels the tool length compensation (G49 cancels G43.4 and G43 alike)
+// without taking it up again itself.
+bool fanuc_exit_cancels_length(std::string_view exit_template) {
+    return exit_template.find("G49") != std::string_view::npos && exit_template.find("G43 ") == std::string_view::npos;
+}
+
+// The exit lines of TCP. On Fanuc, "G49.4" (which no Fanuc control knows, kept by older machine
+// files) is written as the G49 that cancels TCP.
 Result<void> emit_tcp_exit(ProgramLines& out, const AppParams& params, const Machine* machine) {
     out.push_back(nc_comment(machine, "----- Simultane 5 eksen / TCP kapat (serbest metin şablon) -----"));
-    const std::string_view exit_template = tcp_exit_template(machine);
-    Result<std::vector<std::string>> expanded = expand_for_frame(exit_template, params, machine, {}, 0.0f, 0.0f);
+    Result<std::vector<std::string>> expanded =
+        expand_for_frame(tcp_exit_template(machine), params, machine, {}, 0.0f, 0.0f);
     if (!expanded) return fail(expanded.error());
-    append_lines(out, *expanded);
-    if (nc_dialect(machine) != ControlKind::Fanuc) return {};
-    const std::string tool = probe_tool_number(params.tool_value, machine);
-    const bool cancels_length = exit_template.find("G49") != std::string_view::npos &&
-                                exit_template.find("G43 ") == std::string_view::npos;
-    if (cancels_length && !tool.empty() && !contains_non_digit(tool)) {
-        out.push_back(commented(machine, "G43 H" + tool, "takim boyu telafisi geri ac"));
+    const bool fanuc = nc_dialect(machine) == ControlKind::Fanuc;
+    for (std::string& line : *expanded) {
+        if (fanuc) line = replace_all(line, "G49.4", "G49");
+        out.push_back(std::move(line));
     }
     return {};
 }
 
-Result<void> leave_machine_plane(ProgramLines& out, const AppParams& params, const Machine* machine, FrameMode mode) {
+// After a Fanuc TCP exit that cancelled it, the length offset of the numeric probe tool is taken
+// up again on a rapid to a known height: the plan's safe height, reached from the reference return.
+Result<void> emit_fanuc_length_offset(ProgramLines& out, const AppParams& params, const Machine* machine,
+                                      float safe_z) {
+    const std::string tool = probe_tool_number(params.tool_value, machine);
+    if (!fanuc_exit_cancels_length(tcp_exit_template(machine)) || tool.empty() || contains_non_digit(tool)) return {};
+    BlockNumbers numbers(machine);
+    const std::string z = numbers.address(safe_z, "güvenli yükseklik");
+    if (Result<void> ok = numbers.outcome(); !ok) return ok;
+    out.push_back(commented(machine, fmt::format("G00 G43 H{} Z{}", tool, z), "takim boyu telafisi geri ac"));
+    return {};
+}
+
+Result<void> leave_machine_plane(ProgramLines& out, const AppParams& params, const Machine* machine, FrameMode mode,
+                                 float safe_z) {
     const bool fanuc = nc_dialect(machine) == ControlKind::Fanuc;
     // Off Fanuc the Z reference is taken while the plane is still turned.
     if (!fanuc) emit_z_reference(out, machine, "dondurme sonrasi Z referans");
@@ -164,6 +181,7 @@ Result<void> leave_machine_plane(ProgramLines& out, const AppParams& params, con
         !safe) {
         return fail(safe.error());
     }
+    if (fanuc && mode == FrameMode::Tcp) return emit_fanuc_length_offset(out, params, machine, safe_z);
     if (fanuc && mode == FrameMode::Cycle800) {
         const std::vector<std::string> names = rotary_axis_names(machine->axes);
         if (!names.empty() && !exit_template_moves_rotary_axis(names, *machine)) {
@@ -200,14 +218,14 @@ Result<void> enter_tilted_plane(ProgramLines& lines, const AppParams& params, co
     return {};
 }
 
-Result<void> leave_tilted_plane(ProgramLines& lines, const AppParams& params, const Machine* machine) {
+Result<void> leave_tilted_plane(ProgramLines& lines, const AppParams& params, const Machine* machine, float safe_z) {
     const FrameMode mode = frame_mode_of(params.frame_mode);
     if (mode == FrameMode::None) return {};
     ProgramLines out;
     if (mode == FrameMode::TransRot) {
         if (nc_dialect(machine) != ControlKind::Siemens) return fail(trans_rot_refusal_text(machine->control_unit));
         out = {"; ----- TRANS/ROT: çerçeveyi eski hâline döndür -----", "TRANS X0 Y0 Z0", "ROT X0 Y0 Z0"};
-    } else if (Result<void> ok = leave_machine_plane(out, params, machine, mode); !ok) {
+    } else if (Result<void> ok = leave_machine_plane(out, params, machine, mode, safe_z); !ok) {
         return ok;
     }
     out.emplace_back();

@@ -24,8 +24,10 @@
 // touch moves the rotary axes.
 [[nodiscard]] Result<void> enter_tilted_plane(ProgramLines& lines, const AppParams& params, const Machine* machine,
                                               Vec3 pivot, float a_deg, float b_deg);
-// The leave section.
-[[nodiscard]] Result<void> leave_tilted_plane(ProgramLines& lines, const AppParams& params, const Machine* machine);
+// The leave section. On Fanuc, a TCP exit that cancels the length offset takes it up again on a
+// rapid to `safe_z` (work coordinates) after the reference return.
+[[nodiscard]] Result<void> leave_tilted_plane(ProgramLines& lines, const AppParams& params, const Machine* machine,
+                                              float safe_z);
 
 // The refusal of "trans_rot" for a control other than Siemens (also a generation precondition).
 [[nodiscard]] std::string trans_rot_refusal_text(std::string_view control_unit);

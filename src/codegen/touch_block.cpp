@@ -3,6 +3,7 @@
 #include "codegen/block_numbers.h"
 #include "codegen/deviation_blocks.h"
 #include "codegen/rotary_kinematics.h"
+#include "codegen/safe_stop.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_template.h"
 #include "nc_lang/nc_words.h"
@@ -44,14 +45,20 @@ ProgramLines template_touch_block(const std::string& touch_template, const AppPa
     return split_nc_lines(index_measure_status(fill_placeholders(touch_template, placeholders)));
 }
 
+// A probe that did not trigger goes back along its approach, retracts in machine coordinates and
+// leaves the tilted plane before the alarm, as the control templates do.
 ProgramLines built_in_touch_block(const AppParams& params, const TouchWords& w, std::uint64_t n) {
+    const ProgramLines safe = safe_stop_lines(ControlKind::Siemens);
     return {
         fmt::format("G0 X{} Y{} Z{} F{}", w.approach[0], w.approach[1], w.approach[2], w.rapid_feed),
         "STOPRE",
         fmt::format("{} X{} Y{} Z{} F{}", params.probe_cmd, w.target[0], w.target[1], w.target[2], w.probe_feed),
         "STOPRE",
         "IF ($AC_MEA[1]==0)",
+        fmt::format("  G0 X{} Y{} Z{}", w.approach[0], w.approach[1], w.approach[2]),
+        fmt::format("  {}", safe[0]), fmt::format("  {}", safe[1]), fmt::format("  {}", safe[2]),
         fmt::format("  SETAL({}) ; VELMORANDIX: Nokta {} - temas algilanmadi", no_touch_alarm_base + n, n),
+        "  M0",
         "ENDIF",
         "_Xt=$AA_MW[X]",
         "_Yt=$AA_MW[Y]",

@@ -10,10 +10,14 @@ namespace {
 
 // Fanuc
 
+// A tilted plane (G68.2), TCP (G43.4) and a local shift (G52) left active by an aborted program
+// are cancelled before the first move.
 constexpr std::string_view fanuc_program_header[] = {
     "%",
     "O0001",
     "G90 G94 G17 G49 G40 G80",
+    "G69",
+    "G52 X0 Y0 Z0",
     "G21",
     "G91 G28 Z0.",
     "G90",
@@ -30,7 +34,8 @@ constexpr std::string_view fanuc_tool_call_line[] = {
 };
 constexpr std::string_view fanuc_rapid_line[] = {"G01 X{X} Y{Y} Z{Z} F{F}"};
 // A probe that did not trigger still retracts along its approach; the jump then leaves the plane
-// and the spindle retracted before the alarm stops the program.
+// and the spindle retracted before the alarm stops the program. The writer sets the point-number
+// variable ({POINT_VAR}) before the jump, and the alarm names it.
 constexpr std::string_view fanuc_touch_block[] = {
     "G01 X{APP_X} Y{APP_Y} Z{APP_Z}",
     "G31 X{X} Y{Y} Z{Z} F{PROBE_F}",
@@ -52,7 +57,7 @@ constexpr std::string_view fanuc_program_footer[] = {
     "G90",
     "G69",
     "G49",
-    "#3000=1(PROB TETIKLENMEDI)",
+    "#3000=1(NOKTA {POINT_VAR} TETIKLENMEDI)",
     "%",
 };
 constexpr std::string_view fanuc_probe_on_cmd[] = {""};
@@ -83,7 +88,7 @@ constexpr std::string_view fanuc_cycle800_enter[] = {
 };
 constexpr std::string_view fanuc_cycle800_exit[] = {"G69"};
 constexpr std::string_view fanuc_tcp_enter[] = {"G43.4 H{TOOL}"};
-constexpr std::string_view fanuc_tcp_exit[] = {"G49.4"};
+constexpr std::string_view fanuc_tcp_exit[] = {"G49"};
 
 // Heidenhain
 
@@ -93,6 +98,14 @@ constexpr std::string_view heidenhain_program_header[] = {
     "; PROGRAM : EXAMPLE",
     "; ========================================",
     "M126",
+    "",
+    "; --- ONCEKI PROGRAMDAN KALAN TCPM / EGIK DUZLEM / SIFIR KAYDIRMA SIFIRLANIR ---",
+    "FUNCTION RESET TCPM",
+    "PLANE RESET STAY",
+    "CYCL DEF 7.0 DATUM SHIFT",
+    "CYCL DEF 7.1 X+0",
+    "CYCL DEF 7.2 Y+0",
+    "CYCL DEF 7.3 Z+0",
     "",
     "; --- GUVENLI MAKINE POZISYONU ---",
     "L Z+250 R0 FMAX M91",
@@ -231,6 +244,8 @@ constexpr std::string_view siemens_program_header[] = {
     "N10 G17 G710 G90 G94 G40",
     "N20 MCALL",
     "N30 TRAFOOF",
+    "N32 CYCLE800()",
+    "N34 TRANS",
     "",
     ";--- GUVENLI MAKINE POZISYONU ---",
     "N40 G0 SUPA Z-0 D0",

@@ -19,10 +19,13 @@ public:
         window_ = primary.entity;
         return static_cast<bool>(primary);
     }
-    void request_capture() override {
-        // A refusal (another capture of the window this frame) loses this frame only.
+    void request_capture(double captured_s) override {
+        // A refusal (another capture of the window this frame) loses this frame only. The image is
+        // scaled on the scaler's thread, never on the frame's.
         (void)ctx_.resource<render::Screenshots>().capture(
-            window_, [list = recorder_.frame_list](render::Image image) { capture_gif_frame(*list, image); });
+            window_, [scaler = recorder_.scaler, captured_s](render::Image image) {
+                scaler->push(std::move(image), captured_s);
+            });
     }
     std::optional<std::filesystem::path> ask_save_path() override {
         auto* dialogs = ctx_.get_resource<os::NativeDialogs>();

@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -13,6 +14,7 @@
 // --- Controls
 
 void start_gif_recording(GifRecorder& recorder) {
+    recorder.scaler->drain();
     {
         std::lock_guard guard(recorder.frame_list->lock);
         recorder.frame_list->frames.clear();
@@ -110,11 +112,75 @@ std::optional<GifFrame> gif_frame_from_image(const render::Image& image) {
     return scaled_frame(image, gif_max_width, height);
 }
 
-void capture_gif_frame(GifFrameList& list, const render::Image& image) {
+void capture_gif_frame(GifFrameList& list, const render::Image& image, double captured_s) {
     std::optional<GifFrame> frame = gif_frame_from_image(image);
     if (!frame) return;
+    frame->captured_s = captured_s;
     std::lock_guard guard(list.lock);
     if (list.frames.size() < gif_frame_limit) list.frames.push_back(std::move(*frame));
+}
+
+void assign_gif_delays(std::vector<GifFrame>& frames) {
+    if (frames.empty()) return;
+    const double start = frames.front().captured_s;
+    const auto centiseconds = [&](const GifFrame& f) { return std::llround((f.captured_s - start) * 100.0); };
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const long long delay = centiseconds(frames[i + 1]) - centiseconds(frames[i]);
+        frames[i].delay_cs = static_cast<int>(std::clamp<long long>(delay, gif_min_delay_cs, 65535));
+    }
+    frames.back().delay_cs = frames.size() > 1 ? frames[frames.size() - 2].delay_cs : gif_frame_delay_cs;
+}
+
+double gif_steady_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// --- The scaler thread
+
+GifScaler::GifScaler(std::shared_ptr<GifFrameList> list) : list_(std::move(list)), thread_([this] { run(); }) {}
+
+GifScaler::~GifScaler() {
+    {
+        std::lock_guard guard(lock_);
+        done_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void GifScaler::push(render::Image image, double captured_s) {
+    {
+        std::lock_guard guard(lock_);
+        if (queue_.size() >= gif_scale_queue_limit) return;
+        queue_.emplace_back(std::move(image), captured_s);
+    }
+    wake_.notify_one();
+}
+
+void GifScaler::drain() {
+    std::unique_lock guard(lock_);
+    idle_.wait(guard, [&] { return queue_.empty() && !busy_; });
+}
+
+std::size_t GifScaler::waiting() {
+    std::lock_guard guard(lock_);
+    return queue_.size() + (busy_ ? 1 : 0);
+}
+
+void GifScaler::run() {
+    std::unique_lock guard(lock_);
+    for (;;) {
+        wake_.wait(guard, [&] { return done_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // done and nothing left
+        auto [image, captured_s] = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        guard.unlock();
+        capture_gif_frame(*list_, image, captured_s);
+        guard.lock();
+        busy_ = false;
+        if (queue_.empty()) idle_.notify_all();
+    }
 }
 
 // --- Encoding
@@ -191,7 +257,7 @@ bool put_frame(Encoder& encoder, const GifFrame& frame) {
     if (!map) return encoder.check(GIF_ERROR);
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSAL_UNSPECIFIED;
-    control.DelayTime = gif_frame_delay_cs;
+    control.DelayTime = frame.delay_cs;
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     const std::size_t extension_length = EGifGCBToExtension(&control, extension);
@@ -255,10 +321,11 @@ void gif_record_step(GifRecorder& recorder, GifRecordEffects& effects) {
         recorder.encoding = false;
     }
     if (!recorder.recording) return;
-    const std::size_t n = gif_frame_count(*recorder.frame_list);
+    const std::size_t n = gif_frame_count(*recorder.frame_list) + recorder.scaler->waiting();
     if (n >= gif_frame_limit || recorder.stop_requested) {
         recorder.recording = false;
         recorder.stop_requested = false;
+        recorder.scaler->drain();
         if (n == 0) {
             effects.log("GIF kaydı boş — kare alınmadı.", LogLevel::Warning);
             return;
@@ -276,11 +343,14 @@ void gif_record_step(GifRecorder& recorder, GifRecordEffects& effects) {
             effects.log("GIF kaydı iptal edildi.", LogLevel::Info);
             return;
         }
+        assign_gif_delays(frames);
         recorder.encoding = true;
         effects.log(fmt::format("GIF kodlanıyor ({} kare)…", frames.size()), LogLevel::Info);
         effects.start_worker(std::move(frames), *path);
         return;
     }
     recorder.capture_tick += 1;
-    if (recorder.capture_tick % gif_capture_every == 0 && effects.has_one_primary_window()) effects.request_capture();
+    if (recorder.capture_tick % gif_capture_every == 0 && effects.has_one_primary_window()) {
+        effects.request_capture(recorder.clock());
+    }
 }

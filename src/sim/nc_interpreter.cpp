@@ -325,6 +325,61 @@ bool is_unfollowed_motion(Dialect dialect, std::string_view upper, const std::ve
     return dialect == Dialect::Siemens && has_token(tokens, {"CIP", "CT"});
 }
 
+// Subprogram, label and cycle calls, and jumps taken every time: the interpreter follows none of
+// them, and what they move is not known. Conditional jumps (Fanuc "IF[…]GOTO", Heidenhain "FN 9–12",
+// Siemens "IF … GOTOF") lead to the programs' alarm branches and are not the path.
+bool calls_elsewhere(Dialect dialect, std::string_view upper, const std::vector<std::string>& tokens) {
+    const bool conditional = starts_with(upper, "IF");
+    const auto jumps = [&] {
+        return !conditional && std::any_of(tokens.begin(), tokens.end(),
+                                           [](const std::string& t) { return starts_with(t, "GOTO"); });
+    };
+    switch (dialect) {
+    case Dialect::Fanuc: return has_token(tokens, {"M98", "M198", "M99", "G65", "G66", "G66.1"}) || jumps();
+    case Dialect::Siemens: {
+        const auto is_call = [](const std::string& t) {
+            const bool numbered = t.size() > 1 && t[0] == 'L' && std::all_of(t.begin() + 1, t.end(), is_digit);
+            return numbered || t == "CALL" || t == "PCALL" || t == "EXTCALL" || starts_with(t, "CALL(") ||
+                   starts_with(t, "PCALL(") || starts_with(t, "EXTCALL(");
+        };
+        return std::any_of(tokens.begin(), tokens.end(), is_call) || jumps();
+    }
+    case Dialect::Heidenhain:
+        return starts_with(upper, "CALL ") || starts_with(upper, "CYCL CALL") || has_token(tokens, {"M99", "M89"});
+    }
+    return false;
+}
+
+// What a line does to the work offset the program's coordinates are read in. G54 is the frame the
+// plan's coordinates are written for; any other offset (G55–G59, G54.1 P…, Siemens G505–G599, a
+// Heidenhain datum or preset cycle) moves the coordinates under the program by an amount the
+// interpreter does not know, so every move made in it is listed as not followed.
+enum class WorkOffset : std::uint8_t { Unchanged, Plan, Other };
+
+WorkOffset work_offset_of(Dialect dialect, std::string_view upper, const std::vector<std::string>& tokens) {
+    if (dialect == Dialect::Heidenhain) {
+        const bool datum_cycle = starts_with(upper, "CYCL DEF 247") || starts_with(upper, "CYCL DEF 248");
+        return datum_cycle || starts_with(upper, "PRESET SELECT") ? WorkOffset::Other : WorkOffset::Unchanged;
+    }
+    if (has_token(tokens, {"G10"})) return WorkOffset::Unchanged;  // writes an offset, selects none
+    for (const std::string& t : tokens) {
+        if (t == "G54") {
+            const bool numbered = std::any_of(tokens.begin(), tokens.end(),
+                                              [](const std::string& w) { return w.size() > 1 && w[0] == 'P'; });
+            return dialect == Dialect::Fanuc && numbered ? WorkOffset::Other : WorkOffset::Plan;
+        }
+        if (t.size() < 3 || t[0] != 'G' || !std::all_of(t.begin() + 1, t.end(), [](char c) { return is_digit(c) || c == '.'; })) {
+            continue;
+        }
+        if (t == "G55" || t == "G56" || t == "G57" || t == "G58" || t == "G59") return WorkOffset::Other;
+        if (starts_with(t, "G54.") || starts_with(t, "G59.")) return WorkOffset::Other;
+        const bool siemens_offset = dialect == Dialect::Siemens && t.size() == 4 && t[1] == '5' && t != "G500" &&
+                                    std::all_of(t.begin() + 1, t.end(), is_digit) && t >= "G505";
+        if (siemens_offset) return WorkOffset::Other;
+    }
+    return WorkOffset::Unchanged;
+}
+
 // Words that take axis addresses as data, not as a target: dwell, offset writing, macro calls.
 bool takes_axis_words_as_data(const std::vector<std::string>& tokens) {
     return has_token(tokens, {"G4", "G04", "G10", "G65", "G66"});
@@ -358,6 +413,8 @@ private:
     Result<void> read_probing_cycle(std::string_view upper, const std::vector<std::string>& tokens);
     Result<void> read_move(std::string_view code, std::string_view upper, const std::vector<std::string>& tokens);
     Result<void> read_machine_move(std::string_view code);
+    Result<void> read_intermediate_point(std::string_view code);
+    [[nodiscard]] bool frame_unknown() const { return in_frame_ || other_offset_; }
     void update_motion(const std::vector<std::string>& tokens);
     void append_step(std::string label, SimStepKind kind) {
         path_.steps.push_back({std::nullopt, line_, std::move(label), position_, kind});
@@ -376,6 +433,7 @@ private:
     bool direction_known_ = false;
     std::optional<float> retract_z_;  // set when the whole program is played from a start position
     bool in_frame_ = false;           // a shift or tilted plane is in force: moves are not followed
+    bool other_offset_ = false;       // a work offset other than the plan's is in force: likewise
     bool ended_ = false;              // the main program has ended
     std::uint32_t skipped_if_depth_ = 0;  // inside a Siemens IF block
     Motion motion_ = Motion::Unknown;
@@ -421,6 +479,15 @@ Result<void> Interpreter::read_line(std::string_view raw, std::uint64_t line_num
         if (has_token(tokens, {"G90"})) incremental_ = false;
     }
     if (is_output_line(upper)) return {};
+    if (calls_elsewhere(dialect_, upper, tokens)) {
+        unread();
+        return {};
+    }
+    switch (work_offset_of(dialect_, upper, tokens)) {
+    case WorkOffset::Unchanged: break;
+    case WorkOffset::Plan: other_offset_ = false; break;
+    case WorkOffset::Other: other_offset_ = true; break;  // the moves made in it are listed
+    }
     const bool tool_axis_retract = dialect_ == Dialect::Heidenhain && has_token(tokens, {"M140"}) &&
                                    contains(upper, "MB MAX");
     if (is_machine_coordinate_line(upper, tokens) || tool_axis_retract) {
@@ -429,6 +496,9 @@ Result<void> Interpreter::read_line(std::string_view raw, std::uint64_t line_num
         if (in_frame_) {
             unread();
             return {};
+        }
+        if (dialect_ != Dialect::Heidenhain && has_token(tokens, {"G28", "G30"})) {
+            if (Result<void> ok = read_intermediate_point(code); !ok) return ok;
         }
         return tool_axis_retract ? read_machine_move("Z0") : read_machine_move(code);
     }
@@ -469,6 +539,36 @@ Result<void> Interpreter::read_machine_move(std::string_view code) {
     return {};
 }
 
+// G28 and G30 first rapid to their intermediate point, given by the axis words in the program's
+// coordinates (absolute under G90, from the current position under G91), and only then return to
+// the reference position: "G28 Z0." under G90 goes down to Z0 of the part first.
+Result<void> Interpreter::read_intermediate_point(std::string_view code) {
+    const std::array<NcWord, 3> words{nc_axis_word(code, 'X'), nc_axis_word(code, 'Y'), nc_axis_word(code, 'Z')};
+    Vec3 target = position_;
+    float* axes[] = {&target.x, &target.y, &target.z};
+    bool any = false;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (words[k].status == NcWordStatus::TooLarge) return number_too_large(line_);
+        if (words[k].status == NcWordStatus::Unreadable) {
+            unread();
+            return {};
+        }
+        if (words[k].status != NcWordStatus::Read) continue;
+        *axes[k] = incremental_ ? *axes[k] + words[k].value : words[k].value;
+        any = true;
+    }
+    if (!any || target == position_) return {};
+    if (other_offset_) {
+        unread();
+        return {};
+    }
+    if (!is_finite(target)) return number_too_large(line_);
+    position_ = target;
+    append_step(move_label("RAPID", position_), last_was_probe_ ? SimStepKind::Retract : SimStepKind::Transit);
+    last_was_probe_ = false;
+    return {};
+}
+
 Result<void> Interpreter::read_probing_cycle(std::string_view upper, const std::vector<std::string>& tokens) {
     if (starts_with(upper, "TCH PROBE 4.2")) {
         Vec3 v;
@@ -484,7 +584,7 @@ Result<void> Interpreter::read_probing_cycle(std::string_view upper, const std::
         return {};
     }
     if (!starts_with(upper, "TCH PROBE 4.3")) return {};
-    if (in_frame_) {
+    if (frame_unknown()) {
         unread();
         return {};
     }
@@ -543,7 +643,7 @@ Result<void> Interpreter::read_move(std::string_view code, std::string_view uppe
         return {};
     }
     if (!move) return {};
-    if (in_frame_) {
+    if (frame_unknown()) {
         if (has_axis || probing) unread();
         return {};
     }

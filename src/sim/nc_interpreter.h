@@ -2,8 +2,8 @@
 // small interpreter: straight moves (G0/G1, Heidenhain L blocks) and probing moves (Fanuc G31,
 // Siemens MEAS/MEAW, Heidenhain TCH PROBE and the 3-D probing cycle 4) with modal X, Y and Z, taken
 // as they stand in the text. It applies no work offsets, frames, rotations, tool lengths or
-// incremental moves; the lines it cannot follow are not silently dropped but listed, so that a path
-// read only in part is never taken for the whole program.
+// incremental moves and follows no calls or jumps; the lines it cannot follow are not silently
+// dropped but listed, so that a path read only in part is never taken for the whole program.
 #pragma once
 #include "app/result.h"
 #include "codegen/sim_path.h"
@@ -43,7 +43,9 @@ struct NcPath {
     std::vector<SimStep> steps;  // no point ids; source_line set on every step
     // 0-based lines holding moves or coordinate modes that were not followed: incremental moves,
     // frames, rotations, scaling, arcs, axis words that are not plain numbers, coordinates without
-    // a motion word. Parking moves in machine coordinates (G28, G53, M91, M92, SUPA) are not listed.
+    // a motion word, subprogram/label/cycle calls and unconditional jumps, a work offset other than
+    // G54 and the moves made in it. Parking moves in machine coordinates (G28, G53, M91, M92, SUPA)
+    // are not listed; the intermediate point of G28/G30 is played as a rapid before the park.
     std::vector<std::uint64_t> unread_lines;
     bool operator==(const NcPath&) const = default;
 };

@@ -134,7 +134,11 @@ TEST(ToleranceCheck, LimitsAreSignedOnHeidenhainAndOrdered) {
     ASSERT_TRUE(write_tolerance_check(lines, nullptr, "R104", -0.0004f, -0.2f, 5));
     EXPECT_EQ(lines, (ProgramLines{"; TOLERANS KONTROLU nokta 5: -0.2 .. 0",
                                    "IF (R104<-0.2) OR (R104>0)",
+                                   "  G0 SUPA Z-0 D0",
+                                   "  CYCLE800()",
+                                   "  TRAFOOF",
                                    "  SETAL(66005) ; VELMORANDIX: Nokta 5 - tolerans disi",
+                                   "  M0",
                                    "ENDIF"}));
 
     lines.clear();

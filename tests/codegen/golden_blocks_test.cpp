@@ -173,7 +173,12 @@ TEST_P(GoldenBlocks, Siemens840D) {
          "MEAS=1 G01 X11.2 Y18.4 Z-3 F100\n"
          "STOPRE\n"
          "IF ($AC_MEA[1]==0)\n"
+         "  G0 X7 Y24 Z-3\n"
+         "  G0 SUPA Z-0 D0\n"
+         "  CYCLE800()\n"
+         "  TRAFOOF\n"
          "  SETAL(65203) ; VELMORANDIX: Nokta 3 - temas algilanmadi\n"
+         "  M0\n"
          "ENDIF\n"
          "_Xt=$AA_MW[X]\n"
          "_Yt=$AA_MW[Y]\n"
@@ -196,7 +201,11 @@ TEST_P(GoldenBlocks, Siemens840D) {
         {"tolerance check",
          "; TOLERANS KONTROLU nokta 3: -0.05 .. 0.05\n"
          "IF (R104<-0.05) OR (R104>0.05)\n"
+         "  G0 SUPA Z-0 D0\n"
+         "  CYCLE800()\n"
+         "  TRAFOOF\n"
          "  SETAL(66003) ; VELMORANDIX: Nokta 3 - tolerans disi\n"
+         "  M0\n"
          "ENDIF\n"},
         {"three-point circle",
          "R152=R110*R110\n"
@@ -278,7 +287,8 @@ TEST_P(GoldenBlocks, Fanuc) {
          "Z|12.5|#105|#104\n"},
         {"tolerance check",
          "(TOLERANS KONTROLU NOKTA 3 -0.05 .. 0.05)\n"
-         "IF[[#104LT-0.05]OR[#104GT0.05]]THEN#3000=2(NOKTA 3 TOLERANS DISI)\n"},
+         "#100=3\n"
+         "IF[[#104LT-0.05]OR[#104GT0.05]]GOTO9998\n"},
         {"three-point circle",
          "#106=#500*#500\n"
          "#109=#501*#501\n"

@@ -80,7 +80,12 @@ TEST(SiemensProgram, WholeProgramOfOnePointWithoutAMachine) {
         "MEAS=1 G01 X10 Y20.5 Z-7 F200",
         "STOPRE",
         "IF ($AC_MEA[1]==0)",
+        "  G0 X10 Y20.5 Z10",
+        "  G0 SUPA Z-0 D0",
+        "  CYCLE800()",
+        "  TRAFOOF",
         "  SETAL(65201) ; VELMORANDIX: Nokta 1 - temas algilanmadi",
+        "  M0",
         "ENDIF",
         "_Xt=$AA_MW[X]",
         "_Yt=$AA_MW[Y]",
@@ -102,7 +107,7 @@ TEST(SiemensProgram, WholeProgramOfOnePointWithoutAMachine) {
     };
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(lines_of(program->code), expected);
-    EXPECT_EQ(program->point_lines, (std::vector<PointLineRange>{{7, 25, 46}}));
+    EXPECT_EQ(program->point_lines, (std::vector<PointLineRange>{{7, 25, 51}}));
     EXPECT_TRUE(program->warnings.empty());
     EXPECT_NE(program->code.back(), '\n');
 }
@@ -216,7 +221,11 @@ TEST(SiemensProgram, ReportLinesAndToleranceAlarmFollowTheBranch) {
         "WRITE 1 _Xt _Yt _Zt Z 12.5 R105 R104",
         "; TOLERANS KONTROLU nokta 1: -0.05 .. 0.05",
         "IF (R104<-0.05) OR (R104>0.05)",
+        "  G0 SUPA Z-0 D0",
+        "  CYCLE800()",
+        "  TRAFOOF",
         "  SETAL(66001) ; VELMORANDIX: Nokta 1 - tolerans disi",
+        "  M0",
         "ENDIF",
         "G0 X10 Y0 Z50 F1000  ; guvenli Z'ye cik",
     };

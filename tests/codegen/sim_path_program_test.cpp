@@ -81,7 +81,7 @@ std::vector<Motion> program_motions(const GeneratedProgram& program, bool fanuc,
             const auto place = [&](Vec3 p) { return inside && frame ? frame->world(p) : p; };
             const bool enters = fanuc ? line.starts_with("G68.2") || line.starts_with("G43.4")
                                       : line.starts_with("PLANE SPATIAL") || line.starts_with("FUNCTION TCPM");
-            const bool leaves = fanuc ? line.starts_with("G69") || line.starts_with("G49.4")
+            const bool leaves = fanuc ? line.starts_with("G69") || line == "G49"
                                       : line.starts_with("PLANE RESET") || line.starts_with("FUNCTION RESET TCPM");
             if (enters || leaves) {
                 inside = enters;

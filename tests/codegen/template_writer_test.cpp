@@ -130,7 +130,8 @@ TEST(TemplateProgram, OnePointWithItsReportAndToleranceAlarm) {
         "#104=#103-#105",
         "DPRNT[NOKTA*1*Z#103[43]]",
         "(TOLERANS KONTROLU NOKTA 1 -0.05 .. 0.1)",
-        "IF[[#104LT-0.05]OR[#104GT0.1]]THEN#3000=2(NOKTA 1 TOLERANS DISI)",
+        "#100=1",
+        "IF[[#104LT-0.05]OR[#104GT0.1]]GOTO9998",
         "G0 X10. Y20. Z25.",
         "",
     };
@@ -206,13 +207,13 @@ TEST(TemplateProgram, TiltedFrameIsEnteredOnceAndLeftOnceWithCoordinatesInThePla
     for (const std::string& l : lines) {
         if (l.find(" M30") != std::string::npos) break;  // the footer's path for a probe that did not trigger resets too
         spatial += l.find("PLANE SPATIAL") != std::string::npos ? 1 : 0;
-        reset += l.find("PLANE RESET") != std::string::npos ? 1 : 0;
+        reset += l.find("PLANE RESET TURN") != std::string::npos ? 1 : 0;  // the header resets with STAY
     }
     EXPECT_EQ(spatial, 1u);
     EXPECT_EQ(reset, 1u);
     // Entered before the first point's entry path, left after the second point's exit path.
     const std::ptrdiff_t enter = find("PLANE SPATIAL");
-    const std::ptrdiff_t leave = find("PLANE RESET");
+    const std::ptrdiff_t leave = find("PLANE RESET TURN");
     EXPECT_LT(static_cast<std::uint64_t>(enter), program->point_lines[0].first_line + 12);
     EXPECT_GE(static_cast<std::uint64_t>(enter), program->point_lines[0].first_line);
     EXPECT_LT(static_cast<std::uint64_t>(leave), program->point_lines[1].end_line);

@@ -42,7 +42,7 @@ Sections sections(const char* frame_mode, const Machine* machine) {
     ProgramLines enter, leave;
     const Result<void> entered = enter_tilted_plane(enter, p, machine, pivot, angle_a, angle_b);
     EXPECT_TRUE(entered) << entered.error();
-    const Result<void> left = leave_tilted_plane(leave, p, machine);
+    const Result<void> left = leave_tilted_plane(leave, p, machine, 50.0f);
     EXPECT_TRUE(left) << left.error();
     return {joined(enter), joined(leave)};
 }
@@ -190,7 +190,8 @@ TEST_P(TiltedPlaneSections, Fanuc) {
                      "G53 G0 X0. Y0.\n"
                      "G0 A0 C0  (DONER EKSENLER SIFIRA)\n"
                      "\n"});
-    // G49.4 also cancels the tool length compensation, which is switched back on for tool 12.
+    // G49 cancels TCP and the tool length compensation, which is taken up again for tool 12 on a
+    // rapid to the safe height after the reference return.
     expect_sections("tcp", &m,
                     {"G91 G28 Z0.  (DONDURME ONCESI Z REFERANS)\n"
                      "G90\n"
@@ -200,12 +201,12 @@ TEST_P(TiltedPlaneSections, Fanuc) {
                      "G43.4 H12\n"
                      "\n",
                      "(----- SIMULTANE 5 EKSEN TCP KAPAT SERBEST METIN SABLON -----)\n"
-                     "G49.4\n"
-                     "G43 H12  (TAKIM BOYU TELAFISI GERI AC)\n"
+                     "G49\n"
                      "G91 G28 Z0.  (DONDURME SONRASI Z REFERANS)\n"
                      "G90\n"
                      "G53 G0 Z0.  (DUZLEM CEVIRME SONRASI GUVENLI NOKTA MAKINE KOORDINATI)\n"
                      "G53 G0 X0. Y0.\n"
+                     "G00 G43 H12 Z50.  (TAKIM BOYU TELAFISI GERI AC)\n"
                      "\n"});
 }
 
@@ -292,7 +293,7 @@ TEST(TiltedPlane, TransRotOnlyOnSiemens) {
         ASSERT_FALSE(entered);
         EXPECT_EQ(entered.error(), std::string("TRANS/ROT sadece Siemens'e özeldir — '") + control +
                                        "' için \"+ Yeni Dal\" (5 Eksen) altından 3+2 düzlem modunu seçin.");
-        EXPECT_FALSE(leave_tilted_plane(lines, params_for("trans_rot"), &m));
+        EXPECT_FALSE(leave_tilted_plane(lines, params_for("trans_rot"), &m, 50.0f));
         EXPECT_EQ(lines, ProgramLines{"kept"});
     }
 }
@@ -310,7 +311,7 @@ TEST(TiltedPlane, RefusesNumbersThatAreNotFiniteAndAppendsNothing) {
     Machine parked = m;
     parked.safe_pos = Vec3{0.0f, nan_value, 0.0f};
     ProgramLines lines;
-    EXPECT_FALSE(leave_tilted_plane(lines, params_for("tcp"), &parked));
+    EXPECT_FALSE(leave_tilted_plane(lines, params_for("tcp"), &parked, 50.0f));
     EXPECT_TRUE(lines.empty());
 }
 
@@ -371,7 +372,7 @@ TEST(TiltedPlane, FanucToolLengthBackOnAfterTcp) {
         bool adds_line;
     };
     const Case cases[] = {
-        {"G49.4", "12", true},  {"G49.4\nG43 H12", "12", false}, {"G49.4", "T12", false},
+        {"G49", "12", true},    {"G49.4", "12", true},   {"G49\nG43 H12", "12", false}, {"G49", "T12", false},
         {"TCPOFF", "12", false}, {"G49", "", false},
     };
     for (const Case& c : cases) {
@@ -379,8 +380,9 @@ TEST(TiltedPlane, FanucToolLengthBackOnAfterTcp) {
         Machine m = fanuc_machine();
         m.tcp_exit = c.exit;
         m.probe_tool = c.probe_tool;
-        EXPECT_EQ(sections("tcp", &m).leave.find("G43 H12  (TAKIM BOYU TELAFISI GERI AC)") != std::string::npos,
-                  c.adds_line);
+        const std::string leave = sections("tcp", &m).leave;
+        EXPECT_EQ(leave.find("G00 G43 H12 Z50.  (TAKIM BOYU TELAFISI GERI AC)") != std::string::npos, c.adds_line);
+        EXPECT_EQ(leave.find("G49.4"), std::string::npos);
     }
 }
 
@@ -491,7 +493,7 @@ TEST(TiltedPlane, SiemensFrameIsRxThenTurnedRy) {
             EXPECT_LT((landed - Eigen::Vector3d(model.x, model.y, model.z)).norm(), 2e-3);
         }
         ProgramLines leave;
-        ASSERT_TRUE(leave_tilted_plane(leave, params_for("trans_rot"), nullptr));
+        ASSERT_TRUE(leave_tilted_plane(leave, params_for("trans_rot"), nullptr, 50.0f));
         ProgramLines both = enter;
         both.insert(both.end(), leave.begin(), leave.end());
         const SiemensFrame reset = frame_of(both);

@@ -265,7 +265,7 @@ TEST(ConvertForeignTemplates, ReplacesForeignGroupsWithOwnDefaultsInGroupOrder) 
     EXPECT_EQ(replaced, (Names{"Prob kapat", "TCP", "Rapor"}));
     EXPECT_EQ(m.report_header, default_report_templates("fanuc").report_header);
     EXPECT_EQ(m.probe_off_cmd, "");
-    EXPECT_EQ(m.tcp_exit, "G49.4");
+    EXPECT_EQ(m.tcp_exit, "G49");
     EXPECT_EQ(m.tool_call_line, "(TOOL CALL 5)\nT5 M6");
 }
 

@@ -80,8 +80,12 @@ struct FakeEffects : GifRecordEffects {
     std::optional<fs::path> answer;
     int dialogs = 0;
     std::vector<std::vector<GifFrame>> workers;
+    std::vector<double> stamps;
     bool has_one_primary_window() override { return true; }
-    void request_capture() override { ++captures; }
+    void request_capture(double captured_s) override {
+        ++captures;
+        stamps.push_back(captured_s);
+    }
     std::optional<fs::path> ask_save_path() override {
         ++dialogs;
         return answer;
@@ -116,7 +120,7 @@ TEST(GifFrames, WideImagesScaledTo800) {
     EXPECT_FALSE(gif_frame_from_image(render::Image{}).has_value());
 
     GifFrameList list;
-    for (int i = 0; i < 601; ++i) capture_gif_frame(list, solid(2, 2, 0, 0, 0));
+    for (int i = 0; i < 601; ++i) capture_gif_frame(list, solid(2, 2, 0, 0, 0), 0.0);
     EXPECT_EQ(gif_frame_count(list), 600u);  // the 601st is dropped
 }
 
@@ -180,7 +184,7 @@ TEST(GifRecordStep, CapturesStopsAndReportsOnce) {
 
     // Cancelled: frames dropped.
     start_gif_recording(recorder);
-    capture_gif_frame(*recorder.frame_list, solid(4, 4, 0, 0, 0));
+    capture_gif_frame(*recorder.frame_list, solid(4, 4, 0, 0, 0), 0.0);
     request_gif_stop(recorder);
     gif_record_step(recorder, fx);
     EXPECT_EQ(fx.logs.back(), (std::pair<std::string, LogLevel>{"GIF kaydı iptal edildi.", LogLevel::Info}));
@@ -190,7 +194,7 @@ TEST(GifRecordStep, CapturesStopsAndReportsOnce) {
     // Saved: the frames go to the worker, the outcome is logged once and clears `encoding`.
     fx.answer = fs::path("/tmp/x.gif");
     start_gif_recording(recorder);
-    for (int i = 0; i < 2; ++i) capture_gif_frame(*recorder.frame_list, solid(4, 4, 0, 0, 0));
+    for (int i = 0; i < 2; ++i) capture_gif_frame(*recorder.frame_list, solid(4, 4, 0, 0, 0), 0.0);
     request_gif_stop(recorder);
     gif_record_step(recorder, fx);
     ASSERT_EQ(fx.workers.size(), 1u);
@@ -207,10 +211,74 @@ TEST(GifRecordStep, CapturesStopsAndReportsOnce) {
 
     // A recording left running stops itself at the limit and says so.
     start_gif_recording(recorder);
-    for (std::size_t i = 0; i < gif_frame_limit; ++i) capture_gif_frame(*recorder.frame_list, solid(2, 2, 0, 0, 0));
+    for (std::size_t i = 0; i < gif_frame_limit; ++i) capture_gif_frame(*recorder.frame_list, solid(2, 2, 0, 0, 0), 0.0);
     gif_record_step(recorder, fx);
     EXPECT_FALSE(recorder.recording);
     EXPECT_EQ(fx.logs[logged], (std::pair<std::string, LogLevel>{"GIF kaydı 600 kare sınırına ulaştı — kayıt durduruldu.",
                                                                  LogLevel::Warning}));
     EXPECT_EQ(fx.workers.back().size(), 600u);
+}
+
+// The delays come from the capture times, not from a fixed rate: a recording of slow frames plays
+// as slowly as it ran, and the rounding never drifts from the recording's length.
+TEST(GifTiming, DelaysFollowTheRecordersClock) {
+    GifRecorder recorder;
+    double now = 100.0;
+    recorder.clock = [&] { return now; };
+    FakeEffects fx;
+    fx.answer = fs::path("/tmp/timed.gif");
+    start_gif_recording(recorder);
+    // Six fast frames (20 ms), then six slow ones (100 ms): captured on every third frame.
+    for (int tick = 1; tick <= 12; ++tick) {
+        now += tick <= 6 ? 0.02 : 0.1;
+        gif_record_step(recorder, fx);
+    }
+    ASSERT_EQ(fx.stamps.size(), 4u);
+    EXPECT_NEAR(fx.stamps[0], 100.06, 1e-9);
+    EXPECT_NEAR(fx.stamps[3], 100.72, 1e-9);
+    for (double stamp : fx.stamps) capture_gif_frame(*recorder.frame_list, solid(4, 4, 9, 9, 9), stamp);
+    request_gif_stop(recorder);
+    gif_record_step(recorder, fx);
+    ASSERT_EQ(fx.workers.size(), 1u);
+    std::vector<int> delays;
+    for (const GifFrame& f : fx.workers[0]) delays.push_back(f.delay_cs);
+    EXPECT_EQ(delays, (std::vector<int>{6, 30, 30, 30}));
+
+    // Read back by giflib's decoder.
+    const Result<std::string> bytes = encode_gif(fx.workers[0]);
+    ASSERT_TRUE(bytes) << bytes.error();
+    EXPECT_EQ(decode(*bytes).delays, delays);
+}
+
+TEST(GifTiming, RoundingAddsUpAndKeepsAMinimum) {
+    const auto delays_for = [](std::vector<double> times) {
+        std::vector<GifFrame> frames;
+        for (double t : times) frames.push_back({1, 1, {0, 0, 0, 255}, t});
+        assign_gif_delays(frames);
+        std::vector<int> out;
+        for (const GifFrame& f : frames) out.push_back(f.delay_cs);
+        return out;
+    };
+    EXPECT_EQ(delays_for({0.0, 0.033, 0.066, 0.1}), (std::vector<int>{3, 4, 3, 3}));  // 10 cs in all
+    EXPECT_EQ(delays_for({5.0, 5.001, 5.5}), (std::vector<int>{gif_min_delay_cs, 50, 50}));
+    EXPECT_EQ(delays_for({7.0}), (std::vector<int>{gif_frame_delay_cs}));
+}
+
+// The scaler turns full-size captures into 800 px frames on its own thread, in capture order, and
+// drops captures while its queue is full instead of holding the frame.
+TEST(GifTiming, ScalerThreadKeepsOrderAndStamps) {
+    auto list = std::make_shared<GifFrameList>();
+    GifScaler scaler(list);
+    for (int i = 0; i < 5; ++i) scaler.push(solid(1600, 20, static_cast<std::uint8_t>(10 * i), 0, 0), 1.0 + i);
+    scaler.drain();
+    EXPECT_EQ(scaler.waiting(), 0u);
+    ASSERT_EQ(gif_frame_count(*list), 5u);
+    std::lock_guard guard(list->lock);
+    double last = 0.0;
+    for (const GifFrame& f : list->frames) {
+        EXPECT_EQ(f.width, 800u);
+        EXPECT_EQ(f.pixels[0], static_cast<std::uint8_t>(10 * (f.captured_s - 1.0)));
+        EXPECT_GT(f.captured_s, last);
+        last = f.captured_s;
+    }
 }

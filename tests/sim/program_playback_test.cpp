@@ -127,9 +127,15 @@ TEST(ProgramPlayback, DiagonalRapidThroughThePartIsBlockedFoundAndConfirmable) {
     const std::optional<std::uint64_t> dive = line_of(*s.generated_code, "N110 G0 Z10");
     ASSERT_TRUE(dive);
     EXPECT_EQ(s.program_collision_lines.front(), *dive + 1);
-    EXPECT_TRUE(std::any_of(s.generation_messages.begin(), s.generation_messages.end(), [](const auto& m) {
+    // The stored warning states the collision it was stored with, not the button to press.
+    const auto stored_warning = std::find_if(s.generation_messages.begin(), s.generation_messages.end(), [](const auto& m) {
         return m.severity == MessageSeverity::Warning && m.text.starts_with("PROGRAM HAREKETİ PARÇADAN GEÇİYOR");
-    }));
+    });
+    ASSERT_NE(stored_warning, s.generation_messages.end());
+    EXPECT_EQ(stored_warning->text.find("Yine de üret"), std::string::npos) << stored_warning->text;
+    EXPECT_NE(stored_warning->text.find("bu çarpışmayla üretildi"), std::string::npos) << stored_warning->text;
+    EXPECT_TRUE(std::any_of(s.log.begin(), s.log.end(),
+                            [](const auto& e) { return e.text == "Çarpışma uyarısına rağmen kod üretildi."; }));
 
     // The simulation of the generated program, and of the same text saved as an edit, both hit the
     // part on that line, and neither calls the run clean.
@@ -143,6 +149,28 @@ TEST(ProgramPlayback, DiagonalRapidThroughThePartIsBlockedFoundAndConfirmable) {
         EXPECT_EQ(sim.collisions.front().source_line, dive);
         EXPECT_FALSE(finished_summary(sim).clean);
     }
+}
+
+// After a refusal for the program's own moves, mending the header brings generation back on the
+// next press: the refusal is worked out again, never reopened from the old list, and a "Yine de
+// üret" on the mended program logs no collision it does not have.
+TEST(ProgramPlayback, AMendedHeaderGeneratesOnTheNextPress) {
+    AppStateRes s = reference_plan(siemens_with_diving_header());
+    s.mesh = reference_part();
+    EXPECT_EQ(press_generate(s), GeneratePress::Confirm);
+    ASSERT_FALSE(s.program_collision_lines.empty());
+    cancel_collision_confirm(s);
+
+    s.machines = {sample_machines()[3]};
+    EXPECT_EQ(press_generate(s), GeneratePress::Generated);
+    EXPECT_FALSE(s.collision_confirm_open);
+    EXPECT_TRUE(s.program_collision_lines.empty());
+    ASSERT_TRUE(s.generated_code);
+
+    s.collision_confirm_open = true;  // left open from before the mend
+    ASSERT_TRUE(generate_despite_collisions(s));
+    EXPECT_FALSE(std::any_of(s.log.begin(), s.log.end(),
+                             [](const auto& e) { return e.text == "Çarpışma uyarısına rağmen kod üretildi."; }));
 }
 
 // A saved edit played to its end over the reference part, from the machine's safe position above

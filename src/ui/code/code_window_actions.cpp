@@ -51,17 +51,26 @@ std::vector<std::uint64_t> colliding_points_to_confirm(const AppStateRes& state)
 
 GeneratePress press_generate(AppStateRes& state, const GenerationClock& clock) {
     if (state.points.empty()) return GeneratePress::NoPoints;
-    if (!colliding_points_to_confirm(state).empty() || !state.program_collision_lines.empty()) {
+    // The program's own moves are checked afresh by this generation: a list left by an earlier
+    // refusal (made with another machine, header or plan) never reopens the confirmation.
+    state.program_collision_lines.clear();
+    if (!colliding_points_to_confirm(state).empty()) {
         state.collision_confirm_open = true;
         return GeneratePress::Confirm;
     }
-    return generate_code(state, clock) ? GeneratePress::Generated : GeneratePress::Refused;
+    if (generate_code(state, clock)) return GeneratePress::Generated;
+    // A program whose own moves still run through the part raises the confirmation again.
+    return state.collision_confirm_open ? GeneratePress::Confirm : GeneratePress::Refused;
 }
 
 bool generate_despite_collisions(AppStateRes& state, const GenerationClock& clock) {
     state.collision_confirm_open = false;
     if (!generate_code(state, clock, true)) return false;
-    log_message(state, "Çarpışma uyarısına rağmen kod üretildi.", LogLevel::Warning);
+    // Only a program stored with a collision (found by its own check, or by the simulation) was
+    // generated "despite" anything.
+    if (!state.program_collision_lines.empty() || !colliding_points_to_confirm(state).empty()) {
+        log_message(state, "Çarpışma uyarısına rağmen kod üretildi.", LogLevel::Warning);
+    }
     return true;
 }
 

@@ -48,13 +48,18 @@ bool filled_button(const std::string& turkish, const char* id, gui::Color32 fill
 } // namespace
 
 void sim_label(const std::string& turkish, float size, gui::Color32 color, bool strong) {
+    sim_translated_label(ui_text(turkish), turkish, size, color, strong);
+}
+
+void sim_translated_label(const std::string& shown, const std::string& note, float size, gui::Color32 color,
+                          bool strong) {
     std::optional<ShellFont> font;
     if (size > 0.0f || strong) font.emplace(strong ? gui::FontFace::Bold : gui::FontFace::Proportional,
                                             size > 0.0f ? size : ImGui::GetFontSize());
     ImGui::PushStyleColor(ImGuiCol_Text, packed(color));
-    ImGui::TextUnformatted(ui_text(turkish).c_str());
+    ImGui::TextUnformatted(shown.c_str());
     ImGui::PopStyleColor();
-    gui::note_item(turkish);
+    gui::note_item(note);
 }
 
 void draw_sim_title_row(bool& window_open) {
@@ -85,6 +90,27 @@ void draw_stop_on_collision_row(bool& stop_on_collision, const SimPalette& palet
     }
 }
 
+namespace {
+
+std::string gif_stop_text(GifRecorder& recorder) {
+    return fmt::format("■ Kaydı bitir ({} kare)", gif_frame_count(*recorder.frame_list));
+}
+
+} // namespace
+
+float gif_control_width(GifRecorder& recorder) {
+    const ImVec2 pad = ImGui::GetStyle().FramePadding;
+    if (recorder.encoding) {
+        ShellFont font(gui::FontFace::Proportional, 12.5f);
+        return ImGui::CalcTextSize(ui_text("GIF kodlanıyor…").c_str()).x;
+    }
+    if (recorder.recording) {
+        ShellFont font(gui::FontFace::Bold, 13.0f);
+        return ImGui::CalcTextSize(ui_text(gif_stop_text(recorder)).c_str(), nullptr, true).x + 2 * pad.x;
+    }
+    return ImGui::CalcTextSize(ui_text("GIF kaydet").c_str(), nullptr, true).x + 2 * pad.x;
+}
+
 void draw_gif_control(GifRecorder& recorder, const SimPalette& palette) {
     if (recorder.encoding) {
         ImGui::AlignTextToFramePadding();
@@ -92,8 +118,7 @@ void draw_gif_control(GifRecorder& recorder, const SimPalette& palette) {
         return;
     }
     if (recorder.recording) {
-        const std::string text = fmt::format("■ Kaydı bitir ({} kare)", gif_frame_count(*recorder.frame_list));
-        if (filled_button(text, "sim_gif_stop", palette.error, palette.button_text, {0, 0},
+        if (filled_button(gif_stop_text(recorder), "sim_gif_stop", palette.error, palette.button_text, {0, 0},
                           "Kaydı durdurur ve GIF dosyasının yerini sorar.")) {
             request_gif_stop(recorder);
         }

@@ -28,6 +28,10 @@ struct SimPalette {
 // test harness under its Turkish text.
 void sim_label(const std::string& turkish, float size, gui::Color32 color, bool strong = false);
 
+// A text already in the current language, noted for the test harness under `note` (its Turkish).
+void sim_translated_label(const std::string& shown, const std::string& note, float size, gui::Color32 color,
+                          bool strong = false);
+
 // "⚙ Simülasyon" with "× Kapat" at the right; the button clears `window_open`.
 void draw_sim_title_row(bool& window_open);
 // "Güvenli mesafe:" and a drag value on the approach distance, 1 to 200 mm.
@@ -37,6 +41,8 @@ void draw_stop_on_collision_row(bool& stop_on_collision, const SimPalette& palet
 // Beside the switch: "GIF kaydet", "■ Kaydı bitir (n kare)" while recording, or "GIF kodlanıyor…"
 // while a file is being written.
 void draw_gif_control(GifRecorder& recorder, const SimPalette& palette);
+// The width draw_gif_control takes now, in the current language.
+[[nodiscard]] float gif_control_width(GifRecorder& recorder);
 // One row per event with its "Git" button; the event whose button was clicked, if any.
 [[nodiscard]] std::optional<CollisionEvent> draw_collision_rows(std::span<const CollisionEvent> events,
                                                                 const SimPalette& palette);

@@ -15,9 +15,15 @@
 
 // The summary of a finished run. `clean` only when no collision was found and the path left
 // nothing out; a path read or built only in part says how much is missing instead of "çarpışma yok".
+// The headline is made of parts that are each translated on their own (a count of 1 reads as its
+// own text, "1 adım", so English and German can say it in the singular) and joined with " · ":
+// a pattern for one part can then never swallow the others.
 struct FinishedSummary {
-    std::string headline;
+    std::vector<std::string> headline_parts;
+    std::string headline;  // the parts joined, in Turkish
     bool clean = false;
     std::vector<std::string> event_lines;  // the first six events
 };
 [[nodiscard]] FinishedSummary finished_summary(const Simulation& sim);
+// The headline parts, each in the current language, joined with " · ".
+[[nodiscard]] std::string translated_headline(const FinishedSummary& summary);

@@ -31,6 +31,7 @@ constexpr gui::Color32 finished_with_collisions{235, 90, 80, 255};
 constexpr gui::Color32 blocker_text{220, 140, 60, 255};
 constexpr gui::Color32 knob_fill{235, 238, 245, 255};
 constexpr gui::Color32 knob_outline{40, 110, 210, 255};
+constexpr gui::Color32 tooltip_fill{34, 40, 52, 255};
 
 // The plan digest, computed at most once a second while the playback section is shown.
 std::uint64_t throttled_plan_digest(const AppStateRes& state) {
@@ -88,8 +89,10 @@ void draw_preparation(AppStateRes& state, Simulation& sim, const SimPalette& pal
 void draw_finished_summary(const Simulation& sim, const SimPalette& palette) {
     const FinishedSummary summary = finished_summary(sim);
     const bool collided = sim.collision_count != 0;
-    sim_label(summary.headline, 12.5f, collided ? finished_with_collisions : summary.clean ? palette.success : palette.warning,
-              true);
+    ImGui::PushTextWrapPos(0.0f);
+    sim_translated_label(translated_headline(summary), summary.headline, 12.5f,
+                         collided ? finished_with_collisions : summary.clean ? palette.success : palette.warning, true);
+    ImGui::PopTextWrapPos();
     for (const std::string& line : summary.event_lines) sim_label(line, 11.0f, palette.muted);
 }
 
@@ -184,7 +187,8 @@ void draw_playback(AppStateRes& state, Simulation& sim, GifRecorder* recorder, c
     ImGui::PopTextWrapPos();
     draw_stop_on_collision_row(sim.stop_on_collision, palette);
     if (recorder) {
-        ImGui::SameLine();
+        // Beside the switch when it fits, else on a row of its own: never cut off at the edge.
+        same_line_if_fits(gif_control_width(*recorder));
         draw_gif_control(*recorder, palette);
     }
 
@@ -255,17 +259,18 @@ void draw_simulation_window(AppStateRes& state, Simulation& sim, float top_limit
     ImGui::SetNextWindowPos({20.0f, std::max(80.0f, top_limit)}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({320.0f, 420.0f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSizeConstraints({280.0f, 200.0f}, {FLT_MAX, FLT_MAX});
-    // A dark tool window whatever the theme: the panel's colours are made for a dark ground.
+    // A dark tool window whatever the theme: the panel's colours are made for a dark ground. Its
+    // hover texts take the light text with them, so they get a dark ground of their own too. The
+    // panel draws its own title row with the close button: the window has no title bar.
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(18, 22, 28, 255));
     ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(palette.light_text));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, gui::to_packed(palette.dark_fill));
     ImGui::PushStyleColor(ImGuiCol_Separator, IM_COL32(52, 60, 74, 255));
-    ImGui::PushStyleColor(ImGuiCol_TitleBg, IM_COL32(30, 36, 46, 255));
-    ImGui::PushStyleColor(ImGuiCol_TitleBgActive, IM_COL32(38, 46, 60, 255));
-    ImGui::PushStyleColor(ImGuiCol_TitleBgCollapsed, IM_COL32(30, 36, 46, 255));
-    bool open = true;
-    if (ImGui::Begin(ui_label("⚙ Simülasyon", "velmorandix_sim_window").c_str(), &open)) sim_panel(state, sim, recorder);
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, gui::to_packed(tooltip_fill));
+    ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(70, 80, 98, 255));
+    if (ImGui::Begin(ui_label("⚙ Simülasyon", "velmorandix_sim_window").c_str(), nullptr, ImGuiWindowFlags_NoTitleBar)) {
+        sim_panel(state, sim, recorder);
+    }
     ImGui::End();
-    ImGui::PopStyleColor(7);
-    if (!open) sim.window_open = false;
+    ImGui::PopStyleColor(6);
 }

@@ -94,6 +94,13 @@ TEST(CodeWindowActions, PressingGenerateStoresTheProgramOrAsksFirst) {
     EXPECT_EQ(s.generated_plan_digest, plan_digest(s));
     EXPECT_TRUE(s.code_window_open || s.show_generation_messages);
 
+    // A program-move list left by an earlier refusal is checked afresh: the program is clean now.
+    AppStateRes mended = fanuc_state();
+    mended.program_collision_lines = {7};
+    EXPECT_EQ(press_generate(mended), GeneratePress::Generated);
+    EXPECT_FALSE(mended.collision_confirm_open);
+    EXPECT_TRUE(mended.program_collision_lines.empty());
+
     // Collisions of the last check, or of the simulation, raise the confirmation instead.
     for (const bool from_simulation : {false, true}) {
         AppStateRes c = fanuc_state();
@@ -117,17 +124,19 @@ TEST(CodeWindowActions, ConfirmationListsTheCheckThenTheSimulationWithoutRepeats
     EXPECT_EQ(colliding_points_to_confirm(s), (std::vector<std::uint64_t>{3, 7, 12}));
 }
 
-// "Yine de üret" says code was made despite the collisions only when code was made.
+// "Yine de üret" says code was made despite the collisions only when the stored program has one.
 TEST(CodeWindowActions, GeneratingDespiteCollisionsLogsOnlyWhatHappened) {
     AppStateRes s = fanuc_state();
     s.collision_point_ids = {1};
+    s.program_collision_lines = {4};  // left by an earlier refusal
     s.collision_confirm_open = true;
     ASSERT_TRUE(generate_despite_collisions(s));
     EXPECT_FALSE(s.collision_confirm_open);
     EXPECT_TRUE(s.generated_code.has_value());
-    EXPECT_EQ(s.log.back().text, despite_collisions);
-    EXPECT_EQ(s.log.back().level, LogLevel::Warning);
-    EXPECT_TRUE(s.collision_point_ids.empty());  // the new check found nothing without a model
+    // The new check found nothing without a model: the program stored is clean.
+    EXPECT_TRUE(s.collision_point_ids.empty());
+    EXPECT_TRUE(s.program_collision_lines.empty());
+    EXPECT_FALSE(logged(s, despite_collisions));
 
     AppStateRes refused = fanuc_state();
     refused.machines.clear();
