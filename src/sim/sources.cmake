@@ -13,9 +13,10 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/sim/cycle_estimate_test.cpp
   tests/sim/golden_readback_test.cpp
   tests/sim/program_playback_test.cpp
+  tests/sim/failure_paths_test.cpp
 )
 if(VX_BUILD_TESTS)
-  set_property(SOURCE tests/sim/golden_readback_test.cpp tests/sim/cycle_estimate_test.cpp tests/sim/program_playback_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  set_property(SOURCE tests/sim/golden_readback_test.cpp tests/sim/cycle_estimate_test.cpp tests/sim/program_playback_test.cpp tests/sim/failure_paths_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
                VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
 endif()
 

@@ -193,6 +193,31 @@ TEST(ProgramPlayback, EverySavedEditGetsItsVerdict) {
         {"coordinates whose motion is not known", "siemens", "X20 Y20 Z50", false, "okunabilir hareket yok · 1 satır"},
         {"an empty program", "heidenhain", "", false, "okunabilir hareket yok"},
         {"only comments", "fanuc", "%\n(NOKTA 1)\n%", false, "okunabilir hareket yok"},
+        // G28 first rapids to its intermediate point: in G90 that is Z0 of the part, through it.
+        {"G28 Z0. in G90 over the part", "fanuc", "G90 G00 X20. Y20. Z50.\nG28 Z0.\nG90 G00 X30. Y20. Z50.", false,
+         "1 ÇARPIŞMA"},
+        {"G91 G28 Z0.", "fanuc", "G90 G00 X20. Y20. Z50.\nG91 G28 Z0.\nG90 G00 X30. Y20. Z50.", true, "çarpışma yok"},
+        {"G30 Z10. in G90 over the part", "fanuc", "G90 G00 X20. Y20. Z50.\nG30 Z10.", false, "1 ÇARPIŞMA"},
+        // Calls, jumps and other work offsets move where the interpreter cannot follow.
+        {"a Fanuc subprogram call", "fanuc", "G00 X20. Y20. Z50.\nM98 P1000\nG00 X30. Y20. Z50.", false,
+         "1 satır okunamadı · yol eksik"},
+        {"a Fanuc macro call", "fanuc", "G00 X20. Y20. Z50.\nG65 P9810\nG00 X30. Y20. Z50.", false, "yol eksik"},
+        {"a Fanuc jump", "fanuc", "G00 X20. Y20. Z50.\nGOTO100\nG00 X30. Y20. Z50.", false, "yol eksik"},
+        {"a Siemens subprogram", "siemens", "G0 X20 Y20 Z50\nL100\nG0 X30 Y20 Z50", false, "1 satır okunamadı · yol eksik"},
+        {"a Siemens call", "siemens", "G0 X20 Y20 Z50\nCALL \"SUB1\"\nG0 X30 Y20 Z50", false, "yol eksik"},
+        {"a Heidenhain label call", "heidenhain", "L X+20 Y+20 Z+50 FMAX\nCALL LBL 1\nL X+30 Y+20 Z+50 FMAX", false,
+         "1 satır okunamadı · yol eksik"},
+        {"a Heidenhain program call", "heidenhain", "L X+20 Y+20 Z+50 FMAX\nCALL PGM TNC:\\SUB.H", false, "yol eksik"},
+        {"G55 and a move in it", "fanuc", "G00 X20. Y20. Z50.\nG55\nG00 X30. Y20. Z50.", false,
+         "1 satır okunamadı · yol eksik"},
+        {"G54.1 P2 and a move in it", "fanuc", "G00 X20. Y20. Z50.\nG54.1 P2 G00 X30. Y20. Z50.", false, "yol eksik"},
+        {"a Siemens G505 and a move in it", "siemens", "G0 X20 Y20 Z50\nG505\nG0 X30 Y20 Z50", false, "yol eksik"},
+        {"a Heidenhain preset and a move in it", "heidenhain",
+         "L X+20 Y+20 Z+50 FMAX\nCYCL DEF 247 DATUM SETTING ~\n  Q339=+2\nL X+30 Y+20 Z+50 FMAX", false, "yol eksik"},
+        {"back in G54 before moving", "fanuc", "G55\nG54\nG00 X20. Y20. Z50.\nG00 X30. Y20. Z50.", true,
+         "çarpışma yok"},
+        {"a conditional alarm jump", "fanuc", "G00 X20. Y20. Z50.\nIF[#101GT1.]GOTO9999\nG00 X30. Y20. Z50.", true,
+         "çarpışma yok"},
     };
     const std::vector<Machine> samples = sample_machines();
     for (const Case& c : cases) {

@@ -90,3 +90,48 @@ TEST(SimTexts, ComposedTextsTranslate) {
     for (const Row& r : rows) EXPECT_EQ(tr(r.turkish), r.english);
     set_language("tr");
 }
+
+// The finished headline is translated part by part: a collision and a timed-out test together read
+// whole in every language, and a count of 1 reads in the singular.
+TEST(SimTexts, FinishedHeadlineTranslatesPartByPartWithSingulars) {
+    struct Row {
+        std::size_t steps;
+        std::uint64_t collisions, left_out, unchecked;
+        std::string turkish, english, german;
+    };
+    const std::vector<Row> rows = {
+        {5, 1, 0, 2, "TAMAMLANDI · 5 adım · 1 ÇARPIŞMA · 2 hareketin çarpışma testi süre sınırında yarım kaldı",
+         "FINISHED · 5 steps · 1 COLLISION · the collision test of 2 moves stopped at its time limit",
+         "ABGESCHLOSSEN · 5 Schritte · 1 KOLLISION · die Kollisionsprüfung von 2 Bewegungen brach am Zeitlimit ab"},
+        {1, 0, 1, 0, "TAMAMLANDI · 1 adım · okunabilir hareket yok · 1 satır okunamadı",
+         "FINISHED · 1 step · no readable move · 1 line not read",
+         "ABGESCHLOSSEN · 1 Schritt · keine lesbare Bewegung · 1 Zeile nicht gelesen"},
+        {8, 0, 3, 1,
+         "TAMAMLANDI · 8 adım · çarpışma bulunmadı · 3 satır okunamadı · 1 hareketin çarpışma testi süre sınırında "
+         "yarım kaldı · yol eksik",
+         "FINISHED · 8 steps · no collision found · 3 lines not read · the collision test of 1 move stopped at its "
+         "time limit · path incomplete",
+         "ABGESCHLOSSEN · 8 Schritte · keine Kollision gefunden · 3 Zeilen nicht gelesen · die Kollisionsprüfung von "
+         "1 Bewegung brach am Zeitlimit ab · Weg unvollständig"},
+        {2, 2, 0, 0, "TAMAMLANDI · 2 adım · 2 ÇARPIŞMA", "FINISHED · 2 steps · 2 COLLISIONS",
+         "ABGESCHLOSSEN · 2 Schritte · 2 KOLLISIONEN"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.turkish);
+        Simulation sim;
+        sim.steps.resize(r.steps);
+        sim.source = SimSource::NcEdit;
+        sim.collision_count = r.collisions;
+        sim.collisions.resize(r.collisions);
+        sim.left_out = r.left_out;
+        sim.unchecked_moves = r.unchecked;
+        const FinishedSummary summary = finished_summary(sim);
+        EXPECT_EQ(summary.headline, r.turkish);
+        set_language("en");
+        EXPECT_EQ(translated_headline(summary), r.english);
+        set_language("de");
+        EXPECT_EQ(translated_headline(summary), r.german);
+        set_language("tr");
+        EXPECT_EQ(translated_headline(summary), r.turkish);
+    }
+}
