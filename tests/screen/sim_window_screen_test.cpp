@@ -1,6 +1,7 @@
 // The simulation in the whole program under Xvfb: a STEP model with three measuring points, the
 // program generated, then the simulation window prepared and playing, with the probe in the view.
 #include "occt_import/test_shapes.h"
+#include "recorder/gif_recorder.h"
 #include "platform/ecs/app.h"
 #include "platform/os/dialogs.h"
 #include "platform/render/camera.h"
@@ -14,10 +15,14 @@
 #include "sim/simulation.h"
 #include "splash/splash_system.h"
 #include "tests/screen/drilled_box_program.h"
+#include "tests/screen/gui_driver.h"
 #include "ui/sim/probe_entities.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -156,4 +161,109 @@ TEST(SimulationScreen, ACollisionStopsThePlaybackAndTintsTheModel) {
     program.frames(2);
     EXPECT_FALSE(handles.flash_shown);
     EXPECT_EQ(materials.get(*handles.model_material)->base_color, *handles.model_base_color);
+}
+
+namespace {
+
+double luminance(const std::uint8_t* p) {
+    const auto linear = [](std::uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The contrast of the text in a screen rectangle against its ground: the ground is the commonest
+// luminance (the median), the text the pixels that stand furthest from it.
+struct InkContrast {
+    double ratio = 1.0;
+    int inked = 0;  // pixels at 3:1 or more against the ground
+};
+InkContrast ink_contrast(const render::Image& image, ImVec2 min, ImVec2 max) {
+    std::vector<double> values;
+    for (int y = static_cast<int>(min.y) + 2; y < static_cast<int>(max.y) - 2; ++y) {
+        for (int x = static_cast<int>(min.x) + 2; x < static_cast<int>(max.x) - 2; ++x) {
+            if (x >= 0 && y >= 0 && x < image.width && y < image.height) values.push_back(luminance(pixel(image, x, y)));
+        }
+    }
+    InkContrast result;
+    if (values.empty()) return result;
+    std::vector<double> sorted = values;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const double ground = sorted[sorted.size() / 2];
+    for (double v : values) {
+        result.ratio = std::max(result.ratio, contrast(v, ground));
+        result.inked += contrast(v, ground) >= 3.0 ? 1 : 0;
+    }
+    return result;
+}
+
+bool inside(const gui::ItemRecord& item, const ImGuiWindow& window) {
+    return item.min.x >= window.Pos.x && item.min.y >= window.Pos.y && item.max.x <= window.Pos.x + window.Size.x &&
+           item.max.y <= window.Pos.y + window.Size.y;
+}
+
+} // namespace
+
+// In the light theme the dark simulation window's hover texts stay readable (their light text on a
+// dark ground of their own), the window has no title bar of its own, and the GIF control stays
+// inside the window at its default width in every language, recording or not; in German a click on
+// the stop button's middle ends the recording.
+TEST(SimulationScreen, HoverTextsReadInTheLightThemeAndTheGifControlStaysInside) {
+    PlannedBox box({branch_point(1, {8, 8, 20}, {0, 0, 1}, "-Z"), branch_point(2, {34, 8, 20}, {0, 0, 1}, "-Z")});
+    Program& program = *box.program;
+    AppStateRes& state = program.state();
+    Simulation& sim = sim_of(program);
+    state.ui_theme = "Windows";
+    sim.window_open = true;
+    prepare_simulation(state, sim);
+    GuiDriver gui(program);
+    gui.frames(3);
+
+    const gui::ItemRecord* stop_switch = gui.find("sim_stop_on_collision");
+    ASSERT_NE(stop_switch, nullptr);
+    const std::string window_name = stop_switch->window;
+    const auto sim_window = [&]() -> ImGuiWindow* {
+        gui.context().make_current();
+        return ImGui::FindWindowByName(window_name.c_str());
+    };
+    ASSERT_NE(sim_window(), nullptr);
+    EXPECT_TRUE(sim_window()->Flags & ImGuiWindowFlags_NoTitleBar);
+
+    glfwSetCursorPos(gui.window(), stop_switch->centre().x, stop_switch->centre().y);
+    gui.frames(3);
+    gui.context().make_current();
+    const ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+    ASSERT_TRUE(tip != nullptr && tip->Active);
+    const ImVec2 tip_min = tip->Pos;
+    const ImVec2 tip_max{tip->Pos.x + tip->Size.x, tip->Pos.y + tip->Size.y};
+    const render::Image shot = program.screenshot();
+    keep(shot, "sim_window_light_tooltip.png");
+    const InkContrast ink = ink_contrast(shot, tip_min, tip_max);
+    EXPECT_GE(ink.ratio, 4.5) << "tooltip at " << tip_min.x << "," << tip_min.y;
+    EXPECT_GT(ink.inked, 40);
+    glfwSetCursorPos(gui.window(), 900.0, 700.0);
+
+    GifRecorder& recorder = program.app.world().resource<GifRecorder>();
+    for (const char* language : {"tr", "en", "de"}) {
+        SCOPED_TRACE(language);
+        state.language = language;
+        gui.frames(3);
+        const gui::ItemRecord* start = gui.find("sim_gif_start");
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(inside(*start, *sim_window())) << start->min.x << ".." << start->max.x;
+        ASSERT_TRUE(gui.click("sim_gif_start"));
+        ASSERT_TRUE(recorder.recording);
+        gui.frames(6);
+        const gui::ItemRecord* stop = gui.find("sim_gif_stop");
+        ASSERT_NE(stop, nullptr);
+        EXPECT_TRUE(inside(*stop, *sim_window())) << stop->min.x << ".." << stop->max.x;
+        if (std::string(language) == "de") keep(program.screenshot(), "sim_window_gif_german.png");
+        ASSERT_TRUE(gui.click("sim_gif_stop"));
+        gui.frames(2);
+        EXPECT_FALSE(recorder.recording);  // the save dialog was cancelled
+    }
+    state.language = "tr";
 }

@@ -24,6 +24,7 @@ if(VX_BUILD_TESTS)
   # The simulation window playing over a model in the whole program.
   add_executable(vx_sim_screen_tests tests/screen/sim_window_screen_test.cpp)
   target_link_libraries(vx_sim_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
+  target_include_directories(vx_sim_screen_tests SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR}/backends)
   gtest_discover_tests(vx_sim_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
                        DISCOVERY_TIMEOUT 120)
 

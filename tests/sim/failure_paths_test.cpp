@@ -10,6 +10,7 @@
 #include "machine/machine_kinematics.h"
 #include "machine/sample_machines.h"
 #include "sim/nc_interpreter.h"
+#include "tests/codegen/program_fixtures.h"
 #include "tests/codegen/golden_reference_plan.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +23,6 @@
 using namespace golden_programs;
 
 namespace {
-
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 // The line without a Heidenhain block number ("37 L X…") and without leading blanks.
 std::string code_of(const std::string& line, const std::string& control) {
@@ -66,7 +56,7 @@ std::vector<std::string> run_to_stop(const std::vector<std::string>& lines, std:
 
 // Every jump out of the normal flow in the program, with what runs after it.
 std::vector<Exit> exits_of(const std::string& program, const std::string& control) {
-    const std::vector<std::string> lines = split_lines(program);
+    const std::vector<std::string> lines = program_fixtures::lines_of(program);
     std::vector<Exit> exits;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string code = code_of(lines[i], control);
@@ -122,7 +112,7 @@ void expect_safe_exits(const std::string& program, const std::string& control, s
     const std::vector<Exit> exits = exits_of(program, control);
     EXPECT_GE(exits.size(), least_exits);
     const SafeStop want = safe_stop_of(control);
-    const std::vector<std::string> lines = split_lines(program);
+    const std::vector<std::string> lines = program_fixtures::lines_of(program);
     for (const Exit& exit : exits) {
         SCOPED_TRACE("jump on line " + std::to_string(exit.from + 1) + ": " + lines[exit.from]);
         ASSERT_FALSE(exit.lines.empty());
@@ -181,7 +171,7 @@ TEST(FailurePaths, FanucTcpAndTheSiemensBuiltInTouchBlockLeaveTheMachineSafe) {
     expect_safe_exits(fanuc_program, "fanuc", 4);
     EXPECT_EQ(fanuc_program.find("G49.4"), std::string::npos);
     ASSERT_NE(fanuc_program.find("G43.4"), std::string::npos);  // TCP was entered
-    for (const std::string& line : split_lines(fanuc_program)) {
+    for (const std::string& line : program_fixtures::lines_of(fanuc_program)) {
         if (line.find("G43 H") != std::string::npos) EXPECT_NE(line.find(" Z"), std::string::npos) << line;
     }
 
