@@ -185,6 +185,15 @@ TEST(FailurePaths, FanucTcpAndTheSiemensBuiltInTouchBlockLeaveTheMachineSafe) {
         return e.lines.size() > 1 && e.lines.front().starts_with("G0 X") && e.lines[1].find("SUPA") != std::string::npos;
     });
     EXPECT_NE(no_trigger, exits.end());
+
+    // The template controls have no built-in block: a blank touch template is refused.
+    for (const std::size_t sample : {std::size_t{0}, std::size_t{6}}) {
+        Machine blank = sample_machines()[sample];
+        blank.touch_block = " \n";
+        AppStateRes s = reference_plan(blank);
+        EXPECT_FALSE(generate_code(s)) << blank.name;
+        EXPECT_FALSE(s.generated_code.has_value());
+    }
 }
 
 // A program stopped inside a tilted, shifted frame leaves it active. Read after such lines, every
