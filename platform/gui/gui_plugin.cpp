@@ -27,7 +27,7 @@ void GuiPlugin::build(ecs::App& app) {
         auto* backend = ctx.get_resource<window::WindowBackend>();
         if (!backend || !backend->any_open() || !gui_state.backend) return;
         gui_state.context->make_current();
-        gui_state.backend->new_frame();
+        gui_state.backend->new_frame(ctx.resource<window::Keyboard>(), ctx.resource<window::Mouse>());
         gui_state.frame_begun = true;
     }, {"window_input"});
 
