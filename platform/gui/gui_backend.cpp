@@ -1,5 +1,7 @@
 #include "platform/gui/gui_backend.h"
 
+#include "platform/gui/gui_input.h"
+
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
@@ -27,10 +29,11 @@ void GuiBackend::init(GuiContext& context, GLFWwindow* window) {
     context_ = &context;
 }
 
-void GuiBackend::new_frame() {
+void GuiBackend::new_frame(const window::Keyboard& keyboard, const window::Mouse& mouse) {
     context_->make_current();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    feed_frame_input(ImGui::GetIO(), keyboard, mouse);
     ImGui::NewFrame();
 }
 

@@ -3,6 +3,7 @@
 // Frame order: glfwPollEvents, new_frame(), the GUI code, the scene, render(), swap.
 #pragma once
 #include "platform/gui/gui_context.h"
+#include "platform/window/input.h"
 
 struct GLFWwindow;
 
@@ -19,8 +20,9 @@ public:
     // The window layer's own callbacks must already be installed: ImGui calls them before its own
     // handling and puts them back at shutdown. Throws std::runtime_error when the renderer cannot start.
     void init(GuiContext& context, GLFWwindow* window);
-    // Starts a GUI frame: display size, time step, pointer and buttons from GLFW, then ImGui::NewFrame.
-    void new_frame();
+    // Starts a GUI frame: display size and time step from GLFW, the frame's keys, buttons, pointer
+    // and characters from the window layer's input queue, then ImGui::NewFrame.
+    void new_frame(const window::Keyboard& keyboard, const window::Mouse& mouse);
     // Ends the GUI frame and draws it into the currently bound framebuffer. GL state is restored after.
     void render();
     // Removes the callbacks and GL objects of the backends; nothing when not initialised. The GL

@@ -17,7 +17,7 @@ void GuiPlugin::build(ecs::App& app) {
     auto& windows = world.resource<window::WindowBackend>();
     const auto primary = world.single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
     GuiState state;
-    state.context = std::make_unique<GuiContext>(make_gl_texture_uploader());
+    state.context = std::make_unique<GuiContext>(make_gl_texture_uploader(), fonts);
     state.backend = std::make_unique<GuiBackend>();
     state.backend->init(*state.context, windows.native(primary.entity));
     app.insert_resource(std::move(state));
@@ -27,7 +27,7 @@ void GuiPlugin::build(ecs::App& app) {
         auto* backend = ctx.get_resource<window::WindowBackend>();
         if (!backend || !backend->any_open() || !gui_state.backend) return;
         gui_state.context->make_current();
-        gui_state.backend->new_frame();
+        gui_state.backend->new_frame(ctx.resource<window::Keyboard>(), ctx.resource<window::Mouse>());
         gui_state.frame_begun = true;
     }, {"window_input"});
 

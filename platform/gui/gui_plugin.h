@@ -25,6 +25,9 @@ struct GuiState {
 };
 
 struct GuiPlugin : ecs::Plugin {
+    // The fonts of the GUI; built here when none are given. Building them takes a few hundred
+    // milliseconds, so the program builds them on another thread while the window opens.
+    std::shared_ptr<const GuiFonts> fonts;
     void build(ecs::App& app) override;
 };
 

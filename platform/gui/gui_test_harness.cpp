@@ -58,7 +58,7 @@ void GuiTestHarness::frame(const DrawFn& draw) {
     context_.make_current();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = display_size_;
-    io.DeltaTime = 1.0f / 60.0f;
+    io.DeltaTime = frame_seconds_;
     context_.item_log().begin_frame();
     ImGui::NewFrame();
     draw();

@@ -22,8 +22,9 @@ public:
     [[nodiscard]] GuiContext& context() { return context_; }
     [[nodiscard]] HeadlessTextureUploader& uploader() { return *uploader_; }
 
-    // Runs one frame of `draw` with the input set so far, at 1/60 s.
+    // Runs one frame of `draw` with the input set so far, at 1/60 s unless set otherwise.
     void frame(const DrawFn& draw);
+    void set_frame_seconds(float seconds) { frame_seconds_ = seconds; }
     void frames(int count, const DrawFn& draw);
     [[nodiscard]] int frame_count() const { return frame_count_; }
 
@@ -59,6 +60,7 @@ private:
     GuiContext context_;
     ImVec2 display_size_;
     int frame_count_ = 0;
+    float frame_seconds_ = 1.0f / 60.0f;
 };
 
 } // namespace gui

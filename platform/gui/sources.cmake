@@ -9,6 +9,7 @@ target_sources(vx_platform PRIVATE
   platform/gui/gl_texture_uploader.cpp
   platform/gui/gui_context.cpp
   platform/gui/gui_backend.cpp
+  platform/gui/gui_input.cpp
   platform/gui/gui_plugin.cpp
   platform/gui/gui_test_harness.cpp
   ${IMGUI_BACKENDS_DIR}/imgui_impl_glfw.cpp
@@ -37,4 +38,5 @@ list(APPEND VX_APP_TEST_SOURCES
   tests/platform/gui/gui_text_test.cpp
   tests/platform/gui/gui_fonts_test.cpp
   tests/platform/gui/gui_context_test.cpp
+  tests/platform/gui/gui_input_test.cpp
 )

@@ -37,15 +37,9 @@ void flush_events() {
 
 class GtkDialogs final : public Dialogs {
 public:
-    GtkDialogs() {
-        // GTK would switch the C locale to the user's and printf-style code would then write
-        // decimal commas; our numbers never depend on the locale, but keep it off all the same.
-        gtk_disable_setlocale();
-        ready_ = gtk_init_check(nullptr, nullptr);
-    }
 
     std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters) override {
-        if (!ready_) return std::nullopt;
+        if (!ready()) return std::nullopt;
         GtkWidget* dialog = gtk_file_chooser_dialog_new("", nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                                         GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
         add_filters(GTK_FILE_CHOOSER(dialog), filters);
@@ -53,7 +47,7 @@ public:
     }
 
     std::optional<std::filesystem::path> save_file(const SaveRequest& request) override {
-        if (!ready_) return std::nullopt;
+        if (!ready()) return std::nullopt;
         std::string name = request.suggested_name;
         std::optional<std::filesystem::path> folder = request.start_folder;
         for (;;) {
@@ -77,7 +71,7 @@ public:
     }
 
     void show_error(const std::string& title, const std::string& text) override {
-        if (!ready_) return;
+        if (!ready()) return;
         GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", text.c_str());
         gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
         gtk_dialog_run(GTK_DIALOG(dialog));
@@ -86,7 +80,7 @@ public:
     }
 
     bool ask_yes_no(const std::string& title, const std::string& text) override {
-        if (!ready_) return false;
+        if (!ready()) return false;
         GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO, "%s", text.c_str());
         gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
         const bool yes = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_YES;
@@ -109,6 +103,19 @@ private:
         return chosen;
     }
 
+    // GTK starts with the first dialog, not with the program: its start would delay the first frame.
+    bool ready() {
+        if (!tried_) {
+            tried_ = true;
+            // GTK would switch the C locale to the user's and printf-style code would then write
+            // decimal commas; our numbers never depend on the locale, but keep it off all the same.
+            gtk_disable_setlocale();
+            ready_ = gtk_init_check(nullptr, nullptr);
+        }
+        return ready_;
+    }
+
+    bool tried_ = false;
     bool ready_ = false;
 };
 

@@ -107,7 +107,7 @@ void RenderPlugin::build(ecs::App& app) {
         glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     });
-    app.add_system(ecs::Stage::Last, "render_scene", [](ecs::SystemContext& ctx) {
+    app.add_system(ecs::Stage::Last, "render_scene", [first_scene_frame = first_scene_frame](ecs::SystemContext& ctx) {
         // Immediate-mode lines live for one frame, drawn or not.
         struct ClearGizmos {
             Gizmos& gizmos;
@@ -116,7 +116,7 @@ void RenderPlugin::build(ecs::App& app) {
         auto* backend = ctx.get_resource<window::WindowBackend>();
         if (!backend || !backend->any_open()) return;
         const auto primary = ctx.world.single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
-        if (!primary) return;
+        if (!primary || ctx.resource<ecs::Time>().frame_count < first_scene_frame) return;
         if (!ctx.get_resource<SceneRenderer>()) ctx.world.insert_resource(SceneRenderer{});
         auto& scene = ctx.resource<SceneRenderer>();
         scene.sync_assets(ctx.world);

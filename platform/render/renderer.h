@@ -14,6 +14,7 @@
 #include "platform/render/render_resources.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -72,6 +73,10 @@ private:
 };
 
 struct RenderPlugin : ecs::Plugin {
+    // Frames before this one show the clear colour and the overlays only. The scene renderer
+    // compiles its shaders when it first draws, which in software OpenGL takes about a second: a
+    // program starts with 1 so its first frame (the GUI) reaches the screen without that wait.
+    std::uint64_t first_scene_frame = 0;
     void build(ecs::App& app) override;
 };
 

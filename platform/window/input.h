@@ -1,9 +1,12 @@
 // Keyboard and mouse state of the current frame, and the window's input events. Filled from the
-// window system's callbacks, so a press and release between two frames is still seen as a press.
+// window system's callbacks through a queue, so a press and release between two frames is seen as
+// a press in one frame and a release in the next.
 #pragma once
 #include <bitset>
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <string>
 
 namespace window {
 
@@ -25,6 +28,7 @@ struct Keyboard {
     std::bitset<key_slots> just_pressed;   // first press this frame
     std::bitset<key_slots> repeated;       // press or auto-repeat this frame
     std::bitset<key_slots> just_released;
+    std::u32string typed;                  // characters typed this frame, in order
 
     [[nodiscard]] bool is_held(Key k) const { return held.test(static_cast<std::size_t>(k)); }
     [[nodiscard]] bool was_just_pressed(Key k) const { return just_pressed.test(static_cast<std::size_t>(k)); }
@@ -60,16 +64,38 @@ struct ReceivedCharacter {
     char32_t character = 0;
 };
 
-// Accumulates what the callbacks report between two frames; `begin_frame` turns it into the
-// frame's Keyboard and Mouse state.
+// What the window system reported, in the order it happened.
+struct InputEvent {
+    enum class Kind { Key, KeyRepeat, Button, PointerMove, PointerLeave, Character };
+    Kind kind = Kind::Key;
+    int code = 0;          // key code or mouse button
+    bool down = false;     // Key and Button: pressed (true) or released
+    float x = 0, y = 0;    // PointerMove, and Button when the pointer position was known
+    bool has_position = false;
+    char32_t character = 0;
+};
+
+// The input queue between the window system's callbacks and the frames. `begin_frame` hands a
+// frame the events in order until one would undo a change the frame already holds (the same key
+// or button again, or the pointer moving after a button changed); the rest waits for the next
+// frame. So a key, button or character pressed and released between two frames is seen down in
+// one frame and up in the next, in order, however long the frame took.
 struct InputCollector {
-    std::bitset<key_slots> pressed, repeated, released, held;
-    std::bitset<8> mouse_pressed, mouse_released, mouse_held;
+    std::bitset<key_slots> held;
+    std::bitset<8> mouse_held;
+    // The pointer position the frames have reached; tests may set it directly.
     std::optional<float> mouse_x, mouse_y;
 
     void key_event(int key, bool press, bool repeat);
     void mouse_button_event(int button, bool press);
-    void begin_frame(Keyboard& keyboard, Mouse& mouse);
-};
+    void pointer_moved(float x, float y);
+    void pointer_left();
+    void character_event(char32_t character);
+    // Fills the frame's Keyboard and Mouse and returns the characters typed in this frame.
+    std::u32string begin_frame(Keyboard& keyboard, Mouse& mouse);
+    [[nodiscard]] std::size_t waiting() const { return queue_.size(); }
 
+private:
+    std::deque<InputEvent> queue_;
+};
 } // namespace window

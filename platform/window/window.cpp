@@ -43,15 +43,13 @@ void on_cursor(GLFWwindow* w, double x, double y) {
     }
     s->last_x = x;
     s->last_y = y;
-    s->input.mouse_x = static_cast<float>(x);
-    s->input.mouse_y = static_cast<float>(y);
+    s->input.pointer_moved(static_cast<float>(x), static_cast<float>(y));
 }
 
 void on_cursor_enter(GLFWwindow* w, int entered) {
     if (entered) return;
     auto* s = state_of(w);
-    s->input.mouse_x.reset();
-    s->input.mouse_y.reset();
+    s->input.pointer_left();
     s->last_x.reset();
     s->last_y.reset();
 }
@@ -60,9 +58,7 @@ void on_scroll(GLFWwindow* w, double x, double y) {
     if (auto* s = state_of(w); s->wheel_events) s->wheel_events->send(MouseWheel{static_cast<float>(x), static_cast<float>(y)});
 }
 
-void on_char(GLFWwindow* w, unsigned int c) {
-    if (auto* s = state_of(w); s->char_events) s->char_events->send(ReceivedCharacter{static_cast<char32_t>(c)});
-}
+void on_char(GLFWwindow* w, unsigned int c) { state_of(w)->input.character_event(static_cast<char32_t>(c)); }
 
 void on_close(GLFWwindow* w) {
     glfwSetWindowShouldClose(w, GLFW_FALSE);
@@ -170,7 +166,9 @@ void WindowPlugin::build(ecs::App& app) {
         auto& backend_res = ctx.resource<WindowBackend>();
         auto& st = *backend_res.state;
         if (!st.handle) return;
-        st.input.begin_frame(ctx.resource<Keyboard>(), ctx.resource<Mouse>());
+        auto& keyboard = ctx.resource<Keyboard>();
+        keyboard.typed = st.input.begin_frame(keyboard, ctx.resource<Mouse>());
+        for (char32_t c : keyboard.typed) st.char_events->send(ReceivedCharacter{c});
         if (auto* info_c = ctx.world.get<WindowInfo>(st.entity)) refresh_info(st.handle, *info_c);
     });
     // A despawned window entity closes its native window.

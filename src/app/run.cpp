@@ -33,6 +33,9 @@
 #include "ui/shell/ui_system.h"
 #include "ui/sim/sim_systems.h"
 
+#include <future>
+#include <memory>
+
 namespace {
 
 constexpr const char* window_title = "Velmor Andix · Version 0.1.0";
@@ -79,9 +82,15 @@ void register_systems(ecs::App& app) {
 } // namespace
 
 void build_app(ecs::App& app, std::unique_ptr<os::Dialogs> dialogs) {
+    // The font atlas is built while the window and its OpenGL context come up.
+    auto fonts = std::async(std::launch::async, [] { return std::make_shared<const gui::GuiFonts>(); });
     app.add_plugin(window::WindowPlugin({window_title, 1280, 800}));
-    app.add_plugin(render::RenderPlugin{});
-    app.add_plugin(gui::GuiPlugin{});
+    render::RenderPlugin render;
+    render.first_scene_frame = 1;  // the first frame shows the splash at once, the scene follows
+    app.add_plugin(render);
+    gui::GuiPlugin gui;
+    gui.fonts = fonts.get();
+    app.add_plugin(gui);
 
     app.insert_resource(window::UpdateMode{true, true});
     app.insert_resource(render::ClearColor{0.94f, 0.95f, 0.97f, 1.0f});

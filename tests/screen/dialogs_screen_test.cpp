@@ -18,7 +18,9 @@
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -74,7 +76,7 @@ TEST(DialogsScreen, RingWindowOverTheHoleCreatesTheRingOnConfirm) {
     keep(program, "dialogs_ring_created.png");
 }
 
-TEST(DialogsScreen, PointEditorAppliesATypedPosition) {
+TEST(DialogsScreen, PointEditorAppliesATypedPositionAndCtrlZInsideOneSlowFrameUndoesIt) {
     BoxProgram box;
     Program& program = *box.program;
     AppStateRes& state = program.state();
@@ -91,6 +93,25 @@ TEST(DialogsScreen, PointEditorAppliesATypedPosition) {
     EXPECT_FLOAT_EQ(state.points[0].pos.x, 12.5f);
     EXPECT_FALSE(state.editing_point_id.has_value());
     EXPECT_EQ(state.undo_stack.size(), 1u);
+
+    // Ctrl+Z typed while the program was busy with one long frame: the window system reports the
+    // four transitions together, and the undo must still happen, once.
+    state.undo_stack.insert(state.undo_stack.begin(), state.undo_stack.front());  // a second undo would show
+    bool slow = true;
+    program.app.add_system(ecs::Stage::Update, "slow_frame", [&slow](ecs::SystemContext&) {
+        if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    });
+    gui.frames(1);
+    gui.key(GLFW_KEY_LEFT_CONTROL, GLFW_PRESS);
+    gui.key(GLFW_KEY_Z, GLFW_PRESS);
+    gui.key(GLFW_KEY_Z, GLFW_RELEASE);
+    gui.key(GLFW_KEY_LEFT_CONTROL, GLFW_RELEASE);
+    gui.frames(3);
+    slow = false;
+    gui.frames(2);
+    EXPECT_FLOAT_EQ(state.points[0].pos.x, 8.0f);
+    EXPECT_EQ(state.undo_stack.size(), 1u);  // undone once, not twice
+    EXPECT_EQ(state.redo_stack.size(), 1u);
 }
 
 TEST(DialogsScreen, ToolWindowsOpenFromTheirState) {
@@ -215,3 +236,4 @@ TEST(DialogsScreen, BranchSettingsFeatureWizardAndAHelpPicture) {
     ASSERT_TRUE(program.app.world().resource<gui::GuiState>().context->textures().find("help_safe_z"));
     keep(program, "dialogs_help_picture.png");
 }
+
