@@ -84,6 +84,20 @@ std::optional<std::string> check_branch_directions(const AppStateRes& s, std::ui
     return check_directions_after(s, branch_id, {}, probing_directions);
 }
 
+std::string_view wcs_single_measurement_text() {
+    return "WCS dalında TEK bir ölçüm olmalı (bir delik/pim, bir genişlik ya da yalnız NOKTA ile köşe/tek nokta) — "
+           "fazlasını silin ya da ayrı bir WCS dalı açın.";
+}
+
+std::optional<std::string> check_feature_into_branch(const AppStateRes& s, std::uint64_t branch_id) {
+    const PointGroup* branch = first_branch(s.groups, branch_id);
+    if (!branch || branch->purpose != "wcs") return std::nullopt;
+    const bool measured = std::any_of(s.points.begin(), s.points.end(),
+                                      [&](const ProbePoint& p) { return p.branch_id == branch_id; });
+    if (!measured) return std::nullopt;
+    return std::string(wcs_single_measurement_text());
+}
+
 bool is_usable_pick(Vec3 pos, Vec3 normal) { return is_finite(pos) && normalized_or_zero(normal) != Vec3{}; }
 
 std::vector<std::optional<PickRefusal>> pick_refusals(const AppStateRes& s, const std::vector<std::pair<Vec3, Vec3>>& picks) {

@@ -50,6 +50,13 @@ struct PickRefusal {
 [[nodiscard]] std::optional<std::string> check_branch_directions(const AppStateRes& state, std::uint64_t branch_id,
                                                                  const std::vector<Vec3>& probing_directions);
 
+// A feature measurement (a ring of a hole or pin, a cylinder) counts as one measurement of a "wcs"
+// branch, whatever directions its touches take: the refusal when the branch already holds points
+// (a work-offset branch holds ONE measurement); nothing for an empty or any other branch.
+[[nodiscard]] std::optional<std::string> check_feature_into_branch(const AppStateRes& state, std::uint64_t branch_id);
+// The text of that rule, also given by the work-offset rules at generation.
+[[nodiscard]] std::string_view wcs_single_measurement_text();
+
 struct ExitAxis {
     Vec3 axis;            // unit
     float distance = 0.0f;  // free distance along it, mm

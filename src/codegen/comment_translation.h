@@ -24,7 +24,7 @@ struct NcLangEntry {
     std::string_view german;
 };
 // 91 phrases, matched as plain substrings, longest Turkish text first.
-[[nodiscard]] const std::array<NcLangEntry, 91>& nc_phrase_table();
+[[nodiscard]] const std::array<NcLangEntry, 92>& nc_phrase_table();
 // 10 words, matched only as whole words.
 [[nodiscard]] const std::array<NcLangEntry, 10>& nc_word_table();
 // The one quoted text that is translated: the name of the save button inside a Heidenhain comment.

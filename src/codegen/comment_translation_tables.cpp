@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::array<NcLangEntry, 91> phrase_rows{{
+constexpr std::array<NcLangEntry, 92> phrase_rows{{
     {"PICK TABANLI OLCUM PROGRAMI", "PICK-BASED MEASURING PROGRAM", "PICK-BASIERTES MESSPROGRAMM"},
     {"ILK CALISMADA TEK BLOK (Single Block) KULLANIN", "USE SINGLE BLOCK ON THE FIRST RUN",
      "BEIM ERSTEN LAUF EINZELSATZ (Single Block) VERWENDEN"},
@@ -24,15 +24,18 @@ constexpr std::array<NcLangEntry, 91> phrase_rows{{
     {"soldan +X", "from the left +X", "von links +X"},
     {"yuzey normali", "surface normal", "Flaechennormale"},
     {"Delik ekseni:", "Hole axis:", "Bohrungsachse:"},
-    {"YAZMA KIPI: duzelt - eski sifir + olculen sapma (olcum aktif sifira goredir)",
-     "WRITE MODE: correct - old zero + measured deviation (measured against the active zero)",
-     "SCHREIBMODUS: korrigieren - alter Nullpunkt + gemessene Abweichung (Messung bezogen auf aktiven Nullpunkt)"},
-    {"YAZMA KIPI: olduğu gibi yaz - olculen deger yeni sifir olur",
-     "WRITE MODE: write as is - the measured value becomes the new zero",
-     "SCHREIBMODUS: unveraendert schreiben - Messwert wird neuer Nullpunkt"},
-    {"PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor",
-     "PART ZEROING: the stored measured values are written to the zero addresses",
-     "NULLPUNKT SETZEN: gespeicherte Messwerte werden in die Nullpunktadressen geschrieben"},
+    {"YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal",
+     "WRITE MODE: correct - old zero + deviation, deviation = measured - nominal",
+     "SCHREIBMODUS: korrigieren - alter Nullpunkt + Abweichung, Abweichung = gemessen - nominal"},
+    {"YAZMA KIPI: olduğu gibi yaz - yeni sifir = olculen - nominal, makine koordinati",
+     "WRITE MODE: write as is - new zero = measured - nominal, machine coordinates",
+     "SCHREIBMODUS: unveraendert schreiben - neuer Nullpunkt = gemessen - nominal, Maschinenkoordinaten"},
+    {"YAZMA KIPI: fonksiyon - olculen - nominal konumu yeni sifir olur",
+     "WRITE MODE: function - the measured - nominal position becomes the new zero",
+     "SCHREIBMODUS: Funktion - die Position gemessen - nominal wird neuer Nullpunkt"},
+    {"PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor",
+     "PART ZEROING: the measured - nominal deviation is written to the zero addresses",
+     "NULLPUNKT SETZEN: Abweichung gemessen - nominal wird in die Nullpunktadressen geschrieben"},
     {"engelli delik merkezi", "obstructed hole centre", "Bohrungsmitte mit Hindernis"},
     {"engelli ic genislik ortasi", "obstructed inner width centre", "Innenbreitenmitte mit Hindernis"},
     {"ic cap merkezi", "inner diameter centre", "Innendurchmessermitte"},
@@ -149,6 +152,6 @@ constexpr NcLangEntry quoted_row{"\".h Kaydet\"", "\"Save .h\"", "\".h speichern
 
 } // namespace
 
-const std::array<NcLangEntry, 91>& nc_phrase_table() { return phrase_rows; }
+const std::array<NcLangEntry, 92>& nc_phrase_table() { return phrase_rows; }
 const std::array<NcLangEntry, 10>& nc_word_table() { return word_rows; }
 const NcLangEntry& nc_quoted_phrase() { return quoted_row; }

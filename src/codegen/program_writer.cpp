@@ -1,6 +1,7 @@
 #include "codegen/program_writer.h"
 
 #include "codegen/generation_texts.h"
+#include "codegen/report_lines_check.h"
 #include "codegen/siemens_program.h"
 #include "codegen/template_writer.h"
 
@@ -10,6 +11,12 @@ Result<GeneratedProgram> write_program(const ProgramInputs& inputs) {
         return fail(std::move(*refusal));
     }
     const Machine* m = inputs.machine;
-    if (m && (m->control_unit == "fanuc" || m->control_unit == "heidenhain")) return write_template_program(inputs);
-    return write_siemens_program(inputs);
+    Result<GeneratedProgram> program = m && (m->control_unit == "fanuc" || m->control_unit == "heidenhain")
+                                           ? write_template_program(inputs)
+                                           : write_siemens_program(inputs);
+    if (!program) return program;
+    if (std::optional<std::string> warning = missing_report_lines_warning(inputs.points, inputs.groups, m)) {
+        program->warnings.push_back(std::move(*warning));
+    }
+    return program;
 }

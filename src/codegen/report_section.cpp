@@ -153,11 +153,12 @@ private:
         if (machine_ && !machine_->reports_enabled) return;
         const std::string report_template =
             machine_ ? machine_->distance_report_line : std::string(siemens_text::distance_report_line);
-        const std::array<Placeholder, 4> placeholders{{
+        const std::array<Placeholder, 5> placeholders{{
             {"{REG}", reg},
             {"{A}", ends.name_a},
             {"{B}", ends.name_b},
             {"{NO}", std::to_string(state_.distance_count + 1)},
+            {"{PATH}", report_file_name(machine_)},
         }};
         append_lines(out, split_nc_lines(fill_placeholders(report_template, placeholders)));
     }

@@ -84,7 +84,8 @@ private:
 
 void SiemensProgram::write_prologue() {
     // One DEF statement may declare several variables of one type, separated by commas.
-    lines().insert(lines().end(), {"%_N_VELMORANDIX_MPF", "DEF REAL _Z_FREI=0", "DEF REAL _Xt=0, _Yt=0, _Zt=0", ""});
+    lines().insert(lines().end(), {"%_N_VELMORANDIX_MPF", "DEF REAL _Z_FREI=0", "DEF REAL _Xt=0, _Yt=0, _Zt=0",
+                                     "DEF INT _RHATA=0  ; rapor WRITE hata kodu", ""});
 }
 
 Result<void> SiemensProgram::write_built_in_header() {

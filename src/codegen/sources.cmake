@@ -13,6 +13,7 @@ target_sources(vx_core PRIVATE
   src/codegen/siemens_point_section.cpp
   src/codegen/siemens_program.cpp
   src/codegen/program_writer.cpp
+  src/codegen/report_lines_check.cpp
   src/codegen/generation_preconditions.cpp
   src/codegen/generation_checks.cpp
   src/codegen/program_path.cpp
@@ -71,6 +72,8 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/template_writer_test.cpp
   tests/codegen/sim_path_program_test.cpp
   tests/codegen/report_round_trip_test.cpp
+  tests/codegen/wcs_round_trip_test.cpp
+  tests/codegen/sample_machine_programs_test.cpp
   tests/codegen/report_masks_test.cpp
 )
 
@@ -90,7 +93,8 @@ if(VX_BUILD_TESTS)
       endif()
     endforeach()
   endif()
-  set_property(SOURCE tests/codegen/golden_programs_test.cpp tests/codegen/no_trigger_test.cpp tests/codegen/approach_side_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  set_property(SOURCE tests/codegen/golden_programs_test.cpp tests/codegen/no_trigger_test.cpp tests/codegen/approach_side_test.cpp
+               tests/codegen/sample_machine_programs_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
                VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
   set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/codegen/tilted_plane_test.cpp
                tests/codegen/wcs_section_test.cpp tests/nc_lang/nc_number_test.cpp

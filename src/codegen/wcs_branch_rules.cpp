@@ -57,7 +57,8 @@ Result<WcsBranchDerivation> feature_method(const AppStateRes& s, std::uint64_t f
 
 Result<WcsBranchDerivation> plain_point_method(const std::vector<const ProbePoint*>& points) {
     const std::size_t n = points.size();
-    if (n == 1) return WcsBranchDerivation{"point", "XYZ"};
+    // One touch measures one axis: the one it probes along.
+    if (n == 1) return WcsBranchDerivation{"point", std::string(1, wcs_direction_label(*points[0])[0])};
     std::vector<std::string_view> labels;
     for (const ProbePoint* p : points) labels.push_back(wcs_direction_label(*p));
     for (std::size_t i = 0; i < n; ++i) {
@@ -114,8 +115,7 @@ Result<WcsBranchDerivation> check_wcs_branch(const AppStateRes& s, std::uint64_t
         }
     }
     if (features.size() + (plain > 0 ? 1 : 0) > 1) {
-        return fail("WCS dalında TEK bir ölçüm olmalı (bir delik/pim, bir genişlik ya da yalnız NOKTA ile köşe/tek "
-                    "nokta) — fazlasını silin ya da ayrı bir WCS dalı açın.");
+        return fail(std::string(wcs_single_measurement_text()));
     }
     if (features.size() == 1) return feature_method(s, features.front());
     return plain_point_method(points);

@@ -1,6 +1,8 @@
 #include "codegen/wcs_section.h"
 
 #include "app/path_geometry.h"
+#include "app/plan_lookup.h"
+#include "codegen/block_numbers.h"
 #include "codegen/three_point_circle.h"
 #include "machine/nc_text.h"
 #include "machine/wcs_registers.h"
@@ -46,19 +48,11 @@ std::optional<WcsMethod> wcs_method(std::string_view key, std::size_t touches) {
     return std::nullopt;
 }
 
-// The highest temporary offset a rule writes, none for the rules that only read touch results.
-std::optional<std::uint64_t> last_temporary(ValueRule rule) {
-    switch (rule) {
-    case ValueRule::Direct:
-    case ValueRule::FacingThree:
-    case ValueRule::FacingTwo: return std::nullopt;
-    case ValueRule::Midpoint:
-    case ValueRule::MeanOfFour:
-    case ValueRule::AxisMiddle: return 2;
-    case ValueRule::Circle: return 13;
-    }
-    return std::nullopt;
-}
+// The highest temporary offset a section writes: the axis values of the averaging rules sit in
+// T..T+2 (the circle uses T..T+13), and every rule then writes the deviations of the written axes
+// into T..T+2 with the nominal value in T+14.
+constexpr std::uint64_t nominal_temporary = 14;
+constexpr std::uint64_t last_temporary = nominal_temporary;
 
 const std::string& component(const PointVars& vars, int axis) {
     return axis == 0 ? vars.x : axis == 1 ? vars.y : vars.z;
@@ -110,7 +104,86 @@ public:
         return std::array<std::string, 3>{};
     }
 
+    // Where the method's value lies on the plan, computed as the control computes the value from
+    // the results: the same touches, the same averaging. A touch on its nominal position gives a
+    // deviation of 0.
+    std::array<double, 3> nominal(ValueRule rule) const {
+        const auto at = [&](std::size_t point_index, int axis) {
+            const Vec3Xyz& p = points_[point_index].pos;
+            return static_cast<double>(axis == 0 ? p.x : axis == 1 ? p.y : p.z);
+        };
+        const auto touch = [&](std::size_t k, int axis) { return at(touches_[k], axis); };
+        switch (rule) {
+        case ValueRule::Direct: return {touch(0, 0), touch(0, 1), touch(0, 2)};
+        case ValueRule::Circle: return circle_nominal();
+        case ValueRule::Midpoint:
+            return {(touch(0, 0) + touch(1, 0)) / 2, (touch(0, 1) + touch(1, 1)) / 2, (touch(0, 2) + touch(1, 2)) / 2};
+        case ValueRule::MeanOfFour: {
+            std::array<double, 3> mean{};
+            for (int a = 0; a < 3; ++a) mean[a] = (touch(0, a) + touch(1, a) + touch(2, a) + touch(3, a)) / 4;
+            return mean;
+        }
+        case ValueRule::AxisMiddle: {
+            std::array<double, 3> middle{};
+            for (int a = 0; a < 3; ++a) {
+                const std::vector<std::size_t> facing_touches = touches_facing(a);
+                if (facing_touches.empty()) middle[a] = touch(0, a);
+                else if (facing_touches.size() == 1) middle[a] = touch(facing_touches[0], a);
+                else middle[a] = (touch(facing_touches[0], a) + touch(facing_touches[1], a)) / 2;
+            }
+            return middle;
+        }
+        case ValueRule::FacingThree: return {at(facing(0, 0), 0), at(facing(1, 1), 1), at(facing(2, 2), 2)};
+        case ValueRule::FacingTwo: {
+            const std::size_t tx = facing(0, 0);
+            return {at(tx, 0), at(facing(1, 1), 1), at(tx, 2)};
+        }
+        }
+        return {};
+    }
+
+    // For each written axis: V(14) = nominal, V(a) = value − V(14). Returns the deviation words.
+    Result<std::array<std::string, 3>> deviations(const std::array<std::string, 3>& values,
+                                                  const std::array<double, 3>& nominal, std::string_view axes) {
+        BlockNumbers numbers(machine_);
+        std::array<std::string, 3> words;
+        for (int a = 0; a < 3; ++a) {
+            if (axes.find(axis_letters[a]) == std::string_view::npos) continue;
+            const std::string value =
+                numbers.value(static_cast<float>(nominal[a]), fmt::format("WCS nominal {}", axis_letters[a]));
+            if (Result<void> ok = numbers.outcome(); !ok) return fail(ok.error());
+            out_.push_back(nc_assign(machine_, temp(nominal_temporary), value));
+            assign(a, values[a], '-', temp(nominal_temporary));
+            words[a] = temp(a);
+        }
+        return words;
+    }
+
+    std::string measured() const { return measured_axes(points_, touches_); }
+
 private:
+    std::vector<std::size_t> touches_facing(int axis) const {
+        std::vector<std::size_t> facing_touches;
+        for (std::size_t k = 0; k < touches_.size(); ++k) {
+            if (faces_axis(points_[touches_[k]], axis)) facing_touches.push_back(k);
+        }
+        return facing_touches;
+    }
+
+    // The circumcentre of the three nominal touches in XY (the formula the control runs), Z the mean.
+    std::array<double, 3> circle_nominal() const {
+        std::array<double, 3> x{}, y{}, z{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Vec3Xyz& p = points_[touches_[k]].pos;
+            x[k] = p.x, y[k] = p.y, z[k] = p.z;
+        }
+        const std::array<double, 3> s{x[0] * x[0] + y[0] * y[0], x[1] * x[1] + y[1] * y[1], x[2] * x[2] + y[2] * y[2]};
+        const double d = 2 * (x[0] * (y[1] - y[2]) + x[1] * (y[2] - y[0]) + x[2] * (y[0] - y[1]));
+        const double cx = (s[0] * (y[1] - y[2]) + s[1] * (y[2] - y[0]) + s[2] * (y[0] - y[1])) / d;
+        const double cy = (s[0] * (x[2] - x[1]) + s[1] * (x[0] - x[2]) + s[2] * (x[1] - x[0])) / d;
+        return {cx, cy, (z[0] + z[1] + z[2]) / 3};
+    }
+
     std::string temp(std::uint64_t m) const { return nc_var(machine_, first_temp_ + m); }
     PointVars result_of(std::size_t point_index) const { return point_result_vars(machine_, point_index); }
     PointVars result(std::size_t touch) const { return result_of(touches_[touch]); }
@@ -161,10 +234,7 @@ private:
     std::array<std::string, 3> axis_middle() {
         std::array<std::string, 3> values;
         for (int a = 0; a < 3; ++a) {
-            std::vector<std::size_t> facing_touches;
-            for (std::size_t k = 0; k < touches_.size(); ++k) {
-                if (faces_axis(points_[touches_[k]], a)) facing_touches.push_back(k);
-            }
+            const std::vector<std::size_t> facing_touches = touches_facing(a);
             if (facing_touches.empty()) continue;
             if (facing_touches.size() == 1) {
                 values[a] = component(result(facing_touches[0]), a);
@@ -224,19 +294,24 @@ std::string requested_axes(std::string_view wcs_axes) {
     return axes;
 }
 
+// What the written value means on the control, as the section's comment says it.
+std::string_view write_mode_comment(const WcsRegisterConfig& reg) {
+    if (reg.write_method == "function") return "YAZMA KIPI: fonksiyon - olculen - nominal konumu yeni sifir olur";
+    if (reg.write_mode == "set") return "YAZMA KIPI: olduğu gibi yaz - yeni sifir = olculen - nominal, makine koordinati";
+    return "YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal";
+}
+
 struct TempClash {
     std::uint64_t first_temp, last_temp, first_result, last_result;
 };
 
 // The section's temporaries overlap the touch results of the program's points: writing them would
 // corrupt measurements before they are written to the register.
-std::optional<TempClash> temporaries_clash(const Machine& machine, std::size_t point_count, std::uint64_t first_temp,
-                                           ValueRule rule) {
-    const std::optional<std::uint64_t> last_offset = last_temporary(rule);
-    if (!last_offset || point_count == 0) return std::nullopt;
+std::optional<TempClash> temporaries_clash(const Machine& machine, std::size_t point_count, std::uint64_t first_temp) {
+    if (point_count == 0) return std::nullopt;
     const std::uint64_t first_result = point_result_number(&machine, 0);
     const std::uint64_t last_result = point_result_number(&machine, point_count - 1) + 2;
-    const std::uint64_t last_temp = first_temp + *last_offset;
+    const std::uint64_t last_temp = first_temp + last_temporary;
     if (first_temp > last_result || first_result > last_temp) return std::nullopt;
     return TempClash{first_temp, last_temp, first_result, last_result};
 }
@@ -276,7 +351,19 @@ Result<void> write_branch_section(ProgramLines& lines, const std::vector<ProbePo
                                        branch.name, touches.size(), method->minimum_touches));
         return {};
     }
-    const std::string axes = requested_axes(branch.wcs_axes);
+    SectionWriter section(machine, points, touches, first_temporary(machine, points.size(), section_count));
+    // An axis no touch probes along has no measured deviation: writing it would only copy the
+    // programmed height or position into the register.
+    const std::string measured = section.measured();
+    std::string axes, unmeasured_axes;
+    for (char letter : requested_axes(branch.wcs_axes)) {
+        (measured.find(letter) != std::string::npos ? axes : unmeasured_axes) += letter;
+    }
+    if (!unmeasured_axes.empty()) {
+        warnings.push_back(fmt::format("WCS yazımı eksik: '{}' dalının hiçbir dokunuşu {} ekseninde ölçmüyor — bu "
+                                       "eksen {} kaydına yazılmadı.",
+                                       branch.name, unmeasured_axes, label));
+    }
     std::string written_axes, missing_axes;
     for (int a = 0; a < 3; ++a) {
         if (axes.find(axis_letters[a]) == std::string::npos) continue;
@@ -290,7 +377,7 @@ Result<void> write_branch_section(ProgramLines& lines, const std::vector<ProbePo
         return {};
     }
     const std::uint64_t first_temp = first_temporary(machine, points.size(), section_count);
-    if (const std::optional<TempClash> clash = temporaries_clash(machine, points.size(), first_temp, method->rule)) {
+    if (const std::optional<TempClash> clash = temporaries_clash(machine, points.size(), first_temp)) {
         warnings.push_back(fmt::format("WCS yazımı atlandı: '{}' dalının geçici değişkenleri {}–{} nokta sonuç "
                                        "değişkenleriyle ({}–{}) çakışıyor — Makine Kütüphanesi'nde geçici aralığı ya "
                                        "da kayıt başlangıç değişkenini kaydırın.",
@@ -305,16 +392,14 @@ Result<void> write_branch_section(ProgramLines& lines, const std::vector<ProbePo
                                        branch.name, label, missing_axes));
     }
 
-    SectionWriter section(machine, points, touches, first_temp);
     section.comment(fmt::format("===== WCS: {} -> {} ({}) =====", branch.name, label, method->title));
-    section.comment("PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor");
-    Result<std::array<std::string, 3>> values = section.values(method->rule, axes, branch.name);
+    section.comment("PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor");
+    Result<std::array<std::string, 3>> values = section.values(method->rule, written_axes, branch.name);
     if (!values) return fail(values.error());
-    if (reg->write_method != "function") {
-        section.comment(reg->write_mode == "set"
-                            ? "YAZMA KIPI: olduğu gibi yaz - olculen deger yeni sifir olur"
-                            : "YAZMA KIPI: duzelt - eski sifir + olculen sapma (olcum aktif sifira goredir)");
-    }
+    Result<std::array<std::string, 3>> deviations =
+        section.deviations(*values, section.nominal(method->rule), written_axes);
+    if (!deviations) return fail(fmt::format("'{}' dalı (WCS): {}", branch.name, deviations.error()));
+    section.comment(write_mode_comment(*reg));
     // A write function such as FN 25 writes the active preset: the register's row is activated
     // first, so the values land in the row the section names.
     if (!is_blank(reg->activate_cmd)) {
@@ -322,8 +407,8 @@ Result<void> write_branch_section(ProgramLines& lines, const std::vector<ProbePo
         append_lines(section.lines(), filled_lines(reg->activate_cmd, preset));
     }
     for (int a = 0; a < 3; ++a) {
-        if (axes.find(axis_letters[a]) == std::string::npos) continue;
-        append_lines(section.lines(), axis_write_lines(machine, *reg, a, (*values)[a]));
+        if (written_axes.find(axis_letters[a]) == std::string::npos) continue;
+        append_lines(section.lines(), axis_write_lines(machine, *reg, a, (*deviations)[a]));
     }
     section.lines().emplace_back();
     append_lines(lines, section.lines());
@@ -361,6 +446,33 @@ std::optional<WcsRegisterConfig> find_wcs_register(const Machine& machine, std::
     WcsRegisterConfig reg = fanuc_wcs_register(label, base);
     reg.read_fn = fmt::format("#{} (ve #{}/#{}) — G54.1 P1..P300 bloğu", base, base + 1, base + 2);
     return reg;
+}
+
+std::string measured_axes(const std::vector<ProbePoint>& points, std::span<const std::size_t> touches) {
+    // A share of a quarter (about 14°) or more of the normal moves the contact along that axis.
+    constexpr float least_share = 0.25f;
+    std::array<bool, 3> measured{};
+    for (std::size_t n : touches) {
+        const ProbePoint& p = points[n];
+        switch (parse_dir_code(p.dir_mode)) {
+        case 5:
+        case 6: measured[0] = true; continue;
+        case 3:
+        case 4: measured[1] = true; continue;
+        case 1:
+        case 2: measured[2] = true; continue;
+        default: break;
+        }
+        const Vec3 normal = normalized_or_zero(to_vec3(p.normal));
+        measured[0] = measured[0] || std::fabs(normal.x) >= least_share;
+        measured[1] = measured[1] || std::fabs(normal.y) >= least_share;
+        measured[2] = measured[2] || std::fabs(normal.z) >= least_share;
+    }
+    std::string axes;
+    for (int a = 0; a < 3; ++a) {
+        if (measured[a]) axes += axis_letters[a];
+    }
+    return axes;
 }
 
 std::size_t touch_for_axis(const std::vector<ProbePoint>& points, std::span<const std::size_t> touches, int axis,

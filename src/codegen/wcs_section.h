@@ -35,6 +35,11 @@
 // "G54.1 P300" when not configured (system variables #14001 + 20 × (n − 1), update mode).
 [[nodiscard]] std::optional<WcsRegisterConfig> find_wcs_register(const Machine& machine, std::string_view label);
 
+// The axes (letters in the order X, Y, Z) the touches (indices into `points`) measure: a direction
+// code names its one axis; a touch along its surface normal measures every axis that has a share
+// of a quarter or more of the normal. An axis outside this set is never written to a register.
+[[nodiscard]] std::string measured_axes(const std::vector<ProbePoint>& points, std::span<const std::size_t> touches);
+
 // The touch (an index into `points`) that faces the axis (0 X, 1 Y, 2 Z): the first whose
 // direction code names that axis, or whose normal is dominant along it (X before Y before Z on
 // ties); when none does, touch min(fallback, count − 1). `touches` is not empty.

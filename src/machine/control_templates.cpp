@@ -306,7 +306,7 @@ constexpr std::string_view siemens_report_header[] = {siemens_text::report_heade
 constexpr std::string_view siemens_report_line[] = {siemens_text::report_line};
 constexpr std::string_view siemens_report_footer[] = {siemens_text::report_footer};
 constexpr std::string_view siemens_distance_report_line[] = {siemens_text::distance_report_line};
-constexpr std::string_view siemens_diameter_report_line[] = {"; WRITE(_HD,\"CAP {NO}: NOM={NOM} OLC=\" << {REG} << \" FARK=\" << {DIFF})  ; ornek, makinenize gore duzenleyip yorumdan cikarin"};
+constexpr std::string_view siemens_diameter_report_line[] = {siemens_text::diameter_report_line};
 constexpr std::string_view siemens_cycle800_enter[] = {siemens_text::cycle800_enter};
 constexpr std::string_view siemens_cycle800_exit[] = {siemens_text::cycle800_exit};
 constexpr std::string_view siemens_tcp_enter[] = {siemens_text::tcp_enter};

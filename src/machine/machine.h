@@ -27,13 +27,15 @@ inline constexpr std::string_view cycle800_enter = R"(CYCLE800(1,"{TC}",0,57,{X}
 inline constexpr std::string_view cycle800_exit = R"(CYCLE800(1,"{TC}",0,57,0,0,0,0,0,0,0,0,0,-1))";
 inline constexpr std::string_view tcp_enter = "TRAORI";
 inline constexpr std::string_view tcp_exit = "TRAFOOF";
-inline constexpr std::string_view report_header =
-    "; --- RAPOR (WRITE) --- dosya acma satirinizi buraya yazin, {PATH} yer tutucusunu kullanabilirsiniz";
+// The report lines append to the file {PATH} with WRITE; the program declares the error variable
+// _RHATA at its start.
+inline constexpr std::string_view report_header = "; --- RAPOR: WRITE satirlari {PATH} dosyasina eklenir ---";
 inline constexpr std::string_view report_line =
-    R"(; WRITE(_HD,"Nokta {N}: X=" << {X} << " Y=" << {Y} << " Z=" << {Z} << " {AXIS} NOM={NOM} FARK=" << {DIFF}))"
-    "  ; ornek, makinenize gore duzenleyip yorumdan cikarin";
-inline constexpr std::string_view report_footer = "; --- dosyayi kapatma satirinizi buraya yazin ---";
-inline constexpr std::string_view distance_report_line = R"(; WRITE(_HD,"Mesafe {A}-{B}: " << {REG}))";
+    R"(WRITE(_RHATA,"{PATH}","NOKTA {N}: X="<<{X}<<" Y="<<{Y}<<" Z="<<{Z}<<" {AXIS} NOM={NOM} FARK="<<{DIFF}))";
+inline constexpr std::string_view report_footer = "; --- RAPOR SONU ---";
+inline constexpr std::string_view distance_report_line = R"(WRITE(_RHATA,"{PATH}","MESAFE {NO}: "<<{REG}<<" MM {A}-{B}"))";
+inline constexpr std::string_view diameter_report_line =
+    R"(WRITE(_RHATA,"{PATH}","CAP {NO}: NOM={NOM} OLC="<<{REG}<<" FARK="<<{DIFF}))";
 } // namespace siemens_text
 
 // --- Records

@@ -38,17 +38,28 @@ Machine with_cycle800_mode(Machine m, std::string mode) {
     return m;
 }
 
+// The probe's place in the magazine of a Fanuc sample: the control calls tools by number only, and
+// the number must lie within the sample's magazine (21 places on the smallest).
+constexpr std::string_view fanuc_sample_probe_tool = "20";
+
+Machine with_probe_tool(Machine m) {
+    m.probe_tool = std::string(fanuc_sample_probe_tool);
+    return m;
+}
+
 } // namespace
 
 std::vector<Machine> sample_machines() {
     return {
-        with_full_limits(sample_machine("Fanuc 3 eksen dik işleme", "Genel", "Fanuc 0i-MF", "fanuc", "3axis", "AC"),
-                         {-400.0f, -250.0f, -450.0f}, {400.0f, 250.0f, 0.0f}, 36000.0f, 2.5f, 24, 300.0f, 80.0f),
-        with_full_limits(
+        with_probe_tool(with_full_limits(
+            sample_machine("Fanuc 3 eksen dik işleme", "Genel", "Fanuc 0i-MF", "fanuc", "3axis", "AC"),
+            {-400.0f, -250.0f, -450.0f}, {400.0f, 250.0f, 0.0f}, 36000.0f, 2.5f, 24, 300.0f, 80.0f)),
+        with_probe_tool(with_full_limits(
             sample_machine("Fanuc Robodrill alpha-D21MiB5", "Fanuc", "Fanuc 31i-B5", "fanuc", "3axis", "AC"),
-            {-250.0f, -200.0f, -330.0f}, {250.0f, 200.0f, 0.0f}, 54000.0f, 1.6f, 21, 250.0f, 80.0f),
-        with_limits(sample_machine("Fanuc 4 eksen (A tabla)", "Genel", "Fanuc 0i-MF", "fanuc", "4axis_a", "AC"),
-                    {36000.0f, 24}),
+            {-250.0f, -200.0f, -330.0f}, {250.0f, 200.0f, 0.0f}, 54000.0f, 1.6f, 21, 250.0f, 80.0f)),
+        with_probe_tool(with_limits(
+            sample_machine("Fanuc 4 eksen (A tabla)", "Genel", "Fanuc 0i-MF", "fanuc", "4axis_a", "AC"),
+            {36000.0f, 24})),
         with_limits(sample_machine("Siemens 840D 3 eksen", "Genel", "Sinumerik 840D sl", "siemens", "3axis", "AC"),
                     {40000.0f, 30}),
         with_cycle800_mode(with_limits(sample_machine("Siemens 840D 5 eksen kafa-tabla (BC)", "Genel",

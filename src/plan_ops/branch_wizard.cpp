@@ -32,10 +32,12 @@ std::optional<std::string> active_branch_label(const AppStateRes& state) {
 
 bool open_new_branch_window(AppStateRes& state) {
     if (state.active_machine_record() == nullptr) {
+        // The next step is the machine library: it opens, so the click leads somewhere.
         log_message(state,
                     "Önce bir makine seçin — MAKİNE KÜTÜPHANESİ'nden makine tanımlayıp aktif edin. Dal yapısı (makine "
                     "sıfırı adları, kod üretimi) kontrol ünitesine göre şekillenir.",
                     LogLevel::Warning);
+        state.show_machine_library = true;
         return false;
     }
     state.new_branch_open = true;

@@ -14,7 +14,7 @@ struct AppStateRes;
 
 // --- Opening and closing
 // "+  Yeni Dal": opens the window with fresh choices when a machine is active; otherwise logs why
-// not (warning) and returns false.
+// not (warning), opens the machine library and returns false.
 bool open_new_branch_window(AppStateRes& state);
 // "Aktif: {}" with the active branch's name ("?" when no branch has that id); none without an
 // active branch.

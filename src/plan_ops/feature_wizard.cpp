@@ -138,9 +138,7 @@ bool has_shared_spot(const std::vector<NewPoint>& at) {
 std::optional<NewFeature> add_surface_points(AppStateRes& state, const std::vector<NewPoint>& at, std::string_view kind) {
     const Target target = target_of(state);
     if (target.branch) {
-        std::vector<Vec3> probing;
-        for (const NewPoint& p : at) probing.push_back(-p.normal);
-        if (std::optional<std::string> refusal = check_point_direction(state, target.branch->id, probing)) {
+        if (std::optional<std::string> refusal = check_feature_into_branch(state, target.branch->id)) {
             log_message(state, std::move(*refusal), LogLevel::Warning);
             return std::nullopt;
         }
@@ -271,9 +269,7 @@ bool apply_cylinder(AppStateRes& state, const FitCylinder& cylinder) {
     const RingPlacement& ring = *placed;
     const Target target = target_of(state);
     if (target.branch) {
-        std::vector<Vec3> probing;
-        for (const RingPoint& p : ring.points) probing.push_back(-p.normal);
-        if (std::optional<std::string> refusal = check_point_direction(state, target.branch->id, probing)) {
+        if (std::optional<std::string> refusal = check_feature_into_branch(state, target.branch->id)) {
             log_message(state, std::move(*refusal), LogLevel::Warning);
             return false;
         }

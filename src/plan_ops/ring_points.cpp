@@ -141,9 +141,8 @@ std::optional<PlacedRing> place_checked_ring(AppStateRes& state, const RingDefin
         ring = std::move(*seated);
     }
     if (state.active_group) {
-        std::vector<Vec3> probing;
-        for (const RingPoint& p : ring.points) probing.push_back(-p.normal);
-        if (std::optional<std::string> refusal = check_point_direction(state, *state.active_group, probing)) {
+        // A ring is one measurement of a work-offset branch, however many directions its touches take.
+        if (std::optional<std::string> refusal = check_feature_into_branch(state, *state.active_group)) {
             log_message(state, std::move(*refusal), LogLevel::Warning);
             return std::nullopt;
         }

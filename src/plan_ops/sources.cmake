@@ -29,6 +29,7 @@ target_sources(vx_core PRIVATE
   src/plan_ops/tree_rows.cpp
   src/plan_ops/selection_details.cpp
   src/plan_ops/wcs_zero.cpp
+  src/plan_ops/wcs_branch_write.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/plan_edit_test.cpp

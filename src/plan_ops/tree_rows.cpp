@@ -52,10 +52,13 @@ void describe_branch(const PointGroup& g, TreeItem& item, bool active) {
     item.icon = g.purpose == "wcs" ? 17 : g.purpose == "distance" ? 8 : 13;
     item.title = strip_trailing_separators(fmt::format("{}{}", g.purpose == "wcs" ? fmt::format("{} · ", g.wcs_register) : "",
                                                        g.axis_mode == "5" ? "5 eksen" : ""));
-    const std::string wcs_part =
-        g.purpose == "wcs" && !item.rows.empty()
-            ? fmt::format("WCS {} · {} · {} · ", g.wcs_register, wcs_method_label(g.wcs_method), g.wcs_axes)
-            : std::string();
+    // A work-offset branch names its register and axes from the start, before it is measured.
+    std::string wcs_part;
+    if (g.purpose == "wcs") {
+        wcs_part = item.rows.empty()
+                       ? fmt::format("WCS {} · {} · ", g.wcs_register, g.wcs_axes)
+                       : fmt::format("WCS {} · {} · {} · ", g.wcs_register, wcs_method_label(g.wcs_method), g.wcs_axes);
+    }
     item.detail = fmt::format("{}{}{}{} nokta", g.measure_off ? "ölçülmüyor · " : "", active ? "▪ aktif · " : "", wcs_part,
                               item.rows.size());
     item.measure_off = g.measure_off;

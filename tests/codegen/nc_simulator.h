@@ -299,6 +299,18 @@ private:
             set("Q1603", 1);
             return;
         }
+        if (line.starts_with("FN 25: PRESET =")) {
+            // "FN 25: PRESET = X/Q5/+0": the point at coordinate Q5 of the active preset becomes +0.
+            const std::string rest = trimmed(line.substr(15));
+            const std::size_t first = rest.find('/');
+            const std::size_t second = rest.find('/', first + 1);
+            const std::string axis = trimmed(rest.substr(0, first));
+            const double at = evaluate(trimmed(rest.substr(first + 1, second - first - 1)));
+            const double becomes = evaluate(trimmed(rest.substr(second + 1)));
+            const std::string preset = fmt::format("PRESET{}{}", static_cast<int>(get("Q339")), axis);
+            set(preset, (has(preset) ? get(preset) : 0.0) + at - becomes);
+            return;
+        }
         if (line.starts_with("Q") && line.find('=') != std::string::npos) assign(line);
     }
 
@@ -354,9 +366,82 @@ private:
         printed_ += out + "\n";
     }
 
+    // "$P_UIFR[1,X,TR]" is read and written as "$P_UIFR_1_X_TR_": the expression reader knows no
+    // brackets after a name.
+  public:
+    static std::string flat_name(std::string_view text) {
+        std::string out;
+        bool in_system_name = false;
+        int depth = 0;
+        for (char c : text) {
+            if (c == '$') in_system_name = true;
+            else if (in_system_name && depth == 0 && !(Parser::is_letter(c) || Parser::is_digit(c) || c == '[')) in_system_name = false;
+            if (in_system_name && (c == '[' || c == ']' || c == ',')) {
+                depth += c == '[' ? 1 : c == ']' ? -1 : 0;
+                out += '_';
+                if (depth == 0 && c == ']') in_system_name = false;
+                continue;
+            }
+            out += c;
+        }
+        return out;
+    }
+
+  private:
     void run_siemens(std::string_view raw) {
         std::string line = trimmed(without_heidenhain_comment(raw));
-        if (line.starts_with("R") && line.find('=') != std::string::npos) assign(line);
+        if (!line.empty() && line[0] == 'N') {  // block number
+            std::size_t k = 1;
+            while (k < line.size() && std::isdigit(static_cast<unsigned char>(line[k]))) ++k;
+            if (k > 1) line = trimmed(line.substr(k));
+        }
+        if (line.starts_with("WRITE(")) return siemens_write(line.substr(6, line.rfind(')') - 6));
+        if (line.find("MEAS=") != std::string::npos) {
+            const Touch t = next_touch();
+            set("$AA_MW_X_", t.x);
+            set("$AA_MW_Y_", t.y);
+            set("$AA_MW_Z_", t.z);
+            set("$AC_MEA_1_", 1);
+            return;
+        }
+        const bool variable = (line.starts_with("R") && line.size() > 1 && Parser::is_digit(line[1])) ||
+                              line.starts_with("_") || line.starts_with("$");
+        if (variable && line.find('=') != std::string::npos && line.find("==") == std::string::npos) assign(flat_name(line));
+    }
+
+    // WRITE(error, "file", text): the text is quoted parts and values joined by "<<".
+    void siemens_write(std::string_view args) {
+        std::vector<std::string> parts;
+        std::string current;
+        bool quoted = false;
+        int commas = 0;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == '"') quoted = !quoted;
+            if (!quoted && args[i] == ',' && commas < 2) {
+                ++commas;
+                current.clear();
+                continue;
+            }
+            current += args[i];
+        }
+        std::string out;
+        for (std::size_t at = 0; at <= current.size();) {
+            std::size_t join = std::string::npos;
+            bool in_quotes = false;
+            for (std::size_t k = at; k + 1 < current.size(); ++k) {
+                if (current[k] == '"') in_quotes = !in_quotes;
+                if (!in_quotes && current[k] == '<' && current[k + 1] == '<') {
+                    join = k;
+                    break;
+                }
+            }
+            const std::string part = trimmed(std::string_view(current).substr(at, join == std::string::npos ? join : join - at));
+            if (part.starts_with('"')) out += part.substr(1, part.size() - 2);
+            else out += fmt::format("{:.6f}", evaluate(flat_name(part)));
+            if (join == std::string::npos) break;
+            at = join + 2;
+        }
+        printed_ += out + "\n";
     }
 
     Dialect dialect_;

@@ -39,6 +39,7 @@ TEST(BranchWizard, OpensOnlyWithAnActiveMachineAndWithFreshChoices) {
     EXPECT_FALSE(open_new_branch_window(beyond));
     for (const AppStateRes* s : {&none, &beyond}) {
         EXPECT_FALSE(s->new_branch_open);
+        EXPECT_TRUE(s->show_machine_library);  // the next step opens instead of a console line only
         EXPECT_EQ(s->log.back().level, LogLevel::Warning);
         EXPECT_TRUE(s->log.back().text.starts_with("Önce bir makine seçin"));
     }

@@ -11,6 +11,10 @@
 #include "plan_ops/branch_settings.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/tolerance_row.h"
+#include "plan_ops/wcs_branch_write.h"
+#include "app/plan_lookup.h"
+#include "plan_ops/branch_wizard.h"
+#include "nc_lang/nc_words.h"
 #include "ui/measure/dialog_widgets.h"
 #include "ui/shell/widgets.h"
 
@@ -140,8 +144,62 @@ void order_section(AppStateRes& state, MeshHandles& handles, std::uint64_t branc
                 weak_text_color());
 }
 
+// Keeps the next button of a row on this line while it fits, else starts a new line.
+void same_line_if_room(std::string_view label) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = ImGui::CalcTextSize(label.data(), label.data() + label.size()).x + 2.0f * style.FramePadding.x;
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right) ImGui::SameLine();
+}
+
+// "WCS YAZIMI" of a work-offset branch: what the program will change, and the register and axes
+// choices. Shown from the first opening, before the branch is measured.
+void wcs_write_section(AppStateRes& state, std::uint64_t branch_id) {
+    const PointGroup* branch = first_branch(state.groups, branch_id);
+    if (branch == nullptr || branch->purpose != "wcs") return;
+    const WcsBranchWrite write = wcs_branch_write(state, *branch);
+    section_title("WCS YAZIMI");
+    dialog_text(fmt::format("{} {}", ui_text("Yazılacak:"), wcs_branch_write_text(write)), text_color());
+    if (write.measured_axes.empty()) {
+        dialog_text("Ölçüm yok: eksenler ilk dokunuşlardan belirlenir.", weak_text_color());
+    } else if (write.written_axes != write.axes) {
+        std::string unmeasured;
+        for (char axis : write.axes) {
+            if (write.written_axes.find(axis) == std::string::npos) unmeasured += axis;
+        }
+        dialog_text(fmt::format("{} {}", ui_text("Ölçülmeyen eksen yazılmaz:"), unmeasured), dialog_color::warning);
+    }
+
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(ui_text("Kayıt:").c_str());
+    const std::string_view control = active_control(state);
+    for (std::string_view wcs_register : {"G54", "G55", "G56", "G57", "G58", "G59"}) {
+        same_line_if_room(wcs_register_label(control, wcs_register));
+        if (accent_button(wcs_register_label(control, wcs_register), "branch_wcs_register_" + std::string(wcs_register),
+                          branch->wcs_register == wcs_register, {0, 24}))
+            set_branch_wcs_register(state, branch_id, wcs_register);
+        branch = first_branch(state.groups, branch_id);
+    }
+
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(ui_text("Eksenler:").c_str());
+    same_line_if_room(ui_text("Ölçülene göre"));
+    if (accent_button("Ölçülene göre", "branch_wcs_axes_auto", branch->wcs_axes_auto, {0, 24}))
+        set_branch_wcs_axes(state, branch_id, std::nullopt);
+    item_hover("Eksenler ölçülene göre: her dokunuş yalnız kendi eksenini yazar.");
+    for (std::string_view axes : {"X", "Y", "Z", "XY", "XZ", "YZ", "XYZ"}) {
+        branch = first_branch(state.groups, branch_id);
+        same_line_if_room(axes);
+        if (accent_button(axes, "branch_wcs_axes_" + std::string(axes), !branch->wcs_axes_auto && branch->wcs_axes == axes,
+                          {0, 24}))
+            set_branch_wcs_axes(state, branch_id, axes);
+    }
+    ImGui::Dummy({0.0f, 6.0f});
+}
+
 void branch_settings(AppStateRes& state, MeshHandles& handles, std::uint64_t branch_id) {
     const std::vector<std::size_t> indices = branch_point_indices(state.points, branch_id);
+    wcs_write_section(state, branch_id);
     point_list(state, indices);
     tolerance_alarm_section(state, branch_id);
     if (indices.empty()) {

@@ -192,14 +192,15 @@ void extended_offset_row(AppStateRes& state) {
 void work_offset_section(AppStateRes& state, ImU32 text_colour) {
     section_title("WCS BELİRLEME");
     const ImU32 weak = weak_text_color();
-    small_label(ui_text("Onayla'dan sonra araç çubuğundan ölçün — yöntem otomatik belirlenir:"), text_colour);
+    // The explanations wrap at the window's width: the translations run longer than the Turkish.
+    wrapped_text("Onayla'dan sonra araç çubuğundan ölçün — yöntem otomatik belirlenir:", kSmallText, text_colour);
     for (std::string_view line : {
              "• NOKTA ×1: tek nokta;  ×2 (X ve Y yüzeyi): köşe 2 eksen;  ×3 (X, Y, Z): köşe 3 eksen",
              "• NOKTA karşılıklı ×2 (X-/X+): o eksenin ortası;  ×4 (X-/X+/Y-/Y+): X ve Y merkezi",
              "• DAİRE-İÇ / DAİRE-DIŞ: delik / pim merkezi (3 dokunuştan)",
              "• GENİŞLİK (İç / Dış): karşılıklı iki duvarın ortası",
          })
-        small_label(ui_text(line), weak);
+        wrapped_text(line, kSmallText, weak);
     ImGui::Dummy({0.0f, 6.0f});
 
     // Which axes the branch writes; none is highlighted while they are left to the method.
@@ -207,8 +208,7 @@ void work_offset_section(AppStateRes& state, ImU32 text_colour) {
     ImGui::TextUnformatted(ui_text("Hangi eksenler yazılsın:").c_str());
     ImGui::PopStyleColor();
     if (!state.new_branch_axes_chosen) {
-        ImGui::SameLine();
-        small_label(ui_text("(seçilmezse yönteme göre: delik/pim/köşe = XY, genişlik = o eksen)"), weak);
+        wrapped_text("(seçilmezse ölçülene göre: tek nokta = dokunduğu eksen, delik/pim/köşe = XY, genişlik = o eksen)", kSmallText, weak);
     }
     bool first = true;
     for (std::string_view axes : {"X", "Y", "Z", "XY", "XZ", "YZ", "XYZ"}) {

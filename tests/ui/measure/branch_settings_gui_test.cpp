@@ -5,6 +5,8 @@
 
 #include "app/app_state.h"
 #include "app/snapshots.h"
+#include "app/derived_data.h"
+#include "app/new_points.h"
 #include "picking/pick_dispatch.h"
 #include "plan_ops/plan_items.h"
 #include "tests/app/plan_fixtures.h"
@@ -158,4 +160,79 @@ TEST(FeatureWizardGui, AnOtoTaniClickOpensTheWizardAndConfirmCreatesThePoints) {
         w.frame();
         EXPECT_FALSE(w.shown("🔎 Özellik Sihirbazı"));
     }
+}
+
+TEST(BranchSettingsGui, AWorkOffsetBranchShowsAndChoosesItsRegisterAndAxes) {
+    Windows w;
+    AppStateRes& s = w.state;
+    PointGroup zero = branch(1, "wcs", "Sıfır");
+    zero.wcs_axes_auto = true;
+    s.groups = {zero};
+    open_branch_settings(s, 1);
+    w.frame();
+    w.frame();
+    // Before any touch: the register and what decides the axes.
+    EXPECT_NE(w.harness.find_item(ui_text("Yazılacak:") + " G54 ← —"), nullptr);
+    EXPECT_NE(w.harness.find_item(ui_text("Ölçüm yok: eksenler ilk dokunuşlardan belirlenir.")), nullptr);
+
+    ASSERT_TRUE(w.click("G56"));
+    EXPECT_EQ(s.groups[0].wcs_register, "G56");
+    EXPECT_EQ(s.undo_stack.size(), 1u);
+
+    // One touch on the top face: the derived axes are Z alone, and that is what the window says.
+    s.points = {in_branch(point(1, {5, 5, 30}, {0, 0, 1}, "-Z"), 1)};
+    refresh_derived_plan_data(s, {});
+    w.frame();
+    EXPECT_EQ(s.groups[0].wcs_axes, "Z");
+    EXPECT_NE(w.harness.find_item(ui_text("Yazılacak:") + " G56 ← Z"), nullptr);
+
+    // Chosen axes stay through a refresh; an axis no touch measures is named, not written.
+    ASSERT_TRUE(w.click("XZ"));
+    EXPECT_EQ(s.groups[0].wcs_axes, "XZ");
+    EXPECT_FALSE(s.groups[0].wcs_axes_auto);
+    refresh_derived_plan_data(s, {});
+    w.frame();
+    EXPECT_EQ(s.groups[0].wcs_axes, "XZ");
+    EXPECT_NE(w.harness.find_item(ui_text("Ölçülmeyen eksen yazılmaz:") + " X"), nullptr);
+
+    ASSERT_TRUE(w.click(ui_text("Ölçülene göre")));
+    EXPECT_TRUE(s.groups[0].wcs_axes_auto);
+    EXPECT_EQ(s.groups[0].wcs_axes, "Z");
+    EXPECT_EQ(s.undo_stack.size(), 3u);
+    ASSERT_TRUE(undo(s));
+    EXPECT_EQ(s.groups[0].wcs_axes, "XZ");
+}
+
+TEST(FeatureWizardGui, TheFirstMeasurementOfAnEmptyWorkOffsetBranchIsTaken) {
+    using namespace test_surfaces;
+    Windows w;
+    AppStateRes& s = w.state;
+    LoadedMesh mesh;
+    add_grid(mesh, 40, 60, cylinder_surface({0, 0, 0}, {0, 0, 1}, 10.0f, 30.0f, 0.0f, 2.0f * pi));
+    finish_mesh(mesh);
+    s.mesh = std::move(mesh);
+    s.groups = {branch(1, "wcs", "Sıfır")};
+    s.active_group = 1;
+    s.next_feature_id = 2;
+    s.pick_mode = PickMode::AutoDetect;
+    const CursorRay ray{{60, 0, 15}, {-1, 0, 0}};
+    (void)dispatch_pick_click(s, ray, {ray.origin, {1, 0, 0}, {0, 1, 0}});
+    ASSERT_TRUE(s.feature_wizard_open) << (s.log.empty() ? "" : s.log.back().text);
+    w.frame();
+    w.frame();
+    ASSERT_TRUE(w.click(ui_text("Onayla")));
+    ASSERT_EQ(s.cylinders.size(), 1u) << (s.log.empty() ? "" : s.log.back().text);
+    EXPECT_GE(s.points.size(), 3u);
+    for (const ProbePoint& p : s.points) EXPECT_EQ(p.branch_id, 1u);
+
+    // A second measurement in the same branch is refused: a work offset comes from one measurement.
+    const std::size_t points = s.points.size();
+    (void)dispatch_pick_click(s, ray, {ray.origin, {1, 0, 0}, {0, 1, 0}});
+    if (s.feature_wizard_open) {
+        w.frame();
+        w.frame();
+        ASSERT_TRUE(w.click(ui_text("Onayla")));
+    }
+    EXPECT_EQ(s.points.size(), points);
+    EXPECT_EQ(s.log.back().text, wcs_single_measurement_text());
 }

@@ -7,6 +7,7 @@
 #include "app/operation_sync.h"
 #include "app/plan_order.h"
 #include "app/snapshots.h"
+#include "machine/sample_machines.h"
 #include "picking/pick_dispatch.h"
 #include "tests/app/plan_fixtures.h"
 #include "tests/picking/picking_scene.h"
@@ -364,4 +365,34 @@ TEST(SelectionCardGui, BranchSelectedAsTheMessageLinkDoesShowsItsCard) {
     EXPECT_NE(p.item(ui_text("Ölçme · 3 eksen")), nullptr);
     EXPECT_NE(p.item("2 · AKTİF dal"), nullptr);
     EXPECT_NE(p.item("açık"), nullptr);  // the report row of a measuring branch
+}
+
+TEST(NewBranchGui, WithoutAMachineTheButtonOpensTheLibraryThenAWorkOffsetBranchAsksRegisterAndAxes) {
+    Panel p;
+    AppStateRes& s = p.state;
+    ASSERT_TRUE(p.click(ui_text("+  Yeni Dal")));
+    p.frame();
+    EXPECT_FALSE(s.new_branch_open);
+    EXPECT_TRUE(s.show_machine_library);
+    EXPECT_TRUE(p.harness.find_window(ui_text("Makine Kütüphanesi")).has_value());
+
+    // With a sample machine the same button opens the window; the work-offset purpose asks the
+    // register and the axes, and the branch is made with them.
+    s.show_machine_library = false;
+    s.machines = {sample_machines()[3]};
+    s.active_machine = 0;
+    ASSERT_TRUE(p.click(ui_text("+  Yeni Dal")));
+    p.frame();
+    ASSERT_TRUE(s.new_branch_open);
+    ASSERT_TRUE(p.click(ui_text("WCS Belirleme")));
+    EXPECT_EQ(s.new_branch_purpose, "wcs");
+    ASSERT_TRUE(p.click("G55"));
+    ASSERT_TRUE(p.click("XY"));
+    ASSERT_TRUE(p.click(ui_text("Onayla")));
+    ASSERT_FALSE(s.groups.empty());
+    const PointGroup& made = s.groups.back();
+    EXPECT_EQ(made.purpose, "wcs");
+    EXPECT_EQ(made.wcs_register, "G55");
+    EXPECT_EQ(made.wcs_axes, "XY");
+    EXPECT_FALSE(made.wcs_axes_auto);
 }
