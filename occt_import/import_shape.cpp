@@ -202,14 +202,14 @@ OcctMeshData read_shape(Format format, const std::string& path, double linear_de
         OCC_CATCH_SIGNALS
         Reader reader;
         if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
-            failed.error = std::string(word) + " dosyasi okunamadi";
+            failed.error = std::string(word) + " dosyası okunamadı: dosya bozuk ya da bu biçimde değil.";
             return failed;
         }
         const Standard_Integer roots = reader.NbRootsForTransfer();
         const Standard_Integer transferred = reader.TransferRoots();
         const TopoDS_Shape shape = reader.OneShape();
         if (shape.IsNull()) {
-            failed.error = std::string(word) + ": bos shape";
+            failed.error = std::string(word) + " dosyasından hiçbir şekil aktarılamadı: dosya boş ya da bozuk.";
             return failed;
         }
         OcctMeshData data = mesh_shape(shape, linear_deflection, angular_deflection, meshing);
@@ -221,10 +221,10 @@ OcctMeshData read_shape(Format format, const std::string& path, double linear_de
         return data;
     } catch (const Standard_Failure& failure) {
         const char* message = failure.GetMessageString();
-        failed.error = message != nullptr && *message != '\0' ? ascii_only(message)
-                                                              : std::string(failure.DynamicType()->Name());
+        failed.error = std::string(word) + " dosyası içe aktarılırken hata oluştu: " +
+                       (message != nullptr && *message != '\0' ? ascii_only(message) : std::string(failure.DynamicType()->Name()));
     } catch (...) {
-        failed.error = "Bilinmeyen hata";
+        failed.error = std::string(word) + " dosyası içe aktarılırken bilinmeyen bir hata oluştu.";
     }
     return failed;
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 // Read a STEP (or IGES) file and mesh it with the linear deflection in mm and the angular
-// deflection in radians. Errors: "STEP dosyasi okunamadi" / "IGES dosyasi okunamadi" for an
-// unreadable file, "STEP: bos shape" / "IGES: bos shape" when nothing transfers, otherwise the
-// OpenCASCADE failure's message. A shape without meshable faces is no error here.
+// deflection in radians. Errors are user texts naming the format: "STEP dosyası okunamadı: …" for an
+// unreadable file, "STEP dosyasından hiçbir şekil aktarılamadı: …" when nothing transfers, otherwise
+// "STEP dosyası içe aktarılırken hata oluştu: " and the OpenCASCADE failure's message. A shape without meshable faces is no error here.
 // The faces are meshed on several threads at once.
 [[nodiscard]] OcctMeshData occt_read_step(const std::string& path_utf8, double linear_deflection,
                                           double angular_deflection);

@@ -6,6 +6,7 @@
 #include "app/derived_data.h"
 #include "app/read_file.h"
 #include "app/snapshots.h"
+#include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 #include "project/project_json.h"
 
@@ -28,7 +29,7 @@ std::string suggested_project_file_name(const std::string& model_name) {
 
 void save_project(AppStateRes& state, os::Dialogs& dialogs) {
     const auto path = dialogs.save_file(os::SaveRequest{suggested_project_file_name(state.model_name),
-                                                        {{"Velmor Andix Projesi", {"vxproj"}}}, std::nullopt});
+                                                        {{tr("Velmor Andix Projesi"), {"vxproj"}}}, std::nullopt});
     if (!path) return;
     if (const Result<void> written = write_project_json(*path, state); !written) {
         log_message(state, fmt::format("✗ Proje kaydedilemedi: {}", written.error()), LogLevel::Error);

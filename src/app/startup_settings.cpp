@@ -4,6 +4,7 @@
 #include "app/data_dir.h"
 #include "app/read_file.h"
 #include "i18n/translate.h"
+#include "platform/os/process.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,8 @@ void apply_startup_settings(const SavedSettings& settings, AppStateRes& state) {
     apply_settings_to_state(settings, state);
     state.bg_color = migrate_background(settings.bg_color);
     state.toolbar_layout = repair_toolbar_layout(settings.toolbar_layout);
+    // VX_LANGUAGE ("tr", "en", "de") shows this run in that language whatever the settings hold.
+    if (const auto forced = os::env_var("VX_LANGUAGE")) state.language = *forced;
     set_language(state.language);
     state.render_mode = render_mode_index(settings.render_mode).value_or(0);
 }

@@ -203,7 +203,7 @@ std::vector<std::pair<std::string, std::string>> case_variants(std::string_view 
 std::string translate_comment_text(std::string_view text, std::string_view language, bool comment_safe) {
     const PreparedTables& tables = prepared_tables(language == "de", comment_safe);
     std::string out(text);
-    for (const auto& [pattern, replacement] : tables.phrases) out = replace_all(out, pattern, replacement);
+    for (const auto& [pattern, replacement] : tables.phrases) out = replace_whole_words(out, pattern, replacement);
     for (const auto& [word, replacement] : tables.words) out = replace_whole_words(out, word, replacement);
     return out;
 }

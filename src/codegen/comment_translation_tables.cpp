@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::array<NcLangEntry, 92> phrase_rows{{
+constexpr std::array<NcLangEntry, 93> phrase_rows{{
     {"PICK TABANLI OLCUM PROGRAMI", "PICK-BASED MEASURING PROGRAM", "PICK-BASIERTES MESSPROGRAMM"},
     {"ILK CALISMADA TEK BLOK (Single Block) KULLANIN", "USE SINGLE BLOCK ON THE FIRST RUN",
      "BEIM ERSTEN LAUF EINZELSATZ (Single Block) VERWENDEN"},
@@ -55,8 +55,8 @@ constexpr std::array<NcLangEntry, 92> phrase_rows{{
     {"cap yerel calisma duzleminde hesaplanir (arsivler yerel koordinatta)",
      "diameter is computed in the local working plane (stored in local coordinates)",
      "Durchmesser wird in der lokalen Bearbeitungsebene berechnet (Ablage in lokalen Koordinaten)"},
-    {"ilk 3 dokunustan olculen cap + fark", "diameter measured from the first 3 touches + difference",
-     "aus den ersten 3 Antastungen gemessener Durchmesser + Differenz"},
+    {"ilk 3 dokunustan olculen cap + fark", "from the first 3 touches + difference",
+     "aus 3 Antastungen gemessen + Differenz"},
     {"bkz. dal ayarları", "see branch settings", "siehe Zweigeinstellungen"},
     {"bkz. dal ayarlari", "see branch settings", "siehe Zweigeinstellungen"},
     {"mesafesi (olculdu)", "distance (measured)", "Abstand (gemessen)"},
@@ -92,6 +92,8 @@ constexpr std::array<NcLangEntry, 92> phrase_rows{{
     {"temas algilanmadi", "no contact detected", "keine Antastung erkannt"},
     {"PROB TEMAS ETMEDI", "PROBE MADE NO CONTACT", "TASTER HAT NICHT ANGETASTET"},
     {"parcayi ve olcum yolunu kontrol edin", "check the part and the measuring path", "Werkstueck und Messweg pruefen"},
+    {"PROB TETIKLENMEDIYSE DOKUNMA BLOGU BURAYA ATLAR", "THE TOUCH BLOCK JUMPS HERE IF THE PROBE IS NOT TRIGGERED",
+     "DER ANTASTBLOCK SPRINGT HIERHER WENN DER TASTER NICHT AUSLOEST"},
     {"prob temas etmezse dokunma blogu buraya atlar", "the touch block jumps here if the probe makes no contact",
      "der Antastblock springt hierher, wenn der Taster nicht antastet"},
     {"olcum tolerans disi ise buraya atlanir", "jumps here if the measurement is out of tolerance",
@@ -135,7 +137,7 @@ constexpr std::array<NcLangEntry, 92> phrase_rows{{
     {"olculen Z (styli ucu)", "measured Z (stylus tip)", "gemessenes Z (Tastkugel)"},
 }};
 
-constexpr std::array<NcLangEntry, 10> word_rows{{
+constexpr std::array<NcLangEntry, 11> word_rows{{
     {"SOGUTMA", "COOLANT", "KUEHLMITTEL"},
     {"YAKLASMA", "APPROACH", "ANFAHREN"},
     {"ISLEME", "MACHINING", "BEARBEITUNG"},
@@ -146,12 +148,13 @@ constexpr std::array<NcLangEntry, 10> word_rows{{
     {"MESAFE", "DISTANCE", "ABSTAND"},
     {"olculen", "measured", "gemessen"},
     {"fark", "difference", "Differenz"},
+    {"Sıfır", "Zero", "Nullpunkt"},
 }};
 
 constexpr NcLangEntry quoted_row{"\".h Kaydet\"", "\"Save .h\"", "\".h speichern\""};
 
 } // namespace
 
-const std::array<NcLangEntry, 92>& nc_phrase_table() { return phrase_rows; }
-const std::array<NcLangEntry, 10>& nc_word_table() { return word_rows; }
+const std::array<NcLangEntry, 93>& nc_phrase_table() { return phrase_rows; }
+const std::array<NcLangEntry, 11>& nc_word_table() { return word_rows; }
 const NcLangEntry& nc_quoted_phrase() { return quoted_row; }

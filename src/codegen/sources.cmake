@@ -96,6 +96,8 @@ if(VX_BUILD_TESTS)
   set_property(SOURCE tests/codegen/golden_programs_test.cpp tests/codegen/no_trigger_test.cpp tests/codegen/approach_side_test.cpp
                tests/codegen/sample_machine_programs_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
                VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
+  set_property(SOURCE tests/codegen/comment_translation_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+               VX_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures/golden_programs")
   set_property(SOURCE tests/codegen/golden_blocks_test.cpp tests/codegen/tilted_plane_test.cpp
                tests/codegen/wcs_section_test.cpp tests/nc_lang/nc_number_test.cpp
                APPEND PROPERTY COMPILE_DEFINITIONS VX_TEST_LOCALE_DIR="${VX_TEST_LOCALE_DIR}")

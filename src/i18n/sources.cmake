@@ -8,4 +8,6 @@ target_link_libraries(vx_core PRIVATE nlohmann_json::nlohmann_json ICU::uc)
 list(APPEND VX_CORE_TEST_SOURCES
   tests/i18n/translate_test.cpp
   tests/i18n/dictionaries_test.cpp
+  tests/i18n/source_texts_test.cpp
+  tests/i18n/user_language_test.cpp
 )

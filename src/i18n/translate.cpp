@@ -117,7 +117,39 @@ std::optional<std::pair<std::size_t, std::size_t>> numbered_reference(std::strin
     return std::make_pair(value, j + 1);
 }
 
-std::string fill_template(std::string_view tpl, const std::vector<std::string>& parts) {
+// A plural choice "{N|one|other}" at `i`: the capture number, the two forms and the index after "}".
+struct PluralChoice {
+    std::size_t capture = 0;
+    std::string_view one, other;
+    std::size_t end = 0;
+};
+std::optional<PluralChoice> plural_choice(std::string_view tpl, std::size_t i) {
+    std::size_t j = i + 1;
+    std::size_t value = 0;
+    while (j < tpl.size() && tpl[j] >= '0' && tpl[j] <= '9') {
+        value = std::min<std::size_t>(value * 10 + static_cast<std::size_t>(tpl[j] - '0'), 1'000'000);
+        ++j;
+    }
+    if (j == i + 1 || value < 1 || j >= tpl.size() || tpl[j] != '|') return std::nullopt;
+    const std::size_t close = tpl.find('}', j);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view forms = tpl.substr(j + 1, close - j - 1);
+    const std::size_t bar = forms.find('|');
+    if (bar == std::string_view::npos) return std::nullopt;
+    return PluralChoice{value, forms.substr(0, bar), forms.substr(bar + 1), close + 1};
+}
+
+// "1" (with or without a sign, white space around it) takes the singular; every other count the plural.
+bool counts_one(std::string_view count) {
+    std::string_view core = split_whitespace(count).core;
+    if (!core.empty() && (core.front() == '+' || core.front() == '-')) core.remove_prefix(1);
+    return core == "1";
+}
+
+// Fills a translation template. `raw` holds the captures as they stood in the text: "{=}" and
+// "{=N}" take those (names the user chose, file names), "{}" and "{N}" the translated ones, and
+// "{N|one|other}" picks a form by whether capture N counts one.
+std::string fill_template(std::string_view tpl, const std::vector<std::string>& parts, const std::vector<std::string>& raw) {
     std::string out;
     std::size_t next_part = 0;
     for (std::size_t i = 0; i < tpl.size();) {
@@ -127,10 +159,29 @@ std::string fill_template(std::string_view tpl, const std::vector<std::string>& 
             i += 2;
             continue;
         }
+        if (tpl.substr(i, 3) == "{=}") {
+            if (next_part < raw.size()) out += raw[next_part];
+            ++next_part;
+            i += 3;
+            continue;
+        }
+        if (tpl[i] == '{' && i + 1 < tpl.size() && tpl[i + 1] == '=') {
+            if (auto ref = numbered_reference(tpl.substr(i + 1), 0)) {
+                if (ref->first <= raw.size()) out += raw[ref->first - 1];
+                i += 1 + ref->second;
+                continue;
+            }
+        }
         if (tpl[i] == '{') {
             if (auto ref = numbered_reference(tpl, i)) {
                 if (ref->first <= parts.size()) out += parts[ref->first - 1];
                 i = ref->second;
+                continue;
+            }
+            if (auto choice = plural_choice(tpl, i)) {
+                const bool one = choice->capture <= raw.size() && counts_one(raw[choice->capture - 1]);
+                out += one ? choice->one : choice->other;
+                i = choice->end;
                 continue;
             }
         }
@@ -205,29 +256,6 @@ std::string json_string_literal(std::string_view text) {
     return out;
 }
 
-// A file name or path ("Dal 3.stl", "/home/a/b.vxproj"): one line that ends in a dot and a short
-// extension or begins as a path does, and holds none of the separators composed texts put between
-// their parts. Such a text is shown as it stands, never translated.
-bool names_a_file(std::string_view text) {
-    if (text.empty() || text.size() > 4096) return false;
-    if (text.find('\n') != std::string_view::npos || text.find(": ") != std::string_view::npos ||
-        text.find(" \xE2\x80\x94 ") != std::string_view::npos || text.find(segment_separator) != std::string_view::npos) {
-        return false;
-    }
-    if (text.front() == '/' || (text.size() > 2 && text[1] == ':' && (text[2] == '\\' || text[2] == '/'))) return true;
-    const std::size_t dot = text.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || text[dot - 1] == ' ') return false;
-    const std::string_view extension = text.substr(dot + 1);
-    if (extension.empty() || extension.size() > 6) return false;
-    bool letter = false;
-    for (const char c : extension) {
-        const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!alpha && !(c >= '0' && c <= '9')) return false;
-        letter = letter || alpha;
-    }
-    return letter;
-}
-
 } // namespace
 
 void set_language(std::string_view code) {
@@ -270,14 +298,18 @@ std::string tr(std::string_view text) {
 }
 
 std::string translate_chain(const TranslationDictionary& d, std::string_view text) {
-    if (names_a_file(text)) return std::string(text);
     if (auto found = lookup_translation(d, text)) return *found;
     if (auto segments = translate_segments(d, text)) return *segments;
+    if (auto numbered = lookup_in_segment(d, split_whitespace(text).core)) {
+        const Trimmed t = split_whitespace(text);
+        return std::string(t.lead) + *numbered + std::string(t.trail);
+    }
     if (text.find('\n') != std::string_view::npos) {
         std::vector<std::string> lines;
-        for (std::string_view line : split(text, "\n")) lines.push_back(lookup_translation(d, line).value_or(std::string(line)));
+        for (std::string_view line : split(text, "\n")) lines.push_back(translate_chain(d, line));
         return join(lines, "\n");
     }
+    if (auto composed = translate_composed(d, text)) return *composed;
     return std::string(text);
 }
 
@@ -292,11 +324,42 @@ std::optional<std::string> lookup_translation(const TranslationDictionary& d, st
     for (const auto& pattern : d.patterns) {
         auto captures = match_pattern(pattern, text);
         if (!captures) continue;
-        std::vector<std::string> parts;
-        for (std::string_view c : *captures) parts.push_back(translate_capture(d, c));
-        return fill_template(pattern.translation, parts);
+        std::vector<std::string> parts, raw;
+        for (std::string_view c : *captures) {
+            parts.push_back(translate_capture(d, c));
+            raw.emplace_back(c);
+        }
+        return fill_template(pattern.translation, parts, raw);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> translate_composed(const TranslationDictionary& d, std::string_view text) {
+    // A sign in front ("✗ ", "⚠ ", "✓ ", "↩ " …): the sign stays, the message behind it is translated.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t next = i;
+        const UChar32 c = next_char(text, next);
+        if (c < 0x80 || u_isalnum(c) || u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) break;
+        i = next;
+    }
+    if (i > 0 && i < text.size() && text[i] == ' ') {
+        std::size_t body = i;
+        while (body < text.size() && text[body] == ' ') ++body;
+        const std::string_view message = text.substr(body);
+        std::string translated = translate_chain(d, message);
+        if (translated == message) return std::nullopt;
+        return std::string(text.substr(0, body)) + translated;
+    }
+    // "Who: what" ("OCCT STEP: …", "Dal 2: …"): the head through its own row when it has one, the
+    // message behind it on its own.
+    const std::size_t colon = text.find(": ");
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    const std::string_view head = text.substr(0, colon), message = text.substr(colon + 2);
+    if (split_whitespace(message).core.empty()) return std::nullopt;
+    std::string translated = translate_chain(d, message);
+    if (translated == message) return std::nullopt;
+    return lookup_translation(d, head).value_or(std::string(head)) + ": " + translated;
 }
 
 std::optional<std::string> translate_segments(const TranslationDictionary& d, std::string_view text) {
@@ -317,7 +380,6 @@ std::optional<std::string> translate_segments(const TranslationDictionary& d, st
 }
 
 std::string translate_capture(const TranslationDictionary& d, std::string_view part) {
-    if (names_a_file(part)) return std::string(part);
     if (auto found = lookup_translation(d, part)) return *found;
     if (auto segments = translate_segments(d, part)) return *segments;
     if (part.find(", ") != std::string_view::npos) {

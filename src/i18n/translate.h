@@ -1,7 +1,12 @@
 // Translation of the program's Turkish source texts into English or German at display time.
 // Texts are composed before they are translated, so besides exact entries the dictionaries hold
 // patterns with "{}" holes, " · "-separated segments are translated one by one (with a rule for
-// trailing numbers), and multi-line texts line by line. Results are cached per language.
+// trailing numbers), a sign or a "who: " in front of a message is kept apart from the message, and
+// multi-line texts go line by line. Results are cached per language.
+//
+// In a translation, "{}" and "{N}" put in a captured part translated, "{=}" and "{=N}" the part as
+// it stood (file names, paths, names the user typed: never translated), and "{N|one|other}" the form
+// that fits the count in capture N ("{1} {1|point|points}").
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -34,6 +39,9 @@ void set_language(std::string_view code);
 [[nodiscard]] std::string translate_chain(const TranslationDictionary& dictionary, std::string_view text);
 [[nodiscard]] std::optional<std::string> lookup_translation(const TranslationDictionary& dictionary, std::string_view text);
 [[nodiscard]] std::optional<std::string> translate_segments(const TranslationDictionary& dictionary, std::string_view text);
+// A message behind a sign ("✗ …") or a "who: " head, the two parts translated each on its own; nothing
+// when the message has no translation.
+[[nodiscard]] std::optional<std::string> translate_composed(const TranslationDictionary& dictionary, std::string_view text);
 [[nodiscard]] std::string translate_capture(const TranslationDictionary& dictionary, std::string_view part);
 
 // --- Dictionaries

@@ -72,9 +72,26 @@ double import_time_limit_s(std::uint64_t file_size) {
     return std::min(60.0 + 30.0 * mib, 3600.0);
 }
 
+namespace {
+
+// The signal in the program's own words, in Turkish like every text it shows.
+std::string signal_word(int signal) {
+    switch (signal) {
+    case SIGSEGV: return "bellek erişim hatası";
+    case SIGBUS: return "veri yolu hatası";
+    case SIGFPE: return "aritmetik hata";
+    case SIGILL: return "geçersiz komut";
+    case SIGABRT: return "acil durdurma";
+    case SIGKILL: return "zorla sonlandırıldı";
+    case SIGTERM: return "sonlandırıldı";
+    default: return fmt::format("sinyal {}", signal);
+    }
+}
+
+}  // namespace
+
 std::string import_crashed_text(int signal) {
-    const char* name = ::strsignal(signal);
-    return fmt::format("İçe aktarma çöktü ({}) — dosya bozuk; model yüklenmedi.", name != nullptr ? name : "?");
+    return fmt::format("İçe aktarma çöktü ({}) — dosya bozuk; model yüklenmedi.", signal_word(signal));
 }
 
 std::string import_timed_out_text(double seconds) {

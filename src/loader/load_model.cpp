@@ -77,7 +77,7 @@ Result<std::optional<std::uint64_t>> check_cad_file(const std::filesystem::path&
 
 Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format) {
     if (!data.error.empty()) {
-        return fail((format == ModelFormat::Step ? "OCCT STEP: " : "OCCT IGES: ") + data.error);
+        return fail(data.error);  // the import layer's text names the format itself
     }
     Result<LoadedMesh> mesh = mesh_from_occt(std::move(data));
     if (mesh) index_model(*mesh);

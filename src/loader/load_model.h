@@ -27,7 +27,7 @@ enum class ModelFormat { Step, Iges, Stl, Unknown };
 // A STEP or IGES path that exists must be a regular file within read_limit::model: its size; a
 // missing one passes as nullopt (the import layer names it).
 [[nodiscard]] Result<std::optional<std::uint64_t>> check_cad_file(const std::filesystem::path& path);
-// The import layer's record as the model: its error with "OCCT STEP: " / "OCCT IGES: " in front,
+// The import layer's record as the model: its error as it stands (a user text naming the format),
 // or the mesh with its tree built.
 [[nodiscard]] Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format);
 // "⚠ Model yalnızca kısmen aktarıldı: …" when some roots or entities did not transfer.
@@ -38,7 +38,7 @@ void index_model(LoadedMesh& mesh);
 [[nodiscard]] Result<LoadedMesh> load_stl_model(const std::filesystem::path& path);
 
 // The model with its tree built, read in this process. Failure texts: "Desteklenmeyen format: .{ext}", "Geçersiz yol",
-// "OCCT STEP: …" / "OCCT IGES: …", "OCCT: boş mesh", an I/O error's text, "failed to fill whole
+// the import layer's texts ("STEP dosyası okunamadı: …"), "Modelde üçgen yok: …", an I/O error's text, "failed to fill whole
 // buffer", "STL dosyasında kullanılabilir üçgen yok.".
 [[nodiscard]] Result<LoadedMesh> load_model(const std::filesystem::path& path);
 

@@ -1,5 +1,6 @@
 #include "machine/sample_machines.h"
 
+#include "i18n/translate.h"
 #include "machine/machine_kinematics.h"
 
 #include <fmt/format.h>
@@ -94,6 +95,9 @@ std::uint64_t next_machine_id(const std::vector<Machine>& machines) {
 std::string add_sample_copy(std::vector<Machine>& machines, const Machine& sample) {
     Machine copy = sample;
     copy.id = next_machine_id(machines);
+    // The copy becomes the user's machine: its given name and maker in the language the user works in.
+    copy.name = tr(copy.name);
+    copy.manufacturer = tr(copy.manufacturer);
     std::string message = fmt::format("Örnek makine eklendi: {} — değerleri kendi makinenizle doğrulayın.", copy.name);
     machines.push_back(std::move(copy));
     return message;

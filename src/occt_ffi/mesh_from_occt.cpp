@@ -119,7 +119,7 @@ std::vector<std::array<Vec3, 3>> crease_smoothed_normals(const std::vector<Trian
 Result<LoadedMesh> mesh_from_occt(OcctMeshData data) {
     const std::size_t triangle_count = data.indices.size() / 3;
     if (triangle_count == 0) {
-        return fail("OCCT: boş mesh");
+        return fail("Modelde üçgen yok: dosyadaki yüzeylerden üçgen ağı oluşturulamadı.");
     }
     const std::size_t node_count = data.positions.size() / 3;
     LoadedMesh mesh;
@@ -146,7 +146,7 @@ Result<LoadedMesh> mesh_from_occt(OcctMeshData data) {
     for (std::size_t i = 0; i < triangle_count; ++i) {
         const std::uint32_t a = data.indices[3 * i], b = data.indices[3 * i + 1], c = data.indices[3 * i + 2];
         if (a >= node_count || b >= node_count || c >= node_count) {
-            return fail("OCCT: geçersiz mesh");
+            return fail("İçe aktarılan üçgen ağı bozuk; model yüklenmedi.");
         }
         const Triangle t{node(a), node(b), node(c)};
         const Vec3 n = cross(t[1] - t[0], t[2] - t[0]);

@@ -6,7 +6,7 @@
 #include "loader/loaded_mesh.h"
 #include "occt_import/occt_mesh_data.h"
 
-// Fails with "OCCT: boş mesh" when the record holds no triangle. A face list that does not match
+// Fails with "Modelde üçgen yok: …" when the record holds no triangle. A face list that does not match
 // the triangles is dropped (the mesh then carries no face data), not an error.
 [[nodiscard]] Result<LoadedMesh> mesh_from_occt(OcctMeshData data);
 

@@ -5,6 +5,7 @@
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
+#include "i18n/translate.h"
 #include "plan_ops/branch_edits.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/text_input.h"
@@ -25,7 +26,7 @@ const PointGroup* branch_settings_target(AppStateRes& state) {
 std::string branch_point_line(const ProbePoint& point) {
     const std::uint8_t code = parse_dir_code(point.dir_mode);
     return fmt::format("#{:<3} X{:>9.3f} Y{:>9.3f} Z{:>9.3f} {}", point.id, point.pos.x, point.pos.y, point.pos.z,
-                       code == 0 ? std::string_view("Oto") : dir_code_text(code));
+                       code == 0 ? tr("Oto") : std::string(dir_code_text(code)));
 }
 
 std::optional<BranchHeights> branch_heights(const std::vector<ProbePoint>& points, const std::vector<std::size_t>& indices) {

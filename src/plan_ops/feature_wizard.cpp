@@ -114,7 +114,7 @@ std::vector<ProbePoint> surface_points(const AppStateRes& state, const Ids& ids,
 
 struct NewFeature {
     std::uint64_t id = 0;
-    std::string name;  // the kind word and the raised feature counter: "Plane 1" for id 0
+    std::string name;  // the kind word and the raised feature counter: "Düzlem 1" for id 0
     std::vector<std::uint64_t> point_ids;
 };
 
@@ -202,7 +202,7 @@ bool apply_plane(AppStateRes& state, const FitPlane& plane) {
                     LogLevel::Warning);
         return false;
     }
-    const std::optional<NewFeature> created = add_surface_points(state, at, "Plane");
+    const std::optional<NewFeature> created = add_surface_points(state, at, "Düzlem");
     if (!created) return false;
     PlaneFeature feature;
     feature.id = created->id;
@@ -228,7 +228,7 @@ bool apply_sphere(AppStateRes& state, const FitSphere& sphere) {
         const Vec3 d = normalized_or_zero({std::cos(a) * 0.70710677f, std::sin(a) * 0.70710677f, 0.70710677f});
         at.push_back({sphere.center + d * sphere.radius, d});
     }
-    const std::optional<NewFeature> created = add_surface_points(state, at, "Sphere");
+    const std::optional<NewFeature> created = add_surface_points(state, at, "Küre");
     if (!created) return false;
     SphereFeature feature;
     feature.id = created->id;
@@ -276,7 +276,7 @@ bool apply_cylinder(AppStateRes& state, const FitCylinder& cylinder) {
     }
     const std::optional<Ids> ids = begin_feature(state, ring.points.size());
     if (!ids) return false;
-    const std::string name = fmt::format("Cylinder {}", state.next_feature_id);
+    const std::string name = fmt::format("Silindir {}", state.next_feature_id);
     if (arc) {
         log_message(state,
                     fmt::format("Kısmi silindir: yüz {:.0f}° yay kaplıyor — {} nokta yayın içine yerleştirildi (tam halka "

@@ -258,7 +258,7 @@ RingOutcome make_ring(AppStateRes& state, const RingDefinition& in, bool with_un
     if (with_undo) push_undo(state);
     state.next_feature_id = next_feature;
     state.next_id = next_point;
-    std::string name = keep ? keep->name : fmt::format("Circle {}", *feature_id + 1);
+    std::string name = keep ? keep->name : fmt::format("Daire {}", *feature_id + 1);
     std::vector<ProbePoint> points = ring_probe_points(state, *ring, in.is_inner, *feature_id, *ids);
     CircleFeature feature = ring_feature(in, *ring, *feature_id, std::move(name), std::move(*ids));
     const std::size_t first_new = state.points.size();

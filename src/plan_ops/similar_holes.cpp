@@ -95,7 +95,9 @@ std::size_t apply_to_similar_holes(AppStateRes& state, std::uint64_t circle_id, 
         return 0;
     }
     push_undo_snapshot(state, std::move(before));
-    log_message(state, fmt::format("{}: ölçüm {} benzer {}e uygulandı.", circle.name, created, circle.is_inner ? "deliğ" : "pim"),
+    log_message(state,
+                circle.is_inner ? fmt::format("{}: ölçüm {} benzer deliğe uygulandı.", circle.name, created)
+                                : fmt::format("{}: ölçüm {} benzer pime uygulandı.", circle.name, created),
                 LogLevel::Success);
     return created;
 }

@@ -277,7 +277,7 @@ Result<std::uint64_t> apply_width(AppStateRes& state, const WidthMeasured& measu
     ensure_unique_ids(state);
     WidthFeature feature;
     feature.id = state.next_feature_id++;
-    feature.name = fmt::format("Width {}", feature.id + 1);
+    feature.name = fmt::format("Genişlik {}", feature.id + 1);
     feature.center = {c.x, c.y, c.z};
     feature.axis = measured.axis;
     feature.size = size;
@@ -313,10 +313,12 @@ Result<std::uint64_t> apply_width(AppStateRes& state, const WidthMeasured& measu
     clear_width_picks(state);
     state.show_width_window = false;
 
+    const char axis = measured.axis == U'Y' ? 'Y' : 'X';
     log_message(state,
-                fmt::format("{} oluşturuldu — {} genişlik {:.3f} mm {} · Z {} · {} nokta", name,
-                            measured.axis == U'Y' ? 'Y' : 'X', size, inner ? "(iç)" : "(dış)", two_decimals_text(c.z),
-                            planned.size()),
+                inner ? fmt::format("{} oluşturuldu — {} genişlik {:.3f} mm (iç) · Z {} · {} nokta", name, axis, size,
+                                    two_decimals_text(c.z), planned.size())
+                      : fmt::format("{} oluşturuldu — {} genişlik {:.3f} mm (dış) · Z {} · {} nokta", name, axis, size,
+                                    two_decimals_text(c.z), planned.size()),
                 LogLevel::Success);
     if (inner) {
         if (std::optional<std::string> warning = stylus_reach_warning(state, reach_depth(state, c, exit), size)) {

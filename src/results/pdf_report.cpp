@@ -1,6 +1,7 @@
 #include "results/pdf_report.h"
 
 #include "app/number_text.h"
+#include "i18n/translate.h"
 #include "results/pdf_page_flow.h"
 #include "results/pdf_text_fit.h"
 #include "results/result_status.h"
@@ -52,22 +53,22 @@ std::string optional_decimal(std::optional<float> value) {
 }
 
 void draw_header_row(PdfPage& page, float top, std::string_view label, std::string_view value) {
-    pdf_text(page, 40.0f, top, 10.0f, PdfFont::HelveticaBold, dark, label);
+    pdf_text(page, 40.0f, top, 10.0f, PdfFont::HelveticaBold, dark, tr(label));
     pdf_text(page, 130.0f, top, 10.0f, PdfFont::Helvetica, dark, pdf_fit_keep_end(value, 10.0f, header_value_limit));
 }
 
 void draw_first_page_head(PdfPageFlow& flow, const ReportContent& content) {
     PdfPage& page = flow.page();
     pdf_fill_rect(page, accent, 0.0f, 836.0f, 595.0f, 6.0f);
-    pdf_text(page, 40.0f, 44.0f, 18.0f, PdfFont::HelveticaBold, dark, content.title);
+    pdf_text(page, 40.0f, 44.0f, 18.0f, PdfFont::HelveticaBold, dark, tr(content.title));
     pdf_text(page, pdf_right_aligned_x(content.date_text, 10.0f, 555.0f), 44.0f, 10.0f, PdfFont::Helvetica, grey,
              content.date_text);
     draw_header_row(page, 66.0f, "Makine", content.machine_text);
     draw_header_row(page, 80.0f, "Model", content.model_text);
     draw_header_row(page, 94.0f, "Sonuç dosyası", content.results_file);
-    pdf_text(page, 40.0f, 108.0f, 10.0f, PdfFont::HelveticaBold, dark, "Tolerans");
+    pdf_text(page, 40.0f, 108.0f, 10.0f, PdfFont::HelveticaBold, dark, tr("Tolerans"));
     pdf_text(page, 130.0f, 108.0f, 10.0f, PdfFont::Helvetica, dark,
-             fmt::format("±{} mm  (uyarı bandı %{})", fixed_text(content.tolerance, 4), fixed_text(content.warn_fraction * 100.0f, 0)));
+             tr(fmt::format("±{} mm  (uyarı bandı %{})", fixed_text(content.tolerance, 4), fixed_text(content.warn_fraction * 100.0f, 0))));
 }
 
 void draw_status_boxes(PdfPageFlow& flow, const std::vector<ReportPointRow>& points) {
@@ -76,32 +77,32 @@ void draw_status_boxes(PdfPageFlow& flow, const std::vector<ReportPointRow>& poi
         const float x = 40.0f + 131.25f * static_cast<float>(i);
         const auto count = std::count_if(points.begin(), points.end(), [&](const ReportPointRow& p) { return p.status == statuses[i]; });
         pdf_fill_rect(flow.page(), status_background(statuses[i]), x, 842.0f - flow.cursor - 40.0f, 121.25f, 40.0f);
-        pdf_text(flow.page(), x + 8.0f, flow.cursor + 17.0f, 9.0f, PdfFont::Helvetica, dark, result_status_label(statuses[i]));
+        pdf_text(flow.page(), x + 8.0f, flow.cursor + 17.0f, 9.0f, PdfFont::Helvetica, dark, tr(result_status_label(statuses[i])));
         pdf_text(flow.page(), x + 8.0f, flow.cursor + 33.0f, 14.0f, PdfFont::HelveticaBold, dark, fmt::format("{}", count));
     }
     flow.cursor += 56.0f;
 }
 
 void draw_feature_heading(PdfPageFlow& flow) {
-    pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, "ÖZELLİKLER");
+    pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, tr("ÖZELLİKLER"));
     flow.cursor += 15.0f;
     constexpr std::pair<float, std::string_view> columns[] = {{40, "Özellik"}, {152, "Tür"},      {220, "Nominal"},
                                                               {272, "Ölçülen"}, {324, "Sapma"},    {376, "Tolerans"},
                                                               {454, "Form"}};
-    for (const auto& [x, title] : columns) pdf_text(flow.page(), x, flow.cursor, 8.5f, PdfFont::HelveticaBold, dark, title);
+    for (const auto& [x, title] : columns) pdf_text(flow.page(), x, flow.cursor, 8.5f, PdfFont::HelveticaBold, dark, tr(title));
 }
 
 void draw_feature_row(PdfPage& page, float top, const ReportFeatureRow& row) {
     pdf_text(page, 40.0f, top, 8.5f, PdfFont::Helvetica, dark, pdf_fit_keep_start(row.name, 8.5f, 108.0f));
-    pdf_text(page, 152.0f, top, 8.5f, PdfFont::Helvetica, dark, row.kind);
+    pdf_text(page, 152.0f, top, 8.5f, PdfFont::Helvetica, dark, tr(row.kind));
     pdf_text(page, 220.0f, top, 8.5f, PdfFont::Courier, dark, optional_decimal(row.nominal));
     pdf_text(page, 272.0f, top, 8.5f, PdfFont::Courier, dark, optional_decimal(row.measured));
     pdf_text(page, 324.0f, top, 8.5f, PdfFont::Courier, deviation_colour(row.status), optional_decimal(row.deviation));
     if (row.limits_shown) {
         pdf_text(page, 376.0f, top, 8.5f, PdfFont::Courier, dark, fmt::format("{}/{}", signed_fixed_text(row.lower, 3), signed_fixed_text(row.upper, 3)));
     }
-    std::string form = row.form ? fmt::format("{} {}", row.form->name, fixed_text(row.form->value, 4)) : std::string();
-    if (row.form_limit) form += fmt::format(" (en çok {})", fixed_text(*row.form_limit, 3));
+    std::string form = row.form ? fmt::format("{} {}", tr(row.form->name), fixed_text(row.form->value, 4)) : std::string();
+    if (row.form_limit) form += tr(fmt::format(" (en çok {})", fixed_text(*row.form_limit, 3)));
     pdf_text(page, 454.0f, top, 8.5f, PdfFont::Helvetica, dark, form);
 }
 
@@ -125,10 +126,10 @@ void draw_features(PdfPageFlow& flow, const std::vector<ReportFeatureRow>& featu
 void draw_fit_lines(PdfPageFlow& flow, const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     if (flow.cursor + 15.0f + 13.0f * static_cast<float>(lines.size() - 1) > line_limit) flow.next_page();
-    pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, "HİZALAMA (BEST-FIT)");
+    pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, tr("HİZALAMA (BEST-FIT)"));
     flow.cursor += 15.0f;
     for (const std::string& line : lines) {
-        pdf_text(flow.page(), 40.0f, flow.cursor, 9.5f, PdfFont::Helvetica, dark, line);
+        pdf_text(flow.page(), 40.0f, flow.cursor, 9.5f, PdfFont::Helvetica, dark, tr(line));
         flow.cursor += 13.0f;
     }
     flow.cursor += 8.0f;
@@ -141,7 +142,7 @@ void draw_points_header(PdfPageFlow& flow) {
     pdf_fill_rect(page, table_header, 36.0f, row_rect_y(flow.cursor), 523.0f, 14.0f);
     constexpr std::pair<float, std::string_view> columns[] = {{40, "No"},  {70, "Nokta"},  {120, "Nominal X Y Z"},
                                                               {285, "Ölçülen X Y Z"}, {450, "Sapma"}, {505, "Durum"}};
-    for (const auto& [x, title] : columns) pdf_text(page, x, flow.cursor, 9.0f, PdfFont::HelveticaBold, dark, title);
+    for (const auto& [x, title] : columns) pdf_text(page, x, flow.cursor, 9.0f, PdfFont::HelveticaBold, dark, tr(title));
     flow.cursor += 14.0f;
 }
 
@@ -153,8 +154,8 @@ void draw_point_row(PdfPage& page, float cursor, std::size_t index, const Report
     pdf_text(page, 70.0f, cursor, 8.5f, PdfFont::Courier, dark, fmt::format("#{}", row.point_id));
     pdf_text(page, 120.0f, cursor, 8.5f, PdfFont::Courier, dark, xyz(row.nominal));
     pdf_text(page, 285.0f, cursor, 8.5f, PdfFont::Courier, dark, xyz(row.measured));
-    pdf_text(page, 450.0f, cursor, 8.5f, PdfFont::Courier, dark, point_deviation_text(row));
-    pdf_text(page, 505.0f, cursor, 8.5f, PdfFont::Helvetica, dark, result_status_label(row.status));
+    pdf_text(page, 450.0f, cursor, 8.5f, PdfFont::Courier, dark, tr(point_deviation_text(row)));
+    pdf_text(page, 505.0f, cursor, 8.5f, PdfFont::Helvetica, dark, tr(result_status_label(row.status)));
 }
 
 // The table starts on a new page when its header would stand there without a single row under it.
@@ -162,7 +163,7 @@ void draw_points(PdfPageFlow& flow, const std::vector<ReportPointRow>& points) {
     if (flow.cursor + 14.0f >= point_row_limit) flow.next_page();
     draw_points_header(flow);
     if (points.empty()) {
-        pdf_text(flow.page(), 40.0f, flow.cursor + 4.0f, 10.0f, PdfFont::Helvetica, grey, "Sonuç yok.");
+        pdf_text(flow.page(), 40.0f, flow.cursor + 4.0f, 10.0f, PdfFont::Helvetica, grey, tr("Sonuç yok."));
         return;
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -179,12 +180,12 @@ void draw_points(PdfPageFlow& flow, const std::vector<ReportPointRow>& points) {
 std::vector<std::string> measured_size_lines(const ReportContent& content) {
     std::vector<std::string> lines;
     for (const ReportDiameterRow& d : content.diameters) {
-        lines.push_back(fmt::format("Çap {}: nominal {} · ölçülen {} · fark {} mm · {}", d.number, fixed_text(d.nominal, 4),
-                                    fixed_text(d.measured, 4), signed_fixed_text(d.deviation, 4),
-                                    result_status_label(d.status)));
+        lines.push_back(tr(fmt::format("Çap {}: nominal {} · ölçülen {} · fark {} mm · {}", d.number, fixed_text(d.nominal, 4),
+                                       fixed_text(d.measured, 4), signed_fixed_text(d.deviation, 4),
+                                       result_status_label(d.status))));
     }
     for (const ReportDistanceRow& d : content.distances) {
-        lines.push_back(fmt::format("Mesafe {}: {} mm", d.number, fixed_text(d.value, 4)));
+        lines.push_back(tr(fmt::format("Mesafe {}: {} mm", d.number, fixed_text(d.value, 4))));
     }
     return lines;
 }
@@ -194,7 +195,7 @@ void draw_measured_sizes(PdfPageFlow& flow, const ReportContent& content) {
     if (lines.empty()) return;
     flow.cursor += content.points.empty() ? 30.0f : 14.0f;
     if (flow.cursor + 15.0f + 13.0f > line_limit) flow.next_page();
-    pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, "ÇAPLAR VE MESAFELER");
+    pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, tr("ÇAPLAR VE MESAFELER"));
     flow.cursor += 15.0f;
     for (const std::string& line : lines) {
         if (flow.cursor > line_limit) flow.next_page();
@@ -206,7 +207,7 @@ void draw_measured_sizes(PdfPageFlow& flow, const ReportContent& content) {
 } // namespace
 
 std::vector<PdfPage> build_pdf_report_pages(const ReportContent& content) {
-    PdfPageFlow flow(content.title, continuation_cursor);
+    PdfPageFlow flow(tr(content.title), continuation_cursor);
     draw_first_page_head(flow, content);
     draw_status_boxes(flow, content.points);
     draw_features(flow, content.features);

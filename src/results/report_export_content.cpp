@@ -1,6 +1,7 @@
 #include "results/report_export_content.h"
 
 #include "app/number_text.h"
+#include "i18n/translate.h"
 #include "machine/machine.h"
 #include "results/best_fit.h"
 #include "results/report_text.h"
@@ -35,6 +36,12 @@ std::string format_decimal_comma(float value) {
     return text;
 }
 
+std::string format_report_decimal(float value) {
+    return report_csv_separator() == ';' ? format_decimal_comma(value) : fixed_text(value, 4);
+}
+
+char report_csv_separator() { return current_language() == 1 ? ',' : ';'; }
+
 float deviation_beyond_tolerance(float deviation, float tolerance) {
     const float band = std::fabs(tolerance);
     const float size = std::fabs(deviation);
@@ -58,7 +65,7 @@ std::vector<std::string> report_fit_lines(const BestFitResult& fit, bool show_fi
     const Vec3 shift = work_offset_shift(fit);
     std::vector<std::string> lines{
         fmt::format("Kip: {}{}", fit_mode_name(fit.mode), show_fit_deviations ? " (sapmalar fit sonrası)" : ""),
-        fmt::format("Parça kayması: X {}  Y {}  Z {} mm", signed_fixed_text(shift.x, 4), signed_fixed_text(shift.y, 4),
+        fmt::format("İş ofseti sıfırının kayması: X {}  Y {}  Z {} mm", signed_fixed_text(shift.x, 4), signed_fixed_text(shift.y, 4),
                     signed_fixed_text(shift.z, 4)),
         fmt::format("Dönme: A {}°  B {}°  C {}°", signed_fixed_text(fit.angle_a, 4), signed_fixed_text(fit.angle_b, 4),
                     signed_fixed_text(fit.angle_c, 4)),

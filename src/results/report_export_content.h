@@ -86,6 +86,11 @@ struct ReportContent {
 [[nodiscard]] std::string point_deviation_text(const ReportPointRow& row);
 // Four decimals with a decimal comma: 0.05 → "0,0500", −12.34567 → "-12,3457".
 [[nodiscard]] std::string format_decimal_comma(float value);
+// The same with the decimal mark of the interface language: a point in English, a comma in Turkish
+// and German.
+[[nodiscard]] std::string format_report_decimal(float value);
+// The CSV field separator that goes with that mark: "," beside a decimal point, ";" beside a comma.
+[[nodiscard]] char report_csv_separator();
 // How far a deviation lies beyond the band ±tolerance, with its sign; 0 inside the band, NaN for NaN.
 [[nodiscard]] float deviation_beyond_tolerance(float deviation, float tolerance);
 

@@ -1,5 +1,6 @@
 #include "results/xlsx_report.h"
 
+#include "i18n/translate.h"
 #include "results/result_status.h"
 
 #include <fmt/format.h>
@@ -18,17 +19,17 @@ XlsxStyle status_style(ResultStatus status) {
     return XlsxStyle::Plain;
 }
 
-XlsxCell status_cell(ResultStatus status) { return xlsx_text(std::string(result_status_label(status)), status_style(status)); }
+XlsxCell status_cell(ResultStatus status) { return xlsx_text(tr(result_status_label(status)), status_style(status)); }
 
 XlsxCell empty_cell() { return xlsx_text(""); }
 
 XlsxCell optional_number(std::optional<float> value) { return value ? xlsx_number(*value) : empty_cell(); }
 
-XlsxRow labelled(std::string label, XlsxCell value) { return {xlsx_text(std::move(label), XlsxStyle::Bold), std::move(value)}; }
+XlsxRow labelled(std::string_view label, XlsxCell value) { return {xlsx_text(tr(label), XlsxStyle::Bold), std::move(value)}; }
 
 XlsxRow header_row(std::initializer_list<const char*> titles) {
     XlsxRow row;
-    for (const char* title : titles) row.push_back(xlsx_text(title, XlsxStyle::Bold));
+    for (const char* title : titles) row.push_back(xlsx_text(tr(title), XlsxStyle::Bold));
     return row;
 }
 
@@ -43,7 +44,7 @@ XlsxRow point_row(const ReportPointRow& point, float tolerance) {
         row.push_back(xlsx_number(*point.deviation));
         row.push_back(xlsx_number(deviation_beyond_tolerance(*point.deviation, tolerance)));
     } else {
-        row.push_back(xlsx_text(point_deviation_text(point)));
+        row.push_back(xlsx_text(tr(point_deviation_text(point))));
         row.push_back(empty_cell());
     }
     row.push_back(status_cell(point.status));
@@ -53,11 +54,11 @@ XlsxRow point_row(const ReportPointRow& point, float tolerance) {
 XlsxRow feature_row(const ReportFeatureRow& feature) {
     return {
         xlsx_text(feature.name),
-        xlsx_text(feature.kind),
+        xlsx_text(tr(feature.kind)),
         optional_number(feature.nominal),
         optional_number(feature.measured),
         optional_number(feature.deviation),
-        feature.form ? xlsx_text(feature.form->name) : empty_cell(),
+        feature.form ? xlsx_text(tr(feature.form->name)) : empty_cell(),
         feature.form ? xlsx_number(feature.form->value) : empty_cell(),
         optional_number(feature.position),
         feature.limits_shown ? xlsx_number(feature.lower) : empty_cell(),
@@ -72,13 +73,13 @@ XlsxRow feature_row(const ReportFeatureRow& feature) {
 XlsxReportSheet xlsx_report_sheet(const ReportContent& content) {
     XlsxReportSheet sheet;
     std::vector<XlsxRow>& rows = sheet.rows;
-    rows.push_back({xlsx_text(content.title, XlsxStyle::Bold)});
+    rows.push_back({xlsx_text(tr(content.title), XlsxStyle::Bold)});
     rows.push_back(labelled("Tarih", xlsx_text(content.date_text)));
     rows.push_back(labelled("Makine", xlsx_text(content.machine_text)));
     rows.push_back(labelled("Model", xlsx_text(content.model_text)));
     rows.push_back(labelled("Sonuç dosyası", xlsx_text(content.results_file)));
     rows.push_back(labelled("Tolerans ±mm", xlsx_number(content.tolerance)));
-    for (const std::string& line : content.fit_lines) rows.push_back(labelled("Hizalama", xlsx_text(line)));
+    for (const std::string& line : content.fit_lines) rows.push_back(labelled("Hizalama", xlsx_text(tr(line))));
     rows.emplace_back();
     rows.push_back(header_row({"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma", "Tol. dışı", "Durum"}));
     sheet.point_header_row = rows.size();

@@ -46,10 +46,11 @@ bool install_nc_edit(AppStateRes& state, Simulation& sim, const std::string& cod
     sim.source = raw_frames ? SimSource::NcEditRawFrames : SimSource::NcEdit;
     sim.left_out = path->unread_lines.size();
     log_message(state,
-                fmt::format("Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor ({} adım).{}", path->steps.size(),
-                            raw_frames ? " Çerçeve/döndürme satırları (TRANS/ROT, CYCLE800, PLANE, G68.2) bilinmez — "
-                                         "o bölgelerde koordinatlar ham okunur."
-                                       : ""),
+                raw_frames ? fmt::format("Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor ({} adım). Çerçeve/döndürme "
+                                         "satırları (TRANS/ROT, CYCLE800, PLANE, G68.2) bilinmez — o bölgelerde "
+                                         "koordinatlar ham okunur.",
+                                         path->steps.size())
+                           : fmt::format("Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor ({} adım).", path->steps.size()),
                 LogLevel::Info);
     if (!any_move) {
         log_message(state, "Düzenlenen kodda tanınan hareket/dokunma satırı yok — simülasyon boş.", LogLevel::Warning);

@@ -1,10 +1,15 @@
 #include "codegen/comment_translation.h"
 
 #include "app/app_state.h"
+#include "nc_lang/nc_words.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -92,10 +97,11 @@ TEST(CommentTranslation, FanucCommentsThatChangeAreMadeCommentSafeAndCut) {
         {"(STYLI RADIUS DUZELTMESI TAKIM TABLOSU)", "de", "fanuc", "(TASTKUGELRADIUS-KORREKTUR WERKZEUGTABELLE)"},
         {"(TOLERANS KONTROLU NOKTA 3 -0.05 .. 0.05)", "en", "fanuc", "(TOLERANCE CHECK POINT 3 -0.05 .. 0.05)"},
     });
-    // A rendering longer than the Fanuc comment limit is cut to 78 characters.
-    const std::string out = translated("(YAZMA KIPI DUZELT - ESKI SIFIR OLCULEN SAPMA OLCUM AKTIF SIFIRA GOREDIR)", "de", "fanuc");
-    EXPECT_EQ(out.size(), 80u);
-    EXPECT_TRUE(out.starts_with("(SCHREIBMODUS KORRIGIEREN - ALTER NULLPUNKT"));
+    // The longest sentences are worded to fit the Fanuc comment whole.
+    EXPECT_EQ(translated("(YAZMA KIPI DUZELT - ESKI SIFIR OLCULEN SAPMA OLCUM AKTIF SIFIRA GOREDIR)", "de", "fanuc"),
+              "(SCHREIBMODUS KORRIGIEREN - ALTER NULLPUNKT ABWEICHUNG ZUM AKTIVEN NULLPUNKT)");
+    EXPECT_EQ(translated("(PROB TETIKLENMEDIYSE DOKUNMA BLOGU BURAYA ATLAR)", "en", "fanuc"),
+              "(THE TOUCH BLOCK JUMPS HERE IF THE PROBE IS NOT TRIGGERED)");
 }
 
 TEST(CommentTranslation, SemicolonCommentsKeepCodeAndQuotedTexts) {
@@ -119,11 +125,11 @@ TEST(CommentTranslation, SemicolonCommentsKeepCodeAndQuotedTexts) {
     });
 }
 
-TEST(CommentTranslation, LongestPhraseFirstAndPhrasesInsideWords) {
+TEST(CommentTranslation, LongestPhraseFirstAndNeverInsideAWord) {
     expect_cases({
         {"; P#1 - P#2 mesafesi (olculdu)", "en", "siemens", "; P#1 - P#2 distance (measured)"},
         {"; doner eksen kilit ac", "de", "siemens", "; Rundachse loesen"},
-        {"; geri cekme", "en", "siemens", "; retractme"},
+        {"; geri cekme", "en", "siemens", "; geri cekme"},  // "geri cek" ends inside a word
         {"; (olculdu) fark", "de", "heidenhain", "; (gemessen) Differenz"},
         {"; ===== MESAFE: bkz. dal ayarları =====", "en", "siemens", "; ===== DISTANCE: see branch settings ====="},
         {"; ===== MESAFE (olculdu): bkz. dal ayarları =====", "de", "siemens",
@@ -170,9 +176,9 @@ TEST(CommentTranslation, StateChoosesLanguageAndControl) {
 }
 
 TEST(CommentTranslation, TablesHoldPlainAsciiRenderingsOfDistinctTurkishTexts) {
-    EXPECT_EQ(nc_phrase_table().size(), 91u);
+    EXPECT_EQ(nc_phrase_table().size(), 93u);
     EXPECT_EQ(nc_phrase_table()[0].turkish, "PICK TABANLI OLCUM PROGRAMI");
-    EXPECT_EQ(nc_phrase_table()[90].turkish, "olculen Z (styli ucu)");
+    EXPECT_EQ(nc_phrase_table()[92].turkish, "olculen Z (styli ucu)");
     EXPECT_EQ(nc_quoted_phrase().turkish.size(), 11u);
     std::set<std::string_view> seen;
     auto check = [&](const NcLangEntry& row) {
@@ -186,4 +192,111 @@ TEST(CommentTranslation, TablesHoldPlainAsciiRenderingsOfDistinctTurkishTexts) {
     for (const NcLangEntry& row : nc_phrase_table()) check(row);
     for (const NcLangEntry& row : nc_word_table()) check(row);
     check(nc_quoted_phrase());
+}
+
+namespace {
+
+std::string upper_ascii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+// The words of a comment; file names and paths ("RAPOR.TXT", "TNC:\\VELMORANDIX") are names, not words.
+std::vector<std::string> ascii_words(std::string_view text) {
+    std::string names_out;
+    std::istringstream tokens{std::string(text)};
+    for (std::string token; tokens >> token;) {
+        const bool name = token.find('\\') != std::string::npos ||
+                          (token.find('.') != std::string::npos && token.find('.') + 1 < token.size() &&
+                           std::isalpha(static_cast<unsigned char>(token[token.find('.') + 1])));
+        if (!name) names_out += token + " ";
+    }
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : upper_ascii(names_out) + " ") {
+        if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80) {
+            word += c;
+        } else {
+            if (word.size() >= 3) words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// Words of the tables' Turkish texts that no English or German rendering uses: one of them left in a
+// translated comment means the comment came out half translated.
+std::set<std::string> turkish_only_words() {
+    std::set<std::string> turkish, translated;
+    auto add = [&](const NcLangEntry& row) {
+        for (const std::string& w : ascii_words(nc_comment_text(row.turkish))) turkish.insert(w);
+        for (const std::string_view text : {row.english, row.german}) {
+            for (const std::string& w : ascii_words(text)) translated.insert(w);
+        }
+    };
+    for (const NcLangEntry& row : nc_phrase_table()) add(row);
+    for (const NcLangEntry& row : nc_word_table()) add(row);
+    std::set<std::string> only;
+    for (const std::string& w : turkish) {
+        if (!translated.contains(w)) only.insert(w);
+    }
+    return only;
+}
+
+// The comment of a line with quoted texts (report words the results import reads) taken out.
+std::string comment_without_quotes(std::string_view comment) {
+    std::string out;
+    bool quoted = false;
+    for (const char c : comment) {
+        if (c == '"') quoted = !quoted;
+        else if (!quoted) out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every comment of the sample programs of the three controls comes out whole in English and German:
+// no Turkish word of the tables left beside translated ones, and no Fanuc comment longer than the
+// control takes (so none had to be cut).
+TEST(CommentTranslation, SampleProgramsTranslateWholeAndStayWithinTheFanucCommentLength) {
+#ifndef VX_GOLDEN_DIR
+    GTEST_SKIP() << "no sample programs";
+#else
+    const std::set<std::string> turkish = turkish_only_words();
+    ASSERT_TRUE(turkish.contains("TETIKLENMEDIYSE"));
+    int programs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VX_GOLDEN_DIR)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream source;
+        source << in.rdbuf();
+        const bool fanuc = entry.path().extension() == ".nc";
+        ++programs;
+        for (const char* language : {"en", "de"}) {
+            std::istringstream lines(source.str());
+            for (std::string line; std::getline(lines, line);) {
+                SCOPED_TRACE(entry.path().filename().string() + " / " + language + ": " + line);
+                const std::string out = translated(line, language, fanuc ? "fanuc" : "siemens");
+                std::string comment;
+                if (fanuc) {
+                    if (line.find("DPRNT") != std::string::npos) continue;
+                    for (std::size_t open = line.find('('); open != std::string::npos; open = line.find('(', open + 1)) {
+                        const std::size_t close = line.find(')', open);
+                        ASSERT_NE(close, std::string::npos);
+                        const std::string whole = translate_comment_text(line.substr(open + 1, close - open - 1), language, true);
+                        EXPECT_LE(whole.size(), 78u) << whole;
+                        comment += whole + " ";
+                    }
+                } else if (const std::size_t semicolon = out.find(';'); semicolon != std::string::npos) {
+                    comment = comment_without_quotes(out.substr(semicolon));
+                }
+                for (const std::string& word : ascii_words(comment)) EXPECT_FALSE(turkish.contains(word)) << word;
+            }
+        }
+    }
+    EXPECT_EQ(programs, 8);
+#endif
 }

@@ -15,7 +15,10 @@ const TranslationDictionary& test_dictionary() {
         "{} nokta için {} üretildi.": "{2} generated for {1} points.", "Kip: {}{}": "Mode: {}{}",
         " (model yok)": " (no model)", "{}:": "never", "Sıfır {}": "Zero {0} {} {x} {-1} {+1",
         "Eksen {} ve {}": "Axis {} and {} and {}", "Kırmızı": "Red", "Mavi": "Blue",
-        "Renkler: {}": "Colours: {}", "{} — {} üçgen.": "{} — {} triangles.", "Kaydedildi: {}": "Saved: {}"
+        "Renkler: {}": "Colours: {}", "{} — {} üçgen.": "{=} — {2} {2|triangle|triangles}.",
+        "Kaydedildi: {}": "Saved: {=}", "{} nokta{}": "{1} {1|point|points}{2}",
+        "Dosya okunamadı": "File could not be read", "Uyarı": "Warning", "Dosya '{}' açıldı": "File '{=1}' opened",
+        "{} dal, {} nokta": "{1} {1|branch|branches}, {2} {2|point|points} {3|x|y}"
     })json");
     return d;
 }
@@ -46,12 +49,28 @@ TEST(TranslationChain, ExactTrimmedPatternsSegmentsAndLines) {
         {"Renkler: Kırmızı, Mavi, Yeşil", "Colours: Red, Blue, Yeşil"},
         {"Renkler: Nokta 4", "Colours: Point 4"},
         {"", ""},
-        // File names and paths stand as they are, alone or inside a composed text.
-        {"Dal 3.stl", "Dal 3.stl"},
-        {"Dal 3.stl — 12 üçgen.", "Dal 3.stl — 12 triangles."},
+        // Names in "{=}" holes stand as they are, whatever they look like.
+        {"Dal 3 — kopya.stl — 12 üçgen.", "Dal 3 — kopya.stl — 12 triangles."},
         {"Kaydedildi: /home/a/Dal 3.vxproj", "Saved: /home/a/Dal 3.vxproj"},
-        {"Kaydedildi: Dal 3", "Saved: Branch 3"},
-        {"Dal 3.", "Branch 3."},
+        {"Kaydedildi: Dal 3", "Saved: Dal 3"},
+        {"Kaydedildi: Kaydet", "Saved: Kaydet"},
+        {"Dosya 'Nokta 4' açıldı", "File 'Nokta 4' opened"},
+        // One form for one, another for every other count.
+        {"1 nokta (model yok)", "1 point (no model)"},
+        {"2 nokta", "2 points"},
+        {"0 nokta", "0 points"},
+        {"11 nokta", "11 points"},
+        {"1 üçgen — 1 üçgen.", "1 üçgen — 1 triangle."},
+        {"1 dal, 1 nokta", "1 branch, 1 point y"},  // a choice on a capture that is not there takes the plural
+        {"5 dal, -1 nokta", "5 branches, -1 point y"},
+        // A sign or a "who: " in front: each part through its own row, the unknown head kept.
+        {"✗ Dosya okunamadı", "✗ File could not be read"},
+        {"⚠  Kaydedildi: a.stl", "⚠  Saved: a.stl"},
+        {"✗ OCCT STEP: Dosya okunamadı", "✗ OCCT STEP: File could not be read"},
+        {"Uyarı: Dosya okunamadı", "Warning: File could not be read"},
+        {"✗ Bilinmeyen", "✗ Bilinmeyen"},
+        {"OCCT: bilinmeyen", "OCCT: bilinmeyen"},
+        {"✗ Kaydet\nİptal", "✗ Save\nCancel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -55,7 +55,7 @@ TEST(ImportRecord, ReadsBackWhatWasWritten) {
     expect_same(*back, mesh);
 
     OcctMeshData failed;
-    failed.error = "STEP dosyasi okunamadi";
+    failed.error = "STEP dosyası okunamadı: dosya bozuk ya da bu biçimde değil.";
     const Result<OcctMeshData> failed_back = decode_import_record(encode_import_record(failed));
     ASSERT_TRUE(failed_back);
     expect_same(*failed_back, failed);

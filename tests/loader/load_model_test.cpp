@@ -64,11 +64,11 @@ TEST(LoadModel, FailuresCarryTheirTurkishText) {
     const Case cases[] = {
         {dir / "model.obj", "Desteklenmeyen format: .obj"},
         {dir / "model", "Desteklenmeyen format: ."},
-        {dir / "missing.step", "OCCT STEP: STEP dosyasi okunamadi"},
-        {dir / "missing.iges", "OCCT IGES: IGES dosyasi okunamadi"},
-        {dir / "garbage.step", "OCCT STEP: STEP dosyasi okunamadi"},
-        {dir / "garbage.igs", "OCCT IGES: IGES: bos shape"},  // the IGES reader takes any text
-        {dir / "edge.step", "OCCT: boş mesh"},
+        {dir / "missing.step", "STEP dosyası okunamadı: dosya bozuk ya da bu biçimde değil."},
+        {dir / "missing.iges", "IGES dosyası okunamadı: dosya bozuk ya da bu biçimde değil."},
+        {dir / "garbage.step", "STEP dosyası okunamadı: dosya bozuk ya da bu biçimde değil."},
+        {dir / "garbage.igs", "IGES dosyasından hiçbir şekil aktarılamadı: dosya boş ya da bozuk."},  // the IGES reader takes any text
+        {dir / "edge.step", "Modelde üçgen yok: dosyadaki yüzeylerden üçgen ağı oluşturulamadı."},
         {dir / "missing.stl", "No such file or directory"},
         {dir / "bad\xff.step", "Geçersiz yol"},
         {dir / "bad\xff.stl", "Geçersiz yol"},  // STL too: the path must go into the project as text

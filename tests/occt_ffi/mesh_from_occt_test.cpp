@@ -22,7 +22,7 @@ OcctMeshData hinge(float angle_deg) {
 }  // namespace
 
 TEST(MeshFromOcct, EmptyRecordFailsAndLeftoverIndicesAreIgnored) {
-    EXPECT_EQ(mesh_from_occt(OcctMeshData{}).error(), "OCCT: boş mesh");
+    EXPECT_EQ(mesh_from_occt(OcctMeshData{}).error(), "Modelde üçgen yok: dosyadaki yüzeylerden üçgen ağı oluşturulamadı.");
     OcctMeshData data = hinge(0);
     data.indices = {0, 2, 1, 3};
     data.tri_face = {0};

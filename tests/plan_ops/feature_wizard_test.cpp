@@ -57,7 +57,7 @@ TEST(FeatureWizard, APlaneGetsACircleOfPointsOnItsFace) {
     ASSERT_EQ(s.planes.size(), 1u);
     const PlaneFeature& plane = s.planes[0];
     EXPECT_EQ(plane.id, 0u);
-    EXPECT_EQ(plane.name, "Plane 1");
+    EXPECT_EQ(plane.name, "Düzlem 1");
     EXPECT_EQ(plane.normal, (Float3{0, 0, 1}));
     EXPECT_EQ(plane.point_ids, (std::vector<std::uint64_t>{10, 11, 12, 13}));
     EXPECT_EQ(s.next_id, 14u);
@@ -72,7 +72,7 @@ TEST(FeatureWizard, APlaneGetsACircleOfPointsOnItsFace) {
         EXPECT_FALSE(p.hole_ring);
         EXPECT_FALSE(p.exit_axis);
     }
-    EXPECT_EQ(s.log.back().text, "Plane 1 — 4 nokta");
+    EXPECT_EQ(s.log.back().text, "Düzlem 1 — 4 nokta");
     ASSERT_EQ(s.undo_stack.size(), 1u);
     ASSERT_TRUE(undo(s));
     EXPECT_TRUE(s.points.empty());
@@ -135,9 +135,9 @@ TEST(FeatureWizard, ASphereGetsAPoleAndA45DegreeRing) {
     expect_vec_near(at[1], {h, 0, h});
     expect_vec_near(at[2], {-h, 0, h});
     expect_vec_near(to_vec3(s.points[2].normal), normalized_or_zero({-1, 0, 1}));
-    EXPECT_EQ(s.spheres[0].name, "Sphere 1");
+    EXPECT_EQ(s.spheres[0].name, "Küre 1");
     EXPECT_EQ(s.spheres[0].point_count, 3u);
-    EXPECT_EQ(s.log.back().text, "Sphere 1 — Ø10.00mm, 3 nokta");
+    EXPECT_EQ(s.log.back().text, "Küre 1 — Ø10.00mm, 3 nokta");
 }
 
 TEST(FeatureWizard, AHoleRingOnTheWallWithItsExitAndReach) {
@@ -149,7 +149,7 @@ TEST(FeatureWizard, AHoleRingOnTheWallWithItsExitAndReach) {
     const Case cases[] = {
         {"stylus reaches", 15.0f, std::nullopt},
         {"stylus too short",
-         10.0f, "Cylinder 1: ⚠ Erişim: stylus boyu yetersiz: gerekli ≥ 13.5 mm (derinlik 10.0 + styli 1.5 + pay 2), seçili 10.0 mm"},
+         10.0f, "Silindir 1: ⚠ Erişim: stylus boyu yetersiz: gerekli ≥ 13.5 mm (derinlik 10.0 + styli 1.5 + pay 2), seçili 10.0 mm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +181,7 @@ TEST(FeatureWizard, AHoleRingOnTheWallWithItsExitAndReach) {
         }
         std::vector<std::string> texts;
         for (const LogEntry& e : s.log) texts.push_back(e.text);
-        std::vector<std::string> expected{"Cylinder 1 — Ø20.00mm, 4 nokta, delik (iç)"};
+        std::vector<std::string> expected{"Silindir 1 — Ø20.00mm, 4 nokta, delik (iç)"};
         if (c.reach) expected.push_back(*c.reach);
         EXPECT_EQ(texts, expected);
     }
@@ -198,7 +198,7 @@ TEST(FeatureWizard, PinsAndWorkOffsetHoles) {
         EXPECT_FALSE(p.exit_axis);
         expect_vec_near(to_vec3(p.normal), normalized_or_zero({p.pos.x, p.pos.y, 0}));  // away from the axis
     }
-    EXPECT_EQ(pin.log.back().text, "Cylinder 1 — Ø20.00mm, 4 nokta, pim (dış)");
+    EXPECT_EQ(pin.log.back().text, "Silindir 1 — Ø20.00mm, 4 nokta, pim (dış)");
 
     AppStateRes obstructed = wizard_on(cylinder({0, 0, -10}, {0, 0, 1}, 10.0f));
     obstructed.groups = {branch(50, "wcs", "Dal 1")};

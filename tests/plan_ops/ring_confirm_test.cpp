@@ -182,9 +182,9 @@ TEST(RingConfirm, ADepthSeriesIsOneUndoStepNamedInTheOrderMade) {
         std::size_t undo_steps;
     };
     const std::vector<Case> cases = {
-        {"three rings", nullptr, 2, 10, 3, true, {"Circle 1/1", "Circle 1/2", "Circle 1/3"}, {-2, -6, -10}, 1},
+        {"three rings", nullptr, 2, 10, 3, true, {"Daire 1/1", "Daire 1/2", "Daire 1/3"}, {-2, -6, -10}, 1},
         // The deepest ring would lie below the part: the other keeps its own name.
-        {"one of two made", nullptr, 2, 60, 2, true, {"Circle 1"}, {-2}, 1},
+        {"one of two made", nullptr, 2, 60, 2, true, {"Daire 1"}, {-2}, 1},
         {"every ring refused by a work offset",
          [](AppStateRes& s) {
              s.groups = {branch(4, "wcs", "Dal 1")};
@@ -217,7 +217,7 @@ TEST(RingConfirm, ADepthSeriesIsOneUndoStepNamedInTheOrderMade) {
     s.ring_series_first = 2;
     s.ring_series_last = 10;
     ASSERT_TRUE(confirm_ring(s, kHole, CylinderFit::None, false));
-    EXPECT_TRUE(logged(s, "Circle 1: 3 halkalı derinlik serisi (2.0..10.0 mm ağızdan).", LogLevel::Success));
+    EXPECT_TRUE(logged(s, "Daire 1: 3 halkalı derinlik serisi (2.0..10.0 mm ağızdan).", LogLevel::Success));
     ASSERT_TRUE(undo(s));
     EXPECT_TRUE(s.circles.empty());
     EXPECT_TRUE(s.points.empty());
@@ -254,7 +254,7 @@ TEST(RingConfirm, ARegeneratedRingKeepsItsIdentityBranchAndPlace) {
     s.ring_start_angle = 45.0f;
     ASSERT_TRUE(confirm_ring(s, {{0, 0, -8}, 10.0f, {0, 0, 1}}, CylinderFit::None, false));
     expect_window_closed(s);
-    EXPECT_EQ(names(s), (std::vector<std::string>{"Circle 4", "Circle 5"}));
+    EXPECT_EQ(names(s), (std::vector<std::string>{"Daire 4", "Daire 5"}));
     const CircleFeature& ring = s.circles.front();
     EXPECT_EQ(ring.id, 3u);
     EXPECT_EQ(ring.point_ids, (std::vector<std::uint64_t>{0, 1, 2, 3}));
@@ -277,8 +277,8 @@ TEST(RingConfirm, ARegeneratedRingKeepsItsIdentityBranchAndPlace) {
     ASSERT_TRUE(undo(s));
     std::reverse(s.points.begin(), s.points.begin() + 4);
     EXPECT_EQ(s.points, old_points);
-    EXPECT_TRUE(logged(s, "Circle 4 — Ø20.00mm, 4 nokta, delik (iç)", LogLevel::Success));
-    EXPECT_TRUE(logged(s, "✏ 'Circle 4' yeniden üretildi.", LogLevel::Success));
+    EXPECT_TRUE(logged(s, "Daire 4 — Ø20.00mm, 4 nokta, delik (iç)", LogLevel::Success));
+    EXPECT_TRUE(logged(s, "✏ 'Daire 4' yeniden üretildi.", LogLevel::Success));
 
     // Another count cannot keep the point ids: fresh ones, and nothing points at the old ones.
     AppStateRes more = plan_with_edited_ring();
@@ -354,7 +354,7 @@ TEST(RingConfirm, ARefusedRegenerationBringsTheOldRingBackWithoutAStep) {
     EXPECT_EQ(capture_snapshot(s), before);
     EXPECT_EQ(s.undo_stack.size(), 1u);
     EXPECT_EQ(s.active_group, std::optional<std::uint64_t>(1));
-    EXPECT_TRUE(logged(s, "'Circle 4' değiştirilemedi — eski halka korundu.", LogLevel::Warning));
+    EXPECT_TRUE(logged(s, "'Daire 4' değiştirilemedi — eski halka korundu.", LogLevel::Warning));
     expect_window_closed(s);
 
     // A ring deleted meanwhile: nothing to regenerate, nothing changes.

@@ -99,7 +99,7 @@ TEST(RingPoints, HoleAndPinRingsLieOnTheAnalyticCircleAtTheRightHeight) {
         EXPECT_EQ(made.feature_id, 0u);
         const CircleFeature& f = only_circle(s);
         const Vec3 centre{0, 0, c.expected_z};
-        EXPECT_EQ(f.name, "Circle 1");
+        EXPECT_EQ(f.name, "Daire 1");
         EXPECT_EQ(f.point_count, 6u);
         EXPECT_EQ(f.point_ids, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5}));
         EXPECT_FLOAT_EQ(f.radius, radius);
@@ -136,7 +136,7 @@ TEST(RingPoints, HoleAndPinRingsLieOnTheAnalyticCircleAtTheRightHeight) {
         EXPECT_EQ(s.next_feature_id, 1u);
         EXPECT_EQ(s.undo_stack.size(), 1u);
         EXPECT_TRUE(s.undo_stack.front().points.empty());
-        EXPECT_TRUE(logged(s, c.is_hole ? "Circle 1 — Ø20.00mm, 6 nokta, delik (iç)" : "Circle 1 — Ø16.00mm, 6 nokta, pim (dış)",
+        EXPECT_TRUE(logged(s, c.is_hole ? "Daire 1 — Ø20.00mm, 6 nokta, delik (iç)" : "Daire 1 — Ø16.00mm, 6 nokta, pim (dış)",
                            LogLevel::Success));
         EXPECT_FALSE(logged_prefix(s, "Yatay", LogLevel::Info));  // on the wall at once: nothing refitted
     }
@@ -306,7 +306,7 @@ TEST(RingPoints, RefusalsLeaveThePlanAndTheUndoStackAlone) {
         EXPECT_EQ(s.next_feature_id, 0u);
         EXPECT_TRUE(s.undo_stack.empty());
         EXPECT_TRUE(logged_prefix(s, c.message_start, c.level));
-        EXPECT_FALSE(logged_prefix(s, "Circle", LogLevel::Success));
+        EXPECT_FALSE(logged_prefix(s, "Daire", LogLevel::Success));
     }
 }
 
@@ -332,7 +332,7 @@ TEST(RingPoints, TheActiveBranchDecidesTheRingPointsWayOut) {
         s.active_group = 5;
         s.next_feature_id = 7;
         ASSERT_TRUE(generate_ring_points(s, {0, 0, -8}, 10.0f, {0, 0, 1}, true, 4, 0.0f, {}, true).created);
-        EXPECT_EQ(only_circle(s).name, "Circle 8");
+        EXPECT_EQ(only_circle(s).name, "Daire 8");
         // The branch lists the ring's points, so deleting the branch takes them along.
         std::vector<std::uint64_t> ring_ids;
         for (const ProbePoint& p : s.points) ring_ids.push_back(p.id);
@@ -368,12 +368,12 @@ TEST(RingPoints, AHoleDeeperThanTheStylusIsMadeWithAReachWarning) {
     s.stylus_length = 20.0f;
     s.ball_radius = 1.0f;
     ASSERT_TRUE(generate_ring_points(s, {0, 0, -40}, 10.0f, {0, 0, 1}, true, 4, 0.0f, {}, true).created);
-    EXPECT_TRUE(logged_prefix(s, "Circle 1: ⚠ Erişim: stylus boyu yetersiz: gerekli ≥ ", LogLevel::Warning));
+    EXPECT_TRUE(logged_prefix(s, "Daire 1: ⚠ Erişim: stylus boyu yetersiz: gerekli ≥ ", LogLevel::Warning));
     // A pin never warns about reach.
     AppStateRes pin = with_model(ring_models::pin_plate(8.0f, 60.0f));
     pin.stylus_length = 20.0f;
     ASSERT_TRUE(generate_ring_points(pin, {0, 0, 10}, 8.0f, {0, 0, 1}, false, 4, 0.0f, {}, true).created);
-    EXPECT_FALSE(logged_prefix(pin, "Circle 1: ⚠ Erişim", LogLevel::Warning));
+    EXPECT_FALSE(logged_prefix(pin, "Daire 1: ⚠ Erişim", LogLevel::Warning));
 }
 
 TEST(RingPoints, AHoleOfASolidWrittenByOpenCascadeGetsItsAnalyticRing) {

@@ -151,7 +151,7 @@ TEST(WidthDialog, ConfirmationAddsTheFeatureAndPointsOnTheWalls) {
     EXPECT_EQ(*id, 1u);  // the branch holds id 0
     ASSERT_EQ(s.widths.size(), 1u);
     const WidthFeature& w = s.widths[0];
-    EXPECT_EQ(w.name, "Width 2");
+    EXPECT_EQ(w.name, "Genişlik 2");
     EXPECT_EQ(w.axis, U'X');
     EXPECT_EQ(w.size, 10.0f);
     EXPECT_TRUE(w.is_inner);
@@ -183,9 +183,9 @@ TEST(WidthDialog, ConfirmationAddsTheFeatureAndPointsOnTheWalls) {
     EXPECT_FALSE(s.show_width_window);
     const std::vector<std::string> log = log_texts(s);
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0], "Width 2 oluşturuldu — X genişlik 10.000 mm (iç) · Z -4.00 · 8 nokta");
+    EXPECT_EQ(log[0], "Genişlik 2 oluşturuldu — X genişlik 10.000 mm (iç) · Z -4.00 · 8 nokta");
     // The wall runs 5 mm up to the top: 5 + ball 1 + 2 mm margin is more than the 3 mm stylus.
-    EXPECT_TRUE(log[1].starts_with("Width 2: ⚠ Erişim: stylus boyu yetersiz: gerekli ≥ 8.0 mm (derinlik 5.0")) << log[1];
+    EXPECT_TRUE(log[1].starts_with("Genişlik 2: ⚠ Erişim: stylus boyu yetersiz: gerekli ≥ 8.0 mm (derinlik 5.0")) << log[1];
 
     ASSERT_TRUE(undo(s));
     EXPECT_TRUE(s.widths.empty());
@@ -214,7 +214,7 @@ TEST(WidthDialog, ConfirmationOnAnOpenCascadeBoxMeasuresItsOuterFaces) {
         EXPECT_FALSE(p.exit_axis);
     }
     EXPECT_EQ(s.widths[0].size, 40.0f);
-    EXPECT_EQ(s.log.back().text, "Width 1 oluşturuldu — X genişlik 40.000 mm (dış) · Z 12.50 · 2 nokta");
+    EXPECT_EQ(s.log.back().text, "Genişlik 1 oluşturuldu — X genişlik 40.000 mm (dış) · Z 12.50 · 2 nokta");
 }
 
 TEST(WidthDialog, PointsAlongTheWallFollowCountAndSpacing) {

@@ -1,5 +1,6 @@
 #include "results/csv_report.h"
 
+#include "i18n/translate.h"
 #include "report_export_oracles.h"
 #include "report_export_sample.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// The rows as Python's csv module reads the file (";" separated, UTF-8 with a byte-order mark).
-std::optional<Rows> read_with_python_csv(const std::string& bytes) {
+// The rows as Python's csv module reads the file (";" separated unless told, UTF-8 with a byte-order mark).
+std::optional<Rows> read_with_python_csv(const std::string& bytes, const std::string& separator = ";") {
     const auto python = python_with_module("csv");
     if (!python) return std::nullopt;
     ScratchFolder folder("csv_report");
@@ -19,8 +20,8 @@ std::optional<Rows> read_with_python_csv(const std::string& bytes) {
     const ToolRun run = run_program(*python, {"-c", R"(
 import csv, json, sys
 with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
-    print(json.dumps(list(csv.reader(f, delimiter=';'))))
-)", file.string()});
+    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))
+)", file.string(), separator});
     if (run.exit_code != 0) ADD_FAILURE() << run.err;
     return nlohmann::json::parse(run.out).get<Rows>();
 }
@@ -69,7 +70,7 @@ TEST(CsvReport, IsReadBackByPythonsCsvModuleCellForCell) {
         {"Sonuç dosyası", "/ölçümler/RAPOR.TXT"},
         {"Tolerans ±mm", "0,0500"},
         {"Hizalama", "Kip: Öteleme (sapmalar fit sonrası)"},
-        {"Hizalama", "Parça kayması: X +0.0120  Y -0.0030  Z +0.0000 mm"},
+        {"Hizalama", "İş ofseti sıfırının kayması: X +0.0120  Y -0.0030  Z +0.0000 mm"},
         {"Hizalama", "Dönme: A +0.0000°  B +0.0000°  C +0.0000°"},
         {"Hizalama", "RMS sapma: önce 0.0210 mm, sonra 0.0040 mm"},
         {"Hizalama", "Belirlenemeyen: A, B"},
@@ -129,4 +130,44 @@ with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
     EXPECT_EQ(rows[n - 3], nlohmann::json::array());
     EXPECT_EQ(rows[n - 2], nlohmann::json({"Mesafe No", "Değer"}));
     EXPECT_EQ(rows[n - 1], nlohmann::json({"3", "25,4000"}));
+}
+
+// In English the report reads in English with decimal points and "," between cells; in German with
+// decimal commas and ";". Names (model, results file, features) stay as they were written.
+TEST(CsvReport, FollowsTheInterfaceLanguage) {
+    struct Case {
+        const char* language;
+        const char* separator;
+        Rows head;
+        std::vector<std::string> first_point;
+    };
+    const Case cases[] = {
+        {"en", ",",
+         {{"Velmor Andix Measurement Report"}, {"Date", "05.03.2027"}, {"Machine", "DMU 50 (heidenhain)"},
+          {"Model", "/parçalar/flanş; kapak \"A\".step"}, {"Results file", "/ölçümler/RAPOR.TXT"}, {"Tolerance ±mm", "0.0500"}},
+         {"1", "#11", "10.0000", "-25.5000", "0.0000", "10.0125", "-25.4875", "123456.7891", "0.0350", "0.0000", "Pass"}},
+        {"de", ";",
+         {{"Velmor Andix Messbericht"}, {"Datum", "05.03.2027"}, {"Maschine", "DMU 50 (heidenhain)"},
+          {"Modell", "/parçalar/flanş; kapak \"A\".step"}, {"Ergebnisdatei", "/ölçümler/RAPOR.TXT"}, {"Toleranz ±mm", "0,0500"}},
+         {"1", "#11", "10,0000", "-25,5000", "0,0000", "10,0125", "-25,4875", "123456,7891", "0,0350", "0,0000", "In Ordnung"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        set_language(c.language);
+        const std::string csv = write_csv_report(sample_report_content());
+        set_language("tr");
+        const auto rows = read_with_python_csv(csv, c.separator);
+        if (!rows) GTEST_SKIP() << "no python3 to read the CSV";
+        ASSERT_GT(rows->size(), 13u);
+        EXPECT_EQ(Rows(rows->begin(), rows->begin() + 6), c.head);
+        EXPECT_EQ((*rows)[13], c.first_point);
+        for (std::size_t r = 6; r < rows->size(); ++r) {
+            for (const std::string& cell : (*rows)[r]) {
+                if (cell.starts_with("'") || cell.starts_with("Delik D1")) continue;  // feature names
+                EXPECT_EQ(cell.find("ı"), std::string::npos) << cell;
+                EXPECT_EQ(cell.find("ş"), std::string::npos) << cell;
+                EXPECT_EQ(cell.find("ç"), std::string::npos) << cell;
+            }
+        }
+    }
 }

@@ -24,7 +24,7 @@ inline ReportContent sample_report_content() {
     content.machine_text = "DMU 50 (heidenhain)";
     content.model_text = "/parçalar/flanş; kapak \"A\".step";
     content.results_file = "/ölçümler/RAPOR.TXT";
-    content.fit_lines = {"Kip: Öteleme (sapmalar fit sonrası)", "Parça kayması: X +0.0120  Y -0.0030  Z +0.0000 mm",
+    content.fit_lines = {"Kip: Öteleme (sapmalar fit sonrası)", "İş ofseti sıfırının kayması: X +0.0120  Y -0.0030  Z +0.0000 mm",
                          "Dönme: A +0.0000°  B +0.0000°  C +0.0000°", "RMS sapma: önce 0.0210 mm, sonra 0.0040 mm",
                          "Belirlenemeyen: A, B"};
     content.points = {

@@ -115,7 +115,7 @@ TEST(ReportContent, UsesTheGeneralBandAndWritesTheBestFitLines) {
     EXPECT_EQ(content.points[4].status, ResultStatus::Warning);  // 0.08 within 0.1, beyond 0.05
     EXPECT_EQ(content.fit_lines, (std::vector<std::string>{
                                      "Kip: XY + C dönme",
-                                     "Parça kayması: X +0.0125  Y -0.0030  Z 0.0000 mm",
+                                     "İş ofseti sıfırının kayması: X +0.0125  Y -0.0030  Z 0.0000 mm",
                                      "Dönme: A 0.0000°  B 0.0000°  C -0.2500°",
                                      "RMS sapma: önce 0.0210 mm, sonra 0.0040 mm",
                                  }));
@@ -138,7 +138,7 @@ TEST(ReportContent, PrintsTheWorkOffsetShiftTheWindowShows) {
     state.best_fit = fit;
     const ReportContent content = build_report_content(state, 20270305);
     ASSERT_GE(content.fit_lines.size(), 2u);
-    EXPECT_EQ(content.fit_lines[1], "Parça kayması: X +10.0000  Y -10.0000  Z 0.0000 mm");
+    EXPECT_EQ(content.fit_lines[1], "İş ofseti sıfırının kayması: X +10.0000  Y -10.0000  Z 0.0000 mm");
     EXPECT_EQ(best_fit_result_lines(fit)[0], "İş ofseti sıfırının kayması: X +10.0000  Y -10.0000  Z 0.0000 mm");
 }
 

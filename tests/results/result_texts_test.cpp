@@ -6,7 +6,7 @@
 TEST(ResultTexts, ComposedTextsTranslateWhole) {
     struct Case { const char* language; const char* turkish; const char* translated; };
     const Case cases[] = {
-        {"en", "Sonuç dosyası: 2 nokta, 1 çap, 0 mesafe.", "Results file: 2 points, 1 diameters, 0 distances."},
+        {"en", "Sonuç dosyası: 2 nokta, 1 çap, 0 mesafe.", "Results file: 2 points, 1 diameter, 0 distances."},
         {"en", "⚠ Ölçümler şunları belirlemiyor (0 kabul edildi): X ötelemesi, Y ötelemesi",
          "⚠ The measurements do not determine (taken as 0): X translation, Y translation"},
         {"de", "İş ofseti sıfırının kayması: X +0.2000  Y -0.1000  Z +0.0500 mm",

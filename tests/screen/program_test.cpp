@@ -213,6 +213,8 @@ TEST(Program, ACadImportWaitsInAWindowWhoseCancelLeavesEverythingAsItWas) {
     EXPECT_FALSE(program.state().model_opening);
     EXPECT_FALSE(program.state().mesh.has_value());
     EXPECT_EQ(program.state().log.back().text, "✗ " + import_cancelled_text());
+    // The console with the refusal, in the run's language.
+    if (const char* keep = std::getenv("VX_PROGRAM_TEST_FAILED_LOAD_PNG")) (void)render::write_png(program.screenshot(), keep);
     set_import_worker_binary(VX_PROGRAM_PATH);
     fs::remove_all(dir);
 }

@@ -264,7 +264,7 @@ TEST(ResultsScreen, FromTheMachineReportToColouredPointsFitsTablesAndCheckedRepo
         EXPECT_NE(text->find("part.step"), std::string::npos);
         EXPECT_EQ(text->find(box.dir.string()), std::string::npos) << "no folder of the disk in the report";
         EXPECT_NE(text->find("Delik çapı"), std::string::npos);
-        EXPECT_NE(text->find("Parça kayması: X"), std::string::npos);
+        EXPECT_NE(text->find("İş ofseti sıfırının kayması: X"), std::string::npos);
         EXPECT_NE(text->find("Çap 1: nominal 10.0000"), std::string::npos);
         EXPECT_NE(text->find("Mesafe 2: 40.0030 mm"), std::string::npos);
         EXPECT_EQ(text->find("-0.0000"), std::string::npos);

@@ -99,3 +99,18 @@ if(VX_BUILD_TESTS)
   gtest_discover_tests(vx_viewport_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE ENVIRONMENT LP_NUM_THREADS=2
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# Every screen test program that opens the program's windows runs once more in English, where any
+# Turkish text shown without a row fails the run.
+if(VX_BUILD_TESTS)
+  function(vx_screen_tests_in_english target)
+    target_sources(${target} PRIVATE tests/screen/missing_translation_check.cpp)
+    gtest_discover_tests(${target} TEST_SUFFIX .english PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
+                         ENVIRONMENT "VX_LANGUAGE=en;LP_NUM_THREADS=2" DISCOVERY_TIMEOUT 120)
+  endfunction()
+  foreach(target IN ITEMS vx_program_screen_tests vx_sim_screen_tests vx_dialogs_screen_tests vx_scene_screen_tests
+                          vx_generate_screen_tests vx_machine_library_screen_tests vx_plan_tree_screen_tests
+                          vx_results_screen_tests vx_plan_sections_screen_tests vx_viewport_screen_tests)
+    vx_screen_tests_in_english(${target})
+  endforeach()
+endif()

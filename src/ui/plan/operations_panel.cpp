@@ -48,7 +48,7 @@ void operation_label_row(const Operation& op, std::size_t index) {
     ImGui::SameLine();
     text_at(ui_text(operation_tag(op)), 11.0f, tag_color(op));
     ImGui::SameLine();
-    text_at(op.name, 12.5f, op.enabled ? text_color() : weak_text_color());
+    text_at(ui_text(op.name), 12.5f, op.enabled ? text_color() : weak_text_color());
     gui::note_item(fmt::format("op_name_{}", index));
     if (const auto* measure = std::get_if<operation_kind::Measure>(&op.kind)) {
         ImGui::SameLine();

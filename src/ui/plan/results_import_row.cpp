@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "codegen/plan_digest.h"
+#include "i18n/translate.h"
 #include "plan_ops/results_import.h"
 #include "platform/gui/item_log.h"
 #include "platform/os/dialogs.h"
@@ -11,7 +12,7 @@
 void results_import_row(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs) {
     bool changed = false;
     if (ImGui::Button(ui_label("📂 Sonuç dosyası yükle", "results_import").c_str())) {
-        const std::vector<os::FileFilter> filters{{"Rapor", {"txt", "dat", "prn", "a", "log", "*"}}};
+        const std::vector<os::FileFilter> filters{{tr("Rapor"), {"txt", "dat", "prn", "a", "log", "*"}}};
         if (const auto path = dialogs.pick_file(filters)) changed = import_results_file(state, *path, plan_digest(state));
     }
     gui::note_item("results_import");

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "codegen/plan_digest.h"
+#include "i18n/translate.h"
 #include "platform/gui/item_log.h"
 #include "platform/os/dialogs.h"
 #include "plan_ops/results_import.h"
@@ -58,7 +59,7 @@ ImU32 status_colour(ResultStatus status) {
 
 void load_result_file_ui(AppStateRes& state, os::Dialogs& dialogs) {
     if (row_button("📂 Sonuç dosyası yükle", "results_import")) {
-        const auto path = dialogs.pick_file({{"Rapor", {"txt", "dat", "prn", "a", "log", "csv", "*"}}});
+        const auto path = dialogs.pick_file({{tr("Rapor"), {"txt", "dat", "prn", "a", "log", "csv", "*"}}});
         if (path) import_results_file(state, *path, plan_digest(state));
     }
     hover_text("Tezgâhtan gelen rapor metni (DPRNT / WRITE / FN 16 çıktısı)");

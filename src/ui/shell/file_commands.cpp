@@ -7,6 +7,7 @@
 #include "app/project_files.h"
 #include "app/project_state.h"
 #include "app/snapshots.h"
+#include "i18n/translate.h"
 #include "loader/load_model.h"
 #include "loader/model_load_job.h"
 #include "platform/os/dialogs.h"
@@ -158,7 +159,7 @@ void open_model_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& d
 void open_project_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs) {
     if (state.model_opening) return;
     if (ask_before_replacing_plan(state, "project_open")) return;
-    const auto path = dialogs.pick_file({{"Velmor Andix Projesi", {"vxproj", "dorvak"}}});
+    const auto path = dialogs.pick_file({{tr("Velmor Andix Projesi"), {"vxproj", "dorvak"}}});
     if (!path) return;
     Result<SavedProject> project = read_project_json(*path);
     if (!project) {

@@ -29,7 +29,7 @@ void console_panel(AppStateRes& state) {
         ShellFont header(gui::FontFace::MonoBold, 14.0f);
         ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
         ImGui::AlignTextToFramePadding();
-        ImGui::TextUnformatted("KONSOL");
+        ImGui::TextUnformatted(ui_text("KONSOL").c_str());
         ImGui::PopStyleColor();
     }
     ImGui::SameLine();

@@ -5,6 +5,7 @@
 #include "icon/icon_image.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/gui_fonts.h"
+#include "platform/gui/gui_text.h"
 #include "platform/render/image.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/shell_resources.h"
@@ -45,7 +46,7 @@ void logo_block(const AppStateRes& state, gui::GuiContext& gui) {
     if (!state.model_name.empty()) {
         gui::ScopedFont font(gui.fonts(), gui::FontFace::Proportional, 11.0f);
         ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
-        ImGui::TextUnformatted(ui_text(state.model_name).c_str());
+        ImGui::TextUnformatted(gui::gui_text(state.model_name).c_str());  // a file name: never translated
         ImGui::PopStyleColor();
     }
     ImGui::EndGroup();

@@ -1,0 +1,115 @@
+// The texts of the ordinary roads reach an English or German user whole: a failed model load in the
+// console, names the program gives, file names that must stay as they are, counts of one.
+#include "app/read_file.h"
+#include "i18n/translate.h"
+#include "loader/import_worker.h"
+#include "loader/load_model.h"
+#include "machine/sample_machines.h"
+#include "occt_import/test_shapes.h"
+#include "tests/i18n/translated_texts.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LanguageGuard {
+    ~LanguageGuard() { set_language("tr"); }
+};
+
+std::string in_language(const char* language, std::string_view text) {
+    set_language(language);
+    std::string out = tr(text);
+    set_language("tr");
+    return out;
+}
+
+} // namespace
+
+// Every way a model can fail to open, as the console logs it ("✗ " and the refusal).
+TEST(UserLanguage, EveryModelLoadRefusalReadsInEnglishAndGerman) {
+    const fs::path dir = fs::temp_directory_path() / ("vx_user_language_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "garbage.step") << "this is not a STEP file\n";
+    std::ofstream(dir / "garbage.igs") << "nor is this an IGES file\n";
+    ASSERT_EQ(occt_write_test_shape(TestShape::EdgeOnly, TestShapeFormat::Step, (dir / "edge.step").string()), "");
+    std::vector<std::string> logged;
+    for (const char* name : {"garbage.step", "garbage.igs", "edge.step", "missing.iges", "model.obj", "bad\xff.step"}) {
+        const Result<LoadedMesh> mesh = load_model(dir / name);
+        ASSERT_FALSE(mesh) << name;
+        logged.push_back("✗ " + mesh.error());
+    }
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGKILL, SIGTERM, 77}) {
+        logged.push_back("✗ " + import_crashed_text(signal));
+    }
+    logged.push_back("✗ " + import_timed_out_text(90.0));
+    logged.push_back("✗ " + import_cancelled_text());
+    logged.push_back("✗ " + not_regular_file_text());
+    logged.push_back("✗ " + file_too_large_text(3u << 30, 2u << 30));
+    expect_every_text_translated(logged);
+    // The signal is named in the program's words, never the C library's English.
+    EXPECT_EQ(import_crashed_text(SIGSEGV), "İçe aktarma çöktü (bellek erişim hatası) — dosya bozuk; model yüklenmedi.");
+    EXPECT_EQ(in_language("en", "✗ " + import_crashed_text(SIGSEGV)),
+              "✗ The import crashed (memory access error) — the file is damaged; no model was loaded.");
+    fs::remove_all(dir);
+}
+
+// A file name never goes through translation, however much it looks like a program text.
+TEST(UserLanguage, FileNamesStayAsTheUserWroteThem) {
+    LanguageGuard guard;
+    const std::string file = "Dal 3 — kopya.stl";
+    EXPECT_EQ(in_language("en", fmt::format("{} — {} üçgen.", file, 2)), "Dal 3 — kopya.stl — 2 triangles.");
+    EXPECT_EQ(in_language("en", fmt::format("{} — {} üçgen.", "part.stl", 1)), "part.stl — 1 triangle.");
+    EXPECT_EQ(in_language("de", fmt::format("{} — {} üçgen.", file, 12)), "Dal 3 — kopya.stl — 12 Dreiecke.");
+    EXPECT_EQ(in_language("en", "Proje kaydedildi: /home/a/Nokta 4.vxproj"), "Project saved: /home/a/Nokta 4.vxproj");
+    EXPECT_EQ(in_language("de", "Desteklenmeyen format: .kaydet"), "Nicht unterstütztes Format: .kaydet");
+}
+
+TEST(UserLanguage, CountsOfOneTakeTheSingular) {
+    struct Case {
+        const char* language;
+        const char* turkish;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"en", "Proje açıldı — 1 nokta", "Project opened — 1 point"},
+        {"en", "Proje açıldı — 2 nokta (model yok)", "Project opened — 2 points (no model)"},
+        {"en", "PROJE AĞACI — 1 nokta", "PROJECT TREE — 1 point"},
+        {"de", "1 nokta", "1 Punkt"},
+        {"de", "21 nokta", "21 Punkte"},
+        {"en", "Sonuç dosyası: 3 nokta, 1 çap, 1 mesafe.", "Results file: 3 points, 1 diameter, 1 distance."},
+        {"de", "DXF yüklendi: 1 varlık (0 daire)", "DXF geladen: 1 Element (0 Kreise)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(in_language(c.language, c.turkish), c.shown) << c.turkish;
+}
+
+// Names the program gives follow the language the user works in; the stored name stays Turkish so a
+// Turkish user sees it in Turkish.
+TEST(UserLanguage, ProgramGivenNamesFollowTheLanguage) {
+    LanguageGuard guard;
+    EXPECT_EQ(in_language("en", "Daire 3"), "Circle 3");
+    EXPECT_EQ(in_language("de", "Genişlik 2"), "Breite 2");
+    EXPECT_EQ(in_language("en", "Silindir 1"), "Cylinder 1");
+    EXPECT_EQ(in_language("tr", "Daire 3"), "Daire 3");
+
+    const Machine sample = sample_machines().front();
+    std::vector<Machine> machines;
+    set_language("en");
+    (void)add_sample_copy(machines, sample);
+    set_language("de");
+    (void)add_sample_copy(machines, sample);
+    set_language("tr");
+    (void)add_sample_copy(machines, sample);
+    ASSERT_EQ(machines.size(), 3u);
+    EXPECT_EQ(machines[0].name, "Fanuc 3-axis vertical machining (sample)");
+    EXPECT_EQ(machines[0].manufacturer, "General");
+    EXPECT_FALSE(has_turkish_letter(machines[1].name)) << machines[1].name;
+    EXPECT_EQ(machines[2].name, sample.name);
+}
