@@ -39,14 +39,28 @@ Vec3 rotate(const Quaternion& q, Vec3 v) {
 
 }  // namespace
 
+bool is_back_face_hit(const MeshHit& hit, Vec3 direction, const LoadedMesh& mesh) {
+    return hit.triangle < mesh.face_normals.size() && dot(mesh.face_normals[hit.triangle], direction) > 0.0f;
+}
+
+std::optional<MeshHit> front_face_ray_query(Vec3 origin, Vec3 direction, const LoadedMesh& mesh, std::optional<Vec3> eye) {
+    std::optional<MeshHit> hit = mesh_ray_query(origin, direction, mesh, eye);
+    if (hit && is_back_face_hit(*hit, direction, mesh)) return std::nullopt;
+    return hit;
+}
+
 std::optional<MeshHit> tolerant_ray_query(Vec3 origin, Vec3 direction, Vec3 right, Vec3 up, float tolerance,
                                           const LoadedMesh& mesh) {
-    if (std::optional<MeshHit> hit = mesh_ray_query(origin, direction, mesh, origin)) return hit;
+    if (const std::optional<MeshHit> hit = mesh_ray_query(origin, direction, mesh, origin)) {
+        // The exact ray met the part from inside: a shifted ray would only place the point elsewhere.
+        if (is_back_face_hit(*hit, direction, mesh)) return std::nullopt;
+        return hit;
+    }
     constexpr std::array<std::pair<float, float>, 12> shifts{{{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {3, 3}, {-3, 3},
                                                               {3, -3}, {-3, -3}, {6, 0}, {-6, 0}, {0, 6}, {0, -6}}};
     for (const auto& [a, b] : shifts) {
         const Vec3 shifted = origin + (right * a + up * b) * tolerance;
-        if (std::optional<MeshHit> hit = mesh_ray_query(shifted, direction, mesh, origin)) return hit;
+        if (std::optional<MeshHit> hit = front_face_ray_query(shifted, direction, mesh, origin)) return hit;
     }
     return std::nullopt;
 }
