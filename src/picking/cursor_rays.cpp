@@ -40,7 +40,13 @@ Vec3 rotate(const Quaternion& q, Vec3 v) {
 }  // namespace
 
 bool is_back_face_hit(const MeshHit& hit, Vec3 direction, const LoadedMesh& mesh) {
-    return hit.triangle < mesh.face_normals.size() && dot(mesh.face_normals[hit.triangle], direction) > 0.0f;
+    if (!(hit.triangle < mesh.face_normals.size() && dot(mesh.face_normals[hit.triangle], direction) > 0.0f)) return false;
+    // Seen from behind on an open sheet is still its surface; a face whose back looks at more of
+    // the model (the near face the ray slipped past, or the part around an eye inside it) is seen
+    // from inside the part.
+    const Vec3 unit = normalized_or_zero(direction);
+    constexpr float off_face = 0.01f;
+    return mesh_ray_query(hit.point - unit * off_face, -unit, mesh).has_value();
 }
 
 std::optional<MeshHit> front_face_ray_query(Vec3 origin, Vec3 direction, const LoadedMesh& mesh, std::optional<Vec3> eye) {

@@ -22,7 +22,9 @@ struct CameraFrame {
     Vec3 up{0, 1, 0};
 };
 
-// Whether the ray met the hit triangle from behind its face normal (from inside a solid part).
+// Whether the ray met the hit triangle from inside the part: from behind its face normal, with
+// more of the model behind the ray's way in (the near face it slipped past, or the part around an
+// eye inside it). An open sheet seen from behind, with nothing else on that side, does not count.
 [[nodiscard]] bool is_back_face_hit(const MeshHit& hit, Vec3 direction, const LoadedMesh& mesh);
 
 // mesh_ray_query that refuses a hit from inside the part (a back face) as no point on the model.
