@@ -11,13 +11,16 @@ target_link_libraries(vx_core PUBLIC occt_import)
 
 # Solids made by OpenCASCADE for the import tests; linked into the test executable once it exists.
 if(VX_BUILD_TESTS)
-  add_library(occt_test_shapes STATIC occt_import/test_shapes.cpp)
+  add_library(occt_test_shapes STATIC occt_import/test_shapes.cpp occt_import/reach_test_shapes.cpp)
   target_include_directories(occt_test_shapes SYSTEM PRIVATE ${OpenCASCADE_INCLUDE_DIR})
   target_link_libraries(occt_test_shapes PUBLIC vx_options
-    PRIVATE ${VX_OCCT_LIBRARIES} TKPrim TKBO TKBool vx_warnings)
+    PRIVATE ${VX_OCCT_LIBRARIES} TKPrim TKBO TKBool TKFillet vx_warnings)
   function(vx_link_occt_test_shapes)
     if(TARGET vx_core_tests)
       target_link_libraries(vx_core_tests PRIVATE occt_test_shapes)
+    endif()
+    if(TARGET vx_app_tests)
+      target_link_libraries(vx_app_tests PRIVATE occt_test_shapes)
     endif()
   endfunction()
   cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vx_link_occt_test_shapes)

@@ -149,6 +149,10 @@ struct AppStateRes {
     // --- Undo and redo: snapshots, oldest first
     std::vector<SavedProject> undo_stack;
     std::vector<SavedProject> redo_stack;
+    // What the newest push set aside: the redo stack it emptied and the oldest undo snapshots it
+    // dropped at the limit, so that a change refused after its push leaves both stacks as they were.
+    std::vector<SavedProject> redo_before_push;
+    std::vector<SavedProject> undo_dropped_by_push;
     std::uint64_t undo_revision = 0;  // raised by every push, undo, redo and roll-back
     std::optional<OpenEdit> open_edit;
 

@@ -110,4 +110,6 @@ void clear_project_state(AppStateRes& s) {
     s.wcs_rz = 0.0f;
     s.undo_stack.clear();
     s.redo_stack.clear();
+    s.redo_before_push.clear();
+    s.undo_dropped_by_push.clear();
 }

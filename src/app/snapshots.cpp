@@ -65,10 +65,14 @@ void restore_snapshot(SavedProject p, AppStateRes& s) {
 void push_undo(AppStateRes& state) { push_undo_snapshot(state, capture_snapshot(state)); }
 
 void push_undo_snapshot(AppStateRes& state, SavedProject snapshot) {
+    state.undo_dropped_by_push.clear();
     if (state.undo_stack.size() >= max_undo_snapshots) {
-        state.undo_stack.erase(state.undo_stack.begin(), state.undo_stack.end() - (max_undo_snapshots - 1));
+        const auto keep_from = state.undo_stack.end() - (max_undo_snapshots - 1);
+        state.undo_dropped_by_push.assign(std::make_move_iterator(state.undo_stack.begin()), std::make_move_iterator(keep_from));
+        state.undo_stack.erase(state.undo_stack.begin(), keep_from);
     }
     state.undo_stack.push_back(std::move(snapshot));
+    state.redo_before_push = std::move(state.redo_stack);
     state.redo_stack.clear();
     state.undo_revision += 1;
 }
@@ -88,15 +92,31 @@ bool move_between(std::vector<SavedProject>& from, std::vector<SavedProject>& to
     return true;
 }
 
+// Once a step is undone or redone, the newest push is history: nothing of it may be rolled back.
+void forget_push(AppStateRes& state) {
+    state.redo_before_push.clear();
+    state.undo_dropped_by_push.clear();
+}
+
 } // namespace
 
-bool undo(AppStateRes& state) { return move_between(state.undo_stack, state.redo_stack, state); }
-bool redo(AppStateRes& state) { return move_between(state.redo_stack, state.undo_stack, state); }
+bool undo(AppStateRes& state) {
+    forget_push(state);
+    return move_between(state.undo_stack, state.redo_stack, state);
+}
+bool redo(AppStateRes& state) {
+    forget_push(state);
+    return move_between(state.redo_stack, state.undo_stack, state);
+}
 
 void roll_back_push(AppStateRes& state) {
     if (state.undo_stack.empty()) return;
     SavedProject snapshot = std::move(state.undo_stack.back());
     state.undo_stack.pop_back();
+    state.undo_stack.insert(state.undo_stack.begin(), std::make_move_iterator(state.undo_dropped_by_push.begin()),
+                            std::make_move_iterator(state.undo_dropped_by_push.end()));
+    state.redo_stack = std::move(state.redo_before_push);
+    forget_push(state);
     restore_snapshot(std::move(snapshot), state);
     state.undo_revision += 1;
 }

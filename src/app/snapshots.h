@@ -22,7 +22,9 @@ void push_undo_snapshot(AppStateRes& state, SavedProject snapshot);
 // generated program).
 bool undo(AppStateRes& state);
 bool redo(AppStateRes& state);
-// Takes back the snapshot of a change that could not be completed (the redo stack stays empty).
+// Takes back the newest push of a change that could not be completed, or only partly: the plan, the
+// undo stack and the redo stack are again exactly what they were before that push. Every edit that
+// pushes and then refuses goes through here.
 void roll_back_push(AppStateRes& state);
 
 // The project digest of the state (unsaved-change detection).

@@ -3,34 +3,75 @@
 #pragma once
 #include "app/vec3.h"
 
+#include <cmath>
 #include <optional>
 
-// Hits closer than this to the origin (in direction lengths) do not count, nor do triangles
-// whose determinant is smaller in magnitude (parallel rays, degenerate triangles).
+// Hits closer than this to the origin (in direction lengths) do not count.
 inline constexpr float ray_epsilon = 1e-7f;
 
-// Möller–Trumbore: the ray parameter t of the hit of origin + t · direction with triangle
-// (a, b, c), or nothing when the ray misses it or t ≤ 1e-7.
-// The same with the edges e1 = b − a and e2 = c − a given (computed once for many rays).
-[[nodiscard]] inline std::optional<float> intersect_ray_edges(Vec3 origin, Vec3 direction, Vec3 a, Vec3 e1,
-                                                              Vec3 e2) {
-    const Vec3 p = cross(direction, e2);
-    const float det = dot(e1, p);
-    if (std::fabs(det) < ray_epsilon) {
+// A ray prepared for the watertight triangle test: its largest direction component kz, the two
+// others, and the shear that turns the ray into the +z axis through the origin.
+struct WatertightRay {
+    Vec3 origin{};
+    int kx = 0, ky = 1, kz = 2;
+    float shear_x = 0.0f, shear_y = 0.0f, shear_z = 0.0f;
+};
+
+[[nodiscard]] inline float component(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+[[nodiscard]] inline WatertightRay watertight_ray(Vec3 origin, Vec3 direction) {
+    WatertightRay ray;
+    ray.origin = origin;
+    const float ax = std::fabs(direction.x), ay = std::fabs(direction.y), az = std::fabs(direction.z);
+    ray.kz = ax > ay ? (ax > az ? 0 : 2) : (ay > az ? 1 : 2);
+    ray.kx = (ray.kz + 1) % 3;
+    ray.ky = (ray.kz + 2) % 3;
+    const float dz = component(direction, ray.kz);
+    ray.shear_x = component(direction, ray.kx) / dz;
+    ray.shear_y = component(direction, ray.ky) / dz;
+    ray.shear_z = 1.0f / dz;
+    return ray;
+}
+
+// The three edge functions of a sheared triangle, recomputed in double where one is exactly zero:
+// the products of two floats are exact in double, so the sign of an edge shared by two triangles
+// is the same exact number, negated, in both of them.
+struct EdgeFunctions {
+    float u = 0.0f, v = 0.0f, w = 0.0f;
+};
+
+[[nodiscard]] inline EdgeFunctions edge_functions(float ax, float ay, float bx, float by, float cx, float cy) {
+    EdgeFunctions e{cx * by - cy * bx, ax * cy - ay * cx, bx * ay - by * ax};
+    if (e.u == 0.0f || e.v == 0.0f || e.w == 0.0f) {
+        e.u = static_cast<float>(double(cx) * double(by) - double(cy) * double(bx));
+        e.v = static_cast<float>(double(ax) * double(cy) - double(ay) * double(cx));
+        e.w = static_cast<float>(double(bx) * double(ay) - double(by) * double(ax));
+    }
+    return e;
+}
+
+// Watertight ray–triangle test: the corners are sheared into the ray's frame and the ray passes
+// the triangle when the three edge functions do not have opposite signs. An edge function of 0
+// counts as inside, so a ray through an edge or vertex shared by two triangles hits both (the
+// caller's rule picks the nearer, then the lower number) and never slips between them. Both sides
+// of a triangle are hit. Returns the ray parameter t in direction lengths, or nothing when the ray
+// misses, runs in the triangle's plane (a degenerate triangle included) or t ≤ 1e-7.
+[[nodiscard]] inline std::optional<float> intersect_watertight(const WatertightRay& ray, Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 pa = a - ray.origin, pb = b - ray.origin, pc = c - ray.origin;
+    const float az = component(pa, ray.kz), bz = component(pb, ray.kz), cz = component(pc, ray.kz);
+    const float ax = component(pa, ray.kx) - ray.shear_x * az, ay = component(pa, ray.ky) - ray.shear_y * az;
+    const float bx = component(pb, ray.kx) - ray.shear_x * bz, by = component(pb, ray.ky) - ray.shear_y * bz;
+    const float cx = component(pc, ray.kx) - ray.shear_x * cz, cy = component(pc, ray.ky) - ray.shear_y * cz;
+    const EdgeFunctions e = edge_functions(ax, ay, bx, by, cx, cy);
+    if ((e.u < 0.0f || e.v < 0.0f || e.w < 0.0f) && (e.u > 0.0f || e.v > 0.0f || e.w > 0.0f)) {
         return std::nullopt;
     }
-    const float f = 1.0f / det;
-    const Vec3 s = origin - a;
-    const float u = f * dot(s, p);
-    if (u < 0.0f || u > 1.0f) {
+    const float det = e.u + e.v + e.w;
+    if (det == 0.0f) {
         return std::nullopt;
     }
-    const Vec3 q = cross(s, e1);
-    const float v = f * dot(direction, q);
-    if (v < 0.0f || u + v > 1.0f) {
-        return std::nullopt;
-    }
-    const float t = f * dot(e2, q);
+    const float scaled_t = e.u * (ray.shear_z * az) + e.v * (ray.shear_z * bz) + e.w * (ray.shear_z * cz);
+    const float t = scaled_t / det;
     if (!(t > ray_epsilon)) {
         return std::nullopt;
     }
@@ -39,7 +80,7 @@ inline constexpr float ray_epsilon = 1e-7f;
 
 [[nodiscard]] inline std::optional<float> intersect_ray_triangle(Vec3 origin, Vec3 direction, Vec3 a, Vec3 b,
                                                                  Vec3 c) {
-    return intersect_ray_edges(origin, direction, a, b - a, c - a);
+    return intersect_watertight(watertight_ray(origin, direction), a, b, c);
 }
 
 // The point of triangle (a, b, c) nearest to p, by Voronoi region tests with one division on

@@ -9,6 +9,7 @@
 #include "codegen/probe_tool.h"
 #include "codegen/sim_path.h"
 #include "codegen/tilted_plane.h"
+#include "codegen/touch_reach_checks.h"
 #include "machine/nc_text.h"
 #include "codegen/wcs_branch_rules.h"
 #include "codegen/wcs_section.h"
@@ -185,7 +186,8 @@ std::optional<std::string> machine_problem(const AppStateRes& s, const Machine& 
     if (std::optional<std::string> r = overlapping_wcs_axes(wcs_branches, m)) return r;
     if (std::optional<std::string> r = distance_branch_problem(s)) return r;
     if (std::optional<std::string> r = frame_mode_problem(s, m)) return r;
-    return unsafe_point_path(s);
+    if (std::optional<std::string> r = unsafe_point_path(s)) return r;
+    return touch_reach_problem(s);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ target_sources(vx_core PRIVATE
   src/codegen/report_lines_check.cpp
   src/codegen/generation_preconditions.cpp
   src/codegen/generation_checks.cpp
+  src/codegen/touch_reach_checks.cpp
   src/codegen/program_path.cpp
   src/codegen/generate_code.cpp
   src/codegen/rotary_kinematics.cpp
@@ -50,6 +51,8 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/capability_checks_test.cpp
   tests/codegen/siemens_program_test.cpp
   tests/codegen/generation_checks_test.cpp
+  tests/codegen/touch_reach_checks_test.cpp
+  tests/codegen/reach_parts_program_test.cpp
   tests/codegen/generation_preconditions_test.cpp
   tests/codegen/generate_code_test.cpp
   tests/codegen/golden_programs_test.cpp

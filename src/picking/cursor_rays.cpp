@@ -39,14 +39,34 @@ Vec3 rotate(const Quaternion& q, Vec3 v) {
 
 }  // namespace
 
+bool is_back_face_hit(const MeshHit& hit, Vec3 direction, const LoadedMesh& mesh) {
+    if (!(hit.triangle < mesh.face_normals.size() && dot(mesh.face_normals[hit.triangle], direction) > 0.0f)) return false;
+    // Seen from behind on an open sheet is still its surface; a face whose back looks at more of
+    // the model (the near face the ray slipped past, or the part around an eye inside it) is seen
+    // from inside the part.
+    const Vec3 unit = normalized_or_zero(direction);
+    constexpr float off_face = 0.01f;
+    return mesh_ray_query(hit.point - unit * off_face, -unit, mesh).has_value();
+}
+
+std::optional<MeshHit> front_face_ray_query(Vec3 origin, Vec3 direction, const LoadedMesh& mesh, std::optional<Vec3> eye) {
+    std::optional<MeshHit> hit = mesh_ray_query(origin, direction, mesh, eye);
+    if (hit && is_back_face_hit(*hit, direction, mesh)) return std::nullopt;
+    return hit;
+}
+
 std::optional<MeshHit> tolerant_ray_query(Vec3 origin, Vec3 direction, Vec3 right, Vec3 up, float tolerance,
                                           const LoadedMesh& mesh) {
-    if (std::optional<MeshHit> hit = mesh_ray_query(origin, direction, mesh, origin)) return hit;
+    if (const std::optional<MeshHit> hit = mesh_ray_query(origin, direction, mesh, origin)) {
+        // The exact ray met the part from inside: a shifted ray would only place the point elsewhere.
+        if (is_back_face_hit(*hit, direction, mesh)) return std::nullopt;
+        return hit;
+    }
     constexpr std::array<std::pair<float, float>, 12> shifts{{{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {3, 3}, {-3, 3},
                                                               {3, -3}, {-3, -3}, {6, 0}, {-6, 0}, {0, 6}, {0, -6}}};
     for (const auto& [a, b] : shifts) {
         const Vec3 shifted = origin + (right * a + up * b) * tolerance;
-        if (std::optional<MeshHit> hit = mesh_ray_query(shifted, direction, mesh, origin)) return hit;
+        if (std::optional<MeshHit> hit = front_face_ray_query(shifted, direction, mesh, origin)) return hit;
     }
     return std::nullopt;
 }

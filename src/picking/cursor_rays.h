@@ -22,8 +22,19 @@ struct CameraFrame {
     Vec3 up{0, 1, 0};
 };
 
+// Whether the ray met the hit triangle from inside the part: from behind its face normal, with
+// more of the model behind the ray's way in (the near face it slipped past, or the part around an
+// eye inside it). An open sheet seen from behind, with nothing else on that side, does not count.
+[[nodiscard]] bool is_back_face_hit(const MeshHit& hit, Vec3 direction, const LoadedMesh& mesh);
+
+// mesh_ray_query that refuses a hit from inside the part (a back face) as no point on the model.
+[[nodiscard]] std::optional<MeshHit> front_face_ray_query(Vec3 origin, Vec3 direction, const LoadedMesh& mesh,
+                                                          std::optional<Vec3> eye = std::nullopt);
+
 // The exact ray first (eye at its origin); after a miss up to 12 parallel rays shifted by 3 and 6
-// tolerances along the camera's right and up directions, the first hit winning.
+// tolerances along the camera's right and up directions, the first hit winning. A hit on a back
+// face (the ray meets the part from inside) is never a point on the model: an exact ray that does
+// gives nothing, and shifted rays that do are passed over.
 [[nodiscard]] std::optional<MeshHit> tolerant_ray_query(Vec3 origin, Vec3 direction, Vec3 right, Vec3 up,
                                                         float tolerance, const LoadedMesh& mesh);
 

@@ -105,7 +105,12 @@ PickingOutcome dispatch_pick_click(AppStateRes& state, const CursorRay& ray, con
     const std::optional<MeshHit> hit =
         tolerant_ray_query(ray.origin, ray.direction, camera.right, camera.up, pick_tolerance(mesh, camera.position), mesh);
     if (!hit) {
-        if (!state.wcs_pick_armed) log_message(state, "Boş alana tıklandı.", LogLevel::Warning);
+        const std::optional<MeshHit> exact = mesh_ray_query(ray.origin, ray.direction, mesh, ray.origin);
+        if (exact && is_back_face_hit(*exact, ray.direction, mesh)) {
+            log_message(state, "Tıklanan yüze parçanın içinden bakılıyor: nokta oluşturulmadı.", LogLevel::Warning);
+        } else if (!state.wcs_pick_armed) {
+            log_message(state, "Boş alana tıklandı.", LogLevel::Warning);
+        }
         return outcome;
     }
     state.last_face_normal = hit->normal;

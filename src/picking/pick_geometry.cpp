@@ -3,6 +3,7 @@
 #include "bvh/model_queries.h"
 #include "bvh/triangle_geometry.h"
 #include "feature_fit/surface_regions.h"
+#include "picking/cursor_rays.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,7 +240,7 @@ std::vector<GridSample> grid_points_on_surface(const GridDrag& drag, std::uint64
                 samples.push_back({q, drag.normal});
                 continue;
             }
-            if (const std::optional<MeshHit> hit = mesh_ray_query(q + drag.normal * lift, -drag.normal, *mesh)) {
+            if (const std::optional<MeshHit> hit = front_face_ray_query(q + drag.normal * lift, -drag.normal, *mesh)) {
                 samples.push_back({hit->point, hit->normal});
             }
         }

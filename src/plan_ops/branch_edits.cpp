@@ -7,11 +7,13 @@
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
 #include "bvh/model_queries.h"
+#include "picking/cursor_rays.h"
 #include "plan_ops/plan_edit.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,15 +25,29 @@ struct Seat {
     Vec3 normal;
 };
 
-// Where the point meets the model at height z: the hit of a ray looking back along its unit normal
-// from `reach` outside, when that hit lies less than `reach` from z in height. The normal is turned
-// to the ray's side, the side the point is probed from, whatever the winding of the model's facets.
-std::optional<Seat> seat_on_model(const LoadedMesh& mesh, Vec3 provisional, Vec3 unit_normal, float reach, float z) {
+// Where the point meets its own face at height z, searched from the side it is probed from: the
+// search ray starts at most half the free way in front of the point (so never beyond an opposite
+// wall, as in a narrow slot or hole) and at most `reach` out, looks back along the unit normal and
+// must meet a face that looks at it, turned no more than 60° from the point's normal, less than
+// `reach` from z in height. The normal is the face's own, on the point's side.
+std::optional<Seat> seat_on_model(const LoadedMesh& mesh, Vec3 original, Vec3 provisional, Vec3 unit_normal,
+                                  float reach, float z) {
     if (unit_normal == Vec3{}) return std::nullopt;
-    const Vec3 outside = provisional + unit_normal * reach;
-    const std::optional<MeshHit> hit = mesh_ray_query(outside, -unit_normal, mesh, outside);
+    // Started a little off the face, so that the ray never meets the face it starts on.
+    constexpr float off_face = 0.01f;
+    float lift = reach;
+    for (const Vec3 from : {original, provisional}) {
+        const std::optional<MeshHit> ahead = mesh_ray_query(from + unit_normal * off_face, unit_normal, mesh);
+        if (ahead) lift = std::min(lift, 0.5f * (ahead->t + off_face));
+    }
+    if (!(lift > 0.0f)) return std::nullopt;
+    const Vec3 outside = provisional + unit_normal * lift;
+    const std::optional<MeshHit> hit = front_face_ray_query(outside, -unit_normal, mesh);
     if (!hit || !(std::fabs(hit->point.z - z) < reach)) return std::nullopt;
-    return Seat{hit->point, hit->normal};
+    Vec3 normal = normalized_or_zero(hit->normal);
+    if (dot(normal, unit_normal) < 0.0f) normal = -normal;
+    if (!(dot(normal, unit_normal) >= 0.5f)) return std::nullopt;
+    return Seat{hit->point, normal};
 }
 
 // The wall a hole or pin point is touched on: the feature's axis and radius, and whether it is a hole.
@@ -110,6 +126,7 @@ bool set_branch_common_z(AppStateRes& state, std::uint64_t branch_id, float z) {
                                                                 mesh->aabb_max.z - mesh->aabb_min.z}))
                              : 0.0f;
     std::vector<std::uint64_t> left;
+    std::map<std::uint64_t, Vec3> ring_centres;  // by circle id: where its moved points' axis now is
     for (std::size_t i : indices) {
         ProbePoint& point = state.points[i];
         if (const std::optional<Wall> wall = wall_of(state, point)) {
@@ -121,6 +138,7 @@ bool set_branch_common_z(AppStateRes& state, std::uint64_t branch_id, float z) {
             point.pos = to_xyz(found->seat.position);
             point.normal = to_xyz(found->seat.normal);
             if (point.ring_center) point.ring_center = Float3{found->axis_at_z.x, found->axis_at_z.y, found->axis_at_z.z};
+            if (point.ring_center) ring_centres[*point.feature_id] = found->axis_at_z;
             point.approach_pos.reset();
             point.retreat_pos.reset();
             continue;
@@ -128,7 +146,7 @@ bool set_branch_common_z(AppStateRes& state, std::uint64_t branch_id, float z) {
         const Vec3 unit_normal = normalized_or_zero(to_vec3(point.normal));
         Seat seat{{point.pos.x, point.pos.y, z}, unit_normal};
         if (mesh) {
-            const std::optional<Seat> found = seat_on_model(*mesh, seat.position, unit_normal, reach, z);
+            const std::optional<Seat> found = seat_on_model(*mesh, to_vec3(point.pos), seat.position, unit_normal, reach, z);
             if (!found) {
                 left.push_back(point.id);
                 continue;
@@ -149,6 +167,14 @@ bool set_branch_common_z(AppStateRes& state, std::uint64_t branch_id, float z) {
     if (left.size() == indices.size()) {
         roll_back_push(state);
         return false;
+    }
+    // The ring's own record moves with its points, so that its editor opens, and regenerates, at
+    // the new height: an absolute one, since the depth below the mouth no longer holds.
+    for (CircleFeature& circle : state.circles) {
+        const auto moved = ring_centres.find(circle.id);
+        if (moved == ring_centres.end()) continue;
+        circle.center = Float3{moved->second.x, moved->second.y, moved->second.z};
+        circle.depth_from_edge.reset();
     }
     log_message(state, fmt::format("Dalın noktaları Z{:.3f}'e alındı.", z), LogLevel::Success);
     return true;

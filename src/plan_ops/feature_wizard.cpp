@@ -9,6 +9,8 @@
 #include "bvh/model_queries.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/ring_geometry.h"
+#include "plan_ops/sphere_points.h"
+#include "codegen/sim_path.h"
 
 #include <fmt/format.h>
 
@@ -221,13 +223,21 @@ bool apply_sphere(AppStateRes& state, const FitSphere& sphere) {
         log_unusable(state);
         return false;
     }
-    const std::uint64_t count = std::max<std::uint64_t>(3, wizard_points(state));
-    std::vector<NewPoint> at{{sphere.center + Vec3{0, 0, sphere.radius}, {0, 0, 1}}};
-    for (std::uint64_t j = 1; j < count; ++j) {
-        const float a = static_cast<float>(j - 1) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(count - 1);
-        const Vec3 d = normalized_or_zero({std::cos(a) * 0.70710677f, std::sin(a) * 0.70710677f, 0.70710677f});
-        at.push_back({sphere.center + d * sphere.radius, d});
+    const std::uint64_t wanted = std::max<std::uint64_t>(3, wizard_points(state));
+    const LoadedMesh* mesh = state.mesh ? &*state.mesh : nullptr;
+    std::vector<NewPoint> at;
+    for (const SphereTouch& t : sphere_touch_points(mesh, sphere.center, sphere.radius, wanted, effective_ball_radius(state))) {
+        at.push_back({t.position, t.normal});
     }
+    if (at.size() < 3) {
+        log_message(state,
+                    fmt::format("⚠ Küre oluşturulmadı: yüzeyinde yalnız {} nokta malzemenin dışından dokunulabilir (en "
+                                "az 3) — noktalar modelin dışına ya da malzemeye düşerdi.",
+                                at.size()),
+                    LogLevel::Warning);
+        return false;
+    }
+    const std::uint64_t count = at.size();
     const std::optional<NewFeature> created = add_surface_points(state, at, "Küre");
     if (!created) return false;
     SphereFeature feature;
@@ -274,6 +284,12 @@ bool apply_cylinder(AppStateRes& state, const FitCylinder& cylinder) {
             return false;
         }
     }
+    std::optional<HoleExit> exit;
+    if (is_hole) exit = exit_direction_of_hole(state, ring.centre, hole_exit_search_axis(state, ring.normal));
+    if (exit && exit->entry_blocked) {
+        log_message(state, hole_entry_refusal_text(), LogLevel::Error);
+        return false;
+    }
     const std::optional<Ids> ids = begin_feature(state, ring.points.size());
     if (!ids) return false;
     const std::string name = fmt::format("Silindir {}", state.next_feature_id);
@@ -285,10 +301,6 @@ bool apply_cylinder(AppStateRes& state, const FitCylinder& cylinder) {
                     LogLevel::Info);
     }
     const bool work_offset = target.branch && target.branch->purpose == "wcs";
-    std::optional<HoleExit> exit;
-    if (is_hole) {
-        exit = exit_direction_of_hole(state, ring.centre, hole_exit_search_axis(state, ring.normal));
-    }
     std::vector<ProbePoint> points;
     for (std::size_t i = 0; i < ring.points.size(); ++i) {
         ProbePoint p = new_point(ids->points[i], {ring.points[i].position, ring.points[i].normal}, ids->feature, target);

@@ -77,6 +77,44 @@ void fill_editor(AppStateRes& s, const EditorTexts& t) {
     s.edit_retreat_pt_initial = t.retreat_point;
 }
 
+EditorTexts typed_texts(const AppStateRes& s) {
+    return EditorTexts{{s.edit_x_text, s.edit_y_text, s.edit_z_text},
+                       s.edit_approach_dir,
+                       s.edit_retract_dir,
+                       s.edit_approach_dist_text,
+                       s.edit_retract_dist_text,
+                       s.edit_approach_pt_texts,
+                       s.edit_retreat_pt_texts};
+}
+
+// The point's own values as opened: position, directions and distances.
+bool same_point_values(const EditorTexts& a, const EditorTexts& b) {
+    return a.position == b.position && a.approach_dir == b.approach_dir && a.retract_dir == b.retract_dir &&
+           a.approach_dist == b.approach_dist && a.retract_dist == b.retract_dist;
+}
+
+// What the window shows changed under it. When the point itself changed (an undo, another edit)
+// the window shows the plan again. When only its automatic points moved (a global setting such as
+// the safe distance changed), what the user has not touched shows the new values and whatever the
+// user typed stays, each group of texts whole.
+void refresh_editor(AppStateRes& s, const EditorTexts& now) {
+    const EditorTexts typed = typed_texts(s);
+    const EditorTexts opened = opened_texts(s);
+    fill_editor(s, now);
+    if (!same_point_values(now, opened)) return;
+    if (typed.position != opened.position) {
+        s.edit_x_text = typed.position[0];
+        s.edit_y_text = typed.position[1];
+        s.edit_z_text = typed.position[2];
+    }
+    if (typed.approach_dir != opened.approach_dir) s.edit_approach_dir = typed.approach_dir;
+    if (typed.retract_dir != opened.retract_dir) s.edit_retract_dir = typed.retract_dir;
+    if (typed.approach_dist != opened.approach_dist) s.edit_approach_dist_text = typed.approach_dist;
+    if (typed.retract_dist != opened.retract_dist) s.edit_retract_dist_text = typed.retract_dist;
+    if (typed.approach_point != opened.approach_point) s.edit_approach_pt_texts = typed.approach_point;
+    if (typed.retreat_point != opened.retreat_point) s.edit_retreat_pt_texts = typed.retreat_point;
+}
+
 const ProbePoint* edited_point(const AppStateRes& s) {
     return s.editing_point_id ? first_point(s.points, *s.editing_point_id) : nullptr;
 }
@@ -207,7 +245,7 @@ std::optional<PointEditorView> point_editor_frame(AppStateRes& state) {
     }
     const float safe_distance = state.params.approach;
     if (EditorTexts now = texts_of(*point, safe_distance); now != opened_texts(state)) {
-        fill_editor(state, now);
+        refresh_editor(state, now);
         log_message(state,
                     fmt::format("Nokta #{} planda değişti — düzenleme penceresi yeni değerleri gösteriyor.", id),
                     LogLevel::Info);

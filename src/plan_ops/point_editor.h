@@ -49,8 +49,10 @@ struct PointEditorView {
     bool retreat_is_manual = false;
 };
 // Run first in every frame the editor is open. Closes the editor, with a warning, when its point
-// is no longer in the plan; refills the texts from the point when the stored point (or the global
-// safe distance) changed under the window, for example by an undo. Nothing while closed.
+// is no longer in the plan; refills the texts from the point when the stored point changed under
+// the window, for example by an undo. When only its automatic points moved (the global safe
+// distance changed), only the texts the user has not typed in are refilled: a group of texts the
+// user changed, such as the three of a point, keeps what was typed. Nothing while closed.
 [[nodiscard]] std::optional<PointEditorView> point_editor_frame(AppStateRes& state);
 // "Otomatik: X… Y… Z…", the hover text of a group's "↺ Oto" button (three decimals).
 [[nodiscard]] std::string automatic_point_hover(Vec3 automatic);

@@ -5,6 +5,7 @@
 #include "app/message_log.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
+#include "codegen/sim_path.h"
 #include "plan_ops/contact_angles.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/ring_points.h"
@@ -47,22 +48,45 @@ std::optional<std::vector<float>> typed_contact_angles(const AppStateRes& state)
 }
 
 // Two touches of the ring at one angle (modulo 360°): a step of 360° with 4 points, or 180° with 3.
-bool touches_share_a_spot(const AppStateRes& state) {
+// The contact angles the window would place, each reduced to [0, 360).
+std::vector<float> window_angles_deg(const AppStateRes& state) {
     RingSettings settings;
     settings.custom_angles = typed_contact_angles(state);
     settings.angle_step = state.ring_angle_step;
-    const std::vector<float> angles =
-        ring_contact_angles(settings, state.ring_point_count == 0 ? 4 : state.ring_point_count, state.ring_start_angle);
     std::vector<float> reduced;
-    for (const float a : angles) {
-        const float r = std::fmod(std::fmod(a, 360.0f) + 360.0f, 360.0f);
-        for (const float other : reduced) {
-            const float gap = std::fabs(r - other);
-            if (std::min(gap, 360.0f - gap) < 1e-3f) return true;
-        }
-        reduced.push_back(r);
+    for (const float a : ring_contact_angles(settings, state.ring_point_count == 0 ? 4 : state.ring_point_count,
+                                             state.ring_start_angle)) {
+        reduced.push_back(std::fmod(std::fmod(a, 360.0f) + 360.0f, 360.0f));
     }
-    return false;
+    return reduced;
+}
+
+// The smallest angle between two of the touches, degrees (360 with fewer than two).
+float smallest_angle_gap_deg(const std::vector<float>& angles) {
+    float smallest = 360.0f;
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        for (std::size_t j = i + 1; j < angles.size(); ++j) {
+            const float gap = std::fabs(angles[i] - angles[j]);
+            smallest = std::min(smallest, std::min(gap, 360.0f - gap));
+        }
+    }
+    return smallest;
+}
+
+bool touches_share_a_spot(const AppStateRes& state) { return smallest_angle_gap_deg(window_angles_deg(state)) < 1e-3f; }
+
+// Two balls on the wall closer than their diameter would touch the same spot, or each other's
+// flank: the angle whose chord on the placed circle equals the ball's diameter is the least step.
+std::optional<std::string> touches_closer_than_the_ball(const AppStateRes& state, const RingCircle& circle) {
+    const float nominal = state.ring_radius_override.value_or(circle.radius);
+    const float radius = ring_placement_radius(nominal, state.ring_allowance, state.ring_is_inner);
+    const float ball = effective_ball_radius(state);
+    if (!(radius > 0.0f) || !(ball > 0.0f)) return std::nullopt;
+    const float least_deg = ball >= radius ? 180.0f : 2.0f * std::asin(ball / radius) * 57.29578f;
+    if (!(smallest_angle_gap_deg(window_angles_deg(state)) < least_deg - 1e-3f)) return std::nullopt;
+    return fmt::format("Dokunmalar duvarda styli bilyesinin çapından (Ø{:.1f} mm) yakın: Ø{:.1f} mm halkada açı artışı "
+                       "en az {:.1f}° olmalı — açı artışını ya da nokta sayısını düzeltin",
+                       2.0f * ball, 2.0f * radius, least_deg);
 }
 
 // The circle's centre moved to the typed height: along the 5-axis frame's axis to that local depth,
@@ -212,7 +236,7 @@ std::optional<RingBranchFrame> ring_branch_frame(const AppStateRes& state) {
     return RingBranchFrame{to_vec3(*branch->frame_pivot), axis};
 }
 
-std::optional<std::string> ring_confirm_blocker(const AppStateRes& state, bool kind_mismatch) {
+std::optional<std::string> ring_confirm_blocker(const AppStateRes& state, const RingCircle& circle, bool kind_mismatch) {
     const std::string_view text = trim_unicode_space(state.ring_contact_text);
     if (!text.empty() && !parse_contact_angles(text)) return "Temas açıları listesi geçersiz — düzeltin ya da boşaltın";
     if (kind_mismatch) return "Seçilen tür yüzeyle uyuşmuyor — yukarıdan düzeltin";
@@ -220,11 +244,11 @@ std::optional<std::string> ring_confirm_blocker(const AppStateRes& state, bool k
         return fmt::format("{}: geçerli bir sayı değil — düzeltin", *field);
     }
     if (touches_share_a_spot(state)) return "İki dokunma aynı açıya düşüyor — açı artışını ya da nokta sayısını düzeltin";
-    return std::nullopt;
+    return touches_closer_than_the_ball(state, circle);
 }
 
 bool confirm_ring(AppStateRes& state, const RingCircle& circle, CylinderFit fit, bool kind_mismatch) {
-    if (std::optional<std::string> blocker = ring_confirm_blocker(state, kind_mismatch)) {
+    if (std::optional<std::string> blocker = ring_confirm_blocker(state, circle, kind_mismatch)) {
         log_message(state, std::move(*blocker), LogLevel::Warning);
         return false;
     }

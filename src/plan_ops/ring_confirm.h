@@ -34,9 +34,11 @@ struct RingBranchFrame {
 [[nodiscard]] std::optional<RingBranchFrame> ring_branch_frame(const AppStateRes& state);
 
 // Why "Onayla" cannot be clicked (its hover text): a contact-angle list that does not parse, a
-// kind that does not match the picked surface, or a typed value that is not a finite number.
-// Nothing when it can.
-[[nodiscard]] std::optional<std::string> ring_confirm_blocker(const AppStateRes& state, bool kind_mismatch);
+// kind that does not match the picked surface, a typed value that is not a finite number, two
+// touches at one angle, or two touches closer along the wall of `circle` than the stylus ball's
+// diameter (naming the least angle step for it). Nothing when it can.
+[[nodiscard]] std::optional<std::string> ring_confirm_blocker(const AppStateRes& state, const RingCircle& circle,
+                                                              bool kind_mismatch);
 
 // "Onayla". Refused while blocked or when a depth series cannot find the mouth of the hole (then
 // logged, the window stays open, false). Otherwise the window closes, the series count returns to 1

@@ -182,16 +182,40 @@ std::optional<HoleExit> exit_direction_of_hole(const AppStateRes& state, Vec3 ce
     };
     const float up = free_along(a);
     const float down = free_along(-a);
-    if (up >= 0.999f * limit && down >= 0.999f * limit) {
-        const MouthDistance mouth_up = distance_to_mouth(state, centre, a, limit);
-        const MouthDistance mouth_down = distance_to_mouth(state, centre, -a, limit);
-        if (mouth_up.found && mouth_down.found) {
-            if (mouth_down.distance < mouth_up.distance) return HoleExit{-a, std::min(down, mouth_down.distance + 5.0f)};
-            return HoleExit{a, std::min(up, mouth_up.distance + 5.0f)};
+    const bool through = up >= 0.999f * limit && down >= 0.999f * limit;
+    const auto leave_by = [&](Vec3 d, float free) {
+        const MouthDistance mouth = through ? distance_to_mouth(state, centre, d, limit) : MouthDistance{};
+        return HoleExit{d, mouth.found ? std::min(free, mouth.distance + 5.0f) : free};
+    };
+    // Only the mouth on the tool's side is an entry: the other one faces the table. It is closed
+    // when the line out along the axis meets a face turned back against it (a blind hole's bottom,
+    // material overhanging the mouth) rather than a wall along it. A hole across the tool axis has
+    // no such side, and leaves by the side whose wall ends sooner, or else the freer one.
+    const Vec3 tool = active_frame_axis(state).value_or(Vec3{0, 0, 1});
+    const float facing = dot(a, tool);
+    constexpr float across = 1e-3f;
+    if (facing > across || facing < -across) {
+        const Vec3 entry = facing > 0.0f ? a : -a;
+        const std::optional<MeshHit> hit = ray(mesh, centre, entry);
+        constexpr float capping_cos = 0.87f;  // walls of holes up to 60° off the tool axis never cap
+        if (hit && hit->triangle < mesh.face_normals.size() && dot(mesh.face_normals[hit->triangle], entry) < -capping_cos) {
+            return HoleExit{entry, 0.0f, true};
         }
+        return leave_by(entry, facing > 0.0f ? up : down);
+    }
+    if (through) {
+        const HoleExit plus = leave_by(a, up);
+        const HoleExit minus = leave_by(-a, down);
+        return minus.free_distance < plus.free_distance ? minus : plus;
     }
     if (up < down) return HoleExit{-a, down};
     return HoleExit{a, up};
+}
+
+std::string hole_entry_refusal_text() {
+    return "Halka oluşturulmadı: deliğe takım tarafındaki ağzından girilemiyor — o ağzın üstünde malzeme var ya da "
+           "delik yalnız tablaya bakan tarafa açık. Prob gövdesi parçaya girerdi; deliği parça çevrilmiş bir "
+           "bağlamada ya da bu ağza bakan bir 5 eksen dalında ölçün.";
 }
 
 Vec3 hole_exit_search_axis(const AppStateRes& state, Vec3 ring_normal) {

@@ -64,14 +64,22 @@ struct RingNormal {
 [[nodiscard]] std::optional<std::vector<RingPoint>> fit_ring_to_section(const AppStateRes& state, Vec3 centre,
                                                                         const std::vector<RingPoint>& points,
                                                                         float radius, bool is_hole);
-// The side of the hole axis the probe leaves by, and how far it is free there: the side whose wall
-// ends sooner when both are open (free distance held to that mouth + 5 mm), else the freer side.
+// The side of the hole axis the probe enters and leaves by, and how far it is free there. Only the
+// mouth on the tool's side (the active 5-axis branch's frame axis, else +Z) counts: the other one
+// faces the table. That side is closed when the line out along the axis meets a face turned back
+// against it (a blind hole's bottom, material over the mouth); a through hole's free distance is
+// held to its mouth + 5 mm. A hole across the tool axis leaves by the side whose wall ends sooner,
+// else the freer one. `entry_blocked` says that the hole cannot be entered without the probe body
+// going through the part: the ring is then refused with hole_entry_refusal_text.
 struct HoleExit {
     Vec3 direction;
     float free_distance = 0.0f;
+    bool entry_blocked = false;
     bool operator==(const HoleExit&) const = default;
 };
 [[nodiscard]] std::optional<HoleExit> exit_direction_of_hole(const AppStateRes& state, Vec3 centre, Vec3 direction);
+// Why a ring is refused when its hole has no entry mouth (HoleExit::entry_blocked).
+[[nodiscard]] std::string hole_entry_refusal_text();
 // The axis a hole's way out is searched along: +Z in a work-offset branch (its centre is found with
 // a vertical probe), the frame axis of the active 5-axis branch, else the ring's own normal.
 [[nodiscard]] Vec3 hole_exit_search_axis(const AppStateRes& state, Vec3 ring_normal);

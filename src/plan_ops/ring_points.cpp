@@ -164,12 +164,11 @@ std::optional<std::vector<std::uint64_t>> ring_point_ids(std::uint64_t& next, st
 }
 
 std::vector<ProbePoint> ring_probe_points(const AppStateRes& state, const PlacedRing& ring, bool is_inner,
-                                          std::uint64_t feature_id, const std::vector<std::uint64_t>& ids) {
+                                          const std::optional<HoleExit>& exit, std::uint64_t feature_id,
+                                          const std::vector<std::uint64_t>& ids) {
     const PointGroup* branch = active_branch(state);
     const bool obstructed_wcs = branch != nullptr && branch->purpose == "wcs" && branch->wcs_method == "obstructed";
     const bool five_axis = branch != nullptr && branch->axis_mode == "5" && branch->frame_axis.has_value();
-    std::optional<HoleExit> exit;
-    if (is_inner) exit = exit_direction_of_hole(state, ring.centre, hole_exit_search_axis(state, ring.axis));
     std::vector<ProbePoint> points;
     for (std::size_t i = 0; i < ring.points.size(); ++i) {
         ProbePoint p;
@@ -245,6 +244,12 @@ RingOutcome make_ring(AppStateRes& state, const RingDefinition& in, bool with_un
     const std::vector<float> angles = ring_contact_angles(in.settings, in.point_count, in.start_angle_deg);
     const std::optional<PlacedRing> ring = place_checked_ring(state, in, r, angles);
     if (!ring) return {};
+    std::optional<HoleExit> exit;
+    if (in.is_inner) exit = exit_direction_of_hole(state, ring->centre, hole_exit_search_axis(state, ring->axis));
+    if (exit && exit->entry_blocked) {
+        log_message(state, hole_entry_refusal_text(), LogLevel::Error);
+        return {};
+    }
 
     std::uint64_t next_feature = state.next_feature_id;
     std::uint64_t next_point = state.next_id;
@@ -259,7 +264,7 @@ RingOutcome make_ring(AppStateRes& state, const RingDefinition& in, bool with_un
     state.next_feature_id = next_feature;
     state.next_id = next_point;
     std::string name = keep ? keep->name : fmt::format("Daire {}", *feature_id + 1);
-    std::vector<ProbePoint> points = ring_probe_points(state, *ring, in.is_inner, *feature_id, *ids);
+    std::vector<ProbePoint> points = ring_probe_points(state, *ring, in.is_inner, exit, *feature_id, *ids);
     CircleFeature feature = ring_feature(in, *ring, *feature_id, std::move(name), std::move(*ids));
     const std::size_t first_new = state.points.size();
     state.points.insert(state.points.end(), points.begin(), points.end());

@@ -16,12 +16,29 @@
 
 namespace {
 
+// The axis of the CAD cylinder the ring's points lie on, turned to the ring normal's side; nothing
+// without face data, fewer than three points or no cylinder under them.
+std::optional<Vec3> hole_axis_from_model(const AppStateRes& state, const CircleFeature& ring) {
+    if (!state.mesh || state.mesh->faces.empty()) return std::nullopt;
+    std::vector<Vec3> on_wall;
+    for (const ProbePoint& p : state.points) {
+        if (p.feature_id == ring.id) on_wall.push_back(to_vec3(p.pos));
+    }
+    if (on_wall.size() < 3) return std::nullopt;
+    const std::optional<PickCylinder> cylinder = cylinder_from_picks({on_wall[0], on_wall[1], on_wall[2]}, *state.mesh);
+    if (!cylinder) return std::nullopt;
+    const Vec3 axis = normalized_or_zero(cylinder->axis);
+    if (axis == Vec3{}) return std::nullopt;
+    return dot(axis, to_vec3(ring.normal)) < 0.0f ? -axis : axis;
+}
+
 RingWindowCircle edited_ring_circle(const AppStateRes& state) {
     const auto found = std::find_if(state.circles.begin(), state.circles.end(),
                                     [&](const CircleFeature& c) { return c.id == *state.ring_edit_id; });
     if (found == state.circles.end()) return {};
-    // A ring on a tilted frame goes round the hole's own axis again, not round the measuring axis.
-    Vec3 axis = found->hole_axis ? to_vec3(*found->hole_axis) : Vec3{};
+    // A ring on a tilted frame goes round the hole's own axis again, not round the measuring axis. A
+    // file written before the hole axis was stored lacks it: the model's cylinder under the ring says.
+    Vec3 axis = found->hole_axis ? to_vec3(*found->hole_axis) : hole_axis_from_model(state, *found).value_or(Vec3{});
     if (!is_finite(axis) || normalized_or_zero(axis) == Vec3{}) axis = to_vec3(found->normal);
     return {RingCircle{to_vec3(found->center), 0.5f * ring_nominal_diameter(*found), axis}, CylinderFit::None, 0.0f};
 }

@@ -11,6 +11,7 @@ target_sources(vx_core PRIVATE
   src/plan_ops/branch_wizard.cpp
   src/plan_ops/branch_creation.cpp
   src/plan_ops/ring_geometry.cpp
+  src/plan_ops/sphere_points.cpp
   src/plan_ops/branch_ordering.cpp
   src/plan_ops/branch_edits.cpp
   src/plan_ops/branch_settings.cpp

@@ -58,6 +58,37 @@ TEST(Snapshots, RollBackRestoresTheAbandonedChange) {
     EXPECT_TRUE(state.redo_stack.empty());
 }
 
+TEST(Snapshots, RollBackLeavesBothStacksAsTheyWereEvenAtTheLimit) {
+    AppStateRes state;
+    for (std::uint64_t i = 0; i < 52; ++i) {
+        push_undo(state);
+        state.points.push_back(point_with_id(i));
+    }
+    ASSERT_EQ(state.undo_stack.size(), max_undo_snapshots);
+    const std::vector<SavedProject> undo_before = state.undo_stack;
+    ASSERT_TRUE(undo(state));
+    const std::vector<SavedProject> undo_mid = state.undo_stack;
+    const std::vector<SavedProject> redo_mid = state.redo_stack;
+    const SavedProject plan_mid = capture_snapshot(state);
+    EXPECT_EQ(undo_mid.size(), max_undo_snapshots - 1);
+
+    // Refused after its push, from the middle of the history: nothing of either stack is lost.
+    push_undo(state);
+    state.points.push_back(point_with_id(99));
+    roll_back_push(state);
+    EXPECT_EQ(state.undo_stack, undo_mid);
+    EXPECT_EQ(state.redo_stack, redo_mid);
+    EXPECT_EQ(capture_snapshot(state), plan_mid);
+
+    // At the limit the push drops the oldest snapshot; the roll-back puts it back.
+    ASSERT_TRUE(redo(state));
+    EXPECT_EQ(state.undo_stack, undo_before);
+    push_undo(state);
+    roll_back_push(state);
+    EXPECT_EQ(state.undo_stack, undo_before);
+    EXPECT_TRUE(state.redo_stack.empty());
+}
+
 TEST(UnsavedChanges, EmptyPlansNeverCountAndDigestsDecideOtherwise) {
     AppStateRes state;
     state.params.approach = 99.0f;  // edits without points or branches do not count

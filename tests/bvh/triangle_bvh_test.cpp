@@ -399,3 +399,141 @@ TEST(ClosestPointOnTriangle, EachRegion) {
     }
     EXPECT_EQ(closest_point_on_triangle({4, 5, 6}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}), (Vec3{1, 1, 1}));
 }
+
+namespace {
+
+// Double-precision reference: does the ray pass any triangle, closed edges included, and where?
+// Barycentric coordinates in double with a margin far below the float test's rounding, so a ray
+// aimed at a shared edge or vertex always counts as a hit here.
+std::optional<double> reference_hit_distance(const std::vector<Triangle>& tris, Vec3 o, Vec3 d) {
+    std::optional<double> best;
+    for (const Triangle& tri : tris) {
+        const double ox = o.x, oy = o.y, oz = o.z, dx = d.x, dy = d.y, dz = d.z;
+        const double e1[3] = {double(tri[1].x) - tri[0].x, double(tri[1].y) - tri[0].y, double(tri[1].z) - tri[0].z};
+        const double e2[3] = {double(tri[2].x) - tri[0].x, double(tri[2].y) - tri[0].y, double(tri[2].z) - tri[0].z};
+        const double p[3] = {dy * e2[2] - dz * e2[1], dz * e2[0] - dx * e2[2], dx * e2[1] - dy * e2[0]};
+        const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+        if (std::fabs(det) < 1e-12) continue;
+        const double s[3] = {ox - tri[0].x, oy - tri[0].y, oz - tri[0].z};
+        const double u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) / det;
+        const double q[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2], s[0] * e1[1] - s[1] * e1[0]};
+        const double v = (dx * q[0] + dy * q[1] + dz * q[2]) / det;
+        const double t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
+        constexpr double margin = 1e-6;
+        if (u < -margin || v < -margin || u + v > 1 + margin || t <= 0) continue;
+        if (!best || t < *best) best = t;
+    }
+    return best;
+}
+
+// A sloped face of two triangles sharing a diagonal, a fan of slivers around one vertex and a
+// jittered grid: corners that floats cannot place exactly on a plane. The surfaces stay gentle
+// enough that no shared edge is a silhouette for the test's rays (where a ray aimed at the edge
+// may rightly pass beside both triangles).
+std::vector<Triangle> sloped_face() {
+    const float rise = std::tan(30.0f * 3.14159265f / 180.0f);
+    const Vec3 p00{0.3f, -7.1f, 0.3f * rise}, p10{23.7f, -7.1f, 23.7f * rise};
+    const Vec3 p01{0.3f, 11.9f, 0.3f * rise}, p11{23.7f, 11.9f, 23.7f * rise};
+    return {{p00, p10, p11}, {p00, p11, p01}};
+}
+
+std::vector<Triangle> sliver_fan() {
+    const Vec3 centre{1.37f, -2.61f, 4.19f};
+    std::vector<Triangle> tris;
+    const float angles[] = {0.0f, 0.013f, 0.9f, 2.2f, 2.21f, 3.7f, 5.1f};
+    for (int k = 0; k < 7; ++k) {
+        const float a0 = angles[k], a1 = k == 6 ? 6.2831853f : angles[k + 1];
+        const Vec3 r0{9.3f * std::cos(a0), 9.3f * std::sin(a0), 0.77f * std::sin(2 * a0)};
+        const Vec3 r1{9.3f * std::cos(a1), 9.3f * std::sin(a1), 0.77f * std::sin(2 * a1)};
+        tris.push_back({centre, centre + r0, centre + r1});
+    }
+    return tris;
+}
+
+std::vector<Triangle> jittered_grid() {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+    Vec3 corners[7][7];
+    for (int i = 0; i < 7; ++i) {
+        for (int j = 0; j < 7; ++j) {
+            corners[i][j] = {0.1f * float(i) * 13.1f + jitter(rng), 1.31f * float(j) + jitter(rng), jitter(rng) * 0.4f};
+        }
+    }
+    std::vector<Triangle> tris;
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 6; ++j) {
+            tris.push_back({corners[i][j], corners[i + 1][j], corners[i + 1][j + 1]});
+            tris.push_back({corners[i][j], corners[i + 1][j + 1], corners[i][j + 1]});
+        }
+    }
+    return tris;
+}
+
+}  // namespace
+
+// Points inside the mesh's surface where triangles meet: the middle and random points of every
+// edge two triangles share, and every vertex all of whose edges are shared.
+std::vector<Vec3> shared_edge_and_vertex_points(const std::vector<Triangle>& tris, std::mt19937& rng) {
+    const auto same_edge = [](Vec3 p, Vec3 q, Vec3 r, Vec3 s) { return (p == r && q == s) || (p == s && q == r); };
+    const auto shared = [&](std::size_t own, Vec3 p, Vec3 q) {
+        for (std::size_t j = 0; j < tris.size(); ++j) {
+            for (int e = 0; j != own && e < 3; ++e) {
+                if (same_edge(p, q, tris[j][e], tris[j][(e + 1) % 3])) return true;
+            }
+        }
+        return false;
+    };
+    std::uniform_real_distribution<float> along(0.01f, 0.99f);
+    std::vector<Vec3> points;
+    std::vector<Vec3> vertices_with_open_edge;
+    for (std::size_t i = 0; i < tris.size(); ++i) {
+        for (int e = 0; e < 3; ++e) {
+            const Vec3 p = tris[i][e], q = tris[i][(e + 1) % 3];
+            if (!shared(i, p, q)) {
+                vertices_with_open_edge.push_back(p);
+                vertices_with_open_edge.push_back(q);
+                continue;
+            }
+            for (const float s : {0.5f, along(rng), along(rng)}) points.push_back(p + (q - p) * s);
+        }
+    }
+    for (const Triangle& tri : tris) {
+        for (const Vec3& v : tri) {
+            if (std::find(vertices_with_open_edge.begin(), vertices_with_open_edge.end(), v) ==
+                vertices_with_open_edge.end()) {
+                points.push_back(v);
+            }
+        }
+    }
+    return points;
+}
+
+TEST(TriangleBvh, RaysThroughSharedEdgesAndVerticesNeverSlipThrough) {
+    struct Case {
+        const char* name;
+        std::vector<Triangle> tris;
+    };
+    const Case cases[] = {{"sloped face", sloped_face()}, {"sliver fan", sliver_fan()}, {"jittered grid", jittered_grid()}};
+    std::mt19937 rng(42);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TriangleBvh bvh = build_bvh(c.tris);
+        int rays = 0;
+        for (const Vec3& aim : shared_edge_and_vertex_points(c.tris, rng)) {
+            // From above and from below, at slants up to about 60° from the vertical.
+            for (int k = 0; k < 6; ++k) {
+                Vec3 from = aim + random_point(rng, 20.0f);
+                from.z = aim.z + (k % 2 == 0 ? 40.0f : -40.0f);
+                const Vec3 d = aim - from;
+                const std::optional<double> reference = reference_hit_distance(c.tris, from, d);
+                ASSERT_TRUE(reference.has_value());
+                const auto hit = brute_ray(c.tris, from, d);
+                ASSERT_TRUE(hit.has_value()) << "slipped through at " << aim.x << ' ' << aim.y << ' ' << aim.z;
+                EXPECT_NEAR(hit->t, *reference, 1e-5 * (1.0 + *reference));
+                expect_ray_matches(bvh, c.tris, from, d);
+                ++rays;
+            }
+        }
+        EXPECT_GT(rays, 20);
+    }
+}

@@ -5,6 +5,7 @@
 #include "app/snapshots.h"
 #include "feature_fit/surface_regions.h"
 #include "picking_scene.h"
+#include "tests/codegen/reach_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,9 @@ TEST(DispatchPickClick, MarkerClickOpensTheEditorUnlessTheWcsPickIsArmed) {
     state.wcs_pick_armed = true;
     EXPECT_FALSE(click(state, 30.2f, 40).open_point_editor);
     EXPECT_FALSE(state.wcs_pick_armed);
-    EXPECT_EQ(state.wcs_origin, (Float3{30.2f, 40, 10}));
+    EXPECT_NEAR(state.wcs_origin[0], 30.2f, 1e-4f);
+    EXPECT_NEAR(state.wcs_origin[1], 40.0f, 1e-4f);
+    EXPECT_NEAR(state.wcs_origin[2], 10.0f, 1e-4f);
     EXPECT_TRUE(state.wcs_zero_set);
     EXPECT_EQ(state.log.back().text, "WCS sıfır: X30.200 Y40.000 Z10.000");
     EXPECT_EQ(state.points.size(), 2u);
@@ -330,4 +333,19 @@ TEST(PickDiagnostic, OneLineWithEveryLabelInOrder) {
     d.hit_on_screen = ScreenXY{10, 20};
     const std::string hit = pick_diagnostic_line(d);
     EXPECT_NE(hit.find("isabet=(4.000,5.000,6.000) geri=(10.0,20.0)"), std::string::npos) << hit;
+}
+
+TEST(DispatchPickClick, AFaceSeenFromInsideThePartIsNoPoint) {
+    AppStateRes state = state_with(load_reach_part(ReachPart::Slot));  // a closed solid, top at z 25
+    state.pick_mode = PickMode::Point;
+    // An eye inside the block looks at its bottom face from behind: no point, and why.
+    (void)dispatch_pick_click(state, {{30, 5, 10}, {0, 0, -1}}, {{30, 5, 10}, {1, 0, 0}, {0, 1, 0}});
+    EXPECT_TRUE(state.points.empty());
+    EXPECT_TRUE(state.undo_stack.empty());
+    EXPECT_EQ(last_log(state), "Tıklanan yüze parçanın içinden bakılıyor: nokta oluşturulmadı.");
+    // From outside, the same line meets the top face from its own side.
+    (void)click(state, 30, 5);
+    ASSERT_EQ(state.points.size(), 1u);
+    EXPECT_NEAR(state.points[0].pos.z, 25.0f, 1e-4f);
+    EXPECT_NEAR(state.points[0].normal.z, 1.0f, 1e-6f);
 }

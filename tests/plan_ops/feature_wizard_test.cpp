@@ -7,6 +7,10 @@
 #include "app/snapshots.h"
 #include "project/json_read.h"
 #include "ring_models.h"
+#include "app/derived_data.h"
+#include "codegen/touch_reach_checks.h"
+#include "plan_ops/sphere_points.h"
+#include "tests/codegen/reach_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +142,30 @@ TEST(FeatureWizard, ASphereGetsAPoleAndA45DegreeRing) {
     EXPECT_EQ(s.spheres[0].name, "Küre 1");
     EXPECT_EQ(s.spheres[0].point_count, 3u);
     EXPECT_EQ(s.log.back().text, "Küre 1 — Ø10.00mm, 3 nokta");
+}
+
+TEST(FeatureWizard, ASphericalSeatIsTouchedOnItsInnerSurfaceFromTheFreeSide) {
+    // The seat R25 centred 10 above the block's top: its upper half is air.
+    AppStateRes s = wizard_on(FitSphere{{30, 30, 40}, 25.0f}, 5);
+    s.mesh = load_reach_part(ReachPart::SphericalSeat);
+    s.ball_radius = 1.5f;
+    EXPECT_EQ(sphere_side(&*s.mesh, {30, 30, 40}, 25.0f), SphereSide::Seat);
+    ASSERT_TRUE(apply_feature_wizard(s));
+    ASSERT_EQ(s.points.size(), 5u);
+    expect_vec_near(to_vec3(s.points[0].pos), {30, 30, 15}, 0.05f);  // on the facets, within their sag
+    expect_vec_near(to_vec3(s.points[0].normal), {0, 0, 1});
+    for (const ProbePoint& p : s.points) {
+        SCOPED_TRACE(p.id);
+        const Vec3 towards_centre = normalized_or_zero(Vec3{30, 30, 40} - to_vec3(p.pos));
+        EXPECT_GT(dot(to_vec3(p.normal), towards_centre), 0.999f);  // approached from inside the seat
+        EXPECT_LT(p.pos.z, 30.0f);                                  // on the seat, not above the block
+    }
+    // Every touch starts in the air of the seat and meets its face.
+    update_point_clearances(s);
+    EXPECT_EQ(touch_reach_problem(s), std::nullopt);
+
+    // The same sphere as a ball standing on nothing the probe can reach: still the upper half.
+    EXPECT_EQ(sphere_side(nullptr, {30, 30, 40}, 25.0f), SphereSide::Ball);
 }
 
 TEST(FeatureWizard, AHoleRingOnTheWallWithItsExitAndReach) {

@@ -334,6 +334,24 @@ TEST(PointEditor, ShowsThePlanAgainWhenAnUndoChangesItsPoint) {
     EXPECT_TRUE(s.undo_stack.empty());
 }
 
+TEST(PointEditor, KeepsWhatWasTypedWhenTheSafeDistanceChangesUnderIt) {
+    AppStateRes s = editor_plan();
+    open_point_editor(s, 0);  // #7: automatic approach 4 mm up (its clearance)
+    s.edit_x_text = "13";
+    s.edit_retract_dist_text = "3.5";
+    s.params.approach = 2.0f;  // now below the clearance: the automatic approach point moves down
+    ASSERT_TRUE(point_editor_frame(s).has_value());
+    EXPECT_EQ(s.edit_x_text, "13");
+    EXPECT_EQ(s.edit_y_text, "-3.0000");
+    EXPECT_EQ(s.edit_retract_dist_text, "3.5");
+    EXPECT_EQ(s.edit_approach_pt_texts, (Texts{"12.5000", "-3.0000", "2.0000"}));  // untouched: follows
+    // What was typed is applied against the new automatic points.
+    ASSERT_TRUE(apply_point_editor(s));
+    EXPECT_EQ(s.points[0].pos.x, 13.0f);
+    EXPECT_EQ(s.points[0].retract_dist, 3.5f);
+    EXPECT_FALSE(s.points[0].approach_pos);
+}
+
 TEST(PointEditor, FrameRequestsDeleteAloneOrApplyThenClose) {
     struct Case {
         const char* name;

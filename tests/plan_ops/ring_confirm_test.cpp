@@ -152,22 +152,47 @@ TEST(RingConfirm, ABlockedConfirmationKeepsTheWindowAndThePlan) {
              s.ring_angle_step = -180.0f;
          },
          false, "İki dokunma aynı açıya düşüyor — açı artışını ya da nokta sayısını düzeltin"},
+        // Ø3 ball in the Ø20 hole: a chord of 3 mm needs 2·asin(1.5 / 10) = 17.25°.
+        {"three touches one degree apart",
+         [](AppStateRes& s) {
+             s.ball_radius = 1.5f;
+             s.ring_point_count = 3;
+             s.ring_angle_step = 1.0f;
+         },
+         false,
+         "Dokunmalar duvarda styli bilyesinin çapından (Ø3.0 mm) yakın: Ø20.0 mm halkada açı artışı en az 17.3° olmalı — "
+         "açı artışını ya da nokta sayısını düzeltin"},
+        {"typed angles 17 degrees apart, the ball grown by the allowance's smaller hole",
+         [](AppStateRes& s) {
+             s.ball_radius = 1.5f;
+             s.ring_allowance = 2.0f;  // the hole is placed at Ø16: 2·asin(1.5 / 8) = 21.6°
+             s.ring_contact_text = "0, 120, 140";
+         },
+         false,
+         "Dokunmalar duvarda styli bilyesinin çapından (Ø3.0 mm) yakın: Ø16.0 mm halkada açı artışı en az 21.6° olmalı — "
+         "açı artışını ya da nokta sayısını düzeltin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppStateRes s = hole_window();
         if (c.setup) c.setup(s);
-        EXPECT_EQ(ring_confirm_blocker(s, c.mismatch), std::optional<std::string>(c.reason));
+        EXPECT_EQ(ring_confirm_blocker(s, kHole, c.mismatch), std::optional<std::string>(c.reason));
         EXPECT_FALSE(confirm_ring(s, kHole, CylinderFit::None, c.mismatch));
         EXPECT_TRUE(s.show_ring_window);
         EXPECT_EQ(s.circle_picks.size(), 3u);
         EXPECT_TRUE(s.points.empty());
         EXPECT_TRUE(s.undo_stack.empty());
     }
+    // Just beyond the ball's diameter along the wall: accepted.
+    AppStateRes spread = hole_window();
+    spread.ball_radius = 1.5f;
+    spread.ring_point_count = 3;
+    spread.ring_angle_step = 17.5f;
+    EXPECT_EQ(ring_confirm_blocker(spread, kHole, false), std::nullopt);
     // A series depth nobody will use does not block a single ring.
     AppStateRes single = hole_window();
     single.ring_series_last = kNan;
-    EXPECT_EQ(ring_confirm_blocker(single, false), std::nullopt);
+    EXPECT_EQ(ring_confirm_blocker(single, kHole, false), std::nullopt);
 }
 
 TEST(RingConfirm, ADepthSeriesIsOneUndoStepNamedInTheOrderMade) {
@@ -343,6 +368,34 @@ TEST(RingConfirm, ATiltedRingRegeneratedUnchangedKeepsItsTouches) {
         EXPECT_LT(length(to_vec3(*s.circles.front().hole_axis) - to_vec3(*made.hole_axis)), 1e-6f);
         EXPECT_EQ(s.circles.front().normal, made.normal);
     }
+}
+
+TEST(RingConfirm, ATiltedRingFromAnOlderFileKeepsItsTouchesOnTheWall) {
+    // A hole leaning 30° in a 3-axis branch, its wall a CAD cylinder face. The file was written
+    // before rings stored their hole axis: the model's cylinder under the ring gives it back.
+    const Vec3 hole_axis{0.5f, 0.0f, 0.8660254f};
+    AppStateRes s;
+    ring_models::MeshBuilder b;
+    const std::uint32_t face = b.add_face(ring_models::cylinder_face(hole_axis * -30.0f, 6.0f, hole_axis));
+    ring_models::axis_wall(b, hole_axis * -30.0f, hole_axis, 6.0f, 60.0f, face, true);
+    s.mesh = b.finish(true);
+    s.groups = {branch(1, "measure", "Dal 1")};
+    s.active_group = 1;
+    ASSERT_TRUE(generate_ring_points(s, {0, 0, 0}, 6.0f, hole_axis, true, 6, 15.0f, {}, true).created);
+    ASSERT_TRUE(s.circles.front().hole_axis);
+    s.circles.front().hole_axis.reset();
+    const std::vector<ProbePoint> before = s.points;
+
+    open_circle_editor(s, s.circles.front().id);
+    const RingWindowCircle circle = ring_window_circle(s);
+    ASSERT_TRUE(circle.circle);
+    ASSERT_TRUE(confirm_ring(s, *circle.circle, circle.fit, false));
+    ASSERT_EQ(s.points.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(length(to_vec3(s.points[i].pos) - to_vec3(before[i].pos)), 1e-3f);
+    }
+    ASSERT_TRUE(s.circles.front().hole_axis);  // written again with the next save
 }
 
 TEST(RingConfirm, ARefusedRegenerationBringsTheOldRingBackWithoutAStep) {

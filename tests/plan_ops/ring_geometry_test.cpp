@@ -26,6 +26,20 @@ AppStateRes with_model(LoadedMesh mesh) {
     return s;
 }
 
+// The model mirrored in z = 0, the winding turned so that its normals still face out.
+LoadedMesh flipped(LoadedMesh mesh) {
+    for (Triangle& t : mesh.triangles) {
+        for (Vec3& corner : t) corner.z = -corner.z;
+        std::swap(t[1], t[2]);
+    }
+    for (Vec3& n : mesh.face_normals) n.z = -n.z;
+    const Aabb box = triangles_bounding_box(mesh.triangles);
+    mesh.aabb_min = box.min;
+    mesh.aabb_max = box.max;
+    mesh.bvh = std::make_shared<const TriangleBvh>(build_bvh(mesh.triangles));
+    return mesh;
+}
+
 AppStateRes in_five_axis_branch(Vec3 frame_axis) {
     AppStateRes s;
     PointGroup g = five_axis_branch(3, {0, 0, 0}, frame_axis);
@@ -171,16 +185,33 @@ TEST(RingGeometry, RingsAreFittedToTheRealWallSection) {
     for (const RingPoint& p : fallback->points) EXPECT_NEAR(axis_distance(p.position, {0, 0, 5}, tilted_axis(10.0f)), 10.0f, 1e-4);
 }
 
-TEST(RingGeometry, TheProbeLeavesAHoleByItsNearerMouth) {
-    // A through hole 40 deep, the ring 12 below the top: the top mouth is nearer.
+TEST(RingGeometry, TheProbeEntersAndLeavesAHoleByTheMouthOnTheToolSide) {
+    // A through hole 40 deep, the ring 12 below the top.
     const AppStateRes through = with_model(ring_models::hole_block(10.0f, 40.0f, true));
     const MouthDistance up = distance_to_mouth(through, {0, 0, -12}, {0, 0, 1}, 75.0f);
     const MouthDistance down = distance_to_mouth(through, {0, 0, -12}, {0, 0, -1}, 75.0f);
     EXPECT_TRUE(up.found);
     EXPECT_NEAR(up.distance, 15.0f, 1e-4);  // walked in steps of half the wall distance
     EXPECT_NEAR(down.distance, 30.0f, 1e-4);
-    EXPECT_EQ(exit_direction_of_hole(through, {0, 0, -12}, {0, 0, -1}), (HoleExit{{0, 0, 1}, 20.0f}));
-    EXPECT_EQ(exit_direction_of_hole(through, {0, 0, -32}, {0, 0, 1}), (HoleExit{{0, 0, -1}, 15.0f}));
+    struct Case {
+        const char* name;
+        Vec3 centre;
+        Vec3 fitted_axis;
+        float free_distance;  // the top mouth + 5 mm
+    };
+    // 8 mm above the bottom mouth too, whichever way the axis was fitted: never out through the table side.
+    const Case cases[] = {{"12 below the top", {0, 0, -12}, {0, 0, -1}, 17.0f},
+                          {"8 above the bottom", {0, 0, -32}, {0, 0, 1}, 37.0f},
+                          {"8 above the bottom, axis fitted downwards", {0, 0, -32}, {0, 0, -1}, 37.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<HoleExit> exit = exit_direction_of_hole(through, c.centre, c.fitted_axis);
+        ASSERT_TRUE(exit);
+        expect_vec_near(exit->direction, {0, 0, 1});
+        EXPECT_NEAR(exit->free_distance, c.free_distance, 5.1f);  // the mouth is walked in steps of 5
+        EXPECT_GT(exit->free_distance, -c.centre.z);               // out past the top face
+        EXPECT_FALSE(exit->entry_blocked);
+    }
 
     // A blind hole is left by its open side, free as far as the rays see.
     const AppStateRes blind = with_model(ring_models::hole_block(10.0f, 40.0f, false));
@@ -188,6 +219,12 @@ TEST(RingGeometry, TheProbeLeavesAHoleByItsNearerMouth) {
     ASSERT_TRUE(open_side);
     EXPECT_EQ(open_side->direction, (Vec3{0, 0, 1}));
     EXPECT_NEAR(open_side->free_distance, 75.0f, 1e-3);
+
+    // The same blind hole open only towards the table: no mouth the probe can come in by.
+    AppStateRes upside_down = with_model(flipped(ring_models::hole_block(10.0f, 40.0f, false)));
+    const std::optional<HoleExit> blocked = exit_direction_of_hole(upside_down, {0, 0, 12}, {0, 0, 1});
+    ASSERT_TRUE(blocked);
+    EXPECT_TRUE(blocked->entry_blocked);
 
     EXPECT_EQ(distance_to_mouth(blind, {0, 0, 30}, {0, 0, 1}, 75.0f), (MouthDistance{false, 75.0f}));
     EXPECT_EQ(distance_to_mouth(AppStateRes{}, {0, 0, 0}, {0, 0, 1}, 75.0f), (MouthDistance{false, 75.0f}));

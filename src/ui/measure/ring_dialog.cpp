@@ -293,7 +293,7 @@ void ring_settings(AppStateRes& state, const RingCircle& circle) {
 }
 
 void confirm_ring_row(AppStateRes& state, MeshHandles& handles, const RingWindowCircle& view, bool mismatch) {
-    const std::optional<std::string> blocker = ring_confirm_blocker(state, mismatch);
+    const std::optional<std::string> blocker = ring_confirm_blocker(state, *view.circle, mismatch);
     const bool confirmed = confirm_button("Onayla", "ring_confirm", blocker);
     ImGui::SameLine();
     const bool cancelled = cancel_button("ring_cancel");

@@ -11,6 +11,8 @@
 #include "plan_ops/plan_items.h"
 #include "tests/app/plan_fixtures.h"
 #include "tests/feature_fit/test_surfaces.h"
+#include "tests/codegen/reach_parts.h"
+#include "tests/plan_ops/ring_models.h"
 #include "ui/shell/widgets.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +95,67 @@ TEST(BranchSettingsGui, EveryApplyIsOneUndoStep) {
 
     ASSERT_TRUE(w.click("× Kapat"));
     EXPECT_FALSE(s.editing_branch);
+}
+
+TEST(BranchSettingsGui, CommonZKeepsEveryWallPointOnItsOwnWall) {
+    // A slot 8 wide with a width's two wall points, and a single point picked on the wall of a
+    // Ø8 hole: each must slide along its own wall, never onto the one opposite.
+    Windows w;
+    AppStateRes& s = w.state;
+    s.mesh = load_reach_part(ReachPart::Slot);  // slot y 16..24, floor z 15, top z 25
+    s.groups = {branch(1, "measure", "Kanal")};
+    WidthFeature width;
+    width.id = 40;
+    width.name = "Width 1";
+    width.axis = U'Y';
+    s.widths = {width};
+    ProbePoint near_wall = in_branch(point(1, {30, 16, 22}, {0, 1, 0}), 1);
+    ProbePoint far_wall = in_branch(point(2, {30, 24, 22}, {0, -1, 0}), 1);
+    near_wall.feature_id = 40;
+    far_wall.feature_id = 40;
+    s.points = {near_wall, far_wall};
+    open_branch_settings(s, 1);
+    w.frame();
+    w.frame();
+    s.branch_common_z = 18.0f;
+    ASSERT_TRUE(w.click("branch_common_z_apply"));
+    ASSERT_FALSE(s.log.empty());
+    EXPECT_EQ(s.log.back().level, LogLevel::Success) << s.log.back().text;
+    expect_vec_near(to_vec3(s.points[0].pos), {30, 16, 18}, 1e-3f);
+    expect_vec_near(to_vec3(s.points[0].normal), {0, 1, 0});
+    expect_vec_near(to_vec3(s.points[1].pos), {30, 24, 18}, 1e-3f);
+    expect_vec_near(to_vec3(s.points[1].normal), {0, -1, 0});
+
+    // Below the slot's floor there is no wall of the slot: the points are named and left, and the
+    // refused step leaves the undo and redo history as it was.
+    ASSERT_TRUE(undo(s));
+    ASSERT_EQ(s.redo_stack.size(), 1u);
+    const std::vector<SavedProject> undo_before = s.undo_stack;
+    const std::vector<SavedProject> redo_before = s.redo_stack;
+    s.branch_common_z = 10.0f;
+    ASSERT_TRUE(w.click("branch_common_z_apply"));
+    EXPECT_EQ(s.undo_stack, undo_before);
+    EXPECT_EQ(s.redo_stack, redo_before);
+    EXPECT_EQ(s.log.back().level, LogLevel::Warning);
+    EXPECT_NE(s.log.back().text.find("#1, #2"), std::string::npos) << s.log.back().text;
+}
+
+TEST(BranchSettingsGui, CommonZMovesAHoleWallPointAlongItsOwnWall) {
+    Windows w;
+    AppStateRes& s = w.state;
+    s.mesh = ring_models::hole_block(4.0f, 30.0f, false);  // Ø8 blind hole 30 deep below z = 0
+    s.groups = {branch(1, "measure", "Delik")};
+    s.points = {in_branch(point(1, {-4, 0, -10}, {1, 0, 0}), 1)};
+    open_branch_settings(s, 1);
+    w.frame();
+    w.frame();
+    s.branch_common_z = -20.0f;
+    ASSERT_TRUE(w.click("branch_common_z_apply"));
+    ASSERT_FALSE(s.log.empty());
+    EXPECT_EQ(s.log.back().level, LogLevel::Success) << s.log.back().text;
+    expect_vec_near(to_vec3(s.points[0].pos), {-4, 0, -20}, 0.02f);
+    EXPECT_GT(s.points[0].normal.x, 0.99f);  // still facing into the hole, from its own side
+    EXPECT_EQ(s.undo_stack.size(), 1u);
 }
 
 TEST(BranchSettingsGui, ABranchWithoutPointsOffersNoEdits) {

@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "machine/control_conversion.h"
 #include "plan_ops/point_editor.h"
+#include "plan_ops/ring_confirm.h"
 #include "render_mesh/mesh_handles.h"
 #include "tests/i18n/translated_texts.h"
 #include "ui/measure/measure_windows.h"
@@ -26,6 +27,16 @@ struct Windows : Shell {
     }
     bool shown(std::string_view window) const { return harness.find_window(ui_text(window)).has_value(); }
     void press_escape() { harness.tap_key(GLFW_KEY_ESCAPE, draw_fn); }
+    // Clicks into the field, selects all it holds and types `text` over it.
+    bool replace_text(std::string_view label, const char* text) {
+        if (!click(label)) return false;
+        harness.key(GLFW_KEY_LEFT_CONTROL, true);
+        harness.tap_key(GLFW_KEY_A, draw_fn);
+        harness.key(GLFW_KEY_LEFT_CONTROL, false);
+        harness.type_text(text);
+        frame();
+        return true;
+    }
 };
 
 // Three picks on the wall of a Ø20 hole at z 5, normals towards the axis. A tall screen keeps the
@@ -63,6 +74,29 @@ TEST(RingWindowGui, ConfirmCreatesTheRingAndAMismatchBlocksItUntilFixed) {
     EXPECT_EQ(w.handles.points_key_count, rebuild_key);
     w.frame();
     EXPECT_FALSE(w.shown("○ Daire Tanımla"));
+}
+
+TEST(RingWindowGui, TouchesCloserThanTheBallAreRefusedUntilTheStepIsWideEnough) {
+    Windows w;
+    pick_hole(w);
+    w.state.ring_is_inner = true;
+    w.state.ball_radius = 1.5f;
+    w.state.ring_point_count = 3;
+    w.state.ring_angle_step = 1.0f;  // three touches within 0.35 mm of each other on a Ø20 wall
+    w.frame();
+    w.frame();
+    ASSERT_TRUE(w.click("Onayla"));
+    EXPECT_TRUE(w.state.circles.empty());
+    EXPECT_TRUE(w.state.points.empty());
+    EXPECT_TRUE(w.state.show_ring_window);
+    const std::optional<std::string> why = ring_confirm_blocker(w.state, RingCircle{{0, 0, 5}, 10.0f, {0, 0, 1}}, false);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("en az 17.3°"), std::string::npos) << *why;
+
+    w.state.ring_angle_step = 20.0f;
+    ASSERT_TRUE(w.click("Onayla"));
+    ASSERT_EQ(w.state.circles.size(), 1u) << (w.state.log.empty() ? "" : w.state.log.back().text);
+    EXPECT_EQ(w.state.points.size(), 3u);
 }
 
 TEST(RingWindowGui, PicksListRemovesAndEscapeDropsPendingPicks) {
@@ -203,12 +237,7 @@ TEST(PointEditorGui, TypedPositionIsAppliedAsOneUndoStep) {
     open_point_editor(w.state, 0);
     w.frame();
     ASSERT_TRUE(w.shown("Nokta #7 — Düzenle"));
-    ASSERT_TRUE(w.click("edit_pos_0"));
-    w.harness.key(GLFW_KEY_LEFT_CONTROL, true);
-    w.harness.tap_key(GLFW_KEY_A, w.draw_fn);
-    w.harness.key(GLFW_KEY_LEFT_CONTROL, false);
-    w.harness.type_text("12.5");
-    w.frame();
+    ASSERT_TRUE(w.replace_text("edit_pos_0", "12.5"));
     EXPECT_EQ(w.state.edit_x_text, "12.5");
     ASSERT_TRUE(w.click("edit_approach_dir_1"));
     EXPECT_EQ(w.state.edit_approach_dir, 1);
@@ -218,6 +247,28 @@ TEST(PointEditorGui, TypedPositionIsAppliedAsOneUndoStep) {
     EXPECT_EQ(w.state.undo_stack.size(), 1u);
     EXPECT_FALSE(w.state.editing_point_id.has_value());
     EXPECT_EQ(w.handles.points_key_count, rebuild_key);
+}
+
+TEST(PointEditorGui, TypedTextSurvivesAChangeOfTheGlobalSafeDistance) {
+    Windows w;
+    ProbePoint p;
+    p.id = 7;
+    p.pos = {1, 2, 3};
+    p.normal = {0, 0, 1};
+    w.state.points = {p};
+    w.state.params.approach = 10.0f;
+    open_point_editor(w.state, 0);
+    w.frame();
+    ASSERT_TRUE(w.replace_text("edit_pos_0", "12.5"));
+    ASSERT_EQ(w.state.edit_x_text, "12.5");
+    w.state.params.approach = 4.0f;  // changed in the parameters panel while the editor is open
+    w.frame();
+    w.frame();
+    EXPECT_EQ(w.state.edit_x_text, "12.5");
+    EXPECT_EQ(w.state.edit_approach_pt_texts[2], "7.0000");  // the untouched automatic point follows
+    ASSERT_TRUE(w.click("Uygula"));
+    EXPECT_FLOAT_EQ(w.state.points[0].pos.x, 12.5f);
+    EXPECT_EQ(w.state.undo_stack.size(), 1u);
 }
 
 TEST(PointEditorGui, InvalidNumberKeepsTheWindowOpenAndDeleteRemovesThePoint) {

@@ -1,0 +1,16 @@
+// Small solids written by OpenCASCADE for the probe-path tests: features where a probe path can
+// run into material (a through hole with a rounded mouth, a spherical seat, a slope, a slot, a thin
+// wall). Linked into the test executables only.
+#pragma once
+#include <string>
+
+enum class ReachPart {
+    FilletedHole,   // block 60 × 50 × 30, Ø16 through hole along z at (30, 25), 2 mm fillet at its top mouth
+    SphericalSeat,  // block 60 × 60 × 30 with a spherical seat R25 centred at (30, 30, 40), 15 deep
+    Slope,          // block 60 × 40 × 30 whose top falls by 30° from x = 20 to x = 50, then flat
+    Slot,           // block 60 × 40 × 25 with a slot 8 wide, 10 deep along x through its top at y = 20
+    ThinWall,       // plate 60 × 40 × 5 with a wall 2 thick, 20 high standing along x at y = 19..21
+};
+
+// Writes the part as STEP to `path`; an empty text on success, else why it failed.
+[[nodiscard]] std::string occt_write_reach_part(ReachPart part, const std::string& path);
