@@ -37,7 +37,7 @@ void append_fanuc_tolerance_label(ProgramLines& lines, const Machine* machine) {
     };
     if (std::none_of(lines.begin(), lines.end(), jumps) || std::any_of(lines.begin(), lines.end(), labels)) return;
 
-    ProgramLines block{"(OLCUM TOLERANS DISIYSA BURAYA ATLANIR)"};
+    ProgramLines block{"(OLCUM TOLERANS DISI ISE BURAYA ATLANIR)"};
     const ProgramLines safe = safe_stop_lines(ControlKind::Fanuc);
     block.push_back(label + " " + safe.front());
     block.insert(block.end(), safe.begin() + 1, safe.end());

@@ -48,22 +48,24 @@ ProgramLines template_touch_block(const std::string& touch_template, const AppPa
 // A probe that did not trigger goes back along its approach, retracts in machine coordinates and
 // leaves the tilted plane before the alarm, as the control templates do.
 ProgramLines built_in_touch_block(const AppParams& params, const TouchWords& w, std::uint64_t n) {
-    const ProgramLines safe = safe_stop_lines(ControlKind::Siemens);
-    return {
+    ProgramLines block{
         fmt::format("G0 X{} Y{} Z{} F{}", w.approach[0], w.approach[1], w.approach[2], w.rapid_feed),
         "STOPRE",
         fmt::format("{} X{} Y{} Z{} F{}", params.probe_cmd, w.target[0], w.target[1], w.target[2], w.probe_feed),
         "STOPRE",
         "IF ($AC_MEA[1]==0)",
         fmt::format("  G0 X{} Y{} Z{}", w.approach[0], w.approach[1], w.approach[2]),
-        fmt::format("  {}", safe[0]), fmt::format("  {}", safe[1]), fmt::format("  {}", safe[2]),
+    };
+    for (const std::string& line : safe_stop_lines(ControlKind::Siemens)) block.push_back("  " + line);
+    block.insert(block.end(), {
         fmt::format("  SETAL({}) ; VELMORANDIX: Nokta {} - temas algilanmadi", no_touch_alarm_base + n, n),
         "  M0",
         "ENDIF",
         "_Xt=$AA_MW[X]",
         "_Yt=$AA_MW[Y]",
         "_Zt=$AA_MW[Z]",
-    };
+    });
+    return block;
 }
 
 } // namespace
