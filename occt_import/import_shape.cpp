@@ -1,25 +1,23 @@
 #include "occt_import/import_shape.h"
 
+#include "occt_import/file_face_records.h"
+
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
-#include <IGESGeom_BoundedSurface.hxx>
-#include <IGESGeom_TrimmedSurface.hxx>
-#include <IGESSolid_Face.hxx>
-#include <Interface_InterfaceModel.hxx>
 #include <Interface_CheckIterator.hxx>
 #include <OSD.hxx>
 #include <Poly_Triangulation.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_ErrorHandler.hxx>
-#include <StepShape_FaceSurface.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TColStd_HSequenceOfTransient.hxx>
 #include <Standard_Failure.hxx>
+#include <Standard_OutOfMemory.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
@@ -31,6 +29,9 @@
 #include <XSControl_WorkSession.hxx>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -114,6 +115,7 @@ OcctMeshData mesh_shape(const TopoDS_Shape& shape, double linear_deflection, dou
     const BRepMesh_IncrementalMesh mesher(shape, linear_deflection, Standard_False, angular_deflection,
                                           meshing == OcctMeshing::Parallel ? Standard_True : Standard_False);
     OcctMeshData data;
+    TopTools_IndexedMapOfShape meshed_faces;
     std::uint32_t base = 0;
     for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
         const TopoDS_Face& face = TopoDS::Face(explorer.Current());
@@ -122,6 +124,7 @@ OcctMeshData mesh_shape(const TopoDS_Shape& shape, double linear_deflection, dou
         if (triangulation.IsNull() || triangulation->NbTriangles() == 0) {
             continue;
         }
+        meshed_faces.Add(face);
         const bool reversed = face.Orientation() == TopAbs_REVERSED;
         const gp_Trsf transform = location.Transformation();
         const auto face_number = static_cast<std::uint32_t>(data.faces.size());
@@ -146,6 +149,7 @@ OcctMeshData mesh_shape(const TopoDS_Shape& shape, double linear_deflection, dou
         }
         base += static_cast<std::uint32_t>(node_count);
     }
+    data.faces_meshed = static_cast<std::uint32_t>(meshed_faces.Extent());
     return data;
 }
 
@@ -170,21 +174,12 @@ std::uint32_t failed_entity_count(const XSControl_Reader& reader) {
     return failed.IsNull() ? 0 : static_cast<std::uint32_t>(failed->Length());
 }
 
-// The faces the file itself describes: STEP face surfaces (advanced faces among them), IGES faces
-// and trimmed or bounded surfaces. A shape with fewer faces lost some on the way.
-std::uint32_t faces_in_file(const XSControl_Reader& reader, Format format) {
-    const Handle(Interface_InterfaceModel) model = reader.Model();
-    if (model.IsNull()) return 0;
-    std::uint32_t count = 0;
-    for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
-        const Handle(Standard_Transient) entity = model->Value(i);
-        const bool face = format == Format::Step ? entity->IsKind(STANDARD_TYPE(StepShape_FaceSurface))
-                                                 : entity->IsKind(STANDARD_TYPE(IGESSolid_Face)) ||
-                                                       entity->IsKind(STANDARD_TYPE(IGESGeom_TrimmedSurface)) ||
-                                                       entity->IsKind(STANDARD_TYPE(IGESGeom_BoundedSurface));
-        if (face) ++count;
-    }
-    return count;
+// The faces the file itself describes, counted in its text: a record the reader dropped as damaged
+// still counts. Nothing when the file cannot be read again.
+std::uint32_t faces_in_file(const std::string& path, Format format) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return format == Format::Step ? step_face_record_count(text) : iges_face_record_count(text);
 }
 
 std::uint32_t faces_in_shape(const TopoDS_Shape& shape) {
@@ -200,6 +195,8 @@ OcctMeshData read_shape(Format format, const std::string& path, double linear_de
     OcctMeshData failed;
     try {
         OCC_CATCH_SIGNALS
+        // Counted before the reader holds the file's model, so the two never take memory at once.
+        const std::uint32_t file_faces = faces_in_file(path, format);
         Reader reader;
         if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
             failed.error = std::string(word) + " dosyası okunamadı: dosya bozuk ya da bu biçimde değil.";
@@ -216,9 +213,15 @@ OcctMeshData read_shape(Format format, const std::string& path, double linear_de
         data.roots_total = static_cast<std::uint32_t>(std::max(roots, 0));
         data.roots_transferred = static_cast<std::uint32_t>(std::max(transferred, 0));
         data.entities_failed = failed_entity_count(reader);
-        data.faces_in_file = faces_in_file(reader, format);
+        data.faces_in_file = file_faces;
         data.faces_transferred = faces_in_shape(shape);
         return data;
+    } catch (const Standard_OutOfMemory&) {
+        failed.out_of_memory = true;
+        failed.error = "Standard_OutOfMemory";
+    } catch (const std::bad_alloc&) {
+        failed.out_of_memory = true;
+        failed.error = "std::bad_alloc";
     } catch (const Standard_Failure& failure) {
         const char* message = failure.GetMessageString();
         failed.error = std::string(word) + " dosyası içe aktarılırken hata oluştu: " +

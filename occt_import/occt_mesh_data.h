@@ -22,11 +22,16 @@ struct OcctMeshData {
     std::vector<OcctFaceInfo> faces;       // one per face that has triangles
     std::string error;                     // empty on success; then the lists are filled
     // How whole the transfer was: the file's roots, the roots that gave a shape, the entities whose
-    // transfer failed, the faces the file describes and the distinct faces of the shape. A damaged
-    // file may load only in part.
+    // transfer failed, the faces the file's own records describe (damaged ones included), the
+    // distinct faces of the shape and those of them that gave triangles. A damaged file may load
+    // only in part.
     std::uint32_t roots_total = 0;
     std::uint32_t roots_transferred = 0;
     std::uint32_t entities_failed = 0;
     std::uint32_t faces_in_file = 0;
     std::uint32_t faces_transferred = 0;
+    std::uint32_t faces_meshed = 0;
+    // The import ran out of memory (then `error` is set too). Not carried by the worker's answer:
+    // the worker ends with its own exit code instead.
+    bool out_of_memory = false;
 };

@@ -31,6 +31,8 @@ TopoDS_Shape make_shape(TestShape shape) {
         return BRepPrimAPI_MakeCylinder(8.0, 25.0).Shape();
     case TestShape::Torus:
         return BRepPrimAPI_MakeTorus(20.0, 5.0).Shape();
+    case TestShape::LargeSphere:
+        return BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 5000.0).Shape();
     case TestShape::EdgeOnly:
         return BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Shape();
     }

@@ -10,6 +10,7 @@ enum class TestShape {
     Cylinder,      // radius 8, height 25, axis z from the origin
     Torus,         // major radius 20, minor 5, axis z at the origin
     EdgeOnly,      // one straight edge: no face at all
+    LargeSphere,   // radius 5 m at the origin: about a million triangles at the program's tolerances
 };
 enum class TestShapeFormat { Step, Iges };
 

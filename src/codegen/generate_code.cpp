@@ -16,6 +16,7 @@
 #include "codegen/sim_path.h"
 #include "codegen/wcs_branch_rules.h"
 #include "collision/state_collision.h"
+#include "loader/load_model.h"
 
 #include <fmt/format.h>
 
@@ -45,9 +46,17 @@ struct PathCheck {
     std::vector<std::uint64_t> unread_lines;  // program lines outside the point blocks not followed
 };
 
+// A model that lacks faces of its file heads every list: the collision check cannot see them.
+void add_model_warnings(const AppStateRes& s, std::vector<PreGenerationMessage>& messages) {
+    if (s.mesh && s.mesh->missing_faces) {
+        messages.push_back({MessageSeverity::Warning, missing_faces_warning(*s.mesh->missing_faces)});
+    }
+}
+
 void refuse(AppStateRes& s, const std::string& text) {
     log_message(s, text, LogLevel::Error);
     s.generation_messages = {{MessageSeverity::Blocking, text}};
+    add_model_warnings(s, s.generation_messages);
     s.show_generation_messages = true;
 }
 
@@ -289,6 +298,7 @@ bool generate_code(AppStateRes& s, const GenerationClock& clock, bool accept_pro
     log_success(s);
 
     std::vector<PreGenerationMessage> messages;
+    add_model_warnings(s, messages);
     for (std::string& text : check_generated_program(s, *s.generated_code)) {
         messages.push_back({MessageSeverity::Warning, std::move(text)});
     }

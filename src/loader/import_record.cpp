@@ -6,7 +6,7 @@
 namespace {
 
 constexpr char magic[4] = {'V', 'X', 'I', 'M'};
-constexpr std::uint32_t version = 2;
+constexpr std::uint32_t version = 3;
 constexpr std::size_t face_bytes = 1 + 11 * 4;  // kind, origin, axis, radius, four bounds
 
 void put_u32(std::string& out, std::uint32_t v) {
@@ -65,6 +65,7 @@ std::string encode_import_record(const OcctMeshData& d) {
     put_u32(out, d.entities_failed);
     put_u32(out, d.faces_in_file);
     put_u32(out, d.faces_transferred);
+    put_u32(out, d.faces_meshed);
     out.reserve(out.size() + 4 * (d.positions.size() + d.indices.size() + d.tri_face.size()) +
                 face_bytes * d.faces.size() + d.error.size());
     for (float f : d.positions) put_f32(out, f);
@@ -89,7 +90,7 @@ Result<OcctMeshData> decode_import_record(std::string_view bytes) {
     if (!in.u32(file_version) || file_version != version) return broken;
     if (!in.u32(positions) || !in.u32(indices) || !in.u32(tri_face) || !in.u32(faces) || !in.u32(error)) return broken;
     if (!in.u32(d.roots_total) || !in.u32(d.roots_transferred) || !in.u32(d.entities_failed) ||
-        !in.u32(d.faces_in_file) || !in.u32(d.faces_transferred)) {
+        !in.u32(d.faces_in_file) || !in.u32(d.faces_transferred) || !in.u32(d.faces_meshed)) {
         return broken;
     }
     // The counts must add up to exactly what is left, before anything is reserved for them.

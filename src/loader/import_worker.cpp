@@ -16,6 +16,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <new>
+#include <sys/resource.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +40,27 @@ fs::path answer_path() {
     return dir / fmt::format("vx-import-{}-{}.bin", os::process_id(), answer_counter.fetch_add(1));
 }
 
+// The most memory this process has held resident, from the kernel's own account.
+std::uint64_t peak_resident_bytes() {
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+// OpenCASCADE catches its own out-of-memory failures in many places and carries on, turning them
+// into failed entities or a failed read. So an import that did not come out whole from a worker
+// whose memory came close to its limit is taken for a lack of memory, not a damaged file.
+bool ran_short_of_memory(const OcctMeshData& data) {
+    if (data.out_of_memory) return true;
+    const bool whole = data.error.empty() && data.entities_failed == 0 &&
+                       data.roots_transferred >= data.roots_total && !missing_faces_of(data);
+    if (whole) return false;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_DATA, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    const std::uint64_t margin = std::max<std::uint64_t>(limit.rlim_cur / 8, std::uint64_t{16} << 20);
+    return peak_resident_bytes() + margin >= limit.rlim_cur;
+}
+
 }  // namespace
 
 std::optional<int> run_import_worker_if_asked(int argc, char** argv) {
@@ -46,9 +69,13 @@ std::optional<int> run_import_worker_if_asked(int argc, char** argv) {
     const std::string_view format = argv[2];
     const std::string model = argv[3];
     occt_catch_signals();
+    // Under its memory limit an allocation may fail anywhere, also where no one expects it: end
+    // with the code that says so instead of unwinding through half-built OpenCASCADE state.
+    std::set_new_handler([] { ::_exit(import_out_of_memory_exit_code); });
     const OcctMeshData data = format == "step"
                                   ? occt_read_step(model, cad_linear_deflection_mm, cad_angular_deflection_rad)
                                   : occt_read_iges(model, cad_linear_deflection_mm, cad_angular_deflection_rad);
+    if (ran_short_of_memory(data)) return import_out_of_memory_exit_code;
     // The program reads the answer only after this process ended with 0, so no flush and no rename:
     // a half-written answer never ends with 0.
     return write_new_file(argv[4], encode_import_record(data)) ? 3 : 0;
@@ -90,6 +117,18 @@ std::string signal_word(int signal) {
 
 }  // namespace
 
+std::uint64_t import_memory_limit_bytes(std::uint64_t physical_memory_bytes) {
+    if (physical_memory_bytes == 0) return 0;
+    return std::max(physical_memory_bytes / 2, std::uint64_t{1} << 30);
+}
+
+std::uint64_t machine_memory_bytes() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long page_size = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page_size <= 0) return 0;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+}
+
 std::string import_crashed_text(int signal) {
     return fmt::format("İçe aktarma çöktü ({}) — dosya bozuk; model yüklenmedi.", signal_word(signal));
 }
@@ -101,8 +140,15 @@ std::string import_timed_out_text(double seconds) {
 
 std::string import_cancelled_text() { return "İçe aktarma iptal edildi; model yüklenmedi."; }
 
+std::string import_out_of_memory_text(std::uint64_t memory_limit_bytes) {
+    return fmt::format("İçe aktarma bellek sınırını ({} MB) aştı ve durduruldu — dosya bozuk ya da bu bilgisayar için "
+                       "çok büyük; model yüklenmedi.",
+                       memory_limit_bytes >> 20);
+}
+
 Result<std::unique_ptr<CadImportJob>> CadImportJob::start(const fs::path& worker_binary, const fs::path& model,
-                                                          bool step, double time_limit_s) {
+                                                          bool step, double time_limit_s,
+                                                          std::uint64_t memory_limit_bytes, AtTimeLimit at_time_limit) {
     const fs::path answer = answer_path();
     // Everything the child needs is made before fork: after it only async-signal-safe calls.
     std::string binary = worker_binary.native(), format = step ? "step" : "iges", model_arg = model.native(),
@@ -116,6 +162,12 @@ Result<std::unique_ptr<CadImportJob>> CadImportJob::start(const fs::path& worker
         // The worker ends with the program, and its chatter goes nowhere.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(126);
+        // The data limit counts the heap and the other private writable memory, not address space
+        // merely reserved: the meshing threads' malloc arenas reserve far more than they use.
+        if (memory_limit_bytes > 0) {
+            const rlimit limit{memory_limit_bytes, memory_limit_bytes};
+            if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(126);
+        }
         const int null = ::open("/dev/null", O_RDWR);
         if (null >= 0) {
             ::dup2(null, 0);
@@ -125,11 +177,18 @@ Result<std::unique_ptr<CadImportJob>> CadImportJob::start(const fs::path& worker
         ::execv(args[0], args);
         ::_exit(127);
     }
-    return std::unique_ptr<CadImportJob>(new CadImportJob(pid, answer, time_limit_s));
+    return std::unique_ptr<CadImportJob>(new CadImportJob(pid, answer, time_limit_s, memory_limit_bytes, at_time_limit));
 }
 
-CadImportJob::CadImportJob(pid_t pid, fs::path answer, double time_limit_s)
-    : pid_(pid), answer_(std::move(answer)), time_limit_s_(time_limit_s), started_(std::chrono::steady_clock::now()) {}
+CadImportJob::CadImportJob(pid_t pid, fs::path answer, double time_limit_s, std::uint64_t memory_limit_bytes,
+                           AtTimeLimit at_time_limit)
+    : pid_(pid),
+      answer_(std::move(answer)),
+      time_limit_s_(time_limit_s),
+      first_time_limit_s_(time_limit_s),
+      memory_limit_bytes_(memory_limit_bytes),
+      at_time_limit_(at_time_limit),
+      started_(std::chrono::steady_clock::now()) {}
 
 CadImportJob::~CadImportJob() {
     stop_worker();
@@ -152,8 +211,24 @@ double CadImportJob::elapsed_s() const {
 
 void CadImportJob::cancel() {
     if (outcome_) return;
+    if (is_at_time_limit_) {
+        stop_at_time_limit();
+        return;
+    }
     stop_worker();
     outcome_ = fail(import_cancelled_text());
+}
+
+void CadImportJob::keep_waiting() {
+    if (!is_at_time_limit_ || outcome_) return;
+    time_limit_s_ = elapsed_s() + first_time_limit_s_;
+    is_at_time_limit_ = false;
+}
+
+void CadImportJob::stop_at_time_limit() {
+    stop_worker();
+    is_at_time_limit_ = false;
+    outcome_ = fail(import_timed_out_text(time_limit_s_));
 }
 
 bool CadImportJob::poll() {
@@ -162,19 +237,28 @@ bool CadImportJob::poll() {
     const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
     if (ended == 0) {
         if (elapsed_s() <= time_limit_s_) return false;
-        stop_worker();
-        outcome_ = fail(import_timed_out_text(time_limit_s_));
+        if (at_time_limit_ == AtTimeLimit::Ask) {
+            // A file still being read is not refused behind the user's back.
+            is_at_time_limit_ = true;
+            return false;
+        }
+        stop_at_time_limit();
         return true;
     }
     pid_ = -1;
+    is_at_time_limit_ = false;
     if (ended < 0) {
         outcome_ = fail(fmt::format("İçe aktarma işlemi kayboldu: {}", std::strerror(errno)));
     } else if (WIFSIGNALED(status)) {
         outcome_ = fail(import_crashed_text(WTERMSIG(status)));
     } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome_ = fail(code == 127 ? std::string("İçe aktarma işlemi başlatılamadı; model yüklenmedi.")
-                                    : fmt::format("İçe aktarma işlemi hata koduyla bitti ({}); model yüklenmedi.", code));
+        if (code == import_out_of_memory_exit_code) {
+            outcome_ = fail(import_out_of_memory_text(memory_limit_bytes_));
+        } else {
+            outcome_ = fail(code == 127 ? std::string("İçe aktarma işlemi başlatılamadı; model yüklenmedi.")
+                                        : fmt::format("İçe aktarma işlemi hata koduyla bitti ({}); model yüklenmedi.", code));
+        }
     } else {
         Result<std::string> bytes = read_whole_file(answer_, answer_limit);
         outcome_ = bytes ? decode_import_record(*bytes) : Result<OcctMeshData>(fail(bytes.error()));

@@ -16,6 +16,9 @@
 #include <string>
 #include <sys/types.h>
 
+// The exit code of a worker that ran out of memory under its limit.
+inline constexpr int import_out_of_memory_exit_code = 4;
+
 // The first argument that starts the program as an import worker:
 // `velmorandix --vx-import-worker step|iges <model> <answer file>`.
 inline constexpr const char* import_worker_flag = "--vx-import-worker";
@@ -29,25 +32,44 @@ inline constexpr const char* import_worker_flag = "--vx-import-worker";
 void set_import_worker_binary(const std::filesystem::path& binary);
 [[nodiscard]] std::filesystem::path import_worker_binary();
 
-// How long a file of this size may take: one minute plus half a minute per MiB, at most one hour.
+// How long a file of this size may take before the user is asked whether to wait longer: one
+// minute plus half a minute per MiB, at most one hour.
 [[nodiscard]] double import_time_limit_s(std::uint64_t file_size);
+// The worker's memory limit (heap and other private writable memory) on a machine with this much
+// physical memory: half of it (the program needs about as much again to take the mesh over), at
+// least 1 GiB. 0 (unknown memory) gives no limit.
+[[nodiscard]] std::uint64_t import_memory_limit_bytes(std::uint64_t physical_memory_bytes);
+// The machine's physical memory in bytes; 0 when the system does not say.
+[[nodiscard]] std::uint64_t machine_memory_bytes();
+
+// What a worker still running at its time limit leads to: a refusal at once (runs nobody watches:
+// tools and tests), or a question to the user, who may wait longer or stop it.
+enum class AtTimeLimit { Refuse, Ask };
 
 // One running import worker. The destructor stops a worker that still runs.
 class CadImportJob {
 public:
-    // Starts the worker; fails only when the process cannot be started.
+    // Starts the worker under `memory_limit_bytes` of memory (0: none); fails only when the process
+    // cannot be started.
     [[nodiscard]] static Result<std::unique_ptr<CadImportJob>> start(const std::filesystem::path& worker_binary,
                                                                      const std::filesystem::path& model, bool step,
-                                                                     double time_limit_s);
+                                                                     double time_limit_s,
+                                                                     std::uint64_t memory_limit_bytes = 0,
+                                                                     AtTimeLimit at_time_limit = AtTimeLimit::Refuse);
     ~CadImportJob();
     CadImportJob(const CadImportJob&) = delete;
     CadImportJob& operator=(const CadImportJob&) = delete;
 
     // Looks at the worker without waiting; true once the outcome is there (then `outcome` holds the
-    // record or the refusal text). Stops the worker when its time is up.
+    // record or the refusal text). When its time is up the worker is stopped, or, when the job asks,
+    // it goes on running while `is_at_time_limit` waits for the user's answer.
     bool poll();
-    // Stops the worker; the outcome becomes the cancel text.
+    // Stops the worker; the outcome becomes the cancel text, or the time-out text when the user was
+    // being asked whether to wait longer (stopping then is the answer "no").
     void cancel();
+    [[nodiscard]] bool is_at_time_limit() const { return is_at_time_limit_; }
+    // The answer "wait": the limit moves one first limit's length past now.
+    void keep_waiting();
     [[nodiscard]] const std::optional<Result<OcctMeshData>>& outcome() const { return outcome_; }
     // The outcome moved out, once `poll` said it is there.
     [[nodiscard]] Result<OcctMeshData> take_outcome() { return std::move(*outcome_); }
@@ -55,12 +77,18 @@ public:
     [[nodiscard]] double time_limit_s() const { return time_limit_s_; }
 
 private:
-    CadImportJob(pid_t pid, std::filesystem::path answer, double time_limit_s);
+    CadImportJob(pid_t pid, std::filesystem::path answer, double time_limit_s, std::uint64_t memory_limit_bytes,
+                 AtTimeLimit at_time_limit);
     void stop_worker();
+    void stop_at_time_limit();
 
     pid_t pid_ = -1;
     std::filesystem::path answer_;
     double time_limit_s_ = 0;
+    double first_time_limit_s_ = 0;
+    std::uint64_t memory_limit_bytes_ = 0;
+    AtTimeLimit at_time_limit_ = AtTimeLimit::Refuse;
+    bool is_at_time_limit_ = false;
     std::chrono::steady_clock::time_point started_;
     std::optional<Result<OcctMeshData>> outcome_;
 };
@@ -69,3 +97,4 @@ private:
 [[nodiscard]] std::string import_crashed_text(int signal);
 [[nodiscard]] std::string import_timed_out_text(double seconds);
 [[nodiscard]] std::string import_cancelled_text();
+[[nodiscard]] std::string import_out_of_memory_text(std::uint64_t memory_limit_bytes);

@@ -79,12 +79,31 @@ Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format) {
     if (!data.error.empty()) {
         return fail(data.error);  // the import layer's text names the format itself
     }
+    const std::optional<MissingFaces> missing = missing_faces_of(data);
     Result<LoadedMesh> mesh = mesh_from_occt(std::move(data));
-    if (mesh) index_model(*mesh);
+    if (!mesh) return mesh;
+    index_model(*mesh);
+    mesh->missing_faces = missing;
     return mesh;
 }
 
+std::optional<MissingFaces> missing_faces_of(const OcctMeshData& data) {
+    if (data.faces_meshed >= data.faces_in_file) return std::nullopt;
+    return MissingFaces{.in_file = data.faces_in_file, .loaded = data.faces_meshed};
+}
+
+std::string missing_faces_warning(const MissingFaces& missing) {
+    return fmt::format("⚠ Model eksik yüklendi: dosyadaki {} yüzeyden {} yüzey yüklendi, {} yüzey eksik — seçimler, "
+                       "çarpışma kontrolü ve simülasyon eksik yüzeyleri görmez.",
+                       missing.in_file, missing.loaded, missing.in_file - missing.loaded);
+}
+
+std::string missing_faces_note(const MissingFaces& missing) {
+    return fmt::format("⚠ eksik: {}/{} yüzey", missing.loaded, missing.in_file);
+}
+
 std::optional<std::string> partial_import_warning(const OcctMeshData& data) {
+    if (const std::optional<MissingFaces> missing = missing_faces_of(data)) return missing_faces_warning(*missing);
     if (data.roots_transferred >= data.roots_total && data.entities_failed == 0 &&
         data.faces_transferred >= data.faces_in_file) {
         return std::nullopt;

@@ -28,9 +28,18 @@ enum class ModelFormat { Step, Iges, Stl, Unknown };
 // missing one passes as nullopt (the import layer names it).
 [[nodiscard]] Result<std::optional<std::uint64_t>> check_cad_file(const std::filesystem::path& path);
 // The import layer's record as the model: its error as it stands (a user text naming the format),
-// or the mesh with its tree built.
+// or the mesh with its tree built and its missing faces noted.
 [[nodiscard]] Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format);
-// "⚠ Model yalnızca kısmen aktarıldı: …" when some roots or entities did not transfer.
+// The faces the file describes that gave no triangles, when there are any: a face whose record was
+// damaged, that did not transfer or that did not mesh.
+[[nodiscard]] std::optional<MissingFaces> missing_faces_of(const OcctMeshData& data);
+// The console's and the pre-generation list's text for such a model: "⚠ Model eksik yüklendi: …"
+// with both counts.
+[[nodiscard]] std::string missing_faces_warning(const MissingFaces& missing);
+// The short note that stays beside the model's name.
+[[nodiscard]] std::string missing_faces_note(const MissingFaces& missing);
+// The missing-faces warning when faces are missing; else "⚠ Model yalnızca kısmen aktarıldı: …"
+// when some roots or entities did not transfer; else nothing.
 [[nodiscard]] std::optional<std::string> partial_import_warning(const OcctMeshData& data);
 // Builds the tree and the face index of a fresh mesh.
 void index_model(LoadedMesh& mesh);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // --- CAD faces
@@ -29,6 +30,14 @@ struct FaceInfo {
 
 // --- The model
 
+// A CAD model that reached the mesh with fewer faces than its file describes: the count of the
+// file's own face records (damaged ones included) and of the faces that gave triangles.
+struct MissingFaces {
+    std::uint32_t in_file = 0;
+    std::uint32_t loaded = 0;
+    bool operator==(const MissingFaces&) const = default;
+};
+
 struct LoadedMesh {
     std::vector<Triangle> triangles;                  // corner order gives the winding
     std::vector<Vec3> face_normals;                   // one unit normal per triangle
@@ -41,6 +50,9 @@ struct LoadedMesh {
     // Per CAD face, its first triangle (kNoTriangle when it has none); filled by index_cad_faces, so
     // per-frame questions about faces need not scan the triangles. Empty when never indexed.
     std::vector<std::uint32_t> face_first_triangle;
+    // Set for a model that lacks faces of its file: picks, the collision check and the simulation
+    // cannot see them, so whatever uses the model says so.
+    std::optional<MissingFaces> missing_faces;
 };
 
 inline constexpr std::uint32_t kNoTriangle = UINT32_MAX;

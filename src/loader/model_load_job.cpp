@@ -5,6 +5,10 @@
 
 ModelLoadJob::ModelLoadJob(std::filesystem::path model, const std::filesystem::path& worker_binary,
                            std::optional<double> time_limit_s)
+    : ModelLoadJob(std::move(model), worker_binary, ImportLimits{.time_limit_s = time_limit_s, .memory_limit_bytes = std::nullopt, .at_time_limit = AtTimeLimit::Refuse}) {}
+
+ModelLoadJob::ModelLoadJob(std::filesystem::path model, const std::filesystem::path& worker_binary,
+                           const ImportLimits& limits)
     : model_(std::move(model)) {
     if (Result<void> checked = check_model_path(model_); !checked) {
         outcome_ = fail(checked.error());
@@ -28,8 +32,11 @@ ModelLoadJob::ModelLoadJob(std::filesystem::path model, const std::filesystem::p
         outcome_ = mesh ? Result<ModelLoaded>(ModelLoaded{std::move(*mesh), std::nullopt}) : fail(mesh.error());
         return;
     }
+    const std::uint64_t memory_limit =
+        limits.memory_limit_bytes.value_or(import_memory_limit_bytes(machine_memory_bytes()));
     Result<std::unique_ptr<CadImportJob>> job =
-        CadImportJob::start(worker_binary, model_, step_, time_limit_s.value_or(import_time_limit_s(**size)));
+        CadImportJob::start(worker_binary, model_, step_, limits.time_limit_s.value_or(import_time_limit_s(**size)),
+                            memory_limit, limits.at_time_limit);
     if (!job) {
         outcome_ = fail(job.error());
         return;
@@ -60,6 +67,12 @@ void ModelLoadJob::cancel() {
     worker_.reset();
 }
 
+bool ModelLoadJob::is_at_time_limit() const { return worker_ && worker_->is_at_time_limit(); }
+
+void ModelLoadJob::keep_waiting() {
+    if (worker_) worker_->keep_waiting();
+}
+
 Result<ModelLoaded> ModelLoadJob::take() { return std::move(*outcome_); }
 
 double ModelLoadJob::elapsed_s() const { return worker_ ? worker_->elapsed_s() : 0.0; }
@@ -68,7 +81,14 @@ double ModelLoadJob::time_limit_s() const { return worker_ ? worker_->time_limit
 
 Result<ModelLoaded> load_model_isolated(const std::filesystem::path& model, const std::filesystem::path& worker_binary,
                                         std::optional<double> time_limit_s) {
-    ModelLoadJob job(model, worker_binary, time_limit_s);
+    return load_model_isolated(model, worker_binary, ImportLimits{.time_limit_s = time_limit_s, .memory_limit_bytes = std::nullopt, .at_time_limit = AtTimeLimit::Refuse});
+}
+
+Result<ModelLoaded> load_model_isolated(const std::filesystem::path& model, const std::filesystem::path& worker_binary,
+                                        const ImportLimits& limits) {
+    ImportLimits unattended = limits;
+    unattended.at_time_limit = AtTimeLimit::Refuse;
+    ModelLoadJob job(model, worker_binary, unattended);
     while (!job.poll()) os::sleep_ms(5);
     return job.take();
 }

@@ -6,10 +6,18 @@
 #include "loader/import_worker.h"
 #include "loader/loaded_mesh.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+
+// What the job runs under. Unset limits come from the file's size and the machine's memory.
+struct ImportLimits {
+    std::optional<double> time_limit_s;
+    std::optional<std::uint64_t> memory_limit_bytes;  // 0: none
+    AtTimeLimit at_time_limit = AtTimeLimit::Refuse;
+};
 
 struct ModelLoaded {
     LoadedMesh mesh;
@@ -21,10 +29,16 @@ public:
     // Starts loading `model`; `time_limit_s` replaces the limit that grows with the file size.
     ModelLoadJob(std::filesystem::path model, const std::filesystem::path& worker_binary,
                  std::optional<double> time_limit_s = std::nullopt);
+    ModelLoadJob(std::filesystem::path model, const std::filesystem::path& worker_binary, const ImportLimits& limits);
 
     // Looks at the worker without waiting; true once the outcome is there.
     bool poll();
+    // Stops the load: the cancel text, or the time-out text while the user is asked whether to wait.
     void cancel();
+    // The worker ran past its time limit and the user is asked whether to wait longer; `keep_waiting`
+    // is the answer "yes", `cancel` the answer "no".
+    [[nodiscard]] bool is_at_time_limit() const;
+    void keep_waiting();
     [[nodiscard]] bool done() const { return outcome_.has_value(); }
     // The outcome, once done (moved out: call once).
     [[nodiscard]] Result<ModelLoaded> take();
@@ -44,3 +58,7 @@ private:
 [[nodiscard]] Result<ModelLoaded> load_model_isolated(const std::filesystem::path& model,
                                                       const std::filesystem::path& worker_binary,
                                                       std::optional<double> time_limit_s = std::nullopt);
+// The same under the given limits; nobody is there to answer, so a job that would ask refuses.
+[[nodiscard]] Result<ModelLoaded> load_model_isolated(const std::filesystem::path& model,
+                                                      const std::filesystem::path& worker_binary,
+                                                      const ImportLimits& limits);

@@ -161,9 +161,12 @@ Result<float> read_f32(const Json& value) {
     case Json::value_t::number_unsigned: return static_cast<float>(value.get<std::uint64_t>());
     case Json::value_t::number_integer: return static_cast<float>(value.get<std::int64_t>());
     case Json::value_t::number_float: {
-        // Beyond the f32 range a number would open as infinity, which no save can write back.
+        // Beyond the f32 range a number would open as infinity, which no save can write back. The
+        // range ends where rounding to f32 gives infinity (2^128 − 2^103), not at the largest f32:
+        // the writer's shortest text of that value, 3.4028235e38, lies just above it.
+        constexpr double f32_rounds_to_infinity = 0x1.ffffffp127;
         const double number = value.get<double>();
-        if (std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+        if (!(std::fabs(number) < f32_rounds_to_infinity)) {
             return fail("invalid value: " + describe_json_value(value) + std::string(kF32OutOfRange));
         }
         return static_cast<float>(number);

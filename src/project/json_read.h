@@ -66,7 +66,7 @@ inline constexpr std::string_view kExpectId = "an id below 2^63";
 // A u64 no larger than `maximum`; a larger one fails with the invalid-value message and `expected`.
 [[nodiscard]] Result<std::uint64_t> read_bounded_u64(const Json& value, std::uint64_t maximum, std::string_view expected);
 // Any number as the nearest f32 (ties to even; beyond the range it becomes an infinity).
-// A JSON number as f32. One beyond the f32 range would open as infinity, which no save can write
+// A JSON number as f32, rounded to the nearest. One that rounds beyond the f32 range would open as infinity, which no save can write
 // back: it fails with "invalid value: floating point `1e39`, expected a finite f32", into which the
 // record reader puts " for field `{key}`" before the comma.
 inline constexpr std::string_view kF32OutOfRange = ", expected a finite f32";

@@ -11,10 +11,13 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -54,43 +57,175 @@ void write_script(const fs::path& path, const std::string& body) {
     ::chmod(path.c_str(), 0755);
 }
 
-}  // namespace
+// The drilled box has six planar faces and the hole's wall; a damaged copy still describes them.
+constexpr std::uint32_t drilled_box_faces = 7;
 
-TEST(DamagedCadFile, IsRefusedWithATextAndNeverTakesTheProgramDown) {
-    TempDir dir;
-    const fs::path step = dir.path / "part.step";
-    const fs::path iges = dir.path / "part.igs";
-    ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, step.string()), "");
-    ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Iges, iges.string()), "");
-    const std::string s = read_text(step);
-    const std::string i = read_text(iges);
+// Lines of an IGES file; the last one may lack its line end.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* extension;
-    };
-    const Case cases[] = {
-        {"dangling reference", replace_first(s, R"((VERTEX_POINT\s*\(\s*'[^']*'\s*,\s*)#\d+)", "$1#9999"), "step"},
-        {"truncated STEP", s.substr(0, s.size() / 2), "step"},
-        {"wrong entity type", replace_all(s, R"(=\s*CYLINDRICAL_SURFACE)", "= CARTESIAN_POINT"), "step"},
-        {"huge numbers", replace_all(s, R"(CARTESIAN_POINT\s*\(\s*'[^']*'\s*,\s*\([^)]*\))", "CARTESIAN_POINT('',(1.E308,-1.E308,1.E308))"), "step"},
-        {"self-referencing oriented edge", replace_first(s, R"(#(\d+)(\s*=\s*ORIENTED_EDGE\s*\([^#]*)#\d+)", "#$1$2#$1"), "step"},
-        {"truncated IGES", i.substr(0, i.size() / 2), "igs"},
-        {"IGES parameters overwritten", replace_all(i, R"(\d\.\d+D?-?\d*,)", "1.D308,"), "igs"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path damaged = dir.path / (std::string("damaged.") + c.extension);
-        write_text(damaged, c.bytes);
-        const Result<ModelLoaded> loaded = load_model_isolated(damaged, program, 20.0);
-        if (loaded) {
-            // Whatever still transferred is shown only with the warning that it is not whole.
-            ASSERT_TRUE(loaded->warning.has_value()) << "a damaged file loaded as if whole";
-        } else {
-            EXPECT_FALSE(loaded.error().empty());
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// The directory sequence number of the first entity of `type` (its pointer in the parameters).
+std::string first_iges_entity(const std::string& text, int type) {
+    for (const std::string& line : lines_of(text)) {
+        if (line.size() >= 80 && line[72] == 'D' && std::stoi(line.substr(0, 8)) == type &&
+            std::stoi(line.substr(73, 7)) % 2 == 1) {
+            return std::to_string(std::stoi(line.substr(73, 7)));
         }
     }
+    ADD_FAILURE() << "no IGES entity of type " << type;
+    return "1";
+}
+
+// Parameter `index` (0 is the entity type) of the first parameter line that opens an entity of
+// `type`, replaced by `value`; the line keeps its 64 data columns and its pointer columns.
+std::string replace_iges_parameter(const std::string& text, int type, std::size_t index, const std::string& value) {
+    std::vector<std::string> lines = lines_of(text);
+    const std::string opening = std::to_string(type) + ",";
+    for (std::string& line : lines) {
+        if (line.size() < 80 || line[72] != 'P' || line.compare(0, opening.size(), opening) != 0) continue;
+        std::string data = line.substr(0, 64);
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < index; ++i) start = data.find_first_of(",;", start) + 1;
+        const std::size_t end = data.find_first_of(",;", start);
+        EXPECT_NE(end, std::string::npos) << "parameter " << index << " of entity " << type << " is not on its first line";
+        data = data.substr(0, start) + value + data.substr(end);
+        data.erase(data.find_last_not_of(' ') + 1);
+        EXPECT_LE(data.size(), 64u);
+        line = data + std::string(64 - std::min<std::size_t>(64, data.size()), ' ') + line.substr(64);
+        return joined(lines);
+    }
+    ADD_FAILURE() << "no IGES parameters of type " << type;
+    return text;
+}
+
+// How many faces of the model reached the mesh: the distinct face numbers of its triangles.
+std::uint32_t loaded_faces(const LoadedMesh& mesh) {
+    return static_cast<std::uint32_t>(std::set<std::uint32_t>(mesh.tri_face.begin(), mesh.tri_face.end()).size());
+}
+
+
+// The face records of a (damaged) file, counted apart from the program's own scanner: the parts here
+// hold ADVANCED_FACE records (STEP) and face entities of type 510 (IGES) only.
+std::uint32_t face_records(const std::string& text, bool step) {
+    if (step) {
+        const std::regex face(R"(=\s*ADVANCED_FACE\s*\()");
+        return static_cast<std::uint32_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), face), std::sregex_iterator()));
+    }
+    std::uint32_t faces = 0;
+    for (const std::string& line : lines_of(text)) {
+        if (line.size() >= 80 && line[72] == 'D' && std::stoi(line.substr(0, 8)) == 510 &&
+            std::stoi(line.substr(73, 7)) % 2 == 1) {
+            ++faces;
+        }
+    }
+    return faces;
+}
+
+struct Damaged {
+    std::string name;
+    std::string bytes;
+};
+
+// Damaged copies of a STEP file: what a broken exporter, a bad transfer or a hand edit leaves.
+std::vector<Damaged> step_damages(const std::string& s) {
+    std::smatch point;
+    EXPECT_TRUE(std::regex_search(s, point, std::regex(R"(#(\d+)\s*=\s*CARTESIAN_POINT)")));
+    const std::string face_start = R"((ADVANCED_FACE\s*\(\s*'[^']*'\s*,\s*\([^)]*\)\s*,\s*)#\d+)";
+    const std::string direction = R"(DIRECTION\s*\(\s*'[^']*'\s*,\s*\([^)]*\))";
+    const std::string cartesian_point = R"(CARTESIAN_POINT\s*\(\s*'[^']*'\s*,\s*\([^)]*\))";
+    return {
+        {"dangling reference", replace_first(s, R"((VERTEX_POINT\s*\(\s*'[^']*'\s*,\s*)#\d+)", "$1#9999")},
+        {"dangling reference in an edge loop", replace_first(s, R"((EDGE_LOOP\s*\(\s*'[^']*'\s*,\s*\(\s*)#\d+)", "$1#99999")},
+        {"truncated STEP", s.substr(0, s.size() / 2)},
+        {"wrong entity type", replace_all(s, R"(=\s*(CYLINDRICAL_SURFACE|PLANE)\s*\()", "= CARTESIAN_POINT(")},
+        {"a point as a face's surface", replace_first(s, face_start, "$1#" + point[1].str())},
+        {"zero direction", replace_first(s, direction, "DIRECTION('',(0.,0.,0.))")},
+        {"every direction zero", replace_all(s, direction, "DIRECTION('',(0.,0.,0.))")},
+        {"one huge real", replace_first(s, cartesian_point, "CARTESIAN_POINT('',(1.E308,0.,0.))")},
+        {"huge numbers", replace_all(s, cartesian_point, "CARTESIAN_POINT('',(1.E308,-1.E308,1.E308))")},
+        {"self-referencing oriented edge", replace_first(s, R"(#(\d+)(\s*=\s*ORIENTED_EDGE\s*\([^#]*)#\d+)", "#$1$2#$1")},
+    };
+}
+
+std::vector<Damaged> iges_damages(const std::string& i) {
+    const auto zero_direction = [&] {
+        return replace_iges_parameter(replace_iges_parameter(replace_iges_parameter(i, 123, 1, "0."), 123, 2, "0."), 123, 3, "0.");
+    };
+    return {
+        {"truncated IGES", i.substr(0, i.size() / 2)},
+        {"IGES parameters overwritten", replace_all(i, R"(\d\.\d+D?-?\d*,)", "1.D308,")},
+        {"IGES dangling reference in an edge loop", replace_iges_parameter(i, 508, 3, "99999")},
+        {"IGES loop as a face's surface", replace_iges_parameter(i, 510, 1, first_iges_entity(i, 508))},
+        {"IGES zero direction", zero_direction()},
+        {"IGES huge real", replace_iges_parameter(i, 110, 1, "1.D308")},
+    };
+}
+
+}  // namespace
+
+// Each damaged copy is refused with a text, or loads whole, or loads with the warning that names how
+// many of the file's faces are there; a model with part of its faces never arrives unannounced.
+// Parts made here, and the real washer and screw where the shared data is present.
+TEST(DamagedCadFile, IsRefusedOrLoadsWithTheCountsOfItsMissingFaces) {
+    TempDir dir;
+    struct Source {
+        std::string name;
+        std::string text;
+        const char* extension;
+        std::uint32_t faces;  // the faces of the whole part
+    };
+    std::vector<Source> sources;
+    for (const TestShapeFormat format : {TestShapeFormat::Step, TestShapeFormat::Iges}) {
+        const bool step = format == TestShapeFormat::Step;
+        const fs::path made = dir.path / (step ? "part.step" : "part.igs");
+        ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, format, made.string()), "");
+        sources.push_back({made.filename().string(), read_text(made), step ? "step" : "igs", drilled_box_faces});
+    }
+    const fs::path data = fs::path(VX_SHARED_DATA_DIR) / "step";
+    if (fs::exists(data / "ftc11_washer.stp")) sources.push_back({"washer", read_text(data / "ftc11_washer.stp"), "step", 6});
+    if (fs::exists(data / "screw_ap214.step")) sources.push_back({"screw", read_text(data / "screw_ap214.step"), "step", 10});
+
+    int partial = 0;  // copies that loaded short of faces, each with its warning
+    for (const Source& source : sources) {
+        const bool step = std::string(source.extension) == "step";
+        for (const Damaged& c : step ? step_damages(source.text) : iges_damages(source.text)) {
+            SCOPED_TRACE(source.name + ": " + c.name);
+            ASSERT_NE(c.bytes, source.text) << "the damage did not apply";
+            const fs::path damaged = dir.path / (std::string("damaged.") + source.extension);
+            write_text(damaged, c.bytes);
+            const Result<ModelLoaded> loaded = load_model_isolated(damaged, program, 20.0);
+            if (!loaded) {
+                EXPECT_FALSE(loaded.error().empty());
+                continue;
+            }
+            // A cut-off file describes fewer faces than the part has; the count is the file's.
+            const std::uint32_t in_file = face_records(c.bytes, step);
+            EXPECT_EQ(in_file, c.name.find("truncated") == std::string::npos ? source.faces : in_file);
+            const std::uint32_t faces = loaded_faces(loaded->mesh);
+            EXPECT_LE(faces, source.faces);
+            if (faces >= in_file) {
+                EXPECT_FALSE(loaded->mesh.missing_faces.has_value());
+                continue;
+            }
+            const MissingFaces expected{.in_file = in_file, .loaded = faces};
+            ASSERT_TRUE(loaded->mesh.missing_faces.has_value()) << "part of the model loaded silently";
+            EXPECT_EQ(*loaded->mesh.missing_faces, expected);
+            EXPECT_EQ(loaded->warning, missing_faces_warning(expected));
+            ++partial;
+        }
+    }
+    // The table reaches the partial loads it is about, not only refusals.
+    EXPECT_GT(partial, 0);
 }
 
 TEST(CadImportWorker, ACrashATimeOutAndACancelBecomeRefusals) {
@@ -131,4 +266,80 @@ TEST(CadImportWorker, LoadsAWholeFileLikeTheInProcessImport) {
     EXPECT_EQ(isolated->mesh.triangles, direct->triangles);
     EXPECT_EQ(isolated->mesh.tri_face, direct->tri_face);
     EXPECT_EQ(isolated->mesh.faces.size(), direct->faces.size());
+}
+
+// A worker that is still reading at its time limit goes on while the user is asked: waiting on
+// brings the model, stopping refuses it with the time-out text. Only a run nobody watches refuses
+// at the limit by itself.
+TEST(CadImportWorker, AtTheTimeLimitAsksWhetherToKeepWaiting) {
+    TempDir dir;
+    const fs::path step = dir.path / "part.step";
+    ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, step.string()), "");
+    const fs::path slow = dir.path / "slow-worker";
+    write_script(slow, "sleep 1\nexec '" + program.string() + "' \"$@\"");
+    const ImportLimits asking{.time_limit_s = 0.1, .memory_limit_bytes = std::nullopt, .at_time_limit = AtTimeLimit::Ask};
+
+    const auto wait_for_question = [](ModelLoadJob& job) {
+        for (int i = 0; i < 2000 && !job.is_at_time_limit(); ++i) {
+            ASSERT_FALSE(job.poll()) << "the job ended instead of asking";
+            ::usleep(1000);
+        }
+        ASSERT_TRUE(job.is_at_time_limit());
+    };
+
+    ModelLoadJob waited(step, slow, asking);
+    wait_for_question(waited);
+    EXPECT_GE(waited.elapsed_s(), 0.1);
+    waited.keep_waiting();
+    EXPECT_FALSE(waited.is_at_time_limit());
+    // Each "wait" grants one more limit's length; the slow worker needs several.
+    for (int i = 0; i < 60000 && !waited.poll(); ++i) {
+        if (waited.is_at_time_limit()) waited.keep_waiting();
+        ::usleep(1000);
+    }
+    ASSERT_TRUE(waited.done());
+    const Result<ModelLoaded> model = waited.take();
+    ASSERT_TRUE(model) << model.error();
+    EXPECT_EQ(loaded_faces(model->mesh), drilled_box_faces);
+
+    ModelLoadJob stopped(step, slow, asking);
+    wait_for_question(stopped);
+    stopped.cancel();
+    ASSERT_TRUE(stopped.done());
+    const Result<ModelLoaded> refused = stopped.take();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), import_timed_out_text(0.1));
+
+    // Nobody to ask: the limit refuses.
+    const Result<ModelLoaded> unattended = load_model_isolated(step, slow, asking);
+    ASSERT_FALSE(unattended);
+    EXPECT_EQ(unattended.error(), import_timed_out_text(0.1));
+}
+
+TEST(CadImportWorker, MemoryLimitFollowsTheMachine) {
+    constexpr std::uint64_t gib = std::uint64_t{1} << 30;
+    EXPECT_EQ(import_memory_limit_bytes(32 * gib), 16 * gib);
+    EXPECT_EQ(import_memory_limit_bytes(gib), gib);
+    EXPECT_EQ(import_memory_limit_bytes(0), 0u);
+    const std::uint64_t machine = machine_memory_bytes();
+    ASSERT_GT(machine, 0u);
+    EXPECT_LE(import_memory_limit_bytes(machine), std::max(machine, gib));
+}
+
+// Sound files from other exporters load whole: the faces their records describe all arrive, so no
+// warning cries wolf. The smaller files of the shared data (up to 420 KiB), where it is present.
+TEST(CadImportWorker, SoundFilesOfOtherExportersLoadWithoutAWarning) {
+    const fs::path data = VX_SHARED_DATA_DIR;
+    if (!fs::exists(data / "step")) GTEST_SKIP() << "no shared data";
+    for (const char* folder : {"step", "iges"}) {
+        for (const fs::directory_entry& file : fs::directory_iterator(data / folder)) {
+            if (file.file_size() > 420u * 1024u) continue;
+            SCOPED_TRACE(file.path().filename().string());
+            const Result<ModelLoaded> loaded = load_model_isolated(file.path(), program);
+            ASSERT_TRUE(loaded) << loaded.error();
+            EXPECT_FALSE(loaded->warning.has_value()) << *loaded->warning;
+            EXPECT_FALSE(loaded->mesh.missing_faces.has_value());
+            EXPECT_FALSE(loaded->mesh.faces.empty());
+        }
+    }
 }

@@ -23,6 +23,7 @@ OcctMeshData two_triangles() {
     d.entities_failed = 7;
     d.faces_in_file = 9;
     d.faces_transferred = 8;
+    d.faces_meshed = 2;
     return d;
 }
 
@@ -44,6 +45,7 @@ void expect_same(const OcctMeshData& a, const OcctMeshData& b) {
     EXPECT_EQ(a.entities_failed, b.entities_failed);
     EXPECT_EQ(a.faces_in_file, b.faces_in_file);
     EXPECT_EQ(a.faces_transferred, b.faces_transferred);
+    EXPECT_EQ(a.faces_meshed, b.faces_meshed);
 }
 
 }  // namespace

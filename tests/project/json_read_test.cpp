@@ -174,6 +174,10 @@ TEST(JsonRecordRead, ConvertsNumbersToTheNearestF32) {
     const Case cases[] = {
         {"16777217", 16777216.0f}, {"15", 15.0f}, {"-3", -3.0f}, {"0.1", 0.1f},
         {"3.4028234e38", 3.4028234e38f}, {"18446744073709551615", 18446744073709551615.0f},
+        // The largest f32 as the writer spells it lies above the f32 itself, but rounds to it.
+        {"3.4028235e38", std::numeric_limits<float>::max()}, {"-3.4028235e38", -std::numeric_limits<float>::max()},
+        {"3.40282356e38", std::numeric_limits<float>::max()},
+        {"1.4e-45", std::numeric_limits<float>::denorm_min()}, {"1.1754944e-38", std::numeric_limits<float>::min()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -182,7 +186,7 @@ TEST(JsonRecordRead, ConvertsNumbersToTheNearestF32) {
         EXPECT_EQ(*read, c.expected);
     }
     // Beyond the f32 range a number is refused, not read as infinity.
-    for (const char* text : {"1e39", "-1e39", "3.5e38"}) {
+    for (const char* text : {"1e39", "-1e39", "3.5e38", "3.4028236e38", "-3.4028236e38"}) {
         const Result<float> read = read_f32(*parse_json_document(text));
         ASSERT_FALSE(read) << text;
         EXPECT_EQ(read.error(), std::string("invalid value: floating point `") + text + "`, expected a finite f32");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -82,6 +83,32 @@ TEST(ProjectFile, ProjectWithoutModelRoundTrips) {
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(*read, empty);
     EXPECT_EQ(*serialize_project_pretty(*read), *text);
+}
+
+// Every finite f32 the writer writes opens again as the same value: the largest one is written as
+// 3.4028235e38, a text just above it, and the smallest as 1e-45.
+TEST(ProjectFile, F32ExtremesRoundTrip) {
+    constexpr float largest = std::numeric_limits<float>::max();
+    SavedProject project = sample_project();
+    project.points[0].pos = {largest, -largest, std::numeric_limits<float>::denorm_min()};
+    project.points[0].approach_dist = std::numeric_limits<float>::min();
+    project.points[1].exit_dist = -std::numeric_limits<float>::denorm_min();
+    project.points[1].retreat_pos = Float3{largest, std::nextafter(largest, 0.0f), -largest};
+    project.wcs_origin = {-largest, largest, -0.0f};
+    project.circles[0].custom_angles = std::vector<float>{largest, -largest, 1e-45f};
+    const Result<std::string> pretty = serialize_project_pretty(project);
+    ASSERT_TRUE(pretty) << pretty.error();
+    EXPECT_NE(pretty->find("3.4028235e38"), std::string::npos);
+    const Result<SavedProject> read = parse_project_json(*pretty);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, project);
+    EXPECT_TRUE(std::signbit(read->wcs_origin[2]));
+    EXPECT_EQ(*serialize_project_pretty(*read), *pretty);
+    const Result<std::string> compact = serialize_project_compact(project);
+    ASSERT_TRUE(compact);
+    const Result<SavedProject> read_compact = parse_project_json(*compact);
+    ASSERT_TRUE(read_compact) << read_compact.error();
+    EXPECT_EQ(*read_compact, project);
 }
 
 TEST(ProjectFile, ReadsTheTopLevelByTheRecordRules) {

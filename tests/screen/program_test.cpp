@@ -2,6 +2,9 @@
 // dialog, the model in the viewport, then save and reopen the project.
 #include "tests/screen/program_harness.h"
 #include "occt_import/test_shapes.h"
+#include "loader/load_model.h"
+#include "loader/model_load_job.h"
+#include "ui/shell/file_commands.h"
 #include "platform/ecs/app.h"
 #include "platform/os/dialogs.h"
 #include "platform/render/renderer.h"
@@ -21,6 +24,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -216,5 +221,54 @@ TEST(Program, ACadImportWaitsInAWindowWhoseCancelLeavesEverythingAsItWas) {
     // The console with the refusal, in the run's language.
     if (const char* keep = std::getenv("VX_PROGRAM_TEST_FAILED_LOAD_PNG")) (void)render::write_png(program.screenshot(), keep);
     set_import_worker_binary(VX_PROGRAM_PATH);
+    fs::remove_all(dir);
+}
+
+// A damaged copy of the part whose first face points at a point instead of a surface: the model
+// arrives without that face and says so in the log and beside its name; an import that outlasts its
+// limit asks whether to wait longer.
+TEST(Program, AModelShortOfFacesSaysSoAndASlowImportAsksWhetherToWait) {
+    const fs::path dir = folder_with_part("vx_program_missing_faces_");
+    std::ifstream in(dir / "part.step");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::smatch point;
+    ASSERT_TRUE(std::regex_search(text, point, std::regex(R"(#(\d+)\s*=\s*CARTESIAN_POINT)")));
+    std::ofstream(dir / "damaged.step")
+        << std::regex_replace(text, std::regex(R"((ADVANCED_FACE\s*\(\s*'[^']*'\s*,\s*\([^)]*\)\s*,\s*)#\d+)"),
+                              "$1#" + point[1].str(), std::regex_constants::format_first_only);
+
+    Program program(dir / "appdata");
+    program.frames(2);
+    program.past_splash();
+    program.open_model(dir / "damaged.step");
+    ASSERT_TRUE(program.state().mesh.has_value());
+    ASSERT_TRUE(program.state().mesh->missing_faces.has_value());
+    const MissingFaces missing = *program.state().mesh->missing_faces;
+    EXPECT_EQ(missing.in_file, 7u);
+    EXPECT_EQ(program.state().log.back().text, missing_faces_warning(missing));
+    program.frames(3);
+    const render::Image partial = program.screenshot();
+    if (const char* keep = std::getenv("VX_PROGRAM_TEST_MISSING_FACES_PNG")) (void)render::write_png(partial, keep);
+
+    const fs::path slow = dir / "slow-worker";
+    std::ofstream(slow) << "#!/bin/sh\nexec sleep 600\n";
+    ::chmod(slow.c_str(), 0755);
+    auto opening = std::make_shared<ModelOpening>();
+    opening->job = std::make_unique<ModelLoadJob>(dir / "part.step", slow,
+                                                  ImportLimits{.time_limit_s = 0.3, .memory_limit_bytes = std::nullopt,
+                                                               .at_time_limit = AtTimeLimit::Ask});
+    program.state().model_opening = opening;
+    for (int i = 0; i < 20000 && !opening->job->is_at_time_limit(); ++i) program.frames(1);
+    ASSERT_TRUE(opening->job->is_at_time_limit());
+    program.frames(3);
+    ASSERT_TRUE(program.state().model_opening);  // still asking, not refused
+    const render::Image asking = program.screenshot();
+    if (const char* keep = std::getenv("VX_PROGRAM_TEST_KEEP_WAITING_PNG")) (void)render::write_png(asking, keep);
+    // The window's cancel is the answer "do not wait": the time limit refuses, the model stays.
+    cancel_model_opening(program.state(), program.app.world().resource<MeshHandles>());
+    EXPECT_FALSE(program.state().model_opening);
+    EXPECT_EQ(program.state().log.back().text, "✗ " + import_timed_out_text(0.3));
+    ASSERT_TRUE(program.state().mesh.has_value());
+    EXPECT_EQ(program.state().mesh->missing_faces, missing);
     fs::remove_all(dir);
 }

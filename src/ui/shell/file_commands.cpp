@@ -74,7 +74,9 @@ bool ask_before_replacing_plan(AppStateRes& state, const char* tool) {
 void start_model_opening(AppStateRes& state, MeshHandles& handles, const std::filesystem::path& model,
                          std::optional<SavedProject> project, std::filesystem::path project_path) {
     auto opening = std::make_shared<ModelOpening>();
-    opening->job = std::make_unique<ModelLoadJob>(model, import_worker_binary());
+    opening->job = std::make_unique<ModelLoadJob>(model, import_worker_binary(),
+                                                  ImportLimits{.time_limit_s = std::nullopt, .memory_limit_bytes = std::nullopt,
+                                                               .at_time_limit = AtTimeLimit::Ask});
     opening->project = std::move(project);
     opening->project_path = std::move(project_path);
     state.model_opening = std::move(opening);
@@ -193,6 +195,10 @@ void cancel_model_opening(AppStateRes& state, MeshHandles& handles) {
     state.model_opening->cancelled = true;
     state.model_opening->job->cancel();
     poll_model_opening(state, handles);
+}
+
+void keep_waiting_for_model_opening(AppStateRes& state) {
+    if (state.model_opening) state.model_opening->job->keep_waiting();
 }
 
 void save_command(AppStateRes& state, os::Dialogs& dialogs) {

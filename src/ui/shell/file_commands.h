@@ -1,7 +1,8 @@
 // The toolbar's file commands: open a CAD model, open a project, save and save as. They run inside
 // the frame pass and report through the message log. A STEP or IGES model loads in the import
 // worker process: the open starts it and later frames poll it (poll_model_opening) while a window
-// with a cancel button waits; nothing in the plan or the view changes before the outcome is in.
+// with a cancel button waits, and asks at the time limit whether to wait longer; nothing in the
+// plan or the view changes before the outcome is in.
 #pragma once
 #include "app/result.h"
 #include "loader/model_load_job.h"
@@ -34,6 +35,8 @@ void poll_model_opening(AppStateRes& state, MeshHandles& handles);
 // Stops the load under way: a model opening logs the cancel as its refusal, a project opening ends
 // without changing anything.
 void cancel_model_opening(AppStateRes& state, MeshHandles& handles);
+// The answer "wait" when the load under way reached its time limit; the answer "no" is the cancel.
+void keep_waiting_for_model_opening(AppStateRes& state);
 // Saves over the project's file, or asks for one when there is none.
 void save_command(AppStateRes& state, os::Dialogs& dialogs);
 void save_as_command(AppStateRes& state, os::Dialogs& dialogs);

@@ -1,6 +1,7 @@
 #include "ui/shell/model_opening_window.h"
 
 #include "app/app_state.h"
+#include "platform/gui/item_log.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/measure/dialog_widgets.h"
 #include "ui/shell/file_commands.h"
@@ -31,9 +32,22 @@ void draw_model_opening_window(AppStateRes& state, MeshHandles& handles) {
                                 static_cast<long long>(limit)))
                 .c_str());
         ImGui::ProgressBar(static_cast<float>(std::clamp(job.elapsed_s() / limit, 0.0, 1.0)), {320, 0}, "");
+        if (job.is_at_time_limit()) {
+            // The file may still be read: only the user decides that it has taken too long.
+            const std::string question =
+                ui_text("Süre sınırı doldu; dosya hâlâ okunuyor olabilir. Beklemeye devam edilsin mi?");
+            ImGui::TextUnformatted(question.c_str());
+            gui::note_item(question);
+        }
     }
     ImGui::Dummy({0, 6});
+    bool keep_waiting = false;
+    if (job.is_at_time_limit()) {
+        keep_waiting = text_button("Beklemeye devam et", "model_opening_keep_waiting", {0, 30});
+        ImGui::SameLine();
+    }
     const bool cancel = text_button("İptal", "model_opening_cancel", {90, 30});
     ImGui::EndPopup();
+    if (keep_waiting) keep_waiting_for_model_opening(state);
     if (cancel) cancel_model_opening(state, handles);
 }

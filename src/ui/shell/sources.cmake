@@ -39,6 +39,7 @@ list(APPEND VX_CORE_TEST_SOURCES
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell/command_palette_gui_test.cpp
+  tests/ui/shell/model_opening_gui_test.cpp
   tests/ui/shell/shell_gui_test.cpp
   tests/ui/shell/shortcut_windows_gui_test.cpp
 )

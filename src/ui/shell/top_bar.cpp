@@ -1,4 +1,5 @@
 #include "ui/shell/top_bar.h"
+#include "loader/load_model.h"
 
 #include "app/app_state.h"
 #include "icon/app_icon_texture.h"
@@ -6,6 +7,7 @@
 #include "platform/gui/gui_context.h"
 #include "platform/gui/gui_fonts.h"
 #include "platform/gui/gui_text.h"
+#include "platform/gui/item_log.h"
 #include "platform/render/image.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/shell_resources.h"
@@ -31,6 +33,18 @@ void ensure_icon_texture(AppIconTexture& icon, gui::GuiContext& gui) {
     icon.texture = gui.textures().register_rgba8(icon_texture_name, image->rgba, image->width, image->height);
 }
 
+// A model that lacks faces of its file says so beside its name for as long as it is loaded.
+void draw_missing_faces_note(const AppStateRes& state) {
+    if (!state.mesh || !state.mesh->missing_faces) return;
+    ImGui::SameLine(0.0f, 6.0f);
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(235, 160, 50, 255));
+    const std::string note = ui_text(missing_faces_note(*state.mesh->missing_faces));
+    ImGui::TextUnformatted(note.c_str());
+    ImGui::PopStyleColor();
+    gui::note_item(note);
+    hover_text(missing_faces_warning(*state.mesh->missing_faces));
+}
+
 void logo_block(const AppStateRes& state, gui::GuiContext& gui) {
     ImGui::BeginGroup();
     {
@@ -48,6 +62,7 @@ void logo_block(const AppStateRes& state, gui::GuiContext& gui) {
         ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
         ImGui::TextUnformatted(gui::gui_text(state.model_name).c_str());  // a file name: never translated
         ImGui::PopStyleColor();
+        draw_missing_faces_note(state);
     }
     ImGui::EndGroup();
 }

@@ -240,3 +240,47 @@ TEST(FileCommands, CadModelsLoadInTheWorkerAndItsFailuresChangeNothing) {
     EXPECT_FALSE(f.state.project_path.has_value());
     set_import_worker_binary(VX_PROGRAM_PATH);
 }
+
+namespace {
+
+// Puts a model opening under way with the job's limits, as the open command would.
+void start_opening(AppStateRes& state, const fs::path& model, const fs::path& worker, const ImportLimits& limits) {
+    auto opening = std::make_shared<ModelOpening>();
+    opening->job = std::make_unique<ModelLoadJob>(model, worker, limits);
+    state.model_opening = std::move(opening);
+}
+
+} // namespace
+
+TEST(FileCommands, AWorkerOverItsMemoryLimitIsRefusedAndTheModelAndPlanStay) {
+    Fixture f;
+    f.dialogs.file_answers.push_back(f.dir / "box.stl");
+    open_model_command(f.state, f.handles, f.dialogs);
+    ASSERT_TRUE(f.state.mesh.has_value());
+    f.state.points.resize(3);
+    f.state.saved_project_digest = state_project_digest(f.state);
+    const auto load_count = f.state.model_load_count;
+    ASSERT_EQ(occt_write_test_shape(TestShape::LargeSphere, TestShapeFormat::Step, (f.dir / "sphere.step").string()), "");
+
+    // Enough to start the program and import a small part (some 40 MiB), far from what meshing a
+    // sphere of 5 m to 0.05 mm takes.
+    constexpr std::uint64_t limit = std::uint64_t{128} << 20;
+    start_opening(f.state, f.dir / "sphere.step", VX_PROGRAM_PATH,
+                  ImportLimits{.time_limit_s = std::nullopt, .memory_limit_bytes = limit, .at_time_limit = AtTimeLimit::Refuse});
+    wait_for_opening(f.state, f.handles);
+    EXPECT_EQ(f.state.log.back().level, LogLevel::Error);
+    EXPECT_EQ(f.state.log.back().text, "✗ " + import_out_of_memory_text(limit));
+    ASSERT_TRUE(f.state.mesh.has_value());
+    EXPECT_EQ(f.state.mesh->triangles.size(), 12u);
+    EXPECT_EQ(f.state.model_name, "box.stl");
+    EXPECT_EQ(f.state.points.size(), 3u);
+    EXPECT_EQ(f.state.model_load_count, load_count);
+
+    // A small part fits under the same limit: the limit refuses what exceeds it, not every file.
+    ASSERT_EQ(occt_write_test_shape(TestShape::Torus, TestShapeFormat::Step, (f.dir / "torus.step").string()), "");
+    start_opening(f.state, f.dir / "torus.step", VX_PROGRAM_PATH,
+                  ImportLimits{.time_limit_s = std::nullopt, .memory_limit_bytes = limit, .at_time_limit = AtTimeLimit::Refuse});
+    wait_for_opening(f.state, f.handles);
+    ASSERT_TRUE(f.state.mesh.has_value());
+    EXPECT_EQ(f.state.model_name, "torus.step") << f.state.log.back().text;
+}
