@@ -44,5 +44,9 @@ add_dependencies(model_load_bench velmorandix)
 vx_add_bench(startup_bench bench/startup_bench.cpp)
 target_link_libraries(startup_bench PRIVATE vx_app)
 
+# The main window's frame pass with a large plan against an empty one, and after a point edit.
+vx_add_bench(frame_pass_bench bench/frame_pass_bench.cpp)
+target_link_libraries(frame_pass_bench PRIVATE vx_app)
+
 vx_add_bench(scan_bench bench/scan_bench.cpp)
 target_link_libraries(scan_bench PRIVATE CGAL::CGAL assimp::assimp)
