@@ -4,6 +4,7 @@
 // shared data folder the STEP and IGES pairs are left out (and say so).
 #include "bench/bench_support.h"
 #include "loader/load_model.h"
+#include "loader/model_load_job.h"
 #include "loader/model_file.h"
 #include "loader/stl_reader.h"
 #include "occt_import/bare_import.h"
@@ -100,6 +101,48 @@ void stl_assimp(benchmark::State& state, const std::filesystem::path& path) {
     state.counters["triangles"] = double(triangles);
 }
 
+// The road the program takes: the import worker process, its answer file and the decoding.
+void load_model_isolated_ours(benchmark::State& state, const std::filesystem::path& path) {
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        const Result<ModelLoaded> loaded = load_model_isolated(path, VX_PROGRAM_PATH);
+        if (!loaded) {
+            state.SkipWithError(loaded.error().c_str());
+            break;
+        }
+        triangles = loaded->mesh.triangles.size();
+    }
+    state.counters["triangles"] = double(triangles);
+}
+
+// Whether the worker's answer decodes to the very mesh the in-process load makes.
+void say_whether_meshes_match(const std::filesystem::path& path) {
+    const Result<LoadedMesh> in_process = load_model(path);
+    const Result<ModelLoaded> isolated = load_model_isolated(path, VX_PROGRAM_PATH);
+    if (!in_process || !isolated) {
+        fmt::print("{}: not compared, a load failed\n", path.filename().string());
+        return;
+    }
+    const bool same = in_process->triangles == isolated->mesh.triangles &&
+                      in_process->tri_face == isolated->mesh.tri_face && in_process->faces == isolated->mesh.faces;
+    fmt::print("{}: worker mesh {} the in-process mesh ({} triangles)\n", path.filename().string(),
+               same ? "identical to" : "DIFFERS from", in_process->triangles.size());
+}
+
+// Registers the program's loading road and the bare OpenCASCADE read of `file` under `tag`.
+// `with_peer`: register the peer's row too (a pair of register_cad has it already).
+void register_isolated(const std::string& tag, const std::filesystem::path& file, bool step, bool with_peer,
+                       std::vector<bench::RatioPair>& pairs) {
+    say_whether_meshes_match(file);
+    const std::string ours = tag + "/load_model_isolated";
+    const std::string peer = tag + "/bare_occt";
+    bench::register_timed(ours, 3, [file](benchmark::State& s) { load_model_isolated_ours(s, file); });
+    if (with_peer) {
+        bench::register_timed(peer, 3, [file, step](benchmark::State& s) { cad_bare_occt(s, file, step); });
+    }
+    pairs.push_back({ours, peer, "OpenCASCADE read + 1-thread mesh", 0.8});
+}
+
 // Registers our load and the bare OpenCASCADE one of the largest file in `folder`.
 void register_cad(const char* folder, std::initializer_list<std::string_view> extensions, bool step,
                   std::vector<bench::RatioPair>& pairs) {
@@ -114,6 +157,7 @@ void register_cad(const char* folder, std::initializer_list<std::string_view> ex
     bench::register_timed(ours, 3, [file](benchmark::State& s) { load_model_ours(s, *file); });
     bench::register_timed(peer, 3, [file, step](benchmark::State& s) { cad_bare_occt(s, *file, step); });
     pairs.push_back({ours, peer, "OpenCASCADE read + 1-thread mesh", 0.8});
+    register_isolated(folder, *file, step, false, pairs);
 }
 
 }  // namespace
@@ -122,6 +166,11 @@ int main(int argc, char** argv) {
     std::vector<bench::RatioPair> pairs;
     register_cad("step", {".stp", ".step"}, true, pairs);
     register_cad("iges", {".igs", ".iges"}, false, pairs);
+    // The dense IGES part of about a million triangles that users wait for.
+    if (const std::filesystem::path hammer = bench::shared_data_dir() / "iges" / "hammer.iges";
+        !bench::shared_data_dir().empty() && std::filesystem::exists(hammer)) {
+        register_isolated("iges/hammer", hammer, false, true, pairs);
+    }
     const bench::TempDir temp;
     const std::filesystem::path stl = temp.path() / "torus_1M.stl";
     bench::write_binary_stl(stl, bench::bumpy_torus(1000, 500));  // 1,000,000 triangles

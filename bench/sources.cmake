@@ -36,6 +36,17 @@ endif()
 
 vx_add_bench(model_load_bench bench/model_load_bench.cpp)
 target_link_libraries(model_load_bench PRIVATE occt_bench_peer assimp::assimp)
+# The program's own loading road starts the program binary as its import worker.
+target_compile_definitions(model_load_bench PRIVATE VX_PROGRAM_PATH="$<TARGET_FILE:velmorandix>")
+add_dependencies(model_load_bench velmorandix)
+
+# Start-up to the first frame against a bare window of the same stack; needs a display.
+vx_add_bench(startup_bench bench/startup_bench.cpp)
+target_link_libraries(startup_bench PRIVATE vx_app)
+
+# The main window's frame pass with a large plan against an empty one, and after a point edit.
+vx_add_bench(frame_pass_bench bench/frame_pass_bench.cpp)
+target_link_libraries(frame_pass_bench PRIVATE vx_app)
 
 vx_add_bench(scan_bench bench/scan_bench.cpp)
 target_link_libraries(scan_bench PRIVATE CGAL::CGAL assimp::assimp)
