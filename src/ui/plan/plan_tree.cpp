@@ -3,7 +3,9 @@
 #include "app/app_state.h"
 #include "app/branch_order.h"
 #include "codegen/generation_preconditions.h"
+#include "i18n/translate.h"
 #include "platform/gui/gui_context.h"
+#include "platform/gui/gui_text.h"
 #include "platform/gui/item_log.h"
 #include "plan_ops/plan_items.h"
 #include "plan_ops/point_editor.h"
@@ -199,7 +201,7 @@ void branch_row(const TreeItem& item, bool hovered, const std::optional<Selectio
         rename_field(item, requests);
     } else {
         const std::string id = tree_widget_id("name", item.kind, item.id);
-        const RowLabelClick click = tree_row_label(ui_text(item.name), id, selection == key,
+        const RowLabelClick click = tree_row_label(gui::gui_text(given_name(item.name)), id, selection == key,
                                                    item.measure_off ? weak_text_color() : text_color(), false);
         if (ImGui::IsItemHovered()) {
             const std::string tip = item.detail.empty()
