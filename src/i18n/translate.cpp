@@ -302,7 +302,9 @@ std::string given_name(std::string_view name) {
     static constexpr std::string_view naming_words[] = {"Dal", "Daire", "Genişlik", "Düzlem", "Küre", "Silindir", "Nokta"};
     const std::size_t space = name.rfind(' ');
     if (space == std::string_view::npos || space + 1 == name.size()) return std::string(name);
-    const std::string_view word = name.substr(0, space), number = name.substr(space + 1);
+    const std::string_view word = name.substr(0, space);
+    std::string_view number = name.substr(space + 1);
+    if (number.size() > 1 && number.front() == '#') number.remove_prefix(1);
     const bool numbered = number.find_first_not_of("0123456789/") == std::string_view::npos && number.front() != '/' &&
                           number.back() != '/';
     const bool given = numbered && std::find(std::begin(naming_words), std::end(naming_words), word) != std::end(naming_words);

@@ -215,12 +215,14 @@ void branch_row(const TreeItem& item, bool hovered, const std::optional<Selectio
             branch_context_menu(item, requests);
             ImGui::EndPopup();
         }
-        if (!item.title.empty()) {
+        if (!item.title.empty() || !item.owner.empty()) {
             ImGui::SameLine();
             ShellFont font(gui::FontFace::Proportional, 11.0f);
             ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
             ImGui::AlignTextToFramePadding();
-            ImGui::TextUnformatted(ui_text(item.title).c_str());
+            const std::string title = ui_text(item.title);
+            const std::string owner = gui::gui_text(given_name(item.owner));
+            ImGui::TextUnformatted((title.empty() || owner.empty() ? title + owner : title + " · " + owner).c_str());
             ImGui::PopStyleColor();
         }
     }
