@@ -33,6 +33,11 @@ GuiContext* current_context() {
 }
 
 const ItemRecord* ItemLog::find(std::string_view label) const {
+    if (const ItemRecord* found = find_exact(label)) return found;
+    return translate_ != nullptr ? find_exact(translate_(label)) : nullptr;
+}
+
+const ItemRecord* ItemLog::find_exact(std::string_view label) const {
     const std::string wanted = gui_text(label);
     for (auto it = last_.rbegin(); it != last_.rend(); ++it) {
         if (it->label == wanted || it->shown == wanted) return &*it;

@@ -31,10 +31,15 @@ public:
     // The items noted in the last finished frame, in the order drawn.
     [[nodiscard]] const std::vector<ItemRecord>& last_frame() const { return last_; }
     // The last-drawn item whose label or shown text equals `label` (given as written or
-    // already through gui_text), or null.
+    // already through gui_text), or else its translation (see set_label_translation), or null.
     [[nodiscard]] const ItemRecord* find(std::string_view label) const;
+    // How the program translates the labels it draws: a label asked for in the source language
+    // is then found under its translation too.
+    void set_label_translation(std::string (*translate)(std::string_view)) { translate_ = translate; }
 
 private:
+    const ItemRecord* find_exact(std::string_view label) const;
+    std::string (*translate_)(std::string_view) = nullptr;
     bool recording_ = false;
     std::vector<ItemRecord> current_;
     std::vector<ItemRecord> last_;

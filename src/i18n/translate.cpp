@@ -290,11 +290,25 @@ std::string tr(std::string_view text) {
     const auto& dictionaries = load_translation_dictionaries();
     const auto& dictionary = lang == 1 ? dictionaries.english : dictionaries.german;
     std::string result = translate_chain(dictionary, copy);
-    if (result == copy) report_missing_translation(copy);
+    // A row may hold the text unchanged (a language's own name): only a text without a row is missing.
+    if (result == copy && !dictionary.exact.contains(copy)) report_missing_translation(copy);
     std::lock_guard lock(cache_mutex);
     if (cache.size() >= max_cache_entries) cache.clear();
     cache.insert_or_assign(std::move(copy), result);
     return result;
+}
+
+std::string given_name(std::string_view name) {
+    static constexpr std::string_view naming_words[] = {"Dal", "Daire", "Genişlik", "Düzlem", "Küre", "Silindir", "Nokta"};
+    const std::size_t space = name.rfind(' ');
+    if (space == std::string_view::npos || space + 1 == name.size()) return std::string(name);
+    const std::string_view word = name.substr(0, space);
+    std::string_view number = name.substr(space + 1);
+    if (number.size() > 1 && number.front() == '#') number.remove_prefix(1);
+    const bool numbered = number.find_first_not_of("0123456789/") == std::string_view::npos && number.front() != '/' &&
+                          number.back() != '/';
+    const bool given = numbered && std::find(std::begin(naming_words), std::end(naming_words), word) != std::end(naming_words);
+    return given ? tr(name) : std::string(name);
 }
 
 std::string translate_chain(const TranslationDictionary& d, std::string_view text) {

@@ -36,6 +36,9 @@ void set_language(std::string_view code);
 // --- Translating
 // The text in the current language (always a new string).
 [[nodiscard]] std::string tr(std::string_view text);
+// A name as shown: one the program gave ("Dal 3", "Daire 2", "Genişlik 1/2", "Nokta #4": its naming
+// word, a space and a number) in the current language; any other name, one the user typed, as it stands.
+[[nodiscard]] std::string given_name(std::string_view name);
 [[nodiscard]] std::string translate_chain(const TranslationDictionary& dictionary, std::string_view text);
 [[nodiscard]] std::optional<std::string> lookup_translation(const TranslationDictionary& dictionary, std::string_view text);
 [[nodiscard]] std::optional<std::string> translate_segments(const TranslationDictionary& dictionary, std::string_view text);

@@ -37,11 +37,6 @@ std::map<std::uint64_t, std::string> owner_names(const AppStateRes& state) {
     return owners;
 }
 
-std::string owner_part(const std::map<std::uint64_t, std::string>& owners, std::uint64_t id) {
-    const auto found = owners.find(id);
-    return found == owners.end() ? std::string() : fmt::format(" · {}", found->second);
-}
-
 std::string strip_trailing_separators(std::string text) {
     constexpr std::string_view separator = " · ";
     while (text.ends_with(separator)) text.erase(text.size() - separator.size());
@@ -159,7 +154,9 @@ std::vector<TreeItem> tree_items(const AppStateRes& state) {
         item.id = id;
         item.position = position;
         item.last_position = last;
-        const std::string owner = owner_part(owners, id);
+        // The owning branch's name stands apart from the title: a typed name is never translated.
+        const std::string owner;
+        if (const auto named = owners.find(id); named != owners.end()) item.owner = named->second;
         bool found = true;
         const auto take_name = [&](const auto* record) {
             found = record != nullptr;

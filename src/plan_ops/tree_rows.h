@@ -27,6 +27,7 @@ struct TreeItem {
     std::uint8_t icon = 0;     // paint_icon code
     std::string name;
     std::string title;         // Turkish source text, translated where shown
+    std::string owner;         // the owning branch's name, shown after the title as the user wrote it
     std::string detail;        // Turkish source text, translated where shown
     std::vector<PointRow> rows;
     std::size_t position = 0;  // index in branch_order, missing items counted

@@ -98,6 +98,13 @@ TEST(UserLanguage, ProgramGivenNamesFollowTheLanguage) {
     EXPECT_EQ(in_language("de", "Genişlik 2"), "Breite 2");
     EXPECT_EQ(in_language("en", "Silindir 1"), "Cylinder 1");
     EXPECT_EQ(in_language("tr", "Daire 3"), "Daire 3");
+    // Shown as a name: the program's own names translate, a typed one never does.
+    set_language("en");
+    EXPECT_EQ(given_name("Dal 3"), "Branch 3");
+    EXPECT_EQ(given_name("Nokta #4"), "Point #4");
+    EXPECT_EQ(given_name("Daire 1/2"), "Circle 1/2");
+    for (const char* typed : {"Üst", "Dal 3 — kopya", "Dal", "Dal 3/", "Kaydet", "Daire x"}) EXPECT_EQ(given_name(typed), typed);
+    set_language("tr");
 
     const Machine sample = sample_machines().front();
     std::vector<Machine> machines;

@@ -78,7 +78,7 @@ TEST(TreeRows, ItemsFollowTheBranchOrderWithTheirTitlesDetailsAndRows) {
     };
     const std::vector<Expect> expected = {
         {U'g', 10, 0, 13, "", "▪ aktif · 2 nokta", {1, 2}, 6},
-        {U'o', 20, 2, 3, "Ø10.00 · B", "Ø10.00mm delik · Z -8.00 (ağızdan 4.0) · pay -0.02 · 90° artış · 2 nokta", {4, 5}, 1},
+        {U'o', 20, 2, 3, "Ø10.00", "Ø10.00mm delik · Z -8.00 (ağızdan 4.0) · pay -0.02 · 90° artış · 2 nokta", {4, 5}, 1},
         {U'g', 11, 3, 17, "G55 · 5 eksen", "WCS G55 · Tek Nokta · XYZ · 1 nokta", {3}, 6},
         {U'w', 21, 4, 5, "X 12.50", "X genişlik 12.50mm (dış) · Z 2.00 · 0 nokta", {}, 5},
     };
@@ -97,6 +97,8 @@ TEST(TreeRows, ItemsFollowTheBranchOrderWithTheirTitlesDetailsAndRows) {
     }
     EXPECT_TRUE(items[0].is_active);
     EXPECT_FALSE(items[2].is_active);
+    EXPECT_EQ(items[1].owner, "B");  // the branch's name, kept apart from the translated title
+    EXPECT_EQ(items[3].owner, "");
 }
 
 TEST(TreeRows, BranchTitlesAndDetailsByPurposeAndMeasuring) {

@@ -3,7 +3,9 @@
 #include "app/app_state.h"
 #include "app/branch_order.h"
 #include "codegen/generation_preconditions.h"
+#include "i18n/translate.h"
 #include "platform/gui/gui_context.h"
+#include "platform/gui/gui_text.h"
 #include "platform/gui/item_log.h"
 #include "plan_ops/plan_items.h"
 #include "plan_ops/point_editor.h"
@@ -199,7 +201,7 @@ void branch_row(const TreeItem& item, bool hovered, const std::optional<Selectio
         rename_field(item, requests);
     } else {
         const std::string id = tree_widget_id("name", item.kind, item.id);
-        const RowLabelClick click = tree_row_label(ui_text(item.name), id, selection == key,
+        const RowLabelClick click = tree_row_label(gui::gui_text(given_name(item.name)), id, selection == key,
                                                    item.measure_off ? weak_text_color() : text_color(), false);
         if (ImGui::IsItemHovered()) {
             const std::string tip = item.detail.empty()
@@ -213,12 +215,14 @@ void branch_row(const TreeItem& item, bool hovered, const std::optional<Selectio
             branch_context_menu(item, requests);
             ImGui::EndPopup();
         }
-        if (!item.title.empty()) {
+        if (!item.title.empty() || !item.owner.empty()) {
             ImGui::SameLine();
             ShellFont font(gui::FontFace::Proportional, 11.0f);
             ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
             ImGui::AlignTextToFramePadding();
-            ImGui::TextUnformatted(ui_text(item.title).c_str());
+            const std::string title = ui_text(item.title);
+            const std::string owner = gui::gui_text(given_name(item.owner));
+            ImGui::TextUnformatted((title.empty() || owner.empty() ? title + owner : title + " · " + owner).c_str());
             ImGui::PopStyleColor();
         }
     }

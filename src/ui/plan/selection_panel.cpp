@@ -1,6 +1,7 @@
 #include "ui/plan/selection_panel.h"
 
 #include "app/app_state.h"
+#include "i18n/translate.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/plan_items.h"
 #include "plan_ops/point_editor.h"
@@ -8,6 +9,7 @@
 #include "plan_ops/selection_details.h"
 #include "plan_ops/similar_holes.h"
 #include "platform/gui/gui_context.h"
+#include "platform/gui/gui_text.h"
 #include "platform/gui/item_log.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/code/code_widgets.h"
@@ -76,11 +78,11 @@ void header(const SelectionDetails& details) {
     {
         ShellFont font(gui::FontFace::Bold, 12.5f);
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(width - 52.0f, 40.0f));
-        ImGui::TextColored(ImColor(accent), "%s", ui_text(details.title).c_str());
+        ImGui::TextColored(ImColor(accent), "%s", gui::gui_text(given_name(details.title)).c_str());  // a name
         ImGui::PopTextWrapPos();
     }
     gui::note_item("selection_title");
-    gui::note_item(ui_text(details.title));
+    gui::note_item(gui::gui_text(given_name(details.title)));
     ImGui::SameLine(start + std::max(width - 58.0f, 0.0f));
     paint_kind_icon(details.icon_key.c_str());
 }

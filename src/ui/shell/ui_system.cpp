@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/keyboard_shortcuts.h"
+#include "i18n/translate.h"
 #include "icon/app_icon_texture.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/os/dialogs.h"
@@ -124,6 +125,8 @@ ShortcutKeys frame_keys(const window::Keyboard& keyboard) {
 void ui_system(ecs::SystemContext& ctx) {
     auto* gui_state = ctx.get_resource<gui::GuiState>();
     const bool has_gui = gui_state && gui_state->frame_context();
+    // Widgets are looked up by their Turkish labels whatever the language they are drawn in.
+    if (has_gui) gui_state->frame_context()->item_log().set_label_translation(&tr);
     ShellResources shell{ctx.resource<AppStateRes>(), ctx.resource<MeshHandles>(), ctx.resource<AppIconTexture>(),
                          *ctx.resource<os::NativeDialogs>().dialogs, ctx.get_resource<Simulation>(),
                          ctx.get_resource<window::Keyboard>(), ctx.get_resource<GifRecorder>()};
