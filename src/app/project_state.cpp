@@ -47,6 +47,7 @@ void clear_project_state(AppStateRes& s) {
     // The shown results and their fit belong to the plan being replaced: their point numbers would
     // name other points of the new plan.
     s.current_results.reset();
+    s.results_import_failure.reset();
     s.best_fit.reset();
     s.best_fit_mode.reset();
     s.show_fit_deviations = false;
@@ -110,4 +111,6 @@ void clear_project_state(AppStateRes& s) {
     s.wcs_rz = 0.0f;
     s.undo_stack.clear();
     s.redo_stack.clear();
+    s.undo_shown_results.clear();
+    s.redo_shown_results.clear();
 }

@@ -84,17 +84,17 @@ std::string write_csv_report(const ReportContent& content) {
     csv_push_row(out, {"Tolerans ±mm", format_decimal_comma(content.tolerance)});
     for (const std::string& line : content.fit_lines) csv_push_row(out, {"Hizalama", csv_text_cell(line)});
     out += "\r\n";
-    csv_push_row(out, {"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma", "Tol. dışı", "Durum"});
+    csv_push_row(out, {"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma (normal yönünde)", "Tol. dışı", "Durum"});
     for (const ReportPointRow& row : content.points) csv_push_row(out, point_cells(row, content.tolerance));
     if (!content.features.empty()) {
         out += "\r\n";
-        csv_push_row(out, {"Özellik", "Tür", "Nominal", "Ölçülen", "Sapma", "Form", "Form değeri", "Konum", "Alt tol",
+        csv_push_row(out, {"Özellik", "Tür", "Nominal", "Ölçülen (nokta fiti)", "Sapma", "Form", "Form değeri", "Konum", "Alt tol",
                            "Üst tol", "Form sınırı", "Durum"});
         for (const ReportFeatureRow& row : content.features) csv_push_row(out, feature_cells(row));
     }
     if (!content.diameters.empty()) {
         out += "\r\n";
-        csv_push_row(out, {"Çap No", "Nominal", "Ölçülen", "Fark", "Durum"});
+        csv_push_row(out, {"Çap No", "Nominal", "Ölçülen (tezgâh, ilk 3 dokunuş)", "Fark", "Durum"});
         for (const ReportDiameterRow& row : content.diameters) {
             csv_push_row(out, {fmt::format("{}", row.number), format_decimal_comma(row.nominal),
                                format_decimal_comma(row.measured), format_decimal_comma(row.deviation),

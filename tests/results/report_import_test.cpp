@@ -123,11 +123,15 @@ TEST_F(ReportImport, RefusalsKeepTheCurrentResults) {
 TEST_F(ReportImport, WarnsOnceWithTheCountOfRefusedLines) {
     const std::string text = "NOKTA 1: X=0 Y=0 Z=5\nNOKTA 2: X=3,5 Y=0 Z=5\nMESAFE 1: 12,7 MM\nNOKTA 3: X=nan Y=0 Z=0\n"
                              "\xD6l\xE7\xFCm \xFE\r\n";  // a CP1254 line costs nothing
-    ASSERT_TRUE(import_machine_report(state, write("mixed.txt", text), 0));
+    // One point of the plan's two: imported once confirmed.
+    const ReportMismatchConfirm yes = [](const std::vector<std::string>&) { return true; };
+    ASSERT_TRUE(import_machine_report(state, write("mixed.txt", text), 0, yes));
     EXPECT_EQ(log_texts(), (std::vector<std::string>{
                                "⚠ 2 satırda ondalık virgül var (ör. X=12,345); bu satırlar okunmadı. Raporu ondalık "
                                "noktayla yazdırın.",
                                "⚠ 1 satırda sayı olmayan ya da sonsuz değer var; bu satırlar okunmadı.",
+                               "⚠ Rapor planla uyuşmadığı hâlde içe aktarıldı: Raporda 1 nokta var, plan 2 nokta "
+                               "bekliyor; eksik: 2",
                                "Sonuç dosyası: 1 nokta, 0 çap, 0 mesafe."}));
     EXPECT_EQ(state.log[0].level, LogLevel::Warning);
 }
