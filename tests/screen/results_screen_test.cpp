@@ -277,11 +277,12 @@ TEST(ResultsScreen, FromTheMachineReportToColouredPointsFitsTablesAndCheckedRepo
         const ToolRun run = run_program(*python, {"-c", R"(
 import json, sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1])['Olcum']
-print(json.dumps([[c.value for c in row] for row in ws.iter_rows()]))
+print(json.dumps([[c.value for c in row] for row in ws.iter_rows()], default=str))
 )", xlsx.string()});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         const auto rows = nlohmann::json::parse(run.out);
         EXPECT_EQ(rows[3][1], "part.step");
+        EXPECT_TRUE(rows[1][1].get<std::string>().ends_with(" 00:00:00")) << "the date is a date cell: " << rows[1][1];
         bool saw_points = false, saw_hole = false, saw_diameter = false;
         for (const auto& row : rows) {
             if (row[0] == "No" && row[1] == "Nokta") saw_points = true;
