@@ -100,6 +100,7 @@ void restore_shown_results(AppStateRes& state, std::optional<std::optional<Measu
     if (*shown == state.current_results) return;
     state.current_results = std::move(*shown);
     state.best_fit.reset();
+    state.best_fit_mode.reset();
 }
 
 bool move_between(std::vector<SavedProject>& from, std::vector<SavedProject>& to, ShownRuns& from_shown,

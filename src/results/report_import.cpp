@@ -90,7 +90,9 @@ bool import_machine_report_bytes(AppStateRes& state, const std::filesystem::path
                 LogLevel::Success);
     add_measurement_run(state, run);
     state.current_results = std::move(run);
+    // No fit is applied to the new run: its mode button must not look chosen.
     state.best_fit.reset();
+    state.best_fit_mode.reset();
     state.show_result_colors = true;
     return true;
 }
@@ -106,6 +108,7 @@ bool add_measurement_run(AppStateRes& state, const MeasurementRun& run) {
 bool clear_current_results(AppStateRes& state) {
     state.current_results.reset();
     state.best_fit.reset();
+    state.best_fit_mode.reset();
     return true;
 }
 

@@ -49,7 +49,9 @@ const std::string two_points = "NOKTA 1: X=0 Y=0 Z=5.01\nNOKTA 2: X=3 Y=0 Z=4.98
 TEST_F(ReportImport, ImportsKeepsOneCopyInTheHistoryAndIsUndoable) {
     const fs::path path = write("rapor.txt", two_points);
     state.best_fit = BestFitResult{};
+    state.best_fit_mode = BestFitMode::Full;
     ASSERT_TRUE(import_machine_report(state, path, 42));
+    EXPECT_FALSE(state.best_fit_mode) << "no fit is applied to the new run";
     ASSERT_TRUE(state.current_results);
     EXPECT_EQ(state.current_results->source, path.string());
     EXPECT_EQ(state.current_results->points.size(), 2u);
