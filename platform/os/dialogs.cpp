@@ -38,14 +38,17 @@ std::filesystem::path with_default_extension(std::filesystem::path path, const s
     return path;
 }
 
-std::optional<std::filesystem::path> ScriptedDialogs::pick_file(const std::vector<FileFilter>& filters) {
+std::optional<std::filesystem::path> ScriptedDialogs::pick_file(const std::vector<FileFilter>& filters,
+                                                                const std::string& title) {
     filters_seen.push_back(filters);
+    titles_seen.push_back(title);
     auto answer = take_front(file_answers);
     return answer ? *answer : std::nullopt;
 }
 
 std::optional<std::filesystem::path> ScriptedDialogs::save_file(const SaveRequest& request) {
     save_requests.push_back(request);
+    titles_seen.push_back(request.title);
     auto answer = take_front(file_answers);
     if (!answer || !*answer) return std::nullopt;
     std::filesystem::path target = with_default_extension(**answer, request.filters);

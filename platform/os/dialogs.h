@@ -20,12 +20,17 @@ struct SaveRequest {
     std::string suggested_name;
     std::vector<FileFilter> filters;
     std::optional<std::filesystem::path> start_folder;
+    std::string title;  // the dialog's title, already translated
 };
 
 struct Dialogs {
     virtual ~Dialogs() = default;
-    // The chosen file, or nothing when cancelled.
-    virtual std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters) = 0;
+    // The chosen file, or nothing when cancelled; `title` (already translated) heads the dialog.
+    virtual std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters,
+                                                           const std::string& title) = 0;
+    std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters) {
+        return pick_file(filters, std::string());
+    }
     // The chosen target; the extension of the first filter is appended when missing, and
     // overwriting an existing file (also one named only with the appended extension) is confirmed
     // by the dialog itself: a target that exists is returned only after the user agreed.
@@ -53,13 +58,16 @@ struct ScriptedDialogs final : Dialogs {
     std::deque<bool> yes_no_answers;
     std::vector<std::string> shown_errors;
     std::vector<std::vector<FileFilter>> filters_seen;
+    std::vector<std::string> titles_seen;  // of the file dialogs, in order
     std::vector<SaveRequest> save_requests;
     // The dialog's overwrite question for a target that exists: answered with this, and the
     // targets asked about recorded.
     bool confirm_overwrite = true;
     std::vector<std::filesystem::path> overwrite_questions;
 
-    std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters) override;
+    using Dialogs::pick_file;
+    std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters,
+                                                   const std::string& title) override;
     std::optional<std::filesystem::path> save_file(const SaveRequest& request) override;
     void show_error(const std::string& title, const std::string& text) override;
     bool ask_yes_no(const std::string& title, const std::string& text) override;

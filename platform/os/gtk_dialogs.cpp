@@ -38,9 +38,11 @@ void flush_events() {
 class GtkDialogs final : public Dialogs {
 public:
 
-    std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters) override {
+    using Dialogs::pick_file;
+    std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters,
+                                                   const std::string& title) override {
         if (!ready()) return std::nullopt;
-        GtkWidget* dialog = gtk_file_chooser_dialog_new("", nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+        GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                                         GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
         add_filters(GTK_FILE_CHOOSER(dialog), filters);
         return run_chooser(dialog);
@@ -51,7 +53,7 @@ public:
         std::string name = request.suggested_name;
         std::optional<std::filesystem::path> folder = request.start_folder;
         for (;;) {
-            GtkWidget* dialog = gtk_file_chooser_dialog_new("", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
+            GtkWidget* dialog = gtk_file_chooser_dialog_new(request.title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
                                                             GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
             auto* chooser = GTK_FILE_CHOOSER(dialog);
             gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);

@@ -101,6 +101,10 @@ bool WindowBackend::set_icon(ecs::Entity window, int width, int height, const st
     return glfwGetError(nullptr) == GLFW_NO_ERROR;
 }
 
+void WindowBackend::set_title(ecs::Entity window, const std::string& title) {
+    if (GLFWwindow* handle = native(window)) glfwSetWindowTitle(handle, title.c_str());
+}
+
 InputCollector& WindowBackend::input_collector() { return state->input; }
 
 std::string WindowBackend::clipboard_text() const {

@@ -56,6 +56,8 @@ public:
     // Sets the window's title-bar and taskbar icon from RGBA8 pixels (row-major, top row first).
     // False when the window system does not support it (Wayland).
     bool set_icon(ecs::Entity window, int width, int height, const std::vector<std::uint8_t>& rgba);
+    // Sets the text of the window's title bar and taskbar entry (UTF-8).
+    void set_title(ecs::Entity window, const std::string& title);
     // What the callbacks collect between frames; tests inject input here as the window system would.
     [[nodiscard]] InputCollector& input_collector();
     [[nodiscard]] std::string clipboard_text() const;

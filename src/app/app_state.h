@@ -153,11 +153,19 @@ struct AppStateRes {
     // dropped at the limit, so that a change refused after its push leaves both stacks as they were.
     std::vector<SavedProject> redo_before_push;
     std::vector<SavedProject> undo_dropped_by_push;
+    std::vector<std::optional<MeasurementRun>> undo_shown_dropped_by_push;
+    std::vector<std::optional<MeasurementRun>> redo_shown_before_push;
+    // The run the results showed when each snapshot was taken, beside the two stacks, so that undo
+    // of an import shows again what was shown before it.
+    std::vector<std::optional<MeasurementRun>> undo_shown_results;
+    std::vector<std::optional<MeasurementRun>> redo_shown_results;
     std::uint64_t undo_revision = 0;  // raised by every push, undo, redo and roll-back
     std::optional<OpenEdit> open_edit;
 
     // --- Measurement results (never saved)
     std::optional<MeasurementRun> current_results;  // the run the results side shows
+    // Why the last report import failed (Turkish), shown in the results window until the next one.
+    std::optional<std::string> results_import_failure;
     bool show_result_colors = false;
     std::optional<BestFitResult> best_fit;          // dropped by every import and clear
     std::optional<BestFitMode> best_fit_mode;       // mode of the last successful fit

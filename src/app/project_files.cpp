@@ -8,17 +8,56 @@
 #include "app/snapshots.h"
 #include "i18n/translate.h"
 #include "platform/os/dialogs.h"
+#include "platform/os/process.h"
 #include "project/project_json.h"
 
 #include <fmt/format.h>
 
+std::optional<std::filesystem::path> model_path_relative_to(const std::filesystem::path& model,
+                                                          const std::filesystem::path& project_file) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(std::filesystem::absolute(project_file, ec).parent_path(), ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(std::filesystem::absolute(model, ec), ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::path relative = file.lexically_relative(folder);
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
+    return std::filesystem::path(relative.generic_string());
+}
+
+std::optional<std::filesystem::path> project_model_location(const SavedProject& project,
+                                                            const std::filesystem::path& project_file) {
+    if (project.model_path_relative && !project.model_path_relative->is_absolute()) {
+        const std::filesystem::path beside = (project_file.parent_path() / *project.model_path_relative).lexically_normal();
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(beside, ec)) return beside;
+    }
+    if (project.model_path) return project.model_path;
+    return std::nullopt;
+}
+
 Result<void> write_project_json(const std::filesystem::path& path, const AppStateRes& state) {
-    const Result<std::string> text = serialize_project_pretty(capture_snapshot(state));
+    SavedProject project = capture_snapshot(state);
+    if (project.model_path) project.model_path_relative = model_path_relative_to(*project.model_path, path);
+    const Result<std::string> text = serialize_project_pretty(project);
     if (!text) return fail(fmt::format("Proje serileştirilemedi: {}", text.error()));
     if (const std::error_code error = write_file_atomic(path, *text)) {
         return fail(fmt::format("Yazılamadı: {}", error.message()));
     }
     return {};
+}
+
+std::string project_base_name(const AppStateRes& state) {
+    if (state.project_path) {
+        const std::string stem = state.project_path->stem().string();
+        if (!stem.empty() && os::is_valid_utf8(stem)) return stem;
+    }
+    if (!state.model_name.empty()) {
+        const std::size_t dot = state.model_name.rfind('.');
+        const std::string stem = dot == std::string::npos || dot == 0 ? state.model_name : state.model_name.substr(0, dot);
+        if (!stem.empty()) return stem;
+    }
+    return "olcum";
 }
 
 std::string suggested_project_file_name(const std::string& model_name) {
@@ -29,7 +68,8 @@ std::string suggested_project_file_name(const std::string& model_name) {
 
 void save_project(AppStateRes& state, os::Dialogs& dialogs) {
     const auto path = dialogs.save_file(os::SaveRequest{suggested_project_file_name(state.model_name),
-                                                        {{tr("Velmor Andix Projesi"), {"vxproj"}}}, std::nullopt});
+                                                        {{tr("Velmor Andix Projesi"), {"vxproj"}}}, std::nullopt,
+                                                        tr("Projeyi kaydet")});
     if (!path) return;
     if (const Result<void> written = write_project_json(*path, state); !written) {
         log_message(state, fmt::format("✗ Proje kaydedilemedi: {}", written.error()), LogLevel::Error);

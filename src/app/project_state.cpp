@@ -47,6 +47,7 @@ void clear_project_state(AppStateRes& s) {
     // The shown results and their fit belong to the plan being replaced: their point numbers would
     // name other points of the new plan.
     s.current_results.reset();
+    s.results_import_failure.reset();
     s.best_fit.reset();
     s.best_fit_mode.reset();
     s.show_fit_deviations = false;
@@ -112,4 +113,8 @@ void clear_project_state(AppStateRes& s) {
     s.redo_stack.clear();
     s.redo_before_push.clear();
     s.undo_dropped_by_push.clear();
+    s.undo_shown_results.clear();
+    s.redo_shown_results.clear();
+    s.undo_shown_dropped_by_push.clear();
+    s.redo_shown_before_push.clear();
 }

@@ -2,6 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/crash_report.h"
+#include "app/settings_saving.h"
+#include "app/window_title.h"
 #include "app/systems.h"
 #include "icon/app_icon_texture.h"
 #include "picking/picking_systems.h"
@@ -38,14 +40,13 @@
 
 namespace {
 
-constexpr const char* window_title = "Velmor Andix · Version 0.1.0";
-
 void register_systems(ecs::App& app) {
     app.add_system(ecs::Stage::Startup, "setup", setup);
     app.add_system(ecs::Stage::Startup, "configure_dimension_gizmos", configure_dimension_gizmos_system);
 
     // Update group A: unordered among themselves.
     app.add_system(ecs::Stage::Update, "set_window_icon", set_window_icon);
+    app.add_system(ecs::Stage::Update, "update_window_title", update_window_title);
     app.add_system(ecs::Stage::Update, "ui_system", ui_system);
     // After the GUI pass, so the splash card lies over everything the pass drew.
     app.add_system(ecs::Stage::Update, "splash_system", splash_system);
@@ -84,7 +85,7 @@ void register_systems(ecs::App& app) {
 void build_app(ecs::App& app, std::unique_ptr<os::Dialogs> dialogs) {
     // The font atlas is built while the window and its OpenGL context come up.
     auto fonts = std::async(std::launch::async, [] { return std::make_shared<const gui::GuiFonts>(); });
-    app.add_plugin(window::WindowPlugin({window_title, 1280, 800}));
+    app.add_plugin(window::WindowPlugin({std::string(program_title), 1280, 800}));
     render::RenderPlugin render;
     render.first_scene_frame = 1;  // the first frame shows the splash at once, the scene follows
     app.add_plugin(render);
@@ -95,6 +96,7 @@ void build_app(ecs::App& app, std::unique_ptr<os::Dialogs> dialogs) {
     app.insert_resource(window::UpdateMode{true, true});
     app.insert_resource(render::ClearColor{0.94f, 0.95f, 0.97f, 1.0f});
     app.insert_resource(AppStateRes{});
+    app.insert_resource(SettingsSaving{});
     app.insert_resource(MeshHandles{});
     app.insert_resource(Simulation{});
     app.insert_resource(GifRecorder{});

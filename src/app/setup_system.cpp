@@ -2,6 +2,7 @@
 #include "app/data_dir.h"
 #include "app/message_log.h"
 #include "app/settings.h"
+#include "app/settings_saving.h"
 #include "app/startup_settings.h"
 #include "app/systems.h"
 #include "library/probe_selection.h"
@@ -18,6 +19,7 @@ void setup(ecs::SystemContext& ctx) {
     const SettingsLoad loaded = load_settings_file(data_dir, today_yyyymmdd());
     const SavedSettings& settings = loaded.settings;
     apply_startup_settings(settings, state);
+    if (auto* saving = ctx.get_resource<SettingsSaving>()) saving->written = settings;
     if (loaded.warning) log_message(state, *loaded.warning, LogLevel::Warning);
 
     MachineListLoad library = load_machines_json(data_dir, today_yyyymmdd());
@@ -35,20 +37,34 @@ void setup(ecs::SystemContext& ctx) {
     if (ambient && shadow_map) spawn_camera_and_lights(ctx.commands, *ambient, *shadow_map);
 }
 
-void save_settings_system(ecs::SystemContext& ctx) {
-    const auto& keyboard = ctx.resource<window::Keyboard>();
-    if (!keyboard.was_just_pressed(window::Key::S) || !keyboard.is_held(window::Key::LeftControl)) return;
-    auto& state = ctx.resource<AppStateRes>();
+namespace {
+
+std::filesystem::path settings_folder(const SettingsSaving& saving) {
+    return saving.data_dir.empty() ? resolve_data_dir() : saving.data_dir;
+}
+
+} // namespace
+
+bool save_settings_now(AppStateRes& state, SettingsSaving& saving, SettingsSaveCause cause, float delta_seconds) {
     // The probe library names the selected body and stylus once it is loaded; until then the
     // indexes lie outside it and the names are written empty.
     const SavedSettings settings = settings_from_state(state, settings_selection_names(state));
-    const auto text = settings_json_text(settings);
-    if (!text) {  // a value that cannot be written faithfully: keep the old file
-        log_message(state, fmt::format("✗ Ayarlar kaydedilemedi: {}", text.error()), LogLevel::Error);
-        return;
+    if (!settings_write_due(saving, settings, delta_seconds, cause)) return true;
+    const Result<void> written = write_settings_file(saving, settings_folder(saving), settings);
+    if (!written) {
+        log_message(state, "✗ " + written.error(), LogLevel::Error);
+        return false;
     }
-    const std::filesystem::path file = resolve_data_dir() / "settings.json";
-    if (const std::error_code ec = write_file_atomic(file, *text)) {
-        log_message(state, fmt::format("✗ Ayarlar kaydedilemedi: {}: {}", file.string(), ec.message()), LogLevel::Error);
-    }
+    if (cause == SettingsSaveCause::Shortcut) log_message(state, "✓ Ayarlar kaydedildi.", LogLevel::Success);
+    return true;
+}
+
+void save_settings_system(ecs::SystemContext& ctx) {
+    auto* saving = ctx.get_resource<SettingsSaving>();
+    if (!saving) return;
+    const auto& keyboard = ctx.resource<window::Keyboard>();
+    const bool shortcut = keyboard.was_just_pressed(window::Key::S) && keyboard.is_held(window::Key::LeftControl);
+    const float delta = ctx.get_resource<ecs::Time>() ? ctx.resource<ecs::Time>().delta_seconds : 0.0f;
+    (void)save_settings_now(ctx.resource<AppStateRes>(), *saving,
+                            shortcut ? SettingsSaveCause::Shortcut : SettingsSaveCause::Frame, delta);
 }

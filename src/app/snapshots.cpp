@@ -3,6 +3,8 @@
 #include "app/app_state.h"
 #include "project/project_digest.h"
 
+#include <algorithm>
+
 SavedProject capture_snapshot(const AppStateRes& s) {
     SavedProject p;
     p.version = kProjectFormatVersion;
@@ -65,27 +67,65 @@ void restore_snapshot(SavedProject p, AppStateRes& s) {
 void push_undo(AppStateRes& state) { push_undo_snapshot(state, capture_snapshot(state)); }
 
 void push_undo_snapshot(AppStateRes& state, SavedProject snapshot) {
+    // The shown runs travel beside the snapshots; should the two ever part, they start again from here.
+    if (state.undo_shown_results.size() != state.undo_stack.size()) {
+        state.undo_shown_results.assign(state.undo_stack.size(), state.current_results);
+    }
     state.undo_dropped_by_push.clear();
+    state.undo_shown_dropped_by_push.clear();
     if (state.undo_stack.size() >= max_undo_snapshots) {
-        const auto keep_from = state.undo_stack.end() - (max_undo_snapshots - 1);
-        state.undo_dropped_by_push.assign(std::make_move_iterator(state.undo_stack.begin()), std::make_move_iterator(keep_from));
-        state.undo_stack.erase(state.undo_stack.begin(), keep_from);
+        const auto drop = static_cast<std::ptrdiff_t>(state.undo_stack.size() - (max_undo_snapshots - 1));
+        state.undo_dropped_by_push.assign(std::make_move_iterator(state.undo_stack.begin()),
+                                          std::make_move_iterator(state.undo_stack.begin() + drop));
+        state.undo_stack.erase(state.undo_stack.begin(), state.undo_stack.begin() + drop);
+        state.undo_shown_dropped_by_push.assign(state.undo_shown_results.begin(), state.undo_shown_results.begin() + drop);
+        state.undo_shown_results.erase(state.undo_shown_results.begin(), state.undo_shown_results.begin() + drop);
     }
     state.undo_stack.push_back(std::move(snapshot));
+    state.undo_shown_results.push_back(state.current_results);
     state.redo_before_push = std::move(state.redo_stack);
+    state.redo_shown_before_push = std::move(state.redo_shown_results);
     state.redo_stack.clear();
+    state.redo_shown_results.clear();
     state.undo_revision += 1;
 }
 
 namespace {
 
-bool move_between(std::vector<SavedProject>& from, std::vector<SavedProject>& to, AppStateRes& state) {
+using ShownRuns = std::vector<std::optional<MeasurementRun>>;
+
+// The results shown with the step restored: the run kept beside its snapshot. A run the restored
+// history no longer holds (an import taken back) is never left on screen.
+void restore_shown_results(AppStateRes& state, std::optional<std::optional<MeasurementRun>> shown) {
+    if (!shown) {
+        const bool kept = state.current_results && std::find(state.run_history.begin(), state.run_history.end(),
+                                                             *state.current_results) != state.run_history.end();
+        if (kept || !state.current_results) return;
+        shown = state.run_history.empty() ? std::nullopt : std::optional<MeasurementRun>(state.run_history.back());
+    }
+    if (*shown == state.current_results) return;
+    state.current_results = std::move(*shown);
+    state.best_fit.reset();
+    state.best_fit_mode.reset();
+}
+
+bool move_between(std::vector<SavedProject>& from, std::vector<SavedProject>& to, ShownRuns& from_shown,
+                  ShownRuns& to_shown, AppStateRes& state) {
     if (from.empty()) return false;
+    std::optional<std::optional<MeasurementRun>> shown;
+    if (from_shown.size() == from.size()) {
+        shown = std::move(from_shown.back());
+        from_shown.pop_back();
+    } else {
+        from_shown.clear();
+    }
     SavedProject target = std::move(from.back());
     from.pop_back();
+    if (to_shown.size() == to.size()) to_shown.push_back(state.current_results);
     to.push_back(capture_snapshot(state));
     const bool edit_changes = target.saved_code != state.saved_code;
     restore_snapshot(std::move(target), state);
+    restore_shown_results(state, std::move(shown));
     // The code window shows the program the user works with: the saved edit, else the generated one.
     if (edit_changes) state.shown_code = state.saved_code ? state.saved_code : state.generated_code;
     state.undo_revision += 1;
@@ -96,26 +136,32 @@ bool move_between(std::vector<SavedProject>& from, std::vector<SavedProject>& to
 void forget_push(AppStateRes& state) {
     state.redo_before_push.clear();
     state.undo_dropped_by_push.clear();
+    state.redo_shown_before_push.clear();
+    state.undo_shown_dropped_by_push.clear();
 }
 
 } // namespace
 
 bool undo(AppStateRes& state) {
     forget_push(state);
-    return move_between(state.undo_stack, state.redo_stack, state);
+    return move_between(state.undo_stack, state.redo_stack, state.undo_shown_results, state.redo_shown_results, state);
 }
 bool redo(AppStateRes& state) {
     forget_push(state);
-    return move_between(state.redo_stack, state.undo_stack, state);
+    return move_between(state.redo_stack, state.undo_stack, state.redo_shown_results, state.undo_shown_results, state);
 }
 
 void roll_back_push(AppStateRes& state) {
     if (state.undo_stack.empty()) return;
     SavedProject snapshot = std::move(state.undo_stack.back());
     state.undo_stack.pop_back();
+    if (state.undo_shown_results.size() == state.undo_stack.size() + 1) state.undo_shown_results.pop_back();
     state.undo_stack.insert(state.undo_stack.begin(), std::make_move_iterator(state.undo_dropped_by_push.begin()),
                             std::make_move_iterator(state.undo_dropped_by_push.end()));
+    state.undo_shown_results.insert(state.undo_shown_results.begin(), state.undo_shown_dropped_by_push.begin(),
+                                    state.undo_shown_dropped_by_push.end());
     state.redo_stack = std::move(state.redo_before_push);
+    state.redo_shown_results = std::move(state.redo_shown_before_push);
     forget_push(state);
     restore_snapshot(std::move(snapshot), state);
     state.undo_revision += 1;

@@ -4,6 +4,7 @@ target_sources(vx_core PRIVATE
   src/app/data_dir.cpp
   src/app/crash_report.cpp
   src/app/settings.cpp
+  src/app/settings_saving.cpp
   src/app/startup_settings.cpp
   src/app/read_file.cpp
   src/app/numbers.cpp
@@ -16,17 +17,20 @@ target_sources(vx_core PRIVATE
   src/app/path_geometry.cpp
   src/app/tilt_rotation.cpp
   src/app/plan_order.cpp
+  src/app/point_numbers.cpp
   src/app/active_frame.cpp
   src/app/operation_sync.cpp
   src/app/new_points.cpp
   src/app/keyboard_shortcuts.cpp
   src/app/unsaved_prompt.cpp
+  src/app/window_title.cpp
 )
 target_sources(vx_app PRIVATE
   src/app/run.cpp
   src/app/crash_box.cpp
   src/app/close_request_system.cpp
   src/app/setup_system.cpp
+  src/app/window_title_system.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/app/env_u32_test.cpp
@@ -34,10 +38,12 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/app/data_dir_test.cpp
   tests/app/crash_report_test.cpp
   tests/app/settings_test.cpp
+  tests/app/settings_saving_test.cpp
   tests/app/startup_settings_test.cpp
   tests/app/snapshots_test.cpp
   tests/app/keyboard_shortcuts_test.cpp
   tests/app/unsaved_prompt_test.cpp
+  tests/app/window_title_test.cpp
   tests/app/branch_order_test.cpp
   tests/app/project_files_test.cpp
   tests/app/path_geometry_test.cpp
@@ -56,4 +62,5 @@ if(VX_BUILD_TESTS)
 endif()
 list(APPEND VX_APP_TEST_SOURCES
   tests/app/close_request_system_test.cpp
+  tests/app/settings_system_test.cpp
 )

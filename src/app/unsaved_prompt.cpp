@@ -19,6 +19,15 @@ std::string unsaved_prompt_message(const AppStateRes& state) {
     return "Proje henüz kaydedilmedi.";
 }
 
+std::string unsaved_prompt_question(const AppStateRes& state) {
+    if (!state.unsaved_prompt_tool) return "Program kapanmadan önce kaydedilsin mi?";
+    if (*state.unsaved_prompt_tool == "open") {
+        return "Yeni model açılınca mevcut plan kapanır. Yeni model açılmadan önce kaydedilsin mi?";
+    }
+    if (*state.unsaved_prompt_tool == "project_open") return "Başka bir proje açılmadan önce kaydedilsin mi?";
+    return "Devam etmeden önce kaydedilsin mi?";
+}
+
 std::optional<UnsavedChoice> unsaved_prompt_answer(std::optional<UnsavedChoice> clicked, bool escape_pressed) {
     if (clicked) return clicked;
     if (escape_pressed) return UnsavedChoice::Cancel;

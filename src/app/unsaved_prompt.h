@@ -15,6 +15,10 @@ enum class UnsavedChoice : std::uint8_t { Save = 0, DontSave = 1, Cancel = 2 };
 // "Proje henüz kaydedilmedi." without a file (or with a name that is not UTF-8). Turkish source text
 // with the file name already in it.
 [[nodiscard]] std::string unsaved_prompt_message(const AppStateRes& state);
+// The question under the message, naming what happens after the answer: the program closes (no
+// tool raised the prompt), another model opens and replaces the plan ("open"), or another project
+// opens ("project_open"). Turkish source text.
+[[nodiscard]] std::string unsaved_prompt_question(const AppStateRes& state);
 // The answer of one frame: a clicked button stands; otherwise Escape means cancel.
 [[nodiscard]] std::optional<UnsavedChoice> unsaved_prompt_answer(std::optional<UnsavedChoice> clicked,
                                                                   bool escape_pressed);

@@ -19,5 +19,6 @@ struct GeneratedProgram {
     std::string code;                        // lines joined by "\n", no line end after the last
     std::vector<PointLineRange> point_lines;  // one per plan point, in plan order
     std::vector<std::string> warnings;        // Turkish source texts, in the order they arose
+    std::vector<float> diameter_nominals;     // mm, one per diameter report ("CAP n"), in report order
     bool operator==(const GeneratedProgram&) const = default;
 };

@@ -315,6 +315,7 @@ private:
         out.push_back("");
         append_lines(lines, out);
         state_.diameter_count = number;
+        state_.diameter_nominals.push_back(diameter);
         return {};
     }
 

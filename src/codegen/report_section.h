@@ -28,6 +28,7 @@ struct WriterState {
     std::uint64_t distance_count = 0;  // distance sections written, nominal and measured
     std::uint64_t wcs_count = 0;       // work-offset sections with their own block of temporaries
     std::uint64_t diameter_count = 0;  // diameter reports written
+    std::vector<float> diameter_nominals;  // mm, the nominal of each diameter report in report order
     bool operator==(const WriterState&) const = default;
 };
 

@@ -232,6 +232,7 @@ Result<GeneratedProgram> SiemensProgram::write() {
     GeneratedProgram program;
     program.point_lines = std::move(point_lines_);
     program.warnings = std::move(sections_.warnings);
+    program.diameter_nominals = std::move(sections_.diameter_nominals);
     std::size_t length = lines().size();
     for (const std::string& line : lines()) length += line.size();
     program.code.reserve(length);

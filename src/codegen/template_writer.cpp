@@ -312,6 +312,7 @@ Result<GeneratedProgram> TemplateProgram::write() {
     program.code = finish_program_lines(lines_, machine_);
     program.point_lines = std::move(point_lines_);
     program.warnings = std::move(state_.warnings);
+    program.diameter_nominals = std::move(state_.diameter_nominals);
     return program;
 }
 

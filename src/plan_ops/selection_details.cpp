@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "codegen/wcs_branch_rules.h"
 #include "project/features.h"
 
@@ -138,7 +139,7 @@ std::string point_distance(float distance, const std::optional<float>& typed) {
 }
 
 SelectionDetails point_details(const AppStateRes& s, const ProbePoint& p) {
-    SelectionDetails d{fmt::format("Nokta #{}", p.id), "point", {}};
+    SelectionDetails d{point_number_text(plan_point_numbers(s), p.id), "point", {}};
     const float approach = s.params.approach;
     d.sections.push_back({"KONUM",
                           {{xyz(p.pos), "Konum", "Nominal temas noktası (model koordinatı); prob bu noktaya dokunur."},

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "codegen/wcs_branch_rules.h"
 #include "picking/cursor_rays.h"
 
@@ -13,10 +14,18 @@
 
 namespace {
 
+// The rows named as the program and the report number their points.
+std::vector<PointRow> labelled(const AppStateRes& state, std::vector<PointRow> rows) {
+    if (rows.empty()) return rows;
+    const auto numbers = plan_point_numbers(state);
+    for (PointRow& row : rows) row.label = point_number_text(numbers, row.id);
+    return rows;
+}
+
 PointRow row_of(const AppStateRes& state, std::size_t index, bool shifted) {
     const ProbePoint& p = state.points[index];
     const Vec3 pos = to_vec3(p.pos);
-    return PointRow{index, p.id, shifted ? model_to_wcs(state, pos) : pos, p.dir_mode};
+    return PointRow{index, p.id, shifted ? model_to_wcs(state, pos) : pos, p.dir_mode, {}};
 }
 
 template <typename Item>
@@ -130,7 +139,7 @@ std::vector<PointRow> collect_point_rows(const AppStateRes& state, std::uint64_t
     for (std::size_t i = 0; i < state.points.size(); ++i) {
         if (state.points[i].feature_id == owner) rows.push_back(row_of(state, i, shifted));
     }
-    return rows;
+    return labelled(state, std::move(rows));
 }
 
 std::vector<PointRow> free_point_rows(const AppStateRes& state) {
@@ -141,7 +150,7 @@ std::vector<PointRow> free_point_rows(const AppStateRes& state) {
         const std::optional<std::uint64_t>& owner = state.points[i].feature_id;
         if (!owner || owners.count(*owner) == 0) rows.push_back(row_of(state, i, shifted));
     }
-    return rows;
+    return labelled(state, std::move(rows));
 }
 
 std::vector<TreeItem> tree_items(const AppStateRes& state) {

@@ -18,6 +18,7 @@ struct PointRow {
     std::uint64_t id = 0;
     Vec3 shown;             // in work-offset coordinates when a work-offset zero is set
     std::string direction;  // copy of dir_mode
+    std::string label;      // "Nokta 3": the point's number in the measuring plan
 };
 
 // One branch_order entry whose item exists.

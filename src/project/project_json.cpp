@@ -42,6 +42,7 @@ constexpr FieldShape kProjectFields[] = {
     {"branch_order", FieldPresence::Defaulted},
     {"active_group", FieldPresence::Defaulted},
     {"wcs_zero_set", FieldPresence::Defaulted},
+    {"model_path_relative", FieldPresence::Defaulted},
 };
 
 // Paths travel as UTF-8 text; the conversion through u8string keeps that true on Windows too,
@@ -86,12 +87,16 @@ Result<void> read_project_field(std::size_t index, const Json& value, SavedProje
     case 22: return read_into(project.operations, visit_operation_tree(value));
     case 23: return read_into(project.branch_order, read_branch_order(value));
     case 24: return read_into(project.active_group, read_optional_id(value));
-    default: return read_into(project.wcs_zero_set, read_optional<bool>(value, read_bool));
+    case 25: return read_into(project.wcs_zero_set, read_optional<bool>(value, read_bool));
+    default: return read_into(project.model_path_relative, read_optional<std::filesystem::path>(value, read_path));
     }
 }
 
 bool model_path_is_valid(const SavedProject& project) {
-    return !project.model_path || is_valid_utf8(path_text(*project.model_path));
+    const auto valid = [](const std::optional<std::filesystem::path>& path) {
+        return !path || is_valid_utf8(path_text(*path));
+    };
+    return valid(project.model_path) && valid(project.model_path_relative);
 }
 
 std::string corrupt_file_message(std::string_view detail) {
@@ -163,6 +168,10 @@ void write_saved_project(JsonWriter& writer, const SavedProject& project) {
     if (project.wcs_zero_set) {
         writer.key("wcs_zero_set");
         writer.boolean(*project.wcs_zero_set);
+    }
+    if (project.model_path_relative) {
+        writer.key("model_path_relative");
+        writer.string(path_text(*project.model_path_relative));
     }
     writer.end_object();
 }

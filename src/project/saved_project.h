@@ -45,6 +45,10 @@ struct SavedProject {
     // (a zero at the model's origin): absent, a zero is set when wcs_origin is not (0, 0, 0), as
     // files from before the flag mean it.
     std::optional<bool> wcs_zero_set;
+    // The model's path relative to the project file's folder, '/'-separated, written beside the
+    // absolute `model_path` when the model lies in or below that folder, so that a project moved
+    // together with its model still finds it. Absent in older files and in undo snapshots.
+    std::optional<std::filesystem::path> model_path_relative;
     bool operator==(const SavedProject&) const = default;
 };
 

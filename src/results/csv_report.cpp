@@ -93,17 +93,17 @@ std::string write_csv_report(const ReportContent& content) {
     csv_push_row(out, {tr("Tolerans ±mm"), format_report_decimal(content.tolerance)});
     for (const std::string& line : content.fit_lines) csv_push_row(out, {tr("Hizalama"), csv_text_cell(tr(line))});
     out += "\r\n";
-    csv_push_row(out, translated({"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma", "Tol. dışı", "Durum"}));
+    csv_push_row(out, translated({"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma (normal yönünde)", "Tol. dışı", "Durum"}));
     for (const ReportPointRow& row : content.points) csv_push_row(out, point_cells(row, content.tolerance));
     if (!content.features.empty()) {
         out += "\r\n";
-        csv_push_row(out, translated({"Özellik", "Tür", "Nominal", "Ölçülen", "Sapma", "Form", "Form değeri", "Konum",
+        csv_push_row(out, translated({"Özellik", "Tür", "Nominal", "Ölçülen (nokta fiti)", "Sapma", "Form", "Form değeri", "Konum",
                                       "Alt tol", "Üst tol", "Form sınırı", "Durum"}));
         for (const ReportFeatureRow& row : content.features) csv_push_row(out, feature_cells(row));
     }
     if (!content.diameters.empty()) {
         out += "\r\n";
-        csv_push_row(out, translated({"Çap No", "Nominal", "Ölçülen", "Fark", "Durum"}));
+        csv_push_row(out, translated({"Çap No", "Nominal", "Ölçülen (tezgâh, ilk 3 dokunuş)", "Fark", "Durum"}));
         for (const ReportDiameterRow& row : content.diameters) {
             csv_push_row(out, {fmt::format("{}", row.number), format_report_decimal(row.nominal),
                                format_report_decimal(row.measured), format_report_decimal(row.deviation),

@@ -3,6 +3,8 @@
 #include "app/app_state.h"
 #include "app/data_dir.h"
 #include "app/message_log.h"
+#include "app/project_files.h"
+#include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 #include "results/csv_report.h"
 #include "results/feature_evaluation.h"
@@ -75,6 +77,7 @@ ReportContent build_report_content(const AppStateRes& state, std::uint32_t date_
     content.points = point_rows(state, band);
     if (state.best_fit) content.fit_lines = report_fit_lines(*state.best_fit, state.show_fit_deviations);
     content.date_text = report_date_text(date_yyyymmdd);
+    content.date_yyyymmdd = date_yyyymmdd;
     content.machine_text = report_machine_text(state.active_machine_record());
     content.model_text = state.model_path ? report_file_name(state.model_path->string()) : state.model_name;
     if (state.current_results) {
@@ -100,8 +103,8 @@ std::string report_bytes(ReportFormat format, const ReportContent& content) {
 void export_report(AppStateRes& state, os::Dialogs& dialogs, ReportFormat format) {
     const ReportFormatRow& row = report_formats[static_cast<std::size_t>(format)];
     const auto path = dialogs.save_file(os::SaveRequest{
-        fmt::format("olcum_raporu.{}", row.extension), {{std::string(row.filter_name), {std::string(row.extension)}}},
-        std::nullopt});
+        fmt::format("{}_rapor.{}", project_base_name(state), row.extension),
+        {{std::string(row.filter_name), {std::string(row.extension)}}}, std::nullopt, tr("Ölçüm raporunu kaydet")});
     if (!path) return;
     const ReportContent content = build_report_content(state, local_today_yyyymmdd());
     if (const std::error_code error = write_file_atomic(*path, report_bytes(format, content))) {

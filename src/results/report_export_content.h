@@ -68,6 +68,7 @@ struct ReportDistanceRow {
 struct ReportContent {
     std::string title = "Velmor Andix Ölçüm Raporu";
     std::string date_text;
+    std::uint32_t date_yyyymmdd = 0;  // the same day for a spreadsheet's date cell; 0: none
     std::string machine_text = "-";
     std::string model_text;
     std::string results_file;

@@ -4,6 +4,7 @@
 #include "app/message_log.h"
 #include "app/read_file.h"
 #include "app/snapshots.h"
+#include "results/report_plan_check.h"
 #include "results/report_text.h"
 #include "results/result_matching.h"
 
@@ -33,38 +34,65 @@ bool is_empty(const MeasurementRun& run) {
     return run.points.empty() && run.diameters.empty() && run.distances.empty();
 }
 
+// Logs an import that changed nothing and keeps its text for the results window.
+bool refuse_import(AppStateRes& state, std::string text, LogLevel level) {
+    state.results_import_failure = text;
+    log_message(state, std::move(text), level);
+    return false;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& t : texts) all += (all.empty() ? "" : " · ") + t;
+    return all;
+}
+
 }  // namespace
 
-bool import_machine_report(AppStateRes& state, const std::filesystem::path& path, std::uint64_t plan_digest_now) {
+bool import_machine_report(AppStateRes& state, const std::filesystem::path& path, std::uint64_t plan_digest_now,
+                           const ReportMismatchConfirm& confirm) {
     const Result<std::string> bytes = read_whole_file(path, read_limit::report);
-    if (!bytes) {
-        log_message(state, fmt::format("Sonuç dosyası okunamadı: {}", bytes.error()), LogLevel::Error);
-        return false;
-    }
-    return import_machine_report_bytes(state, path, *bytes, plan_digest_now);
+    if (!bytes) return refuse_import(state, fmt::format("Sonuç dosyası okunamadı: {}", bytes.error()), LogLevel::Error);
+    return import_machine_report_bytes(state, path, *bytes, plan_digest_now, confirm);
 }
 
 bool import_machine_report_bytes(AppStateRes& state, const std::filesystem::path& path, std::string_view bytes,
-                                 std::uint64_t plan_digest_now) {
+                                 std::uint64_t plan_digest_now, const ReportMismatchConfirm& confirm) {
     ReportParse parsed = parse_machine_report(decode_report_text(bytes));
     log_refused_lines(state, parsed);
     if (is_empty(parsed.run)) {
-        log_message(state, "Sonuç dosyasında okunabilir NOKTA, CAP ya da MESAFE satırı yok; mevcut sonuçlar korundu.",
-                    LogLevel::Error);
-        return false;
+        return refuse_import(state,
+                             "Sonuç dosyasında okunabilir NOKTA, CAP ya da MESAFE satırı yok; mevcut sonuçlar korundu.",
+                             LogLevel::Error);
     }
     MeasurementRun& run = parsed.run;
     run.source = utf8_lossy(path.string());
-    if (state.generated_plan_digest && *state.generated_plan_digest == plan_digest_now) {
-        run.frame_digest = current_plan_digest(state);
+    const bool code_is_current = state.generated_plan_digest && *state.generated_plan_digest == plan_digest_now;
+    if (code_is_current) run.frame_digest = current_plan_digest(state);
+
+    const ReportPlanCheck check = check_report_against_plan(state, run, code_is_current);
+    if (check.refused) {
+        return refuse_import(state, "✗ Rapor bu plana ait değil; içe aktarılmadı: " + joined(check.mismatches),
+                             LogLevel::Error);
     }
+    if (!check.mismatches.empty()) {
+        if (!confirm || !confirm(check.mismatches)) {
+            return refuse_import(state, "Rapor planla uyuşmuyor; içe aktarılmadı: " + joined(check.mismatches),
+                                 LogLevel::Warning);
+        }
+        log_message(state, "⚠ Rapor planla uyuşmadığı hâlde içe aktarıldı: " + joined(check.mismatches),
+                    LogLevel::Warning);
+    }
+    state.results_import_failure.reset();
     log_message(state,
                 fmt::format("Sonuç dosyası: {} nokta, {} çap, {} mesafe.", run.points.size(), run.diameters.size(),
                             run.distances.size()),
                 LogLevel::Success);
     add_measurement_run(state, run);
     state.current_results = std::move(run);
+    // No fit is applied to the new run: its mode button must not look chosen.
     state.best_fit.reset();
+    state.best_fit_mode.reset();
     state.show_result_colors = true;
     return true;
 }
@@ -80,6 +108,7 @@ bool add_measurement_run(AppStateRes& state, const MeasurementRun& run) {
 bool clear_current_results(AppStateRes& state) {
     state.current_results.reset();
     state.best_fit.reset();
+    state.best_fit_mode.reset();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "app/app_state.h"
 #include "app/data_dir.h"
 #include "app/message_log.h"
+#include "app/project_files.h"
+#include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 #include "results/pdf_page_flow.h"
 #include "results/pdf_text_fit.h"
@@ -344,7 +346,8 @@ std::string build_setup_sheet_pdf(const SetupSheetInput& input) {
 }
 
 void export_setup_sheet(AppStateRes& state, os::Dialogs& dialogs, const SetupSheetExtras& extras) {
-    const auto path = dialogs.save_file(os::SaveRequest{"VelmorAndix_kurulum.pdf", {{"PDF", {"pdf"}}}, std::nullopt});
+    const auto path = dialogs.save_file(os::SaveRequest{project_base_name(state) + "_kurulum.pdf", {{"PDF", {"pdf"}}},
+                                                        std::nullopt, tr("Kurulum föyünü kaydet")});
     if (!path) return;
     const std::string bytes = build_setup_sheet_pdf(setup_sheet_input(state, extras, local_today_yyyymmdd()));
     if (const std::error_code error = write_file_atomic(*path, bytes)) {

@@ -5,6 +5,7 @@ target_sources(vx_core PRIVATE
   src/results/feature_tolerance.cpp
   src/results/fitting.cpp
   src/results/report_import.cpp
+  src/results/report_plan_check.cpp
   src/results/report_text.cpp
   src/results/result_matching.cpp
   src/results/result_status.cpp
@@ -21,6 +22,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/results/feature_tolerance_test.cpp
   tests/results/fitting_test.cpp
   tests/results/report_import_test.cpp
+  tests/results/report_plan_check_test.cpp
   tests/results/report_text_test.cpp
   tests/results/result_matching_test.cpp
   tests/results/result_tables_test.cpp

@@ -74,25 +74,25 @@ XlsxReportSheet xlsx_report_sheet(const ReportContent& content) {
     XlsxReportSheet sheet;
     std::vector<XlsxRow>& rows = sheet.rows;
     rows.push_back({xlsx_text(tr(content.title), XlsxStyle::Bold)});
-    rows.push_back(labelled("Tarih", xlsx_text(content.date_text)));
+    rows.push_back(labelled("Tarih", content.date_yyyymmdd ? xlsx_date(content.date_yyyymmdd) : xlsx_text(content.date_text)));
     rows.push_back(labelled("Makine", xlsx_text(content.machine_text)));
     rows.push_back(labelled("Model", xlsx_text(content.model_text)));
     rows.push_back(labelled("Sonuç dosyası", xlsx_text(content.results_file)));
     rows.push_back(labelled("Tolerans ±mm", xlsx_number(content.tolerance)));
     for (const std::string& line : content.fit_lines) rows.push_back(labelled("Hizalama", xlsx_text(tr(line))));
     rows.emplace_back();
-    rows.push_back(header_row({"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma", "Tol. dışı", "Durum"}));
+    rows.push_back(header_row({"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma (normal yönünde)", "Tol. dışı", "Durum"}));
     sheet.point_header_row = rows.size();
     for (const ReportPointRow& point : content.points) rows.push_back(point_row(point, content.tolerance));
     if (!content.features.empty()) {
         rows.emplace_back();
-        rows.push_back(header_row({"Özellik", "Tür", "Nominal", "Ölçülen", "Sapma", "Form", "Form değeri", "Konum",
+        rows.push_back(header_row({"Özellik", "Tür", "Nominal", "Ölçülen (nokta fiti)", "Sapma", "Form", "Form değeri", "Konum",
                                    "Alt tol", "Üst tol", "Form sınırı", "Durum"}));
         for (const ReportFeatureRow& feature : content.features) rows.push_back(feature_row(feature));
     }
     if (!content.diameters.empty()) {
         rows.emplace_back();
-        rows.push_back(header_row({"Çap No", "Nominal", "Ölçülen", "Fark", "Durum"}));
+        rows.push_back(header_row({"Çap No", "Nominal", "Ölçülen (tezgâh, ilk 3 dokunuş)", "Fark", "Durum"}));
         for (const ReportDiameterRow& d : content.diameters) {
             rows.push_back({xlsx_integer(d.number), xlsx_number(d.nominal), xlsx_number(d.measured),
                             xlsx_number(d.deviation), status_cell(d.status)});

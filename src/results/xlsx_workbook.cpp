@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -48,7 +49,8 @@ std::string solid_fill(std::string_view argb) {
 
 std::string styles_xml() {
     return std::string(xml_declaration) + fmt::format(R"(<styleSheet xmlns="{}">)", main_namespace) +
-           R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="0.0000"/></numFmts>)"
+           R"(<numFmts count="2"><numFmt numFmtId="164" formatCode="0.0000"/>)"
+           R"(<numFmt numFmtId="165" formatCode="dd.mm.yyyy"/></numFmts>)"
            R"(<fonts count="2"><font><sz val="11"/><name val="Calibri"/></font>)"
            R"(<font><b/><sz val="11"/><name val="Calibri"/></font></fonts>)"
            R"(<fills count="5"><fill><patternFill patternType="none"/></fill>)"
@@ -56,8 +58,9 @@ std::string styles_xml() {
            solid_fill("FFC6EFCE") + solid_fill("FFFFEB9C") + solid_fill("FFFFC7CE") +
            R"(</fills><borders count="1"><border/></borders>)"
            R"(<cellStyleXfs count="1"><xf/></cellStyleXfs>)"
-           R"(<cellXfs count="6"><xf/><xf fontId="1" applyFont="1"/><xf numFmtId="164" applyNumberFormat="1"/>)"
-           R"(<xf fillId="2" applyFill="1"/><xf fillId="3" applyFill="1"/><xf fillId="4" applyFill="1"/></cellXfs>)"
+           R"(<cellXfs count="7"><xf/><xf fontId="1" applyFont="1"/><xf numFmtId="164" applyNumberFormat="1"/>)"
+           R"(<xf fillId="2" applyFill="1"/><xf fillId="3" applyFill="1"/><xf fillId="4" applyFill="1"/>)"
+           R"(<xf numFmtId="165" applyNumberFormat="1"/></cellXfs>)"
            R"(</styleSheet>)";
 }
 
@@ -91,9 +94,21 @@ void append_cell(std::string& out, const XlsxCell& cell, std::size_t column, std
 } // namespace
 
 XlsxCell xlsx_number(float value, XlsxStyle style) {
-    // 0.00005 itself shows as 0.0001 (rounding away from zero), so only smaller values are zeroed.
-    if (std::fabs(value) < 0.00005f) value = 0.0f;
-    return XlsxCell{value, style};
+    if (!std::isfinite(value)) return XlsxCell{value, style};
+    // Rounded as the four decimals show it (halves away from zero, as the spreadsheet's format does).
+    const double shown = std::round(static_cast<double>(value) * 10000.0) / 10000.0;
+    return XlsxCell{shown == 0.0 ? 0.0f : static_cast<float>(shown), style};
+}
+
+XlsxCell xlsx_date(std::uint32_t yyyymmdd) {
+    const int year = static_cast<int>(yyyymmdd / 10000);
+    const unsigned month = yyyymmdd / 100 % 100;
+    const unsigned day = yyyymmdd % 100;
+    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+    if (!date.ok() || year < 1900) return XlsxCell{fmt::format("{}", yyyymmdd), XlsxStyle::Plain};
+    constexpr std::chrono::sys_days spreadsheet_epoch{std::chrono::year{1899} / 12 / 30};
+    const auto days = (std::chrono::sys_days{date} - spreadsheet_epoch).count();
+    return XlsxCell{static_cast<std::uint64_t>(days), XlsxStyle::Date};
 }
 
 XlsxCell xlsx_integer(std::uint64_t value) {

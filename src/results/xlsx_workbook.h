@@ -10,7 +10,7 @@
 #include <vector>
 
 // Positions in the styles part's cellXfs list.
-enum class XlsxStyle : std::uint8_t { Plain = 0, Bold = 1, Decimal4 = 2, Pass = 3, Warning = 4, Fail = 5 };
+enum class XlsxStyle : std::uint8_t { Plain = 0, Bold = 1, Decimal4 = 2, Pass = 3, Warning = 4, Fail = 5, Date = 6 };
 
 struct XlsxCell {
     // A text, a measured number, or a whole number written exactly (a count or a point number).
@@ -25,12 +25,16 @@ using XlsxRow = std::vector<XlsxCell>;
 [[nodiscard]] inline XlsxCell xlsx_text(std::string text, XlsxStyle style = XlsxStyle::Plain) {
     return XlsxCell{std::move(text), style};
 }
-// A number shown with four decimals. A value that would show as zero is written as zero, so a
-// spreadsheet never shows "-0.0000" for a tiny negative value.
+// A number shown with four decimals, written as it shows: rounded to four decimals, so the cell
+// holds 0.0381 and not the float's 0.038099997, and a value that would show as zero is written as
+// zero (never "-0.0000").
 [[nodiscard]] XlsxCell xlsx_number(float value, XlsxStyle style = XlsxStyle::Decimal4);
 // A whole number, exact up to 2^53 (what a spreadsheet's double holds); beyond that a text cell
 // with its digits, so the number is never shown rounded.
 [[nodiscard]] XlsxCell xlsx_integer(std::uint64_t value);
+// A calendar day (year × 10000 + month × 100 + day) as a date cell shown "DD.MM.YYYY": the
+// spreadsheet's day count from 1899-12-30. A value that is no date becomes a text cell of it.
+[[nodiscard]] XlsxCell xlsx_date(std::uint32_t yyyymmdd);
 
 // --- The workbook
 // The bytes of the package. `frozen_rows` rows (counted from 1) stay in view while scrolling.

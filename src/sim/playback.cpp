@@ -30,7 +30,7 @@ std::string collision_message(const CollisionEvent& event, std::uint64_t number,
         suffix += fmt::format(" (prob GÖVDESİ değdi — stylus en az {:.0f} mm olmalı)",
                               hit.required_stylus_length.value_or(0.0f));
     }
-    return fmt::format("⚠ Çarpışma #{}: adım {} ({}), X{:.2f} Y{:.2f} Z{:.2f}{}", number, event.step_index, step.label,
+    return fmt::format("⚠ Çarpışma #{}: adım {} ({}), X{:.2f} Y{:.2f} Z{:.2f}{}", number, event.step_index + 1, step.label,
                        event.contact.x, event.contact.y, event.contact.z, suffix);
 }
 

@@ -38,6 +38,15 @@ TEST(UnsavedPrompt, MessageNamesTheProjectFile) {
     EXPECT_EQ(unsaved_prompt_message(state), "Proje henüz kaydedilmedi.");
 }
 
+TEST(UnsavedPrompt, QuestionNamesWhatHappensNext) {
+    AppStateRes state;
+    EXPECT_EQ(unsaved_prompt_question(state), "Program kapanmadan önce kaydedilsin mi?");
+    state.unsaved_prompt_tool = "open";
+    EXPECT_NE(unsaved_prompt_question(state).find("Yeni model açılınca mevcut plan kapanır"), std::string::npos);
+    state.unsaved_prompt_tool = "project_open";
+    EXPECT_EQ(unsaved_prompt_question(state), "Başka bir proje açılmadan önce kaydedilsin mi?");
+}
+
 TEST(UnsavedPrompt, AButtonClickedWithEscapeStands) {
     EXPECT_EQ(unsaved_prompt_answer(std::nullopt, false), std::nullopt);
     EXPECT_EQ(unsaved_prompt_answer(std::nullopt, true), UnsavedChoice::Cancel);

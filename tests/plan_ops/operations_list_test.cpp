@@ -7,6 +7,7 @@
 #include "app/snapshots.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/results_import.h"
+#include "platform/os/dialogs.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -280,20 +281,22 @@ TEST(ResultsImport, ImportAndClearRebuildThePointStatuses) {
     s.points = {point(1), point(2)};
     s.generated_plan_digest = 77;
     const std::string report = "NOKTA 1: X=0 Y=0 Z=0.2 NOM=0 FARK=0.2\nCAP 1: NOM=10 OLC=10.01 FARK=0.01\n";
-    ASSERT_TRUE(import_results_text(s, "rapor.txt", report, 77));
+    os::ScriptedDialogs dialogs;  // one point of two: imported after a yes each time
+    dialogs.yes_no_answers = {true, true};
+    ASSERT_TRUE(import_results_text(s, "rapor.txt", report, 77, dialogs));
     ASSERT_TRUE(s.current_results);
     EXPECT_EQ(s.current_results->source, "rapor.txt");
     EXPECT_TRUE(s.current_results->frame_digest);  // the code on screen was made from this plan
     EXPECT_EQ(s.result_status.at(1), ResultStatus::Fail);
     const std::uint32_t revision = s.point_revision;
-    ASSERT_TRUE(import_results_text(s, "rapor.txt", report, 78));  // the plan changed since generation
+    ASSERT_TRUE(import_results_text(s, "rapor.txt", report, 78, dialogs));  // the plan changed since generation
     EXPECT_FALSE(s.current_results->frame_digest);
     EXPECT_EQ(s.run_history.size(), 2u);
     EXPECT_NE(s.point_revision, revision);
 
-    EXPECT_FALSE(import_results_text(s, "bos.txt", "", 78));
+    EXPECT_FALSE(import_results_text(s, "bos.txt", "", 78, dialogs));
     EXPECT_EQ(s.current_results->source, "rapor.txt");
-    EXPECT_FALSE(import_results_file(s, "/nonexistent/rapor.txt", 78));
+    EXPECT_FALSE(import_results_file(s, "/nonexistent/rapor.txt", 78, dialogs));
     EXPECT_EQ(s.log.back().level, LogLevel::Error);
 
     clear_results(s);

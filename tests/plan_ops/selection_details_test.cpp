@@ -112,7 +112,7 @@ TEST(SelectionDetails, PointDistancesAndCollision) {
     s.selection = Selection{0, 1};
     auto d = feature_editor(s);
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->title, "Nokta #1");
+    EXPECT_EQ(d->title, "Nokta 1");  // its place in the plan, as the program and the report number it
     EXPECT_EQ(value(*d, "YAKLAŞMA", "Yön"), "Oto (normal)");
     EXPECT_EQ(value(*d, "YAKLAŞMA", "Mesafe"), "3.0 mm");
     EXPECT_EQ(value(*d, "UZAKLAŞMA", "Mesafe"), "3.0 mm");

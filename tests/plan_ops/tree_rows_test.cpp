@@ -240,3 +240,13 @@ TEST(PlanFaults, DefaultBranchNamesCountUpPastNamesInUse) {
     create_branch(s);
     EXPECT_EQ(s.groups.back().name, "Dal 3");
 }
+
+// A point is named by its place in the measuring plan, the number the program's comments and the
+// machine's report give it, not by its id.
+TEST(TreeRows, PointsCarryTheNumberOfTheirPlaceInTheMeasuringPlan) {
+    AppStateRes s;
+    s.points = {point(0), point(7), point(3)};
+    std::vector<std::string> labels;
+    for (const PointRow& r : free_point_rows(s)) labels.push_back(r.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Nokta 1", "Nokta 2", "Nokta 3"}));
+}

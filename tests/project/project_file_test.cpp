@@ -33,7 +33,7 @@ std::string positional_project(std::size_t values) {
     const std::string all[] = {"2", "null", "\"\"", "[]", "[]", "[]", "[]", "[]", "[]", "0", "0",
                                std::string(kParamsArray), "[0, 0, 0]", "0", "0", "0", "[]", "null", "[]",
                                "[]", "null", "null", "{\"schema_version\": 0, \"next_operation_id\": 0, \"ops\": []}",
-                               "[]", "null", "null", "0"};
+                               "[]", "null", "null", "\"cad/part.step\"", "0"};
     std::string text = "[";
     for (std::size_t i = 0; i < values; ++i) text += (i ? ", " : "") + all[i];
     return text + "]";
@@ -122,8 +122,9 @@ TEST(ProjectFile, ReadsTheTopLevelByTheRecordRules) {
         {positional_project(16), ""},
         {positional_project(25), ""},
         {positional_project(26), ""},
-        {positional_project(15), corrupt + "invalid length 15, expected struct SavedProject with 26 elements"},
-        {positional_project(27), corrupt + "invalid length 27, expected fewer elements in array"},
+        {positional_project(27), ""},  // with the model path beside the project
+        {positional_project(15), corrupt + "invalid length 15, expected struct SavedProject with 27 elements"},
+        {positional_project(28), corrupt + "invalid length 28, expected fewer elements in array"},
         {replaced(kMinimalObject, R"("cylinders": [], )", ""), corrupt + "missing field `cylinders`"},
         {replaced(replaced(kMinimalObject, R"("version": 2, )", ""), R"("points": [],)", ""),
          corrupt + "missing field `version`"},

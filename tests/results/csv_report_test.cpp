@@ -75,7 +75,7 @@ TEST(CsvReport, IsReadBackByPythonsCsvModuleCellForCell) {
         {"Hizalama", "RMS sapma: önce 0.0210 mm, sonra 0.0040 mm"},
         {"Hizalama", "Belirlenemeyen: A, B"},
         {},
-        {"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma", "Tol. dışı", "Durum"},
+        {"No", "Nokta", "Nom X", "Nom Y", "Nom Z", "Ölç X", "Ölç Y", "Ölç Z", "Sapma (normal yönünde)", "Tol. dışı", "Durum"},
         {"1", "#11", "10,0000", "-25,5000", "0,0000", "10,0125", "-25,4875", "123456,7891", "0,0350", "0,0000", "Uygun"},
         {"2", "#12", "20,0000", "-25,5000", "0,0000", "20,0125", "-25,4875", "123456,7891", "-0,0360", "0,0000", "Uyarı"},
         {"3", "#13", "30,0000", "-25,5000", "0,0000", "30,0125", "-25,4875", "123456,7891", "0,0501", "0,0001", "Uygun değil"},
@@ -83,7 +83,7 @@ TEST(CsvReport, IsReadBackByPythonsCsvModuleCellForCell) {
         {"5", "#15", "50,0000", "-25,5000", "0,0000", "50,0125", "-25,4875", "123456,7891", "çerçeveli", "", "Bilinmiyor"},
         {"6", "#16", "60,0000", "-25,5000", "0,0000", "60,0125", "-25,4875", "123456,7891", "-", "", "Bilinmiyor"},
         {},
-        {"Özellik", "Tür", "Nominal", "Ölçülen", "Sapma", "Form", "Form değeri", "Konum", "Alt tol", "Üst tol", "Form sınırı", "Durum"},
+        {"Özellik", "Tür", "Nominal", "Ölçülen (nokta fiti)", "Sapma", "Form", "Form değeri", "Konum", "Alt tol", "Üst tol", "Form sınırı", "Durum"},
         {"Delik D1", "Delik çapı", "12,0000", "12,0213", "0,0213", "Yuvarlaklık", "0,0042", "", "-0,0200", "0,0300", "0,0100", "Uygun"},
         {"'=SUM(A1)", "Konum", "", "", "", "", "", "0,0731", "", "", "", "Bilinmiyor"},
         {"'-5; \"üst\", düzlem", "Düzlemsellik", "", "", "", "Düzlemsellik", "0,0123", "", "", "", "0,0100", "Uygun değil"},
@@ -96,7 +96,7 @@ TEST(CsvReport, LeavesOutEmptySectionsWithoutExtraLines) {
     content.date_text = "01.01.2027";
     const std::string csv = write_csv_report(content);
     EXPECT_EQ(csv, "\xEF\xBB\xBFVelmor Andix Ölçüm Raporu\r\nTarih;01.01.2027\r\nMakine;-\r\nModel;\r\nSonuç dosyası;\r\n"
-                   "Tolerans ±mm;0,0500\r\n\r\nNo;Nokta;Nom X;Nom Y;Nom Z;Ölç X;Ölç Y;Ölç Z;Sapma;Tol. dışı;Durum\r\n");
+                   "Tolerans ±mm;0,0500\r\n\r\nNo;Nokta;Nom X;Nom Y;Nom Z;Ölç X;Ölç Y;Ölç Z;Sapma (normal yönünde);Tol. dışı;Durum\r\n");
 }
 
 TEST(CsvReport, IsByteForByteTheGoldenFile) {
@@ -124,7 +124,7 @@ with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
     ASSERT_GE(rows.size(), 7u);
     const std::size_t n = rows.size();
     EXPECT_EQ(rows[n - 7], nlohmann::json::array());
-    EXPECT_EQ(rows[n - 6], nlohmann::json({"Çap No", "Nominal", "Ölçülen", "Fark", "Durum"}));
+    EXPECT_EQ(rows[n - 6], nlohmann::json({"Çap No", "Nominal", "Ölçülen (tezgâh, ilk 3 dokunuş)", "Fark", "Durum"}));
     EXPECT_EQ(rows[n - 5], nlohmann::json({"1", "10,0000", "10,0200", "0,0200", "Uygun"}));
     EXPECT_EQ(rows[n - 4], nlohmann::json({"2", "8,0000", "8,0000", "0,0000", "Uygun"}));
     EXPECT_EQ(rows[n - 3], nlohmann::json::array());

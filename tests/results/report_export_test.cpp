@@ -203,8 +203,8 @@ TEST(ReportExport, WritesEachFormatToTheChosenFileAndLogsTheOutcome) {
     export_report(state, dialogs, ReportFormat::Pdf);
 
     ASSERT_EQ(dialogs.save_requests.size(), 5u);
-    EXPECT_EQ(dialogs.save_requests[1].suggested_name, "olcum_raporu.pdf");
-    EXPECT_EQ(dialogs.save_requests[2].suggested_name, "olcum_raporu.xlsx");
+    EXPECT_EQ(dialogs.save_requests[1].suggested_name, "flanş_rapor.pdf");  // named after the model
+    EXPECT_EQ(dialogs.save_requests[2].suggested_name, "flanş_rapor.xlsx");
     EXPECT_EQ(dialogs.save_requests[3].filters[0].name, "CSV (;)");
     EXPECT_EQ(dialogs.save_requests[3].filters[0].extensions, std::vector<std::string>{"csv"});
     // The dialog gives the row's extension to a name typed with another one.

@@ -49,7 +49,9 @@ const std::string two_points = "NOKTA 1: X=0 Y=0 Z=5.01\nNOKTA 2: X=3 Y=0 Z=4.98
 TEST_F(ReportImport, ImportsKeepsOneCopyInTheHistoryAndIsUndoable) {
     const fs::path path = write("rapor.txt", two_points);
     state.best_fit = BestFitResult{};
+    state.best_fit_mode = BestFitMode::Full;
     ASSERT_TRUE(import_machine_report(state, path, 42));
+    EXPECT_FALSE(state.best_fit_mode) << "no fit is applied to the new run";
     ASSERT_TRUE(state.current_results);
     EXPECT_EQ(state.current_results->source, path.string());
     EXPECT_EQ(state.current_results->points.size(), 2u);
@@ -123,11 +125,15 @@ TEST_F(ReportImport, RefusalsKeepTheCurrentResults) {
 TEST_F(ReportImport, WarnsOnceWithTheCountOfRefusedLines) {
     const std::string text = "NOKTA 1: X=0 Y=0 Z=5\nNOKTA 2: X=3,5 Y=0 Z=5\nMESAFE 1: 12,7 MM\nNOKTA 3: X=nan Y=0 Z=0\n"
                              "\xD6l\xE7\xFCm \xFE\r\n";  // a CP1254 line costs nothing
-    ASSERT_TRUE(import_machine_report(state, write("mixed.txt", text), 0));
+    // One point of the plan's two: imported once confirmed.
+    const ReportMismatchConfirm yes = [](const std::vector<std::string>&) { return true; };
+    ASSERT_TRUE(import_machine_report(state, write("mixed.txt", text), 0, yes));
     EXPECT_EQ(log_texts(), (std::vector<std::string>{
                                "⚠ 2 satırda ondalık virgül var (ör. X=12,345); bu satırlar okunmadı. Raporu ondalık "
                                "noktayla yazdırın.",
                                "⚠ 1 satırda sayı olmayan ya da sonsuz değer var; bu satırlar okunmadı.",
+                               "⚠ Rapor planla uyuşmadığı hâlde içe aktarıldı: Raporda 1 nokta var, plan 2 nokta "
+                               "bekliyor; eksik: 2",
                                "Sonuç dosyası: 1 nokta, 0 çap, 0 mesafe."}));
     EXPECT_EQ(state.log[0].level, LogLevel::Warning);
 }

@@ -126,11 +126,11 @@ TEST(XlsxReport, IsConvertedByLibreOfficeWithTheSameValues) {
         "Tolerans ±mm;0.0500;;;;;;;;;;\n"
         "Hizalama;Kip: Öteleme (sapmalar fit sonrası);;;;;;;;;;\n"
         ";;;;;;;;;;;\n"
-        "No;Nokta;Nom X;Nom Y;Nom Z;Ölç X;Ölç Y;Ölç Z;Sapma;Tol. dışı;Durum;\n"
+        "No;Nokta;Nom X;Nom Y;Nom Z;Ölç X;Ölç Y;Ölç Z;Sapma (normal yönünde);Tol. dışı;Durum;\n"
         "1;#11;10.0000;-25.5000;0.0000;10.0125;-25.4875;123456.7900;0.0350;0.0000;Uygun;\n"
         "2;#12;20.0000;-25.5000;0.0000;20.0125;-25.4875;123456.7900;-0.0360;0.0000;Uyarı;\n"
         ";;;;;;;;;;;\n"
-        "Özellik;Tür;Nominal;Ölçülen;Sapma;Form;Form değeri;Konum;Alt tol;Üst tol;Form sınırı;Durum\n"
+        "Özellik;Tür;Nominal;Ölçülen (nokta fiti);Sapma;Form;Form değeri;Konum;Alt tol;Üst tol;Form sınırı;Durum\n"
         "Delik D1;Delik çapı;12.0000;12.0213;0.0213;Yuvarlaklık;0.0042;;-0.0200;0.0300;0.0100;Uygun\n";
     EXPECT_EQ(read_file_bytes(folder.path() / "r.csv"), expected);
 }
@@ -177,4 +177,34 @@ print(json.dumps([[c.value for c in row] for row in ws.iter_rows()]))
     EXPECT_EQ(rows[13][0], "Mesafe No");
     EXPECT_EQ(rows[14][0].get<int>(), 4);
     EXPECT_NEAR(rows[14][1].get<double>(), 25.4, 1e-6);
+}
+
+// The cells hold the numbers as the report shows them, not the float's noise, and the date is a
+// date cell; read back by openpyxl.
+TEST(XlsxReport, WritesNumbersAsShownAndTheDateAsADate) {
+    const auto python = python_with_module("openpyxl");
+    if (!python) GTEST_SKIP() << "python3-openpyxl is not installed";
+    ReportContent content;
+    content.date_text = "17.12.2026";
+    content.date_yyyymmdd = 20261217;
+    ReportPointRow point;
+    point.number = 1;
+    point.nominal = {-6.1035156e-05f, 0.038099997f, 12.345649f};
+    point.measured = {1.23456f, -2.5f, 7.0f};
+    point.deviation = 0.0381f - 0.00000001f;
+    content.points = {point};
+    ScratchFolder folder("xlsx_report_shown");
+    const auto file = folder.write("r.xlsx", write_xlsx_report(content));
+    const ToolRun run = run_program(*python, {"-c", R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])['Olcum']
+print(json.dumps([[[c.value, c.number_format, c.is_date] for c in row] for row in ws.iter_rows()], default=str))
+)", file.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto rows = nlohmann::json::parse(run.out);
+    EXPECT_EQ(rows[1][1][0], "2026-12-17 00:00:00") << rows[1].dump();
+    EXPECT_TRUE(rows[1][1][2].get<bool>());
+    const auto& p = rows[8];
+    const char* shown[] = {"-0.0001", "0.0381", "12.3456", "1.2346", "-2.5", "7", "0.0381"};
+    for (std::size_t i = 0; i < std::size(shown); ++i) EXPECT_EQ(p[2 + i][0].dump(), shown[i]) << i << " " << p.dump();
 }

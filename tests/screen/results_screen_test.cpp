@@ -7,13 +7,17 @@
 // VX_RESULTS_SCREEN_PNG_DIR is set.
 #include "tests/screen/drilled_box_program.h"
 
+#include "app/data_dir.h"
 #include "app/plan_order.h"
 #include "app/project_files.h"
+#include "app/snapshots.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
+#include "project/project_json.h"
 #include "render_mesh/mesh_handles.h"
+#include "results/report_text.h"
 #include "tests/app/plan_fixtures.h"
 #include "tests/results/report_export_oracles.h"
 
@@ -273,11 +277,12 @@ TEST(ResultsScreen, FromTheMachineReportToColouredPointsFitsTablesAndCheckedRepo
         const ToolRun run = run_program(*python, {"-c", R"(
 import json, sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1])['Olcum']
-print(json.dumps([[c.value for c in row] for row in ws.iter_rows()]))
+print(json.dumps([[c.value for c in row] for row in ws.iter_rows()], default=str))
 )", xlsx.string()});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         const auto rows = nlohmann::json::parse(run.out);
         EXPECT_EQ(rows[3][1], "part.step");
+        EXPECT_TRUE(rows[1][1].get<std::string>().ends_with(" 00:00:00")) << "the date is a date cell: " << rows[1][1];
         bool saw_points = false, saw_hole = false, saw_diameter = false;
         for (const auto& row : rows) {
             if (row[0] == "No" && row[1] == "Nokta") saw_points = true;
@@ -310,6 +315,53 @@ with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
     ASSERT_TRUE(gui.click("PDF###export_pdf"));
     EXPECT_EQ(read_file_bytes(pdf), before);
     EXPECT_EQ(program.dialogs->overwrite_questions.back(), pdf);
+}
+
+TEST(ResultsScreen, AProjectSavedWithRunsReopensShowingItsLastRunAndItsHistory) {
+    DrilledBoxProgram box("vx_results_reopen");
+    Program& program = *box.program;
+    const fs::path project = box.dir / "plan.vxproj";
+    write_plan_project(project, box.dir / "part.step");
+    // Five parts of the plan measured, the last one with a failing top point, saved with the project.
+    Result<SavedProject> saved = read_project_json(project);
+    ASSERT_TRUE(saved) << saved.error();
+    AppStateRes plan;
+    restore_snapshot(*saved, plan);
+    for (int part = 1; part <= 5; ++part) {
+        std::vector<float> off(11, 0.002f * static_cast<float>(part));
+        if (part == 5) off[1] = 0.2f;
+        MeasurementRun run = parse_machine_report(machine_report(plan, {0, 0, 0}, off)).run;
+        run.source = (box.dir / fmt::format("olcum_{}.txt", part)).string();
+        saved->run_history.push_back(run);
+    }
+    ASSERT_FALSE(write_file_atomic(project, *serialize_project_pretty(*saved)));
+
+    program.dialogs->file_answers.push_back(project);
+    program.state().pending_tool_press = "project_open";
+    program.frames(3);
+    program.wait_for_opening();
+    ASSERT_EQ(program.state().points.size(), 11u);
+    ASSERT_EQ(program.state().run_history.size(), 5u);
+    ASSERT_TRUE(program.state().current_results);
+    EXPECT_EQ(*program.state().current_results, saved->run_history.back());
+
+    Clicker gui(program);
+    ASSERT_TRUE(gui.click("tool_results"));
+    gui.frames(2);
+    EXPECT_TRUE(gui.shows("Uygun 10"));
+    EXPECT_TRUE(gui.shows("Uygun değil 1"));
+    const render::Image shot = program.screenshot();
+    gui.keep(shot, "results_window_reopened.png");
+    gui.wheel_over_window(-12.0);
+    EXPECT_TRUE(gui.shows("###results_spc")) << "the five saved runs make the statistics";
+    gui.keep(program.screenshot(), "results_window_reopened_spc.png");
+
+    // The failing point keeps its colour in the viewport after the window is closed.
+    gui.wheel_over_window(30.0);
+    ASSERT_TRUE(gui.click("× Kapat"));
+    gui.frames(3);
+    EXPECT_EQ(program.state().result_status.at(2), ResultStatus::Fail);
+    EXPECT_GT(viewport_count(program, program.screenshot(), fail_red), 20);
 }
 
 TEST(ResultsScreen, APlyScanLoadedThroughTheWindowIsColouredByDeviationOverTheModel) {

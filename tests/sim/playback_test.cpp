@@ -201,12 +201,12 @@ TEST(Playback, CollisionMessagesNameThePointAndThePartThatTouched) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {{std::nullopt, {1.234f, -2, 3.004f}, ProbePart::Ball}, 9, "⚠ Çarpışma #1: adım 0 (adım), X1.23 Y-2.00 Z3.00 — nokta #9"},
-        {{std::nullopt, {0, 0, 0}, ProbePart::Ball}, std::nullopt, "⚠ Çarpışma #1: adım 0 (adım), X0.00 Y0.00 Z0.00"},
+        {{std::nullopt, {1.234f, -2, 3.004f}, ProbePart::Ball}, 9, "⚠ Çarpışma #1: adım 1 (adım), X1.23 Y-2.00 Z3.00 — nokta #9"},
+        {{std::nullopt, {0, 0, 0}, ProbePart::Ball}, std::nullopt, "⚠ Çarpışma #1: adım 1 (adım), X0.00 Y0.00 Z0.00"},
         {{std::nullopt, {0, 0, 0}, ProbePart::Shank}, 9,
-         "⚠ Çarpışma #1: adım 0 (adım), X0.00 Y0.00 Z0.00 — nokta #9 (stylus SAPI değdi)"},
+         "⚠ Çarpışma #1: adım 1 (adım), X0.00 Y0.00 Z0.00 — nokta #9 (stylus SAPI değdi)"},
         {{62.4f, {0, 0, 0}, ProbePart::Body}, std::nullopt,
-         "⚠ Çarpışma #1: adım 0 (adım), X0.00 Y0.00 Z0.00 (prob GÖVDESİ değdi — stylus en az 62 mm olmalı)"},
+         "⚠ Çarpışma #1: adım 1 (adım), X0.00 Y0.00 Z0.00 (prob GÖVDESİ değdi — stylus en az 62 mm olmalı)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

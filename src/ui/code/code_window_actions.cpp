@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/data_dir.h"
 #include "app/message_log.h"
+#include "app/project_files.h"
 #include "app/snapshots.h"
 #include "codegen/capability_checks.h"
 #include "codegen/generation_checks.h"
@@ -10,6 +11,7 @@
 #include "codegen/probe_tool.h"
 #include "codegen/report_masks.h"
 #include "codegen/wcs_branch_rules.h"
+#include "i18n/translate.h"
 #include "nc_lang/nc_words.h"
 #include "platform/os/dialogs.h"
 #include "results/setup_sheet.h"
@@ -132,7 +134,8 @@ void save_program_file(AppStateRes& state, os::Dialogs& dialogs) {
     const bool never_simulated = has_unsaved_edit(state);
     const std::string extension(type.extension);
     const auto path = dialogs.save_file(
-        os::SaveRequest{"VELMORANDIX." + extension, {{std::string(type.filter_label), {extension}}}, std::nullopt});
+        os::SaveRequest{project_base_name(state) + "." + extension, {{std::string(type.filter_label), {extension}}},
+                        std::nullopt, tr("NC programını kaydet")});
     if (!path) return;
     if (const std::error_code error = write_file_atomic(*path, text)) {
         log_message(state, fmt::format("Hata: {}", error.message()), LogLevel::Error);

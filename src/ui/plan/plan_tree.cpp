@@ -84,7 +84,7 @@ void point_row(const PointRow& row, const std::vector<std::uint64_t>& colliding_
     point_marker(colliding);
     ImGui::SameLine();
     const std::string name_id = fmt::format("point_name_{}", row.id);
-    const RowLabelClick click = tree_row_label(ui_text(fmt::format("Nokta {}", row.id)), name_id, selected,
+    const RowLabelClick click = tree_row_label(ui_text(row.label), name_id, selected,
                                                colliding ? error_red : text_color(), selected);
     if (ImGui::IsItemHovered()) {
         ImGui::SetTooltip("%s", ui_text(fmt::format("X {:.3f}  Y {:.3f}  Z {:.3f}\nYaklaşım: {}\nTek tık: seç · çift tık: düzenle",

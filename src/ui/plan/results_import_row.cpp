@@ -13,7 +13,9 @@ void results_import_row(AppStateRes& state, MeshHandles& handles, os::Dialogs& d
     bool changed = false;
     if (ImGui::Button(ui_label("📂 Sonuç dosyası yükle", "results_import").c_str())) {
         const std::vector<os::FileFilter> filters{{tr("Rapor"), {"txt", "dat", "prn", "a", "log", "*"}}};
-        if (const auto path = dialogs.pick_file(filters)) changed = import_results_file(state, *path, plan_digest(state));
+        if (const auto path = dialogs.pick_file(filters, ui_text("Makine raporunu aç"))) {
+            changed = import_results_file(state, *path, plan_digest(state), dialogs);
+        }
     }
     gui::note_item("results_import");
     hover_text("Tezgâhtan gelen rapor metnini (DPRNT/WRITE/FN 16 çıktısı) içe al — tolerans işlemleri buna göre "

@@ -66,7 +66,7 @@ bool tolerance_drag(const std::string& id, float& value, float low, float high, 
 
 void points_table(const std::vector<PointResult>& rows, GeneralBand band) {
     if (!begin_grid("###results_points", 7, rows.size(), ImGui::GetTextLineHeight(), 260.0f)) return;
-    header_cells({"No", "Nokta", "Nominal (X Y Z)", "Ölçülen (X Y Z)", "Sapma", "Tol. dışı", "Durum"});
+    header_cells({"No", "Nokta", "Nominal (X Y Z)", "Ölçülen (X Y Z)", "Sapma (normal yönünde)", "Tol. dışı", "Durum"});
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(rows.size()));
     while (clipper.Step()) {
@@ -91,7 +91,7 @@ std::vector<FeatureTolEdit> features_table(const AppStateRes& state, const std::
     std::vector<FeatureTolEdit> edits;
     const GeneralBand general = general_band(state);
     if (!begin_grid("###results_features", 10, rows.size(), ImGui::GetFrameHeight(), 10000.0f)) return edits;
-    header_cells({"Özellik", "Tür", "Nominal", "Ölçülen", "Sapma", "Alt tol", "Üst tol", "Form / konum", "Form sınırı",
+    header_cells({"Özellik", "Tür", "Nominal", "Ölçülen (nokta fiti)", "Sapma", "Alt tol", "Üst tol", "Form / konum", "Form sınırı",
                   "Durum"});
     for (std::size_t i = 0; i < rows.size(); ++i) {
         FeatureTableRow row = feature_table_row(state, rows[i]);
@@ -178,7 +178,7 @@ void history_row(AppStateRes& state) {
 void measured_sizes_table(const MeasurementRun& run, GeneralBand band) {
     const std::vector<MeasuredSizeRow> rows = measured_size_rows(run, band);
     if (!begin_grid("###results_sizes", 6, rows.size(), ImGui::GetTextLineHeight(), 160.0f)) return;
-    header_cells({"Tür", "No", "Nominal", "Ölçülen", "Fark", "Durum"});
+    header_cells({"Tür", "No", "Nominal", "Ölçülen (tezgâh, ilk 3 dokunuş)", "Fark", "Durum"});
     for (const MeasuredSizeRow& row : rows) {
         const ImU32 colour = status_colour(row.status);
         ImGui::TableNextRow();

@@ -59,13 +59,19 @@ ImU32 status_colour(ResultStatus status) {
 
 void load_result_file_ui(AppStateRes& state, os::Dialogs& dialogs) {
     if (row_button("📂 Sonuç dosyası yükle", "results_import")) {
-        const auto path = dialogs.pick_file({{tr("Rapor"), {"txt", "dat", "prn", "a", "log", "csv", "*"}}});
-        if (path) import_results_file(state, *path, plan_digest(state));
+        const auto path =
+            dialogs.pick_file({{tr("Rapor"), {"txt", "dat", "prn", "a", "log", "csv", "*"}}}, ui_text("Makine raporunu aç"));
+        if (path) import_results_file(state, *path, plan_digest(state), dialogs);
     }
     hover_text("Tezgâhtan gelen rapor metni (DPRNT / WRITE / FN 16 çıktısı)");
-    if (!state.current_results) return;
-    ImGui::SameLine();
-    if (row_button("Temizle", "results_clear")) clear_results(state);
+    if (state.current_results) {
+        ImGui::SameLine();
+        if (row_button("Temizle", "results_clear")) clear_results(state);
+    }
+    // A refused import leaves the window as it was: say why here, not only in the console.
+    if (state.results_import_failure) {
+        results_label(*state.results_import_failure, status_colour(ResultStatus::Fail), 0.0f, true);
+    }
 }
 
 void load_ply(AppStateRes& state, os::Dialogs& dialogs) {

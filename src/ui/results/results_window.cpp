@@ -106,7 +106,7 @@ void results_panel(AppStateRes& state, os::Dialogs& dialogs, bool& close_request
     draw_best_fit_section(state);
     draw_feature_section(state);
     if (!state.current_results->diameters.empty() || !state.current_results->distances.empty()) {
-        section_title("ÇAPLAR VE MESAFELER");
+        section_title("TEZGÂHIN RAPORLADIĞI ÇAPLAR VE MESAFELER");
         measured_sizes_table(*state.current_results, band);
     }
     draw_spc_section(state);

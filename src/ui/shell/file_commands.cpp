@@ -14,6 +14,7 @@
 #include "platform/os/process.h"
 #include "project/tolerance_limits.h"
 #include "render_mesh/mesh_handles.h"
+#include "results/result_matching.h"
 #include "ui/viewport/home_view.h"
 
 #include <fmt/format.h>
@@ -28,6 +29,10 @@ void put_model_in_place(AppStateRes& state, LoadedMesh mesh) {
     state.mesh = std::move(mesh);
     state.model_load_count += 1;
     frame_camera_on_model(state);
+}
+
+std::vector<os::FileFilter> cad_filters() {
+    return {{"CAD", {"stl", "step", "stp", "iges", "igs"}}, {"Tümü", {"*"}}};
 }
 
 std::string display_file_name(const std::filesystem::path& path) {
@@ -72,8 +77,10 @@ bool ask_before_replacing_plan(AppStateRes& state, const char* tool) {
 }
 
 void start_model_opening(AppStateRes& state, MeshHandles& handles, const std::filesystem::path& model,
-                         std::optional<SavedProject> project, std::filesystem::path project_path) {
+                         std::optional<SavedProject> project, std::filesystem::path project_path,
+                         bool keeps_plan = false) {
     auto opening = std::make_shared<ModelOpening>();
+    opening->keeps_plan = keeps_plan;
     opening->job = std::make_unique<ModelLoadJob>(model, import_worker_binary(),
                                                   ImportLimits{.time_limit_s = std::nullopt, .memory_limit_bytes = std::nullopt,
                                                                .at_time_limit = AtTimeLimit::Ask});
@@ -103,8 +110,25 @@ void finish_model_open(AppStateRes& state, MeshHandles& handles, const std::file
     if (loaded->warning) log_message(state, *loaded->warning, LogLevel::Warning);
 }
 
+// A located model goes under the plan as it stands: the plan, its results and its undo history stay.
+void finish_model_locate(AppStateRes& state, MeshHandles& handles, const std::filesystem::path& path,
+                         Result<ModelLoaded> loaded) {
+    if (!loaded) {
+        log_message(state, "✗ " + loaded.error(), LogLevel::Error);
+        return;
+    }
+    state.model_path = path;
+    state.model_digest = compute_model_digest(path);
+    state.model_name = display_file_name(path);
+    put_model_in_place(state, std::move(loaded->mesh));
+    handles.invalidate_model_and_points();
+    log_message(state, fmt::format("Model bulundu: {} — plan korundu.", path.string()), LogLevel::Success);
+    if (loaded->warning) log_message(state, *loaded->warning, LogLevel::Warning);
+}
+
 void finish_project_open(AppStateRes& state, MeshHandles& handles, SavedProject project,
-                         const std::filesystem::path& path, std::optional<Result<ModelLoaded>> loaded) {
+                         const std::filesystem::path& path, std::optional<Result<ModelLoaded>> loaded,
+                         const std::optional<std::filesystem::path>& missing_model = std::nullopt) {
     const std::optional<std::filesystem::path> model_path = project.model_path;
     const std::optional<std::uint64_t> stored_digest = project.model_digest;
     const std::size_t point_count = project.points.size();
@@ -123,9 +147,21 @@ void finish_project_open(AppStateRes& state, MeshHandles& handles, SavedProject 
             state.mesh.reset();
             state.model_load_count += 1;
         }
+    } else if (missing_model) {
+        log_message(state, fmt::format("⚠ Model bulunamadı: {} konumunda dosya yok — noktalar yine de yüklendi.",
+                                       missing_model->string()),
+                    LogLevel::Warning);
+        state.mesh.reset();
+        state.model_load_count += 1;
     }
     const std::vector<std::size_t> held = hold_branch_tolerance_limits(project.groups);
     restore_snapshot(std::move(project), state);
+    // The project opens where it was left: its last run shown, the history behind it.
+    if (!state.run_history.empty()) {
+        state.current_results = state.run_history.back();
+        state.show_result_colors = true;
+        point_status_map(state);
+    }
     if (!held.empty()) log_held_tolerance_limits(state, held);
     if (model_loaded) {
         const std::optional<std::uint64_t> digest = compute_model_digest(*model_path);
@@ -150,10 +186,22 @@ void finish_project_open(AppStateRes& state, MeshHandles& handles, SavedProject 
 
 } // namespace
 
+namespace {
+
+// The project opened without its model: say where it was looked for and offer to find it.
+void offer_to_locate_model(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs,
+                           const std::filesystem::path& model) {
+    const std::string question = fmt::format(
+        "Projenin modeli bulunamadı:\n{}\n\nModel dosyasını şimdi bulmak ister misiniz? Plan korunur.", model.string());
+    if (dialogs.ask_yes_no(tr("Model bulunamadı"), tr(question))) locate_model_command(state, handles, dialogs);
+}
+
+} // namespace
+
 void open_model_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs) {
     if (state.model_opening) return;  // one open at a time
     if (ask_before_replacing_plan(state, "open")) return;
-    const auto path = dialogs.pick_file({{"CAD", {"stl", "step", "stp", "iges", "igs"}}, {"Tümü", {"*"}}});
+    const auto path = dialogs.pick_file(cad_filters(), tr("CAD modeli aç"));
     if (!path) return;
     start_model_opening(state, handles, *path, std::nullopt, {});
 }
@@ -161,27 +209,57 @@ void open_model_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& d
 void open_project_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs) {
     if (state.model_opening) return;
     if (ask_before_replacing_plan(state, "project_open")) return;
-    const auto path = dialogs.pick_file({{tr("Velmor Andix Projesi"), {"vxproj", "dorvak"}}});
+    const auto path = dialogs.pick_file({{tr("Velmor Andix Projesi"), {"vxproj", "dorvak"}}}, tr("Proje aç"));
     if (!path) return;
     Result<SavedProject> project = read_project_json(*path);
     if (!project) {
         log_message(state, fmt::format("✗ Proje açılamadı: {}", project.error()), LogLevel::Error);
         return;
     }
-    // Nothing changes until the project's model has loaded (or failed): a cancel leaves all as it was.
-    if (project->model_path) {
-        const std::filesystem::path model = *project->model_path;
-        start_model_opening(state, handles, model, std::move(*project), *path);
+    // A project moved with its model finds it beside itself; the absolute path is the fallback.
+    if (const std::optional<std::filesystem::path> model = project_model_location(*project, *path)) {
+        project->model_path = *model;
+        std::error_code ec;
+        if (!std::filesystem::exists(*model, ec)) {
+            finish_project_open(state, handles, std::move(*project), *path, std::nullopt, *model);
+            offer_to_locate_model(state, handles, dialogs, *model);
+            return;
+        }
+        // Nothing changes until the project's model has loaded (or failed): a cancel leaves all as it was.
+        start_model_opening(state, handles, *model, std::move(*project), *path);
         return;
     }
     finish_project_open(state, handles, std::move(*project), *path, std::nullopt);
+}
+
+void locate_model_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs) {
+    if (state.model_opening) return;
+    const auto path = dialogs.pick_file(cad_filters(), tr("Projenin model dosyasını bul"));
+    if (!path) return;
+    const std::optional<std::uint64_t> digest = compute_model_digest(*path);
+    const bool same_model = state.model_digest && digest && *state.model_digest == *digest;
+    if (!same_model &&
+        !dialogs.ask_yes_no(tr("Farklı model dosyası"),
+                            tr(fmt::format("'{}' projenin kaydettiği modelle aynı dosya değil (içerik özeti farklı); "
+                                           "noktalar bu modelle uyuşmayabilir.\n\nYine de bu model plana bağlansın mı?",
+                                           display_file_name(*path))))) {
+        log_message(state, "Model bağlanmadı; plan olduğu gibi kaldı.", LogLevel::Info);
+        return;
+    }
+    if (!same_model) {
+        log_message(state, "⚠ Plana farklı bir model dosyası bağlandı — noktaları yeni geometriyle doğrulayın.",
+                    LogLevel::Warning);
+    }
+    start_model_opening(state, handles, *path, std::nullopt, {}, true);
 }
 
 void poll_model_opening(AppStateRes& state, MeshHandles& handles) {
     if (!state.model_opening || !state.model_opening->job->poll()) return;
     const std::shared_ptr<ModelOpening> opening = std::exchange(state.model_opening, nullptr);
     Result<ModelLoaded> loaded = opening->job->take();
-    if (!opening->project) {
+    if (opening->keeps_plan) {
+        finish_model_locate(state, handles, opening->job->model_path(), std::move(loaded));
+    } else if (!opening->project) {
         finish_model_open(state, handles, opening->job->model_path(), std::move(loaded));
     } else if (opening->cancelled) {
         log_message(state, "Proje açma iptal edildi; açık proje ve model olduğu gibi kaldı.", LogLevel::Warning);

@@ -24,12 +24,17 @@ struct ModelOpening {
     std::optional<SavedProject> project;
     std::filesystem::path project_path;
     bool cancelled = false;
+    bool keeps_plan = false;  // a located model put under the plan as it stands
 };
 
 // Both open commands first ask, with the exit's unsaved-changes prompt, when the plan has unsaved
 // changes; only one opening runs at a time.
 void open_model_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs);
 void open_project_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs);
+// Asks for the project's model file when it was not found and puts it under the plan without
+// touching the plan: at once when the file's digest is the one the project stored, after a yes
+// when it differs (or the project stored none).
+void locate_model_command(AppStateRes& state, MeshHandles& handles, os::Dialogs& dialogs);
 // Finishes the opening under way once its load is done; does nothing while it still runs.
 void poll_model_opening(AppStateRes& state, MeshHandles& handles);
 // Stops the load under way: a model opening logs the cancel as its refusal, a project opening ends

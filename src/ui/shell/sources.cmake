@@ -31,7 +31,6 @@ target_sources(vx_app PRIVATE
   src/ui/shell/widgets.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
-  tests/ui/shell/file_commands_test.cpp
   tests/ui/shell/frame_prepare_test.cpp
   tests/ui/shell/palette_commands_test.cpp
   tests/ui/shell/settings_actions_test.cpp
@@ -40,6 +39,11 @@ list(APPEND VX_CORE_TEST_SOURCES
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell/command_palette_gui_test.cpp
   tests/ui/shell/model_opening_gui_test.cpp
+  tests/ui/shell/file_commands_test.cpp
   tests/ui/shell/shell_gui_test.cpp
   tests/ui/shell/shortcut_windows_gui_test.cpp
 )
+# The file command tests write their CAD parts with OpenCASCADE's test shapes.
+if(VX_BUILD_TESTS)
+  cmake_language(DEFER CALL target_link_libraries vx_app_tests PRIVATE occt_test_shapes)
+endif()

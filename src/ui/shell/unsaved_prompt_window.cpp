@@ -44,7 +44,7 @@ void draw_unsaved_prompt(AppStateRes& state, os::Dialogs& dialogs, bool escape_p
         {
             ShellFont font(gui::FontFace::Proportional, 12.5f);
             ImGui::TextUnformatted(ui_text(message).c_str());
-            ImGui::TextUnformatted(ui_text("Kapatmadan önce kaydedilsin mi?").c_str());
+            ImGui::TextUnformatted(ui_text(unsaved_prompt_question(state)).c_str());
         }
         ImGui::Dummy({0, 10});
         clicked = prompt_buttons();

@@ -69,7 +69,8 @@ std::string event_reference(const CollisionEvent& event) {
 std::string step_position_text(const Simulation& sim) {
     const std::size_t count = sim.steps.size();
     const std::string label = sim.step_index < count ? sim.steps[sim.step_index].label : std::string("bitti");
-    return fmt::format("adım {}/{} · {}", std::min<std::uint64_t>(sim.step_index, count), count, label);
+    // Steps count from 1, the step being played included, as in the summary and the log.
+    return fmt::format("adım {}/{} · {}", std::min<std::uint64_t>(sim.step_index + 1, count), count, label);
 }
 
 FinishedSummary finished_summary(const Simulation& sim) {

@@ -286,7 +286,7 @@ TEST(CodeWindowActions, SavingTheProgramWritesTheShownTextAndWarnsOfAnUntriedEdi
         dialogs.file_answers.push_back(target);
         save_program_file(s, dialogs);
         ASSERT_EQ(dialogs.save_requests.size(), 1u);
-        EXPECT_EQ(dialogs.save_requests[0].suggested_name, "VELMORANDIX.nc");
+        EXPECT_EQ(dialogs.save_requests[0].suggested_name, "olcum.nc");
         ASSERT_EQ(dialogs.save_requests[0].filters.size(), 1u);
         EXPECT_EQ(dialogs.save_requests[0].filters[0].name, "NC");
         EXPECT_EQ(file_text(target), *s.shown_code);
@@ -314,7 +314,7 @@ TEST(CodeWindowActions, AHeidenhainProgramGetsItsMasksAndAFailedWriteNone) {
     os::ScriptedDialogs dialogs;
     dialogs.file_answers.push_back(dir.path / "prog.h");
     save_program_file(s, dialogs);
-    EXPECT_EQ(dialogs.save_requests[0].suggested_name, "VELMORANDIX.h");
+    EXPECT_EQ(dialogs.save_requests[0].suggested_name, "olcum.h");
     EXPECT_EQ(dialogs.save_requests[0].filters[0].name, "H");
     EXPECT_EQ(file_text(dir.path / "prog.h"), *s.shown_code);
     EXPECT_EQ(file_text(dir.path / "VELMORANDIX.A"), report_mask_content(report_masks()[0]));

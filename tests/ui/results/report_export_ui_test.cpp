@@ -39,10 +39,12 @@ TEST(ReportExportUi, ExportsOnlyWhileResultsAreShown) {
     EXPECT_TRUE(dialogs.save_requests.empty()) << "disabled without results";
 
     state.current_results = MeasurementRun{};
+    state.project_path = folder.path() / "kapak 7.vxproj";  // the name proposed comes from the project
     harness.frame(row);
     ASSERT_TRUE(harness.click("Excel###export_xlsx", row));
     ASSERT_EQ(dialogs.save_requests.size(), 1u);
-    EXPECT_EQ(dialogs.save_requests[0].suggested_name, "olcum_raporu.xlsx");
+    EXPECT_EQ(dialogs.save_requests[0].suggested_name, "kapak 7_rapor.xlsx");
+    EXPECT_EQ(dialogs.save_requests[0].title, "Ölçüm raporunu kaydet");
     EXPECT_TRUE(read_file_bytes(folder.path() / "olcum_raporu.xlsx").starts_with("PK\x03\x04"));
     ASSERT_EQ(state.log.size(), 1u);
     EXPECT_EQ(state.log[0].level, LogLevel::Success);

@@ -10,6 +10,7 @@
 #include "ui/shell/file_commands.h"
 #include "platform/os/dialogs.h"
 #include "render_mesh/mesh_handles.h"
+#include "tests/ui/shell_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,17 @@ struct Fixture {
         std::ofstream(dir / "box.stl") << box_stl();
     }
     ~Fixture() { fs::remove_all(dir); }
+    // Opens `model` and plans one point at (10, 20, 10) on it.
+    ProbePoint plan_one_point(const fs::path& model, std::uint64_t id) {
+        dialogs.file_answers.push_back(model);
+        open_model_command(state, handles, dialogs);
+        ProbePoint p;
+        p.id = id;
+        p.pos = {10, 20, 10};
+        state.points.push_back(p);
+        state.next_id = id + 1;
+        return p;
+    }
 };
 
 } // namespace
@@ -101,13 +113,7 @@ TEST(FileCommands, OpeningAModelClearsThePlanFramesTheCameraAndLogs) {
 
 TEST(FileCommands, SaveThenOpenRestoresThePlanAndTheModel) {
     Fixture f;
-    f.dialogs.file_answers.push_back(f.dir / "box.stl");
-    open_model_command(f.state, f.handles, f.dialogs);
-    ProbePoint p;
-    p.id = 4;
-    p.pos = {10, 20, 10};
-    f.state.points.push_back(p);
-    f.state.next_id = 5;
+    f.plan_one_point(f.dir / "box.stl", 4);
     f.dialogs.file_answers.push_back(f.dir / "plan");
     save_command(f.state, f.dialogs);
     ASSERT_EQ(f.state.project_path, f.dir / "plan.vxproj");
@@ -283,4 +289,99 @@ TEST(FileCommands, AWorkerOverItsMemoryLimitIsRefusedAndTheModelAndPlanStay) {
     wait_for_opening(f.state, f.handles);
     ASSERT_TRUE(f.state.mesh.has_value());
     EXPECT_EQ(f.state.model_name, "torus.step") << f.state.log.back().text;
+}
+
+TEST(FileCommands, AProjectMovedWithItsModelOpensWithTheModel) {
+    Fixture f;
+    const fs::path old_folder = f.dir / "job";
+    fs::create_directories(old_folder / "cad");
+    fs::rename(f.dir / "box.stl", old_folder / "cad" / "box.stl");
+    f.plan_one_point(old_folder / "cad" / "box.stl", 1);
+    f.dialogs.file_answers.push_back(old_folder / "plan.vxproj");
+    save_command(f.state, f.dialogs);
+    const Result<SavedProject> saved = read_project_json(old_folder / "plan.vxproj");
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(saved->model_path_relative, fs::path("cad/box.stl"));
+    EXPECT_EQ(saved->model_path, old_folder / "cad" / "box.stl");  // kept as the fallback
+
+    // The whole folder goes elsewhere: the project finds the model beside itself.
+    const fs::path new_folder = f.dir / "copied";
+    fs::rename(old_folder, new_folder);
+    Shell shell;
+    shell.dialogs.file_answers.push_back(new_folder / "plan.vxproj");
+    shell.state.pending_tool_press = "project_open";
+    shell.frame();
+    ASSERT_TRUE(shell.state.mesh.has_value());
+    EXPECT_EQ(shell.state.model_path, new_folder / "cad" / "box.stl");
+    EXPECT_EQ(shell.state.points, f.state.points);
+    EXPECT_FALSE(has_unsaved_changes(shell.state));
+}
+
+TEST(FileCommands, ModelPathsAreStoredRelativeOnlyInOrBelowTheProjectFolder) {
+    struct Case {
+        const char* model;
+        const char* project;
+        std::optional<fs::path> relative;
+    };
+    const Case cases[] = {
+        {"/w/job/box.stl", "/w/job/plan.vxproj", fs::path("box.stl")},
+        {"/w/job/cad/a b/box.step", "/w/job/plan.vxproj", fs::path("cad/a b/box.step")},
+        {"/w/job/../job/box.stl", "/w/job/plan.vxproj", fs::path("box.stl")},
+        {"/w/other/box.stl", "/w/job/plan.vxproj", std::nullopt},
+        {"/w/box.stl", "/w/job/plan.vxproj", std::nullopt},
+        {"/w/jobs/box.stl", "/w/job/plan.vxproj", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        EXPECT_EQ(model_path_relative_to(c.model, c.project), c.relative);
+    }
+    // An older file (no relative path) opens its absolute path, as before.
+    SavedProject old;
+    old.model_path = "/w/job/box.stl";
+    EXPECT_EQ(project_model_location(old, "/elsewhere/plan.vxproj"), fs::path("/w/job/box.stl"));
+}
+
+TEST(FileCommands, AMissingModelSaysWhereItWasLookedForAndCanBeLocatedWithThePlanKept) {
+    Fixture f;
+    const ProbePoint p = f.plan_one_point(f.dir / "box.stl", 1);
+    fs::create_directories(f.dir / "plans");
+    f.dialogs.file_answers.push_back(f.dir / "plans" / "plan.vxproj");  // the model lies outside its folder
+    save_command(f.state, f.dialogs);
+    fs::create_directories(f.dir / "moved");
+    fs::rename(f.dir / "box.stl", f.dir / "moved" / "box.stl");
+    std::ofstream(f.dir / "moved" / "other.stl") << box_stl() << "\n";  // same shape, other bytes
+
+    struct Case {
+        const char* name;
+        std::vector<bool> answers;  // locate it?  attach a different file?
+        const char* chosen;
+        bool attached;
+    };
+    const Case cases[] = {
+        {"declined", {false}, nullptr, false},
+        {"same file", {true}, "box.stl", true},
+        {"other file refused", {true, false}, "other.stl", false},
+        {"other file accepted", {true, true}, "other.stl", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell shell;
+        shell.dialogs.file_answers.push_back(f.dir / "plans" / "plan.vxproj");
+        if (c.chosen) shell.dialogs.file_answers.push_back(f.dir / "moved" / c.chosen);
+        shell.dialogs.yes_no_answers.assign(c.answers.begin(), c.answers.end());
+        shell.state.pending_tool_press = "project_open";
+        shell.frame();
+        EXPECT_TRUE(shell.dialogs.file_answers.empty());
+        EXPECT_TRUE(shell.dialogs.yes_no_answers.empty());
+        ASSERT_EQ(shell.state.points.size(), 1u);  // the plan stays whatever the answer
+        EXPECT_EQ(shell.state.points[0].id, p.id);
+        EXPECT_EQ(shell.state.points[0].pos, p.pos);
+        const bool said_where = std::any_of(shell.state.log.begin(), shell.state.log.end(), [&](const LogEntry& e) {
+            return e.text.find("Model bulunamadı: " + (f.dir / "box.stl").string()) != std::string::npos;
+        });
+        EXPECT_TRUE(said_where);
+        EXPECT_EQ(shell.state.mesh.has_value(), c.attached);
+        if (c.attached) EXPECT_EQ(shell.state.model_path, f.dir / "moved" / c.chosen);
+        if (c.attached) EXPECT_TRUE(has_unsaved_changes(shell.state));  // the new place is to be saved
+    }
 }

@@ -60,7 +60,9 @@ TEST(SimTexts, FinishedSummaryListsTheFirstSixEvents) {
 TEST(SimTexts, StepPositionAndKindNames) {
     Simulation sim;
     sim.steps = {{1, std::nullopt, "#1 yaklaşma", {}, SimStepKind::Approach}, {1, std::nullopt, "#1 geri çek", {}, SimStepKind::Retract}};
-    EXPECT_EQ(step_position_text(sim), "adım 0/2 · #1 yaklaşma");
+    EXPECT_EQ(step_position_text(sim), "adım 1/2 · #1 yaklaşma");  // as the summary and the log count
+    sim.step_index = 1;
+    EXPECT_EQ(step_position_text(sim), "adım 2/2 · #1 geri çek");
     sim.step_index = 2;
     EXPECT_EQ(step_position_text(sim), "adım 2/2 · bitti");
     const std::vector<std::string> names = {step_kind_name(SimStepKind::Position), step_kind_name(SimStepKind::Approach),
