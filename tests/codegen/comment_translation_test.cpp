@@ -93,9 +93,9 @@ TEST(CommentTranslation, FanucCommentsThatChangeAreMadeCommentSafeAndCut) {
         {"(TOLERANS KONTROLU NOKTA 3 -0.05 .. 0.05)", "en", "fanuc", "(TOLERANCE CHECK POINT 3 -0.05 .. 0.05)"},
     });
     // A rendering longer than the Fanuc comment limit is cut to 78 characters.
-    const std::string out = translated("(YAZMA KIPI DUZELT - ESKI SIFIR OLCULEN SAPMA OLCUM AKTIF SIFIRA GOREDIR)", "de", "fanuc");
+    const std::string out = translated("(PARCA SIFIRLAMA OLCULEN - NOMINAL SAPMA SIFIR ADRESLERINE YAZILIYOR)", "de", "fanuc");
     EXPECT_EQ(out.size(), 80u);
-    EXPECT_TRUE(out.starts_with("(SCHREIBMODUS KORRIGIEREN - ALTER NULLPUNKT"));
+    EXPECT_TRUE(out.starts_with("(NULLPUNKT SETZEN ABWEICHUNG GEMESSEN - NOMINAL")) << out;
 }
 
 TEST(CommentTranslation, SemicolonCommentsKeepCodeAndQuotedTexts) {
@@ -170,9 +170,9 @@ TEST(CommentTranslation, StateChoosesLanguageAndControl) {
 }
 
 TEST(CommentTranslation, TablesHoldPlainAsciiRenderingsOfDistinctTurkishTexts) {
-    EXPECT_EQ(nc_phrase_table().size(), 91u);
+    EXPECT_EQ(nc_phrase_table().size(), 92u);
     EXPECT_EQ(nc_phrase_table()[0].turkish, "PICK TABANLI OLCUM PROGRAMI");
-    EXPECT_EQ(nc_phrase_table()[90].turkish, "olculen Z (styli ucu)");
+    EXPECT_EQ(nc_phrase_table()[91].turkish, "olculen Z (styli ucu)");
     EXPECT_EQ(nc_quoted_phrase().turkish.size(), 11u);
     std::set<std::string_view> seen;
     auto check = [&](const NcLangEntry& row) {

@@ -21,6 +21,7 @@ const std::vector<std::string> built_in_header_of_one_point{
     "%_N_VELMORANDIX_MPF",
     "DEF REAL _Z_FREI=0",
     "DEF REAL _Xt=0, _Yt=0, _Zt=0",
+    "DEF INT _RHATA=0  ; rapor WRITE hata kodu",
     "",
     "; =========================================================",
     "; VELMOR ANDIX - Siemens 840Dsl - PICK TABANLI OLCUM PROGRAMI",
@@ -102,7 +103,7 @@ TEST(SiemensProgram, WholeProgramOfOnePointWithoutAMachine) {
     };
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(lines_of(program->code), expected);
-    EXPECT_EQ(program->point_lines, (std::vector<PointLineRange>{{7, 25, 46}}));
+    EXPECT_EQ(program->point_lines, (std::vector<PointLineRange>{{7, 26, 47}}));
     EXPECT_TRUE(program->warnings.empty());
     EXPECT_NE(program->code.back(), '\n');
 }
@@ -147,7 +148,7 @@ TEST(SiemensProgram, CustomHeaderReplacesTheBuiltInOne) {
         m.measure_start_pos = Vec3{1, 2, 3};
         const std::vector<std::string> lines = written_lines(one_point_plan(), &m);
         const std::vector<std::string> head{"%_N_VELMORANDIX_MPF", "DEF REAL _Z_FREI=0", "DEF REAL _Xt=0, _Yt=0, _Zt=0",
-                                            "", "G500", expected, "", "M6", "", "M43  ; prob aktif et (program boyunca acik)"};
+                                            "DEF INT _RHATA=0  ; rapor WRITE hata kodu", "", "G500", expected, "", "M6", "", "M43  ; prob aktif et (program boyunca acik)"};
         EXPECT_EQ(slice(lines, 0, head.size()), head);
         EXPECT_FALSE(contains_line(lines, "R100=1.5  ; stylus yaricapi"));
     }
@@ -182,7 +183,7 @@ TEST(SiemensProgram, MachinePositionsRetractTheToolAxisFirst) {
                                          "; --- Sonuc mesajlari ---", "MSG(\"\")", "",
                                          "SUPA G0 Z0.5 F1000  ; olcum bitis pozisyonu (makine koordinati)",
                                          "SUPA G0 X0 Y-10", "", "M30"};
-    EXPECT_EQ(slice(lines, 19, lines.size()), start);
+    EXPECT_EQ(slice(lines, 20, lines.size()), start);
 }
 
 TEST(SiemensProgram, ReportLinesAndToleranceAlarmFollowTheBranch) {
@@ -296,7 +297,7 @@ TEST(SiemensProgram, WayInAndOutThroughAHoleMouth) {
     const std::vector<std::string> lines = written_lines(plan, nullptr);
     const std::vector<std::string> way_in{"; Yaklasim: yuzey normali", "G0 X5 Y0 Z50 F1000  ; guvenli Z'ye cik",
                                           "G0 X5 Y0 Z2 F1000  ; delik agzindan gec", "G0 X5 Y0 Z-10 F1000"};
-    EXPECT_EQ(slice(lines, 27, way_in.size()), way_in);
+    EXPECT_EQ(slice(lines, 28, way_in.size()), way_in);
     const std::vector<std::string> way_out{"G0 X5 Y0 Z-10 F1000  ; geri cek", "STOPRE",
                                            "G0 X5 Y0 Z2 F1000  ; delik agzindan gec",
                                            "G0 X5 Y0 Z50 F1000  ; guvenli Z'ye cik", ""};
@@ -498,7 +499,7 @@ TEST(SiemensProgram, TransRotEntersFromOutsideAndLeavesBeforeTheClimb) {
         "G0 X12 Y-50 Z50 F1000  ; guvenli Z'ye cik",
         "; ===== NOKTA 4/4 =====",
     };
-    EXPECT_EQ(slice(outline, 20, expected_leave.size()), expected_leave);
+    EXPECT_EQ(slice(outline, 21, expected_leave.size()), expected_leave);
 }
 
 // The X, Y and Z words of a move line.
