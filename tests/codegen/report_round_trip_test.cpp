@@ -63,7 +63,9 @@ Simulator control_for(const Machine& machine, const Measured& measured) {
     for (const ReportMask& mask : report_masks()) nc.set_mask(std::string(mask.file_name), std::string(mask.line));
     // Tool length and stylus radius of the tool table, and the work offset the program corrects.
     for (const char* v : {"#5221", "#5222", "#5223", "Q108"}) nc.set(v, 0);
-    nc.set(active_tool_length_var(machine, probe_tool_number("Probe", &machine)), 0);
+    const std::string tool = probe_tool_number("Probe", &machine);
+    nc.set(active_tool_length_var(machine, tool), 0);
+    if (const std::optional<std::string> radius = stylus_radius_variable(machine, tool)) nc.set(*radius, 0);
     return nc;
 }
 

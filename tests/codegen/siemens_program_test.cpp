@@ -112,7 +112,7 @@ TEST(SiemensProgram, EmptyPlanKeepsHeaderProbeLinesAndFooter) {
     const Result<GeneratedProgram> program = write(Plan{}, nullptr);
     ASSERT_TRUE(program.has_value());
     const std::vector<std::string> lines = lines_of(program->code);
-    EXPECT_EQ(lines[6], "; 0 nokta icin uretildi");
+    EXPECT_EQ(lines[7], "; 0 nokta icin uretildi");
     const std::vector<std::string> tail{"STOPRE", "", "M44  ; prob pasif et", "; --- Sonuc mesajlari ---", "MSG(\"\")",
                                         "", "M30"};
     EXPECT_EQ(slice(lines, lines.size() - tail.size(), tail.size()), tail);
@@ -135,7 +135,7 @@ TEST(SiemensProgram, ToolCallOfTheBuiltInHeader) {
         Plan plan;
         plan.params.tool_mode = c.tool_mode;
         plan.params.tool_value = c.tool_value;
-        EXPECT_EQ(written_lines(plan, &m)[14], c.expected);
+        EXPECT_EQ(written_lines(plan, &m)[15], c.expected);
     }
 }
 
@@ -499,7 +499,7 @@ TEST(SiemensProgram, TransRotEntersFromOutsideAndLeavesBeforeTheClimb) {
         "G0 X12 Y-50 Z50 F1000  ; guvenli Z'ye cik",
         "; ===== NOKTA 4/4 =====",
     };
-    EXPECT_EQ(slice(outline, 21, expected_leave.size()), expected_leave);
+    EXPECT_EQ(slice(outline, 20, expected_leave.size()), expected_leave);
 }
 
 // The X, Y and Z words of a move line.
@@ -564,9 +564,9 @@ TEST(SiemensProgram, ApproachCommentNamesTheSideTheProbeComesFrom) {
         Plan plan;
         plan.points = {point(1, {10, 20.5f, -5}, c.normal, c.dir_mode)};
         const std::vector<std::string> lines = written_lines(plan, nullptr);
-        EXPECT_EQ(lines[27], c.expected);
+        EXPECT_EQ(lines[28], c.expected);
         // The probe starts on the side the comment names: approach minus surface points that way.
-        const std::array<double, 3> approach = move_target(lines[29]);
+        const std::array<double, 3> approach = move_target(lines[30]);
         const Vec3 side{static_cast<float>(approach[0] - 10), static_cast<float>(approach[1] - 20.5),
                         static_cast<float>(approach[2] + 5)};
         EXPECT_GT(dot(side, c.normal), 0.0f);

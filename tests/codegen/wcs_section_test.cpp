@@ -309,16 +309,16 @@ TEST(WcsSectionRules, TemporariesMoveOnPerCountedSection) {
     Machine m = machine_for("siemens");
     m.wcs_registers = {x_address_register("G54", "A")};
     std::vector<ProbePoint> points(4);
-    points[0].branch_id = 1;
-    points[0].pos = {-10, 0, 0};
-    points[1].branch_id = 1;
-    points[1].pos = {10, 0, 0};
+    points[0] = touch(1, "-X", {-10, 0, 0});
+    points[1] = touch(1, "+X", {10, 0, 0});
     const std::string expected_first =
         "; ===== WCS: D1 -> G54 (ic genislik ortasi) =====\n"
-        "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
+        "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n"
         "R152=R110+R113\n"
         "R152=R152/2\n"
-        "; YAZMA KIPI: duzelt - eski sifir + olculen sapma (olcum aktif sifira goredir)\n"
+        "R166=0\n"
+        "R152=R152-R166\n"
+        "; YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal\n"
         "A=A+R152\n"
         "\n";
     const Written first = write(&m, points, wcs_branch(1, "D1", "width_in", "X"));
@@ -331,9 +331,11 @@ TEST(WcsSectionRules, TemporariesMoveOnPerCountedSection) {
     const Written direct = write(&m, points, wcs_branch(1, "D1", "point", "X"));
     EXPECT_EQ(direct.text,
               "; ===== WCS: D1 -> G54 (tek nokta (dogrudan)) =====\n"
-              "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
-              "; YAZMA KIPI: duzelt - eski sifir + olculen sapma (olcum aktif sifira goredir)\n"
-              "A=A+R110\n"
+              "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n"
+              "R166=-10\n"
+              "R152=R110-R166\n"
+              "; YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal\n"
+              "A=A+R152\n"
               "\n");
     EXPECT_EQ(direct.count, 0u);
 
@@ -350,11 +352,12 @@ TEST(WcsSectionRules, FanucExtendedOffsets) {
     const Written p12 = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "point", "XYZ", "G54.1 P12"));
     EXPECT_EQ(p12.text,
               "(===== WCS SIFIR - G54.1 P12 TEK NOKTA DOGRUDAN =====)\n"
-              "(PARCA SIFIRLAMA KAYDEDILEN OLCUM DEGERLERI SIFIR ADRESLERINE YAZILIYOR)\n"
-              "(YAZMA KIPI DUZELT - ESKI SIFIR OLCULEN SAPMA OLCUM AKTIF SIFIRA GOREDIR)\n"
-              "#14221=#14221+#500\n"
-              "#14222=#14222+#501\n"
-              "#14223=#14223+#502\n"
+              "(PARCA SIFIRLAMA OLCULEN - NOMINAL SAPMA SIFIR ADRESLERINE YAZILIYOR)\n"
+              "#120=-20\n#106=#500-#120\n#120=0\n#107=#501-#120\n#120=-5\n#108=#502-#120\n"
+              "(YAZMA KIPI DUZELT - ESKI SIFIR SAPMA, SAPMA = OLCULEN - NOMINAL)\n"
+              "#14221=#14221+#106\n"
+              "#14222=#14222+#107\n"
+              "#14223=#14223+#108\n"
               "\n");
     for (const char* label : {"G54.1 P0", "G54.1 P301", "G54.1 P-3", "G54.1 P12a", "G54.1 P"}) {
         SCOPED_TRACE(label);
@@ -416,7 +419,7 @@ TEST(WcsSectionRules, AxesToWrite) {
     Machine m = machine_for("siemens");
     // Lower-case letters name the same axes.
     const Written lower = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "point", "xy"));
-    EXPECT_NE(lower.text.find("$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+R110\n$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R111\n\n"),
+    EXPECT_NE(lower.text.find("$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+R164\n$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R165\n\n"),
               std::string::npos)
         << lower.text;
     EXPECT_EQ(lower.text.find(",Z,TR]"), std::string::npos);
@@ -425,7 +428,8 @@ TEST(WcsSectionRules, AxesToWrite) {
     const Written hole = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "hole", "XY"));
     EXPECT_EQ(hole.text.find("R177"), std::string::npos);
     EXPECT_EQ(hole.text.find(",Z,TR]"), std::string::npos);
-    EXPECT_NE(hole.text.find("$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R176\n\n"), std::string::npos);
+    EXPECT_NE(hole.text.find("R165=R176-R178\n"), std::string::npos) << hole.text;
+    EXPECT_NE(hole.text.find("$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R165\n\n"), std::string::npos);
 
     // Four corners average every axis but write only X.
     const Written corner4 = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "corner4", "X"));
@@ -455,30 +459,40 @@ TEST(WcsSectionRules, RegisterForms) {
     h.wcs_registers = {x_address_register("G55", "Q1700")};
     EXPECT_EQ(write(&h, program_points(), wcs_branch(zero_branch, "Sıfır", "point", "X", "G55")).text,
               "; ===== WCS: Sıfır -> PN2 (tek nokta (dogrudan)) =====\n"
-              "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
-              "; YAZMA KIPI: duzelt - eski sifir + olculen sapma (olcum aktif sifira goredir)\n"
-              "Q1700 = Q1700 + Q120\n"
+              "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n"
+              "Q178 = -20\n"
+              "Q164 = Q120 - Q178\n"
+              "; YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal\n"
+              "Q1700 = Q1700 + Q164\n"
               "\n");
     h.wcs_registers[0].write_mode = "set";
     EXPECT_EQ(write(&h, program_points(), wcs_branch(zero_branch, "Sıfır", "width_in", "X", "G55")).text,
               "; ===== WCS: Sıfır -> PN2 (ic genislik ortasi) =====\n"
-              "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
+              "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n"
               "Q164 = Q120 + Q123\n"
               "Q164 = Q164 / 2\n"
-              "; YAZMA KIPI: olduğu gibi yaz - olculen deger yeni sifir olur\n"
+              "Q178 = 0\n"
+              "Q164 = Q164 - Q178\n"
+              "; YAZMA KIPI: olduğu gibi yaz - yeni sifir = olculen - nominal, makine koordinati\n"
               "Q1700=Q164\n"
               "\n");
 
-    // A write function per axis and an activation of two lines; no write-mode comment.
+    // A write function per axis and an activation of two lines, after the comment saying what
+    // the written value means.
     Machine f = machine_for("heidenhain");
     f.wcs_registers[0].activate_cmd = "CYCL DEF 247 DATUM SETTING ~\r\n  Q339=+{PRESET} ;DATUM NUMBER\n";
     EXPECT_EQ(write(&f, program_points(), wcs_branch(zero_branch, "Sıfır", "corner3", "XZ")).text,
               "; ===== WCS: Sıfır -> PN1 (kose 3 eksen) =====\n"
-              "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
+              "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n"
+              "Q178 = -20\n"
+              "Q164 = Q120 - Q178\n"
+              "Q178 = 0\n"
+              "Q166 = Q134 - Q178\n"
+              "; YAZMA KIPI: fonksiyon - olculen - nominal konumu yeni sifir olur\n"
               "CYCL DEF 247 DATUM SETTING ~\n"
               "  Q339=+1 ;DATUM NUMBER\n"
-              "FN 25: PRESET = X/Q120/+0\n"
-              "FN 25: PRESET = Z/Q134/+0\n"
+              "FN 25: PRESET = X/Q164/+0\n"
+              "FN 25: PRESET = Z/Q166/+0\n"
               "\n");
     f.wcs_registers[0].write_fn = " ";
     const Written blank_function = write(&f, program_points(), wcs_branch(zero_branch, "Sıfır", "point"));
@@ -492,16 +506,19 @@ TEST(WcsSectionRules, FacingTouches) {
     std::vector<ProbePoint> points{touch(1, "+X", {10, 0, 0}), touch(1, "-X", {-10, 0, 0}), touch(1, "+Y", {0, 10, 0})};
     const Written centre = write(&m, points, wcs_branch(1, "M", "center_xy"));
     EXPECT_NE(centre.text.find("R149=R110+R113\nR149=R149/2\n"), std::string::npos) << centre.text;
-    EXPECT_NE(centre.text.find("X,TR]+R149\n"), std::string::npos);
-    EXPECT_NE(centre.text.find("Y,TR]+R117\n"), std::string::npos);
-    EXPECT_NE(centre.text.find("Z,TR]+R112\n"), std::string::npos);
+    EXPECT_NE(centre.text.find("R149=R149-R163\n"), std::string::npos);
+    EXPECT_NE(centre.text.find("R150=R117-R163\n"), std::string::npos);
+    EXPECT_EQ(centre.text.find("Z,TR]"), std::string::npos);  // no touch measures Z
 
-    // Both corner touches face X: X from the first, Y from touch 1, Z from the X touch.
+    // Both corner touches face X.
     points = {touch(1, "-X", {0, 0, 0}), touch(1, "+X", {1, 0, 0})};
     const Written corner = write(&m, points, wcs_branch(1, "K", "corner1"));
-    EXPECT_NE(corner.text.find("X,TR]+R110\n"), std::string::npos);
-    EXPECT_NE(corner.text.find("Y,TR]+R114\n"), std::string::npos);
-    EXPECT_NE(corner.text.find("Z,TR]+R112\n"), std::string::npos);
+    // Neither touch measures Y or Z: only X is written, from the first touch.
+    EXPECT_NE(corner.text.find("R146=R110-R160\n"), std::string::npos) << corner.text;
+    EXPECT_EQ(corner.text.find("Y,TR]"), std::string::npos);
+    EXPECT_EQ(corner.text.find("Z,TR]"), std::string::npos);
+    EXPECT_EQ(corner.warnings, std::vector<std::string>{"WCS yazımı eksik: 'K' dalının hiçbir dokunuşu YZ ekseninde "
+                                                        "ölçmüyor — bu eksen G54 kaydına yazılmadı."});
 
     struct Case {
         const char* dir_mode;
@@ -530,11 +547,11 @@ TEST(WcsSectionRules, FanucTemporariesMustNotOverwriteTouchResults) {
     const Written midpoint = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "width_in"));
     EXPECT_EQ(midpoint.text, "");
     EXPECT_EQ(midpoint.warnings,
-              std::vector<std::string>{"WCS yazımı atlandı: 'Sıfır' dalının geçici değişkenleri #106–#108 nokta sonuç "
+              std::vector<std::string>{"WCS yazımı atlandı: 'Sıfır' dalının geçici değişkenleri #106–#120 nokta sonuç "
                                        "değişkenleriyle (#107–#130) çakışıyor — Makine Kütüphanesi'nde geçici aralığı "
                                        "ya da kayıt başlangıç değişkenini kaydırın."});
-    // A direct method writes no temporaries.
-    EXPECT_TRUE(write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "point")).warnings.empty());
+    // A direct method writes its deviations into the same temporaries.
+    EXPECT_EQ(write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "point")).warnings.size(), 1u);
 }
 
 TEST(WcsSectionRules, CircleTouchesOnOneLineFailTheProgram) {
