@@ -151,7 +151,7 @@ bool has_turkish_letter(const std::string& text) {
 
 TEST(BlockTexts, AreTranslatedIntoEnglishAndGerman) {
     const std::vector<std::string> texts = composed_texts();
-    ASSERT_EQ(texts.size(), 37u);
+    ASSERT_EQ(texts.size(), 39u);
     const TranslationDictionaries& dictionaries = load_translation_dictionaries();
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);

@@ -102,6 +102,8 @@ TEST(CommentTranslation, FanucCommentsThatChangeAreMadeCommentSafeAndCut) {
               "(SCHREIBMODUS KORRIGIEREN - ALTER NULLPUNKT ABWEICHUNG ZUM AKTIVEN NULLPUNKT)");
     EXPECT_EQ(translated("(PROB TETIKLENMEDIYSE DOKUNMA BLOGU BURAYA ATLAR)", "en", "fanuc"),
               "(THE TOUCH BLOCK JUMPS HERE IF THE PROBE IS NOT TRIGGERED)");
+    EXPECT_EQ(translated("(PARCA SIFIRLAMA OLCULEN - NOMINAL SAPMA SIFIR ADRESLERINE YAZILIYOR)", "de", "fanuc"),
+              "@@FILL@@");
 }
 
 TEST(CommentTranslation, SemicolonCommentsKeepCodeAndQuotedTexts) {

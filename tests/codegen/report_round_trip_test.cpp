@@ -4,6 +4,7 @@
 // prints its DPRNT and FN 16 lines the way the control formats them.
 #include "app/path_geometry.h"
 #include "app/tilt_rotation.h"
+#include "codegen/probe_tool.h"
 #include "codegen/report_masks.h"
 #include "codegen/template_writer.h"
 #include "machine/sample_machines.h"
@@ -61,7 +62,10 @@ Simulator control_for(const Machine& machine, const Measured& measured) {
     nc.set_touch_results(touches);
     for (const ReportMask& mask : report_masks()) nc.set_mask(std::string(mask.file_name), std::string(mask.line));
     // Tool length and stylus radius of the tool table, and the work offset the program corrects.
-    for (const char* v : {"#5083", "#5221", "#5222", "#5223", "Q108"}) nc.set(v, 0);
+    for (const char* v : {"#5221", "#5222", "#5223", "Q108"}) nc.set(v, 0);
+    const std::string tool = probe_tool_number("Probe", &machine);
+    nc.set(active_tool_length_var(machine, tool), 0);
+    if (const std::optional<std::string> radius = stylus_radius_variable(machine, tool)) nc.set(*radius, 0);
     return nc;
 }
 

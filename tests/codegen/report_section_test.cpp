@@ -7,6 +7,8 @@
 #include "nc_simulator.h"
 #include "tests/app/plan_fixtures.h"
 
+#include "results/report_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,7 +74,7 @@ std::string joined(const ProgramLines& lines) {
 
 }  // namespace
 
-TEST(DistanceSection, WithoutAMachineWritesTheSiemensFormAndTheCommentedExample) {
+TEST(DistanceSection, WithoutAMachineWritesTheSiemensFormAndItsReportLine) {
     const std::vector<ProbePoint> points{in_branch(point(1, {0, 0, 0}), 5), in_branch(point(2, {30, 40, 0}), 5)};
     const std::vector<PointGroup> groups{branch(5, "distance")};
     const Written w = section(PlanBranchKind::Distance, 5, points, groups, nullptr);
@@ -80,7 +82,7 @@ TEST(DistanceSection, WithoutAMachineWritesTheSiemensFormAndTheCommentedExample)
                            "; ===== MESAFE (olculdu): bkz. dal ayarları =====",
                            "R116=SQRT((R110-R113)*(R110-R113)+(R111-R114)*(R111-R114)+(R112-R115)*(R112-R115))  ; "
                            "P#1 - P#2 mesafesi (olculdu)",
-                           "; WRITE(_HD,\"Mesafe P#1-P#2: \" << R116)",
+                           "WRITE(_RHATA,\"RAPOR.TXT\",\"MESAFE 1: \"<<R116<<\" MM P#1-P#2\")",
                            "",
                        }));
     EXPECT_EQ(w.state.distance_count, 1u);
@@ -91,6 +93,11 @@ TEST(DistanceSection, WithoutAMachineWritesTheSiemensFormAndTheCommentedExample)
     }
     nc.run(joined(w.lines));
     EXPECT_DOUBLE_EQ(nc.get("R116"), 13.0);  // (3, 4, 12)
+    // The line the control writes is one the measurement import reads as distance 1.
+    const ReportParse parse = parse_machine_report(nc.printed());
+    ASSERT_EQ(parse.run.distances.size(), 1u) << nc.printed();
+    EXPECT_EQ(parse.run.distances[0].n, 1u);
+    EXPECT_NEAR(parse.run.distances[0].value, 13.0f, 1e-5f);
     // A diameter entry without a machine writes nothing.
     EXPECT_TRUE(section(PlanBranchKind::Report, 5, points, groups, nullptr).lines.empty());
 }

@@ -21,6 +21,7 @@ const std::vector<std::string> built_in_header_of_one_point{
     "%_N_VELMORANDIX_MPF",
     "DEF REAL _Z_FREI=0",
     "DEF REAL _Xt=0, _Yt=0, _Zt=0",
+    "DEF INT _RHATA=0  ; rapor WRITE hata kodu",
     "",
     "; =========================================================",
     "; VELMOR ANDIX - Siemens 840Dsl - PICK TABANLI OLCUM PROGRAMI",
@@ -116,7 +117,7 @@ TEST(SiemensProgram, EmptyPlanKeepsHeaderProbeLinesAndFooter) {
     const Result<GeneratedProgram> program = write(Plan{}, nullptr);
     ASSERT_TRUE(program.has_value());
     const std::vector<std::string> lines = lines_of(program->code);
-    EXPECT_EQ(lines[6], "; 0 nokta icin uretildi");
+    EXPECT_EQ(lines[7], "; 0 nokta icin uretildi");
     const std::vector<std::string> tail{"STOPRE", "", "M44  ; prob pasif et", "; --- Sonuc mesajlari ---", "MSG(\"\")",
                                         "", "M30"};
     EXPECT_EQ(slice(lines, lines.size() - tail.size(), tail.size()), tail);
@@ -139,7 +140,7 @@ TEST(SiemensProgram, ToolCallOfTheBuiltInHeader) {
         Plan plan;
         plan.params.tool_mode = c.tool_mode;
         plan.params.tool_value = c.tool_value;
-        EXPECT_EQ(written_lines(plan, &m)[14], c.expected);
+        EXPECT_EQ(written_lines(plan, &m)[15], c.expected);
     }
 }
 
@@ -152,7 +153,7 @@ TEST(SiemensProgram, CustomHeaderReplacesTheBuiltInOne) {
         m.measure_start_pos = Vec3{1, 2, 3};
         const std::vector<std::string> lines = written_lines(one_point_plan(), &m);
         const std::vector<std::string> head{"%_N_VELMORANDIX_MPF", "DEF REAL _Z_FREI=0", "DEF REAL _Xt=0, _Yt=0, _Zt=0",
-                                            "", "G500", expected, "", "M6", "", "M43  ; prob aktif et (program boyunca acik)"};
+                                            "DEF INT _RHATA=0  ; rapor WRITE hata kodu", "", "G500", expected, "", "M6", "", "M43  ; prob aktif et (program boyunca acik)"};
         EXPECT_EQ(slice(lines, 0, head.size()), head);
         EXPECT_FALSE(contains_line(lines, "R100=1.5  ; stylus yaricapi"));
     }
@@ -187,7 +188,7 @@ TEST(SiemensProgram, MachinePositionsRetractTheToolAxisFirst) {
                                          "; --- Sonuc mesajlari ---", "MSG(\"\")", "",
                                          "SUPA G0 Z0.5 F1000  ; olcum bitis pozisyonu (makine koordinati)",
                                          "SUPA G0 X0 Y-10", "", "M30"};
-    EXPECT_EQ(slice(lines, 19, lines.size()), start);
+    EXPECT_EQ(slice(lines, 20, lines.size()), start);
 }
 
 TEST(SiemensProgram, ReportLinesAndToleranceAlarmFollowTheBranch) {
@@ -305,7 +306,7 @@ TEST(SiemensProgram, WayInAndOutThroughAHoleMouth) {
     const std::vector<std::string> lines = written_lines(plan, nullptr);
     const std::vector<std::string> way_in{"; Yaklasim: yuzey normali", "G0 X5 Y0 Z50 F1000  ; guvenli Z'ye cik",
                                           "G0 X5 Y0 Z2 F1000  ; delik agzindan gec", "G0 X5 Y0 Z-10 F1000"};
-    EXPECT_EQ(slice(lines, 27, way_in.size()), way_in);
+    EXPECT_EQ(slice(lines, 28, way_in.size()), way_in);
     const std::vector<std::string> way_out{"G0 X5 Y0 Z-10 F1000  ; geri cek", "STOPRE",
                                            "G0 X5 Y0 Z2 F1000  ; delik agzindan gec",
                                            "G0 X5 Y0 Z50 F1000  ; guvenli Z'ye cik", ""};
@@ -572,9 +573,9 @@ TEST(SiemensProgram, ApproachCommentNamesTheSideTheProbeComesFrom) {
         Plan plan;
         plan.points = {point(1, {10, 20.5f, -5}, c.normal, c.dir_mode)};
         const std::vector<std::string> lines = written_lines(plan, nullptr);
-        EXPECT_EQ(lines[27], c.expected);
+        EXPECT_EQ(lines[28], c.expected);
         // The probe starts on the side the comment names: approach minus surface points that way.
-        const std::array<double, 3> approach = move_target(lines[29]);
+        const std::array<double, 3> approach = move_target(lines[30]);
         const Vec3 side{static_cast<float>(approach[0] - 10), static_cast<float>(approach[1] - 20.5),
                         static_cast<float>(approach[2] + 5)};
         EXPECT_GT(dot(side, c.normal), 0.0f);

@@ -206,11 +206,12 @@ TEST(WcsRoundTrip, TheSectionSaysWhichModeItWrites) {
             for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             return upper.find(words) != std::string::npos;
         };
+        EXPECT_TRUE(says(update_program->code, "OLCULEN - NOMINAL")) << update_program->code;
         if (sample.control_unit == "heidenhain") {
-            EXPECT_TRUE(says(update_program->code, "YAZMA KIPI: FONKSIYON - OLCULEN - NOMINAL"));
+            EXPECT_TRUE(says(update_program->code, "YAZMA KIPI: FONKSIYON"));
             continue;
         }
-        EXPECT_TRUE(says(update_program->code, "ESKI SIFIR + SAPMA, SAPMA = OLCULEN - NOMINAL")) << update_program->code;
-        EXPECT_TRUE(says(set_program->code, "YENI SIFIR = OLCULEN - NOMINAL")) << set_program->code;
+        EXPECT_TRUE(says(update_program->code, "DUZELT - ESKI SIFIR")) << update_program->code;
+        EXPECT_TRUE(says(set_program->code, "GIBI YAZ - YENI SIFIR")) << set_program->code;
     }
 }

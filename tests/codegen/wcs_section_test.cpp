@@ -94,13 +94,29 @@ struct MethodCase {
     std::uint64_t branch;
     std::string expected;
     std::uint64_t count_after;
+    const char* axes = "XYZ";
 };
+
+// The deviation lines of the written axes: the nominal into the scratch variable, then
+// value − nominal into the section's first three temporaries. `line` makes one assignment.
+template <typename Line>
+std::string deviation_lines(const Line& line, const char* scratch, std::array<std::string, 3> temps,
+                            std::array<std::string, 3> values, std::array<const char*, 3> nominals,
+                            std::string_view axes = "XYZ") {
+    std::string text;
+    for (std::size_t a = 0; a < 3; ++a) {
+        if (axes.find("XYZ"[a]) == std::string_view::npos) continue;
+        text += line(scratch, nominals[a]) + line(temps[a], values[a] + "-" + scratch);
+    }
+    return text;
+}
 
 void expect_methods(const char* control, const std::vector<MethodCase>& cases) {
     const Machine m = machine_for(control);
     for (const MethodCase& c : cases) {
         SCOPED_TRACE(c.method);
-        const Written w = write(&m, program_points(), wcs_branch(c.branch, c.branch == pair_branch ? "Çift" : "Sıfır", c.method));
+        const Written w =
+            write(&m, program_points(), wcs_branch(c.branch, c.branch == pair_branch ? "Çift" : "Sıfır", c.method, c.axes));
         EXPECT_EQ(w.text, c.expected);
         EXPECT_TRUE(w.warnings.empty());
         EXPECT_EQ(w.count, c.count_after);
@@ -113,31 +129,36 @@ class WcsSection : public UnderLocale {};
 
 TEST_P(WcsSection, EveryMethodOnSiemens) {
     const Machine m = machine_for("siemens");
-    const std::string head = "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n";
-    const std::string update = "; YAZMA KIPI: duzelt - eski sifir + olculen sapma (olcum aktif sifira goredir)\n";
+    const std::string head = "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n";
+    const std::string update = "; YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal\n";
     const auto writes = [](const char* x, const char* y, const char* z) {
         return std::string("$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+") + x + "\n$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+" + y +
                "\n$P_UIFR[1,Z,TR]=$P_UIFR[1,Z,TR]+" + z + "\n\n";
     };
-    const std::string direct = head + update + writes("R110", "R111", "R112");
+    const auto line = [](std::string target, std::string expression) { return target + "=" + expression + "\n"; };
+    const auto dev = [&](std::array<std::string, 3> values, std::array<const char*, 3> nominals, std::string_view axes = "XYZ") {
+        return deviation_lines(line, "R178", {"R164", "R165", "R166"}, values, nominals, axes);
+    };
+    const std::string deviations = update + writes("R164", "R165", "R166");
+    const std::string direct = head + dev({"R110", "R111", "R112"}, {"-20", "0", "-5"}) + deviations;
     const std::string circle = head + circle_lines(m, {0, 1, 3}, 164) +
-                               "R177=R112+R115\nR177=R177+R121\nR177=R177/3\n" + update +
-                               writes("R172", "R176", "R177");
+                               "R177=R112+R115\nR177=R177+R121\nR177=R177/3\n" +
+                               dev({"R172", "R176", "R177"}, {"0", "0", "-5"}) + deviations;
     const std::string midpoint = head +
                                  "R164=R110+R113\nR164=R164/2\nR165=R111+R114\nR165=R165/2\n"
                                  "R166=R112+R115\nR166=R166/2\n" +
-                                 update + writes("R164", "R165", "R166");
+                                 dev({"R164", "R165", "R166"}, {"0", "0", "-5"}) + deviations;
     expect_methods("siemens", {
         {"point", zero_branch, "; ===== WCS: Sıfır -> G54 (tek nokta (dogrudan)) =====\n" + direct, 0},
         {"surface_z", zero_branch, "; ===== WCS: Sıfır -> G54 (tek nokta (dogrudan)) =====\n" + direct, 0},
         {"hole", zero_branch, "; ===== WCS: Sıfır -> G54 (ic cap merkezi) =====\n" + circle, 1},
         {"boss", zero_branch, "; ===== WCS: Sıfır -> G54 (dis cap merkezi) =====\n" + circle, 1},
         {"obstructed", zero_branch, "; ===== WCS: Sıfır -> G54 (engelli delik merkezi) =====\n" + circle, 1},
+        // The pair touches along X only: the other axes are no measurement and are not written.
         {"obstructed", pair_branch,
-         "; ===== WCS: Çift -> G54 (engelli ic genislik ortasi) =====\n" + head +
-             "R164=R128+R131\nR164=R164/2\nR165=R129+R132\nR165=R165/2\nR166=R130+R133\nR166=R166/2\n" + update +
-             writes("R164", "R165", "R166"),
-         1},
+         "; ===== WCS: Çift -> G54 (engelli ic genislik ortasi) =====\n" + head + "R164=R128+R131\nR164=R164/2\n" +
+             dev({"R164", "", ""}, {"0", "", ""}, "X") + update + "$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+R164\n\n",
+         1, "X"},
         {"width_in", zero_branch, "; ===== WCS: Sıfır -> G54 (ic genislik ortasi) =====\n" + midpoint, 1},
         {"width_out", zero_branch, "; ===== WCS: Sıfır -> G54 (dis genislik ortasi) =====\n" + midpoint, 1},
         {"corner2", zero_branch, "; ===== WCS: Sıfır -> G54 (2 kose orta nokta) =====\n" + midpoint, 1},
@@ -146,32 +167,42 @@ TEST_P(WcsSection, EveryMethodOnSiemens) {
              "R164=R110+R113\nR164=R164+R119\nR164=R164+R122\nR164=R164/4\n"
              "R165=R111+R114\nR165=R165+R120\nR165=R165+R123\nR165=R165/4\n"
              "R166=R112+R115\nR166=R166+R121\nR166=R166+R124\nR166=R166/4\n" +
-             update + writes("R164", "R165", "R166"),
+             dev({"R164", "R165", "R166"}, {"0", "-5", "-3.75"}) + deviations,
          1},
         {"center_xy", zero_branch,
          "; ===== WCS: Sıfır -> G54 (eksen ortasi (cift: orta, tek: dogrudan)) =====\n" + head +
-             "R164=R110+R113\nR164=R164/2\nR165=R120+R126\nR165=R165/2\n" + update + writes("R164", "R165", "R124"),
+             "R164=R110+R113\nR164=R164/2\nR165=R120+R126\nR165=R165/2\n" +
+             dev({"R164", "R165", "R124"}, {"0", "0", "0"}) + deviations,
          1},
         {"corner3", zero_branch,
-         "; ===== WCS: Sıfır -> G54 (kose 3 eksen) =====\n" + head + update + writes("R110", "R120", "R124"), 1},
+         "; ===== WCS: Sıfır -> G54 (kose 3 eksen) =====\n" + head +
+             dev({"R110", "R120", "R124"}, {"-20", "-20", "0"}) + deviations,
+         1},
         {"corner1", zero_branch,
-         "; ===== WCS: Sıfır -> G54 (kose 2 eksen) =====\n" + head + update + writes("R110", "R120", "R112"), 1},
+         "; ===== WCS: Sıfır -> G54 (kose 2 eksen) =====\n" + head +
+             dev({"R110", "R120", "R112"}, {"-20", "-20", "-5"}) + deviations,
+         1},
     });
 }
 
 TEST_P(WcsSection, EveryMethodOnFanuc) {
     const Machine m = machine_for("fanuc");
-    const std::string head = "(PARCA SIFIRLAMA KAYDEDILEN OLCUM DEGERLERI SIFIR ADRESLERINE YAZILIYOR)\n";
-    const std::string update = "(YAZMA KIPI DUZELT - ESKI SIFIR OLCULEN SAPMA OLCUM AKTIF SIFIRA GOREDIR)\n";
+    const std::string head = "(PARCA SIFIRLAMA OLCULEN - NOMINAL SAPMA SIFIR ADRESLERINE YAZILIYOR)\n";
+    const std::string update = "(YAZMA KIPI DUZELT - ESKI SIFIR SAPMA, SAPMA = OLCULEN - NOMINAL)\n";
     const auto writes = [](const char* x, const char* y, const char* z) {
         return std::string("#5221=#5221+") + x + "\n#5222=#5222+" + y + "\n#5223=#5223+" + z + "\n\n";
     };
-    const std::string direct = head + update + writes("#500", "#501", "#502");
+    const auto line = [](std::string target, std::string expression) { return target + "=" + expression + "\n"; };
+    const auto dev = [&](std::array<std::string, 3> values, std::array<const char*, 3> nominals, std::string_view axes = "XYZ") {
+        return deviation_lines(line, "#120", {"#106", "#107", "#108"}, values, nominals, axes);
+    };
+    const std::string deviations = update + writes("#106", "#107", "#108");
+    const std::string direct = head + dev({"#500", "#501", "#502"}, {"-20", "0", "-5"}) + deviations;
     const std::string circle = head + circle_lines(m, {0, 1, 3}, 106) + "#119=#502+#505\n#119=#119+#511\n#119=#119/3\n" +
-                               update + writes("#114", "#118", "#119");
+                               dev({"#114", "#118", "#119"}, {"0", "0", "-5"}) + deviations;
     const std::string midpoint = head + "#106=#500+#503\n#106=#106/2\n#107=#501+#504\n#107=#107/2\n"
                                         "#108=#502+#505\n#108=#108/2\n" +
-                                 update + writes("#106", "#107", "#108");
+                                 dev({"#106", "#107", "#108"}, {"0", "0", "-5"}) + deviations;
     // Fanuc sections share their temporaries: the count never moves.
     expect_methods("fanuc", {
         {"point", zero_branch, "(===== WCS SIFIR - G54 TEK NOKTA DOGRUDAN =====)\n" + direct, 0},
@@ -180,10 +211,9 @@ TEST_P(WcsSection, EveryMethodOnFanuc) {
         {"boss", zero_branch, "(===== WCS SIFIR - G54 DIS CAP MERKEZI =====)\n" + circle, 0},
         {"obstructed", zero_branch, "(===== WCS SIFIR - G54 ENGELLI DELIK MERKEZI =====)\n" + circle, 0},
         {"obstructed", pair_branch,
-         "(===== WCS CIFT - G54 ENGELLI IC GENISLIK ORTASI =====)\n" + head +
-             "#106=#518+#521\n#106=#106/2\n#107=#519+#522\n#107=#107/2\n#108=#520+#523\n#108=#108/2\n" + update +
-             writes("#106", "#107", "#108"),
-         0},
+         "(===== WCS CIFT - G54 ENGELLI IC GENISLIK ORTASI =====)\n" + head + "#106=#518+#521\n#106=#106/2\n" +
+             dev({"#106", "", ""}, {"0", "", ""}, "X") + update + "#5221=#5221+#106\n\n",
+         0, "X"},
         {"width_in", zero_branch, "(===== WCS SIFIR - G54 IC GENISLIK ORTASI =====)\n" + midpoint, 0},
         {"width_out", zero_branch, "(===== WCS SIFIR - G54 DIS GENISLIK ORTASI =====)\n" + midpoint, 0},
         {"corner2", zero_branch, "(===== WCS SIFIR - G54 2 KOSE ORTA NOKTA =====)\n" + midpoint, 0},
@@ -192,35 +222,49 @@ TEST_P(WcsSection, EveryMethodOnFanuc) {
              "#106=#500+#503\n#106=#106+#509\n#106=#106+#512\n#106=#106/4\n"
              "#107=#501+#504\n#107=#107+#510\n#107=#107+#513\n#107=#107/4\n"
              "#108=#502+#505\n#108=#108+#511\n#108=#108+#514\n#108=#108/4\n" +
-             update + writes("#106", "#107", "#108"),
+             dev({"#106", "#107", "#108"}, {"0", "-5", "-3.75"}) + deviations,
          0},
         {"center_xy", zero_branch,
          "(===== WCS SIFIR - G54 EKSEN ORTASI CIFT ORTA, TEK DOGRUDAN =====)\n" + head +
-             "#106=#500+#503\n#106=#106/2\n#107=#510+#516\n#107=#107/2\n" + update + writes("#106", "#107", "#514"),
+             "#106=#500+#503\n#106=#106/2\n#107=#510+#516\n#107=#107/2\n" +
+             dev({"#106", "#107", "#514"}, {"0", "0", "0"}) + deviations,
          0},
         {"corner3", zero_branch,
-         "(===== WCS SIFIR - G54 KOSE 3 EKSEN =====)\n" + head + update + writes("#500", "#510", "#514"), 0},
+         "(===== WCS SIFIR - G54 KOSE 3 EKSEN =====)\n" + head + dev({"#500", "#510", "#514"}, {"-20", "-20", "0"}) +
+             deviations,
+         0},
         {"corner1", zero_branch,
-         "(===== WCS SIFIR - G54 KOSE 2 EKSEN =====)\n" + head + update + writes("#500", "#510", "#502"), 0},
+         "(===== WCS SIFIR - G54 KOSE 2 EKSEN =====)\n" + head + dev({"#500", "#510", "#502"}, {"-20", "-20", "-5"}) +
+             deviations,
+         0},
     });
 }
 
 TEST_P(WcsSection, EveryMethodOnHeidenhain) {
     const Machine m = machine_for("heidenhain");
-    const std::string head = "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n";
-    // The preset is activated by cycle 247 and then written by FN 25 (no write-mode comment): FN 25
-    // writes the active preset.
+    const std::string head = "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n";
+    // The preset is activated by cycle 247 and then written by FN 25: FN 25 writes the active preset.
+    const std::string mode = "; YAZMA KIPI: fonksiyon - olculen - nominal konumu yeni sifir olur\n";
     const auto writes = [](const char* x, const char* y, const char* z) {
         return std::string("CYCL DEF 247 DATUM SETTING ~\n  Q339=+1 ;DATUM NUMBER\nFN 25: PRESET = X/") + x +
                "/+0\nFN 25: PRESET = Y/" + y + "/+0\nFN 25: PRESET = Z/" + z + "/+0\n\n";
     };
-    const std::string direct = head + writes("Q120", "Q121", "Q122");
+    const auto line = [](std::string target, std::string expression) {
+        const std::size_t minus = expression.find('-', 1);
+        if (minus != std::string::npos && expression[0] == 'Q') expression.replace(minus, 1, " - ");
+        return target + " = " + expression + "\n";
+    };
+    const auto dev = [&](std::array<std::string, 3> values, std::array<const char*, 3> nominals, std::string_view axes = "XYZ") {
+        return deviation_lines(line, "Q178", {"Q164", "Q165", "Q166"}, values, nominals, axes);
+    };
+    const std::string deviations = mode + writes("Q164", "Q165", "Q166");
+    const std::string direct = head + dev({"Q120", "Q121", "Q122"}, {"-20", "0", "-5"}) + deviations;
     const std::string circle = head + circle_lines(m, {0, 1, 3}, 164) +
                                "Q177 = Q122 + Q125\nQ177 = Q177 + Q131\nQ177 = Q177 / 3\n" +
-                               writes("Q172", "Q176", "Q177");
+                               dev({"Q172", "Q176", "Q177"}, {"0", "0", "-5"}) + deviations;
     const std::string midpoint = head + "Q164 = Q120 + Q123\nQ164 = Q164 / 2\nQ165 = Q121 + Q124\nQ165 = Q165 / 2\n"
                                         "Q166 = Q122 + Q125\nQ166 = Q166 / 2\n" +
-                                 writes("Q164", "Q165", "Q166");
+                                 dev({"Q164", "Q165", "Q166"}, {"0", "0", "-5"}) + deviations;
     expect_methods("heidenhain", {
         {"point", zero_branch, "; ===== WCS: Sıfır -> PN1 (tek nokta (dogrudan)) =====\n" + direct, 0},
         {"surface_z", zero_branch, "; ===== WCS: Sıfır -> PN1 (tek nokta (dogrudan)) =====\n" + direct, 0},
@@ -228,11 +272,10 @@ TEST_P(WcsSection, EveryMethodOnHeidenhain) {
         {"boss", zero_branch, "; ===== WCS: Sıfır -> PN1 (dis cap merkezi) =====\n" + circle, 1},
         {"obstructed", zero_branch, "; ===== WCS: Sıfır -> PN1 (engelli delik merkezi) =====\n" + circle, 1},
         {"obstructed", pair_branch,
-         "; ===== WCS: Çift -> PN1 (engelli ic genislik ortasi) =====\n" + head +
-             "Q164 = Q138 + Q141\nQ164 = Q164 / 2\nQ165 = Q139 + Q142\nQ165 = Q165 / 2\nQ166 = Q140 + Q143\n"
-             "Q166 = Q166 / 2\n" +
-             writes("Q164", "Q165", "Q166"),
-         1},
+         "; ===== WCS: Çift -> PN1 (engelli ic genislik ortasi) =====\n" + head + "Q164 = Q138 + Q141\nQ164 = Q164 / 2\n" +
+             dev({"Q164", "", ""}, {"0", "", ""}, "X") + mode +
+             "CYCL DEF 247 DATUM SETTING ~\n  Q339=+1 ;DATUM NUMBER\nFN 25: PRESET = X/Q164/+0\n\n",
+         1, "X"},
         {"width_in", zero_branch, "; ===== WCS: Sıfır -> PN1 (ic genislik ortasi) =====\n" + midpoint, 1},
         {"width_out", zero_branch, "; ===== WCS: Sıfır -> PN1 (dis genislik ortasi) =====\n" + midpoint, 1},
         {"corner2", zero_branch, "; ===== WCS: Sıfır -> PN1 (2 kose orta nokta) =====\n" + midpoint, 1},
@@ -241,17 +284,21 @@ TEST_P(WcsSection, EveryMethodOnHeidenhain) {
              "Q164 = Q120 + Q123\nQ164 = Q164 + Q129\nQ164 = Q164 + Q132\nQ164 = Q164 / 4\n"
              "Q165 = Q121 + Q124\nQ165 = Q165 + Q130\nQ165 = Q165 + Q133\nQ165 = Q165 / 4\n"
              "Q166 = Q122 + Q125\nQ166 = Q166 + Q131\nQ166 = Q166 + Q134\nQ166 = Q166 / 4\n" +
-             writes("Q164", "Q165", "Q166"),
+             dev({"Q164", "Q165", "Q166"}, {"0", "-5", "-3.75"}) + deviations,
          1},
         {"center_xy", zero_branch,
          "; ===== WCS: Sıfır -> PN1 (eksen ortasi (cift: orta, tek: dogrudan)) =====\n" + head +
              "Q164 = Q120 + Q123\nQ164 = Q164 / 2\nQ165 = Q130 + Q136\nQ165 = Q165 / 2\n" +
-             writes("Q164", "Q165", "Q134"),
+             dev({"Q164", "Q165", "Q134"}, {"0", "0", "0"}) + deviations,
          1},
         {"corner3", zero_branch,
-         "; ===== WCS: Sıfır -> PN1 (kose 3 eksen) =====\n" + head + writes("Q120", "Q130", "Q134"), 1},
+         "; ===== WCS: Sıfır -> PN1 (kose 3 eksen) =====\n" + head +
+             dev({"Q120", "Q130", "Q134"}, {"-20", "-20", "0"}) + deviations,
+         1},
         {"corner1", zero_branch,
-         "; ===== WCS: Sıfır -> PN1 (kose 2 eksen) =====\n" + head + writes("Q120", "Q130", "Q122"), 1},
+         "; ===== WCS: Sıfır -> PN1 (kose 2 eksen) =====\n" + head +
+             dev({"Q120", "Q130", "Q122"}, {"-20", "-20", "-5"}) + deviations,
+         1},
     });
 }
 
@@ -262,16 +309,16 @@ TEST(WcsSectionRules, TemporariesMoveOnPerCountedSection) {
     Machine m = machine_for("siemens");
     m.wcs_registers = {x_address_register("G54", "A")};
     std::vector<ProbePoint> points(4);
-    points[0].branch_id = 1;
-    points[0].pos = {-10, 0, 0};
-    points[1].branch_id = 1;
-    points[1].pos = {10, 0, 0};
+    points[0] = touch(1, "-X", {-10, 0, 0});
+    points[1] = touch(1, "+X", {10, 0, 0});
     const std::string expected_first =
         "; ===== WCS: D1 -> G54 (ic genislik ortasi) =====\n"
-        "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
+        "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n"
         "R152=R110+R113\n"
         "R152=R152/2\n"
-        "; YAZMA KIPI: duzelt - eski sifir + olculen sapma (olcum aktif sifira goredir)\n"
+        "R166=0\n"
+        "R152=R152-R166\n"
+        "; YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal\n"
         "A=A+R152\n"
         "\n";
     const Written first = write(&m, points, wcs_branch(1, "D1", "width_in", "X"));
@@ -284,9 +331,11 @@ TEST(WcsSectionRules, TemporariesMoveOnPerCountedSection) {
     const Written direct = write(&m, points, wcs_branch(1, "D1", "point", "X"));
     EXPECT_EQ(direct.text,
               "; ===== WCS: D1 -> G54 (tek nokta (dogrudan)) =====\n"
-              "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
-              "; YAZMA KIPI: duzelt - eski sifir + olculen sapma (olcum aktif sifira goredir)\n"
-              "A=A+R110\n"
+              "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n"
+              "R166=-10\n"
+              "R152=R110-R166\n"
+              "; YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal\n"
+              "A=A+R152\n"
               "\n");
     EXPECT_EQ(direct.count, 0u);
 
@@ -303,11 +352,12 @@ TEST(WcsSectionRules, FanucExtendedOffsets) {
     const Written p12 = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "point", "XYZ", "G54.1 P12"));
     EXPECT_EQ(p12.text,
               "(===== WCS SIFIR - G54.1 P12 TEK NOKTA DOGRUDAN =====)\n"
-              "(PARCA SIFIRLAMA KAYDEDILEN OLCUM DEGERLERI SIFIR ADRESLERINE YAZILIYOR)\n"
-              "(YAZMA KIPI DUZELT - ESKI SIFIR OLCULEN SAPMA OLCUM AKTIF SIFIRA GOREDIR)\n"
-              "#14221=#14221+#500\n"
-              "#14222=#14222+#501\n"
-              "#14223=#14223+#502\n"
+              "(PARCA SIFIRLAMA OLCULEN - NOMINAL SAPMA SIFIR ADRESLERINE YAZILIYOR)\n"
+              "#120=-20\n#106=#500-#120\n#120=0\n#107=#501-#120\n#120=-5\n#108=#502-#120\n"
+              "(YAZMA KIPI DUZELT - ESKI SIFIR SAPMA, SAPMA = OLCULEN - NOMINAL)\n"
+              "#14221=#14221+#106\n"
+              "#14222=#14222+#107\n"
+              "#14223=#14223+#108\n"
               "\n");
     for (const char* label : {"G54.1 P0", "G54.1 P301", "G54.1 P-3", "G54.1 P12a", "G54.1 P"}) {
         SCOPED_TRACE(label);
@@ -369,7 +419,7 @@ TEST(WcsSectionRules, AxesToWrite) {
     Machine m = machine_for("siemens");
     // Lower-case letters name the same axes.
     const Written lower = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "point", "xy"));
-    EXPECT_NE(lower.text.find("$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+R110\n$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R111\n\n"),
+    EXPECT_NE(lower.text.find("$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+R164\n$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R165\n\n"),
               std::string::npos)
         << lower.text;
     EXPECT_EQ(lower.text.find(",Z,TR]"), std::string::npos);
@@ -378,7 +428,8 @@ TEST(WcsSectionRules, AxesToWrite) {
     const Written hole = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "hole", "XY"));
     EXPECT_EQ(hole.text.find("R177"), std::string::npos);
     EXPECT_EQ(hole.text.find(",Z,TR]"), std::string::npos);
-    EXPECT_NE(hole.text.find("$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R176\n\n"), std::string::npos);
+    EXPECT_NE(hole.text.find("R165=R176-R178\n"), std::string::npos) << hole.text;
+    EXPECT_NE(hole.text.find("$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R165\n\n"), std::string::npos);
 
     // Four corners average every axis but write only X.
     const Written corner4 = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "corner4", "X"));
@@ -408,30 +459,40 @@ TEST(WcsSectionRules, RegisterForms) {
     h.wcs_registers = {x_address_register("G55", "Q1700")};
     EXPECT_EQ(write(&h, program_points(), wcs_branch(zero_branch, "Sıfır", "point", "X", "G55")).text,
               "; ===== WCS: Sıfır -> PN2 (tek nokta (dogrudan)) =====\n"
-              "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
-              "; YAZMA KIPI: duzelt - eski sifir + olculen sapma (olcum aktif sifira goredir)\n"
-              "Q1700 = Q1700 + Q120\n"
+              "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n"
+              "Q178 = -20\n"
+              "Q164 = Q120 - Q178\n"
+              "; YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal\n"
+              "Q1700 = Q1700 + Q164\n"
               "\n");
     h.wcs_registers[0].write_mode = "set";
     EXPECT_EQ(write(&h, program_points(), wcs_branch(zero_branch, "Sıfır", "width_in", "X", "G55")).text,
               "; ===== WCS: Sıfır -> PN2 (ic genislik ortasi) =====\n"
-              "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
+              "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n"
               "Q164 = Q120 + Q123\n"
               "Q164 = Q164 / 2\n"
-              "; YAZMA KIPI: olduğu gibi yaz - olculen deger yeni sifir olur\n"
+              "Q178 = 0\n"
+              "Q164 = Q164 - Q178\n"
+              "; YAZMA KIPI: olduğu gibi yaz - yeni sifir = olculen - nominal, makine koordinati\n"
               "Q1700=Q164\n"
               "\n");
 
-    // A write function per axis and an activation of two lines; no write-mode comment.
+    // A write function per axis and an activation of two lines, after the comment saying what
+    // the written value means.
     Machine f = machine_for("heidenhain");
     f.wcs_registers[0].activate_cmd = "CYCL DEF 247 DATUM SETTING ~\r\n  Q339=+{PRESET} ;DATUM NUMBER\n";
     EXPECT_EQ(write(&f, program_points(), wcs_branch(zero_branch, "Sıfır", "corner3", "XZ")).text,
               "; ===== WCS: Sıfır -> PN1 (kose 3 eksen) =====\n"
-              "; PARCA SIFIRLAMA: kaydedilen olcum degerleri sifir adreslerine yaziliyor\n"
+              "; PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor\n"
+              "Q178 = -20\n"
+              "Q164 = Q120 - Q178\n"
+              "Q178 = 0\n"
+              "Q166 = Q134 - Q178\n"
+              "; YAZMA KIPI: fonksiyon - olculen - nominal konumu yeni sifir olur\n"
               "CYCL DEF 247 DATUM SETTING ~\n"
               "  Q339=+1 ;DATUM NUMBER\n"
-              "FN 25: PRESET = X/Q120/+0\n"
-              "FN 25: PRESET = Z/Q134/+0\n"
+              "FN 25: PRESET = X/Q164/+0\n"
+              "FN 25: PRESET = Z/Q166/+0\n"
               "\n");
     f.wcs_registers[0].write_fn = " ";
     const Written blank_function = write(&f, program_points(), wcs_branch(zero_branch, "Sıfır", "point"));
@@ -445,16 +506,19 @@ TEST(WcsSectionRules, FacingTouches) {
     std::vector<ProbePoint> points{touch(1, "+X", {10, 0, 0}), touch(1, "-X", {-10, 0, 0}), touch(1, "+Y", {0, 10, 0})};
     const Written centre = write(&m, points, wcs_branch(1, "M", "center_xy"));
     EXPECT_NE(centre.text.find("R149=R110+R113\nR149=R149/2\n"), std::string::npos) << centre.text;
-    EXPECT_NE(centre.text.find("X,TR]+R149\n"), std::string::npos);
-    EXPECT_NE(centre.text.find("Y,TR]+R117\n"), std::string::npos);
-    EXPECT_NE(centre.text.find("Z,TR]+R112\n"), std::string::npos);
+    EXPECT_NE(centre.text.find("R149=R149-R163\n"), std::string::npos);
+    EXPECT_NE(centre.text.find("R150=R117-R163\n"), std::string::npos);
+    EXPECT_EQ(centre.text.find("Z,TR]"), std::string::npos);  // no touch measures Z
 
-    // Both corner touches face X: X from the first, Y from touch 1, Z from the X touch.
+    // Both corner touches face X.
     points = {touch(1, "-X", {0, 0, 0}), touch(1, "+X", {1, 0, 0})};
     const Written corner = write(&m, points, wcs_branch(1, "K", "corner1"));
-    EXPECT_NE(corner.text.find("X,TR]+R110\n"), std::string::npos);
-    EXPECT_NE(corner.text.find("Y,TR]+R114\n"), std::string::npos);
-    EXPECT_NE(corner.text.find("Z,TR]+R112\n"), std::string::npos);
+    // Neither touch measures Y or Z: only X is written, from the first touch.
+    EXPECT_NE(corner.text.find("R146=R110-R160\n"), std::string::npos) << corner.text;
+    EXPECT_EQ(corner.text.find("Y,TR]"), std::string::npos);
+    EXPECT_EQ(corner.text.find("Z,TR]"), std::string::npos);
+    EXPECT_EQ(corner.warnings, std::vector<std::string>{"WCS yazımı eksik: 'K' dalının hiçbir dokunuşu YZ ekseninde "
+                                                        "ölçmüyor — bu eksen G54 kaydına yazılmadı."});
 
     struct Case {
         const char* dir_mode;
@@ -483,11 +547,11 @@ TEST(WcsSectionRules, FanucTemporariesMustNotOverwriteTouchResults) {
     const Written midpoint = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "width_in"));
     EXPECT_EQ(midpoint.text, "");
     EXPECT_EQ(midpoint.warnings,
-              std::vector<std::string>{"WCS yazımı atlandı: 'Sıfır' dalının geçici değişkenleri #106–#108 nokta sonuç "
+              std::vector<std::string>{"WCS yazımı atlandı: 'Sıfır' dalının geçici değişkenleri #106–#120 nokta sonuç "
                                        "değişkenleriyle (#107–#130) çakışıyor — Makine Kütüphanesi'nde geçici aralığı "
                                        "ya da kayıt başlangıç değişkenini kaydırın."});
-    // A direct method writes no temporaries.
-    EXPECT_TRUE(write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "point")).warnings.empty());
+    // A direct method writes its deviations into the same temporaries.
+    EXPECT_EQ(write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "point")).warnings.size(), 1u);
 }
 
 TEST(WcsSectionRules, CircleTouchesOnOneLineFailTheProgram) {

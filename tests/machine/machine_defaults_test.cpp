@@ -40,13 +40,12 @@ Machine expected_default_machine() {
     m.z_ref_cmd = "";
     m.seq_step = 5;
     m.reports_enabled = true;
-    m.report_header = "; --- RAPOR (WRITE) --- dosya acma satirinizi buraya yazin, {PATH} yer tutucusunu "
-                      "kullanabilirsiniz";
-    m.report_line = "; WRITE(_HD,\"Nokta {N}: X=\" << {X} << \" Y=\" << {Y} << \" Z=\" << {Z} << \" {AXIS} NOM={NOM} "
-                    "FARK=\" << {DIFF})  ; ornek, makinenize gore duzenleyip yorumdan cikarin";
-    m.report_footer = "; --- dosyayi kapatma satirinizi buraya yazin ---";
+    m.report_header = "; --- RAPOR: WRITE satirlari {PATH} dosyasina eklenir ---";
+    m.report_line = "WRITE(_RHATA,\"{PATH}\",\"NOKTA {N}: X=\"<<{X}<<\" Y=\"<<{Y}<<\" Z=\"<<{Z}<<\" {AXIS} NOM={NOM} "
+                    "FARK=\"<<{DIFF})";
+    m.report_footer = "; --- RAPOR SONU ---";
     m.report_path = "";
-    m.distance_report_line = "; WRITE(_HD,\"Mesafe {A}-{B}: \" << {REG})";
+    m.distance_report_line = "WRITE(_RHATA,\"{PATH}\",\"MESAFE {NO}: \"<<{REG}<<\" MM {A}-{B}\")";
     m.diameter_report_line = m.program_header = m.program_footer = m.tool_call_line = m.rapid_line = m.touch_block = "";
     m.wcs_registers.clear();
     return m;
@@ -60,10 +59,10 @@ TEST(MachineDefaults, MatchGoldenRecord) {
     EXPECT_EQ(m, Machine{});
     EXPECT_EQ(m.cycle800_enter.size(), 56u);
     EXPECT_EQ(m.cycle800_exit.size(), 44u);
-    EXPECT_EQ(m.report_header.size(), 99u);
-    EXPECT_EQ(m.report_line.size(), 160u);
-    EXPECT_EQ(m.report_footer.size(), 49u);
-    EXPECT_EQ(m.distance_report_line.size(), 40u);
+    EXPECT_EQ(m.report_header.size(), 57u);
+    EXPECT_EQ(m.report_line.size(), 102u);
+    EXPECT_EQ(m.report_footer.size(), 20u);
+    EXPECT_EQ(m.distance_report_line.size(), 60u);
 }
 
 TEST(MachineDefaults, CycleExitDefaultIsTheDefaultMachinesText) {

@@ -119,7 +119,12 @@ TEST(SampleMachines, EightSamplesWithTheirValues) {
         expected.tool_change_s = r.tool_change_s;
         expected.max_tool_len = r.max_tool_len;
         expected.max_tool_dia = r.max_tool_dia;
+        // Fanuc calls tools by number only: its samples carry a probe place within their magazines.
+        if (expected.control_unit == "fanuc") expected.probe_tool = "20";
         EXPECT_EQ(samples[i], expected);
+        if (samples[i].max_tools != 0 && expected.control_unit == "fanuc") {
+            EXPECT_LE(std::stoul(samples[i].probe_tool), samples[i].max_tools);
+        }
     }
     EXPECT_EQ(samples[4].axes, (Axes{axis("B", y, "head", 105), axis("C", z, "table", 360)}));
     EXPECT_EQ(samples[5].axes, (Axes{axis("A", x, "table", 120), axis("C", z, "table", 360)}));

@@ -5,6 +5,7 @@
 #include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
+#include "app/new_points.h"
 #include "project/json_read.h"
 #include "ring_models.h"
 #include "app/derived_data.h"
@@ -112,20 +113,26 @@ TEST(FeatureWizard, PlanePointsAreDrawnBackOntoTheFace) {
               "sayısını küçültün.");
 }
 
-TEST(FeatureWizard, PlaneAndSpherePointsPassTheBranchDirectionRule) {
-    // A work-offset branch measures each axis direction once: a plane's four points all probe -Z.
+TEST(FeatureWizard, AWorkOffsetBranchTakesOneFeatureMeasurement) {
+    // A feature is one measurement of a work-offset branch, whatever directions its points take:
+    // the first goes in (the generation says whether it can set a work offset), a second is refused.
     for (const FitPrimitive& primitive : {FitPrimitive{FitPlane{std::nullopt, {0, 0, 0}, {0, 0, 1}}},
                                           FitPrimitive{FitSphere{{0, 0, 0}, 5.0f}}}) {
         AppStateRes s = wizard_on(primitive);
         s.groups = {branch(50, "wcs", "Dal 1")};
-        EXPECT_FALSE(apply_feature_wizard(s));
-        expect_closed(s);
-        EXPECT_TRUE(s.points.empty());
-        EXPECT_TRUE(s.undo_stack.empty());
-        ASSERT_FALSE(s.log.empty());
-        EXPECT_EQ(s.log.back().level, LogLevel::Warning);
-        EXPECT_NE(s.log.back().text.find("WCS ölçümünde Z- yönünde zaten bir ölçüm var"), std::string::npos)
-            << s.log.back().text;
+        EXPECT_TRUE(apply_feature_wizard(s));
+        EXPECT_FALSE(s.points.empty());
+
+        AppStateRes again = wizard_on(primitive);
+        again.groups = {branch(50, "wcs", "Dal 1")};
+        again.points = {in_branch(point(1, {20, 0, 0}, {1, 0, 0}), 50)};
+        EXPECT_FALSE(apply_feature_wizard(again));
+        expect_closed(again);
+        EXPECT_EQ(again.points.size(), 1u);
+        EXPECT_TRUE(again.undo_stack.empty());
+        ASSERT_FALSE(again.log.empty());
+        EXPECT_EQ(again.log.back().level, LogLevel::Warning);
+        EXPECT_EQ(again.log.back().text, wcs_single_measurement_text());
     }
 }
 
@@ -235,7 +242,7 @@ TEST(FeatureWizard, PinsAndWorkOffsetHoles) {
     ASSERT_TRUE(apply_feature_wizard(obstructed));
     for (const ProbePoint& p : obstructed.points) EXPECT_FALSE(p.hole_ring);
 
-    // A work-offset branch that already probes along X- refuses a ring that would do so again.
+    // A work-offset branch that already holds a measurement refuses a second one.
     AppStateRes refused = wizard_on(cylinder({0, 0, -10}, {0, 0, 1}, 10.0f));
     refused.groups = {branch(50, "wcs", "Dal 1")};
     refused.points = {in_branch(point(1, {20, 0, 0}, {1, 0, 0}), 50)};
@@ -245,7 +252,7 @@ TEST(FeatureWizard, PinsAndWorkOffsetHoles) {
     EXPECT_EQ(refused.points.size(), 1u);
     EXPECT_TRUE(refused.undo_stack.empty());
     EXPECT_EQ(refused.log.back().level, LogLevel::Warning);
-    EXPECT_TRUE(refused.log.back().text.starts_with("WCS ölçümünde X- yönünde zaten bir ölçüm var"));
+    EXPECT_EQ(refused.log.back().text, wcs_single_measurement_text());
 }
 
 TEST(FeatureWizard, APartialCylinderKeepsItsPointsInsideTheArc) {

@@ -210,13 +210,14 @@ TEST(RingConfirm, ADepthSeriesIsOneUndoStepNamedInTheOrderMade) {
         {"three rings", nullptr, 2, 10, 3, true, {"Daire 1/1", "Daire 1/2", "Daire 1/3"}, {-2, -6, -10}, 1},
         // The deepest ring would lie below the part: the other keeps its own name.
         {"one of two made", nullptr, 2, 60, 2, true, {"Daire 1"}, {-2}, 1},
-        {"every ring refused by a work offset",
+        // A work-offset branch holds one measurement: the first ring, the others are refused.
+        {"a work offset takes the first ring only",
          [](AppStateRes& s) {
              s.groups = {branch(4, "wcs", "Dal 1")};
              s.active_group = 4;
              s.ring_point_count = 8;
          },
-         2, 10, 3, true, {}, {}, 0},
+         2, 10, 3, true, {"Circle 1"}, {-2}, 1},
         // Without the mouth every ring would land at the same height.
         {"no model", [](AppStateRes& s) { s.mesh.reset(); }, 2, 10, 3, false, {}, {}, 0},
     };

@@ -259,8 +259,11 @@ TEST(RingPoints, RefusalsLeaveThePlanAndTheUndoStackAlone) {
         s.groups = {g};
         s.active_group = 3;
     };
+    // A work-offset branch that already holds its one measurement.
     const auto wcs_branch = [](AppStateRes& s) {
         s.groups = {branch(4, "wcs", "Dal 1")};
+        s.points = {in_branch(point(1, {20, 0, 0}, {1, 0, 0}), 4)};
+        s.next_id = 2;
         s.active_group = 4;
     };
     const auto ids_run_out = [](AppStateRes& s) { s.next_id = (std::uint64_t{1} << 63) - 3; };
@@ -279,7 +282,7 @@ TEST(RingPoints, RefusalsLeaveThePlanAndTheUndoStackAlone) {
          "Halka oluşturulmadı: 'Dal 1' dalının frame'i bu deliğin eksenine uymuyor (90° fark). Frame ekseni X1.00 Y0.00 Z0.00, delik ekseni X0.00 Y0.00 Z1.00.",
          LogLevel::Error},
         {"ring above the part", hole_model, {0, 0, 12}, 10.0f, 4, {}, "Daire oluşturulmadı: Ø20.00 halka parçaya sığmıyor", LogLevel::Warning},
-        {"a work offset measures each direction once", wcs_branch, {0, 0, -8}, 10.0f, 8, {}, "WCS ölçümünde", LogLevel::Warning},
+        {"a work offset holds one measurement", wcs_branch, {0, 0, -8}, 10.0f, 8, {}, "WCS dalında TEK bir ölçüm olmalı", LogLevel::Warning},
         {"no point", nullptr, {0, 0, 0}, 10.0f, 0, {}, "✗ Halka oluşturulmadı: 0 nokta", LogLevel::Error},
         {"two points", nullptr, {0, 0, 0}, 10.0f, 2, {}, "✗ Halka oluşturulmadı: 2 nokta", LogLevel::Error},
         {"two contact angles", nullptr, {0, 0, 0}, 10.0f, 4, two_angles, "✗ Halka oluşturulmadı: 2 nokta", LogLevel::Error},
@@ -298,9 +301,10 @@ TEST(RingPoints, RefusalsLeaveThePlanAndTheUndoStackAlone) {
         AppStateRes s;
         if (c.setup) c.setup(s);
         const std::uint64_t next_id = s.next_id;
+        const std::size_t points_before = s.points.size();
         const RingOutcome made = generate_ring_points(s, c.centre, c.radius, {0, 0, 1}, true, c.count, 0.0f, c.settings, true);
         EXPECT_FALSE(made.created);
-        EXPECT_TRUE(s.points.empty());
+        EXPECT_EQ(s.points.size(), points_before);
         EXPECT_TRUE(s.circles.empty());
         EXPECT_EQ(s.next_id, next_id);
         EXPECT_EQ(s.next_feature_id, 0u);

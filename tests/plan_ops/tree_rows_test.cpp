@@ -110,7 +110,8 @@ TEST(TreeRows, BranchTitlesAndDetailsByPurposeAndMeasuring) {
     };
     const std::vector<Case> cases = {
         {"measure", "5", false, true, "5 eksen", "1 nokta"},
-        {"wcs", "3", false, false, "G54", "0 nokta"},  // no work-offset part without points
+        // A work-offset branch names its register and axes before it is measured.
+        {"wcs", "3", false, false, "G54", "WCS G54 · XYZ · 0 nokta"},
         {"distance", "3", true, true, "", "ölçülmüyor · 1 nokta"},
     };
     for (const Case& c : cases) {

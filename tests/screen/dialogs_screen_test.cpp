@@ -182,6 +182,15 @@ TEST(DialogsScreen, BranchWizardShowsFrameAndWorkOffsetChoices) {
     gui.wheel_over("WCS Belirleme", -10);
     ASSERT_NE(gui.find("G54.1 P"), nullptr);
     keep(program, "wizard_work_offset.png");
+    // The explanations wrap at the window's width in the longer translations too.
+    for (const auto& [language, card] : {std::pair{"en", "Set WCS"}, std::pair{"de", "WCS bestimmen"}}) {
+        state.language = language;
+        program.frames(2);
+        gui.wheel_over(card, -10);
+        keep(program, (std::string("wizard_work_offset_") + language + ".png").c_str());
+    }
+    state.language = "tr";
+    program.frames(2);
     ASSERT_TRUE(gui.click("Onayla"));
     ASSERT_EQ(state.groups.size(), 2u);
     EXPECT_EQ(state.groups[1].purpose, "wcs");

@@ -15,6 +15,8 @@
 #include "app/plan_lookup.h"
 #include "plan_ops/branch_wizard.h"
 #include "nc_lang/nc_words.h"
+#include "platform/gui/gui_context.h"
+#include "platform/gui/item_log.h"
 #include "ui/measure/dialog_widgets.h"
 #include "ui/shell/widgets.h"
 
@@ -152,6 +154,12 @@ void same_line_if_room(std::string_view label) {
     if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right) ImGui::SameLine();
 }
 
+// A line of the section, noted for the headless tests.
+void section_line(const std::string& text, ImU32 colour) {
+    dialog_text(text, colour);
+    if (gui::current_context()) gui::note_item(ui_text(text));
+}
+
 // "WCS YAZIMI" of a work-offset branch: what the program will change, and the register and axes
 // choices. Shown from the first opening, before the branch is measured.
 void wcs_write_section(AppStateRes& state, std::uint64_t branch_id) {
@@ -159,15 +167,15 @@ void wcs_write_section(AppStateRes& state, std::uint64_t branch_id) {
     if (branch == nullptr || branch->purpose != "wcs") return;
     const WcsBranchWrite write = wcs_branch_write(state, *branch);
     section_title("WCS YAZIMI");
-    dialog_text(fmt::format("{} {}", ui_text("Yazılacak:"), wcs_branch_write_text(write)), text_color());
+    section_line(fmt::format("{} {}", ui_text("Yazılacak:"), wcs_branch_write_text(write)), text_color());
     if (write.measured_axes.empty()) {
-        dialog_text("Ölçüm yok: eksenler ilk dokunuşlardan belirlenir.", weak_text_color());
+        section_line("Ölçüm yok: eksenler ilk dokunuşlardan belirlenir.", weak_text_color());
     } else if (write.written_axes != write.axes) {
         std::string unmeasured;
         for (char axis : write.axes) {
             if (write.written_axes.find(axis) == std::string::npos) unmeasured += axis;
         }
-        dialog_text(fmt::format("{} {}", ui_text("Ölçülmeyen eksen yazılmaz:"), unmeasured), dialog_color::warning);
+        section_line(fmt::format("{} {}", ui_text("Ölçülmeyen eksen yazılmaz:"), unmeasured), dialog_color::warning);
     }
 
     ImGui::AlignTextToFramePadding();

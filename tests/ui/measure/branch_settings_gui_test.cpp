@@ -288,7 +288,7 @@ TEST(FeatureWizardGui, TheFirstMeasurementOfAnEmptyWorkOffsetBranchIsTaken) {
     EXPECT_GE(s.points.size(), 3u);
     for (const ProbePoint& p : s.points) EXPECT_EQ(p.branch_id, 1u);
 
-    // A second measurement in the same branch is refused: a work offset comes from one measurement.
+    // A second measurement in the same branch adds nothing: a work offset comes from one measurement.
     const std::size_t points = s.points.size();
     (void)dispatch_pick_click(s, ray, {ray.origin, {1, 0, 0}, {0, 1, 0}});
     if (s.feature_wizard_open) {
@@ -297,5 +297,4 @@ TEST(FeatureWizardGui, TheFirstMeasurementOfAnEmptyWorkOffsetBranchIsTaken) {
         ASSERT_TRUE(w.click(ui_text("Onayla")));
     }
     EXPECT_EQ(s.points.size(), points);
-    EXPECT_EQ(s.log.back().text, wcs_single_measurement_text());
 }

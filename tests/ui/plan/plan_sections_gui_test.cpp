@@ -370,10 +370,12 @@ TEST(SelectionCardGui, BranchSelectedAsTheMessageLinkDoesShowsItsCard) {
 TEST(NewBranchGui, WithoutAMachineTheButtonOpensTheLibraryThenAWorkOffsetBranchAsksRegisterAndAxes) {
     Panel p;
     AppStateRes& s = p.state;
+    p.frame();
+    p.frame();
     ASSERT_TRUE(p.click(ui_text("+  Yeni Dal")));
     p.frame();
     EXPECT_FALSE(s.new_branch_open);
-    EXPECT_TRUE(s.show_machine_library);
+    EXPECT_TRUE(s.show_machine_library) << (s.log.empty() ? "no log" : s.log.back().text);
     EXPECT_TRUE(p.harness.find_window(ui_text("Makine Kütüphanesi")).has_value());
 
     // With a sample machine the same button opens the window; the work-offset purpose asks the
@@ -386,6 +388,14 @@ TEST(NewBranchGui, WithoutAMachineTheButtonOpensTheLibraryThenAWorkOffsetBranchA
     ASSERT_TRUE(s.new_branch_open);
     ASSERT_TRUE(p.click(ui_text("WCS Belirleme")));
     EXPECT_EQ(s.new_branch_purpose, "wcs");
+    // The register and axes rows sit below the purpose cards: scroll the window's list down.
+    const auto window = p.harness.find_window(ui_text("+ Yeni Dal"));
+    ASSERT_TRUE(window.has_value());
+    p.harness.move_mouse({(window->min.x + window->max.x) * 0.5f, (window->min.y + window->max.y) * 0.5f});
+    for (int i = 0; i < 6; ++i) {
+        p.harness.wheel(-5.0f);
+        p.frame();
+    }
     ASSERT_TRUE(p.click("G55"));
     ASSERT_TRUE(p.click("XY"));
     ASSERT_TRUE(p.click(ui_text("Onayla")));
