@@ -34,7 +34,10 @@ GuiContext* current_context() {
 
 const ItemRecord* ItemLog::find(std::string_view label) const {
     if (const ItemRecord* found = find_exact(label)) return found;
-    return translate_ != nullptr ? find_exact(translate_(label)) : nullptr;
+    if (translate_ == nullptr) return nullptr;
+    const std::size_t identity = label.find("##");  // only the shown part is translated
+    if (identity == std::string_view::npos) return find_exact(translate_(label));
+    return find_exact(translate_(label.substr(0, identity)) + std::string(label.substr(identity)));
 }
 
 const ItemRecord* ItemLog::find_exact(std::string_view label) const {
