@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::array<NcLangEntry, 93> phrase_rows{{
+constexpr std::array<NcLangEntry, 97> phrase_rows{{
     {"PICK TABANLI OLCUM PROGRAMI", "PICK-BASED MEASURING PROGRAM", "PICK-BASIERTES MESSPROGRAMM"},
     {"ILK CALISMADA TEK BLOK (Single Block) KULLANIN", "USE SINGLE BLOCK ON THE FIRST RUN",
      "BEIM ERSTEN LAUF EINZELSATZ (Single Block) VERWENDEN"},
@@ -25,8 +25,8 @@ constexpr std::array<NcLangEntry, 93> phrase_rows{{
     {"yuzey normali", "surface normal", "Flaechennormale"},
     {"Delik ekseni:", "Hole axis:", "Bohrungsachse:"},
     {"YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal",
-     "WRITE MODE: correct - old zero + (measured - nominal)",
-     "SCHREIBMODUS: korrigieren - alter Nullpunkt + (gemessen - nominal)"},
+     "WRITE MODE: correct - zero plus deviation, deviation = measured - nominal",
+     "SCHREIBMODUS: korrigieren - Nullpunkt plus Abweichung = gemessen - nominal"},
     {"YAZMA KIPI: olduğu gibi yaz - yeni sifir = olculen - nominal, makine koordinati",
      "WRITE MODE: set - new zero = measured - nominal, machine coordinates",
      "SCHREIBMODUS: setzen - Nullpunkt = gemessen - nominal, Maschinenkoordinaten"},
@@ -102,6 +102,13 @@ constexpr std::array<NcLangEntry, 93> phrase_rows{{
     {"parcayi kontrol edin", "check the part", "Werkstueck pruefen"},
     {"tolerans disi", "out of tolerance", "ausserhalb der Toleranz"},
     {"PROB TETIKLENMEDI", "PROBE NOT TRIGGERED", "TASTER NICHT AUSGELOEST"},
+    {"ONCEKI PROGRAMDAN KALAN TCPM / EGIK DUZLEM / SIFIR KAYDIRMA SIFIRLANIR",
+     "RESET TCPM / TILTED PLANE / DATUM SHIFT LEFT BY AN EARLIER PROGRAM",
+     "TCPM / SCHWENKEBENE / NULLPUNKTVERSCHIEBUNG DES VORPROGRAMMS ZURUECKSETZEN"},
+    {"RAPOR: WRITE satirlari RAPOR.TXT dosyasina eklenir", "REPORT: WRITE lines are appended to RAPOR.TXT",
+     "BERICHT: WRITE-Zeilen werden an RAPOR.TXT angehaengt"},
+    {"rapor WRITE hata kodu", "report WRITE error code", "Fehlercode der Berichtszeilen (WRITE)"},
+    {"RAPOR SONU", "END OF REPORT", "BERICHTSENDE"},
     {"GUVENLI MAKINE POZISYONU", "SAFE MACHINE POSITION", "SICHERE MASCHINENPOSITION"},
     {"TAKIM CAGRISI", "TOOL CALL", "WERKZEUGAUFRUF"},
     {"PARCA SIFIRI", "PART ZERO", "WERKSTUECKNULLPUNKT"},
@@ -137,7 +144,7 @@ constexpr std::array<NcLangEntry, 93> phrase_rows{{
     {"olculen Z (styli ucu)", "measured Z (stylus tip)", "gemessenes Z (Tastkugel)"},
 }};
 
-constexpr std::array<NcLangEntry, 11> word_rows{{
+constexpr std::array<NcLangEntry, 12> word_rows{{
     {"SOGUTMA", "COOLANT", "KUEHLMITTEL"},
     {"YAKLASMA", "APPROACH", "ANFAHREN"},
     {"ISLEME", "MACHINING", "BEARBEITUNG"},
@@ -149,12 +156,13 @@ constexpr std::array<NcLangEntry, 11> word_rows{{
     {"olculen", "measured", "gemessen"},
     {"fark", "difference", "Differenz"},
     {"Sıfır", "Zero", "Nullpunkt"},
+    {"TETIKLENMEDI", "NOT TRIGGERED", "NICHT AUSGELOEST"},
 }};
 
 constexpr NcLangEntry quoted_row{"\".h Kaydet\"", "\"Save .h\"", "\".h speichern\""};
 
 } // namespace
 
-const std::array<NcLangEntry, 93>& nc_phrase_table() { return phrase_rows; }
-const std::array<NcLangEntry, 11>& nc_word_table() { return word_rows; }
+const std::array<NcLangEntry, 97>& nc_phrase_table() { return phrase_rows; }
+const std::array<NcLangEntry, 12>& nc_word_table() { return word_rows; }
 const NcLangEntry& nc_quoted_phrase() { return quoted_row; }

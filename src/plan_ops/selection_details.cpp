@@ -144,7 +144,7 @@ SelectionDetails point_details(const AppStateRes& s, const ProbePoint& p) {
     d.sections.push_back({"KONUM",
                           {{xyz(p.pos), "Konum", "Nominal temas noktası (model koordinatı); prob bu noktaya dokunur."},
                            {xyz(p.normal), "Normal", "Tıklanan yüzeyin dışa bakan normali; Oto yaklaşma yönü bundan türetilir."},
-                           {branch_name_or_dash(s.groups, p.branch_id), "Dal", "Noktanın ait olduğu dal."}}});
+                           {branch_name_or_dash(s.groups, p.branch_id), "Dal", "Noktanın ait olduğu dal.", true}}});
     d.sections.push_back(
         {"YAKLAŞMA",
          {{p.dir_mode == "normal" ? "Oto (normal)" : p.dir_mode, "Yön",
@@ -261,7 +261,7 @@ PropertySection points_section(const std::vector<std::uint64_t>& point_ids, cons
     }
     return {"NOKTALAR",
             {{std::to_string(point_ids.size()), "Sayı", "Bu özelliğe bağlı ölçüm noktası sayısı; her biri ayrı bir dokunuştur."},
-             {branch, "Dal", "Noktaların ait olduğu dal; kod bu dalın amacına göre üretilir."}}};
+             {branch, "Dal", "Noktaların ait olduğu dal; kod bu dalın amacına göre üretilir.", true}}};
 }
 
 std::string ring_contact_angles_text(const CircleFeature& ring) {

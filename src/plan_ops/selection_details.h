@@ -17,6 +17,7 @@ struct PropertyRow {
     std::string value;
     std::string label;  // may be empty
     std::string help;
+    bool is_name = false;  // the value is a name (a branch's): shown as given, never as a text to translate
     bool operator==(const PropertyRow&) const = default;
 };
 

@@ -97,6 +97,6 @@ struct SetupSheetBranches {
 // --- Building and exporting
 [[nodiscard]] std::vector<PdfPage> build_setup_sheet_pages(const SetupSheetInput& input);
 [[nodiscard]] std::string build_setup_sheet_pdf(const SetupSheetInput& input);
-// Asks for a target ("VelmorAndix_kurulum.pdf", filter "PDF"), builds the sheet of today's local
+// Asks for a target ("<project>_kurulum.pdf", filter "PDF"), builds the sheet of today's local
 // date, writes it and logs the outcome; a cancelled dialog builds and logs nothing.
 void export_setup_sheet(AppStateRes& state, os::Dialogs& dialogs, const SetupSheetExtras& extras);

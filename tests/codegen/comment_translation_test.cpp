@@ -98,12 +98,12 @@ TEST(CommentTranslation, FanucCommentsThatChangeAreMadeCommentSafeAndCut) {
         {"(TOLERANS KONTROLU NOKTA 3 -0.05 .. 0.05)", "en", "fanuc", "(TOLERANCE CHECK POINT 3 -0.05 .. 0.05)"},
     });
     // The longest sentences are worded to fit the Fanuc comment whole.
-    EXPECT_EQ(translated("(YAZMA KIPI DUZELT - ESKI SIFIR OLCULEN SAPMA OLCUM AKTIF SIFIRA GOREDIR)", "de", "fanuc"),
-              "(SCHREIBMODUS KORRIGIEREN - ALTER NULLPUNKT ABWEICHUNG ZUM AKTIVEN NULLPUNKT)");
+    EXPECT_EQ(translated("(YAZMA KIPI DUZELT - ESKI SIFIR SAPMA, SAPMA = OLCULEN - NOMINAL)", "de", "fanuc"),
+              "(SCHREIBMODUS KORRIGIEREN - NULLPUNKT PLUS ABWEICHUNG = GEMESSEN - NOMINAL)");
     EXPECT_EQ(translated("(PROB TETIKLENMEDIYSE DOKUNMA BLOGU BURAYA ATLAR)", "en", "fanuc"),
               "(THE TOUCH BLOCK JUMPS HERE IF THE PROBE IS NOT TRIGGERED)");
     EXPECT_EQ(translated("(PARCA SIFIRLAMA OLCULEN - NOMINAL SAPMA SIFIR ADRESLERINE YAZILIYOR)", "de", "fanuc"),
-              "@@FILL@@");
+              "(NULLPUNKT SETZEN ABWEICHUNG GEMESSEN - NOMINAL IN DIE NULLPUNKTADRESSEN)");
 }
 
 TEST(CommentTranslation, SemicolonCommentsKeepCodeAndQuotedTexts) {
@@ -178,9 +178,9 @@ TEST(CommentTranslation, StateChoosesLanguageAndControl) {
 }
 
 TEST(CommentTranslation, TablesHoldPlainAsciiRenderingsOfDistinctTurkishTexts) {
-    EXPECT_EQ(nc_phrase_table().size(), 93u);
+    EXPECT_EQ(nc_phrase_table().size(), 97u);
     EXPECT_EQ(nc_phrase_table()[0].turkish, "PICK TABANLI OLCUM PROGRAMI");
-    EXPECT_EQ(nc_phrase_table()[92].turkish, "olculen Z (styli ucu)");
+    EXPECT_EQ(nc_phrase_table()[96].turkish, "olculen Z (styli ucu)");
     EXPECT_EQ(nc_quoted_phrase().turkish.size(), 11u);
     std::set<std::string_view> seen;
     auto check = [&](const NcLangEntry& row) {

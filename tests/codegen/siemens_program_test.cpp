@@ -108,7 +108,7 @@ TEST(SiemensProgram, WholeProgramOfOnePointWithoutAMachine) {
     };
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(lines_of(program->code), expected);
-    EXPECT_EQ(program->point_lines, (std::vector<PointLineRange>{{7, 25, 51}}));
+    EXPECT_EQ(program->point_lines, (std::vector<PointLineRange>{{7, 26, 52}}));
     EXPECT_TRUE(program->warnings.empty());
     EXPECT_NE(program->code.back(), '\n');
 }

@@ -217,7 +217,7 @@ TEST(RingConfirm, ADepthSeriesIsOneUndoStepNamedInTheOrderMade) {
              s.active_group = 4;
              s.ring_point_count = 8;
          },
-         2, 10, 3, true, {"Circle 1"}, {-2}, 1},
+         2, 10, 3, true, {"Daire 1"}, {-2}, 1},
         // Without the mouth every ring would land at the same height.
         {"no model", [](AppStateRes& s) { s.mesh.reset(); }, 2, 10, 3, false, {}, {}, 0},
     };

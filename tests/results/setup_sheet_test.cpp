@@ -298,7 +298,7 @@ TEST(SetupSheetExport, WritesTheChosenFileAndLogsTheOutcome) {
     export_setup_sheet(state, dialogs, labelled_extras());  // cancelled
     EXPECT_TRUE(state.log.empty());
     ASSERT_EQ(dialogs.save_requests.size(), 1u);
-    EXPECT_EQ(dialogs.save_requests[0].suggested_name, "VelmorAndix_kurulum.pdf");
+    EXPECT_EQ(dialogs.save_requests[0].suggested_name, "flanş_kapak_kurulum.pdf");  // named after the model
     ASSERT_EQ(dialogs.save_requests[0].filters.size(), 1u);
     EXPECT_EQ(dialogs.save_requests[0].filters[0].name, "PDF");
 

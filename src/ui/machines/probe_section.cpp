@@ -54,10 +54,10 @@ void load_library_when_missing(AppStateRes& state, const ProbeLibraryPlaces& pla
 template <typename Item>
 void name_picker(const char* id, std::string& stored, const std::vector<Item>& items) {
     ImGui::SetNextItemWidth(picker_width);
-    const std::string closed = ui_text(stored.empty() ? std::string_view("Seçilmedi") : std::string_view(stored));
+    const std::string closed = stored.empty() ? ui_text("Seçilmedi") : ui_name(stored);
     if (ImGui::BeginCombo(id, closed.c_str())) {
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const std::string label = fmt::format("{}{}_{}", ui_text(items[i].name), id, i);
+            const std::string label = fmt::format("{}{}_{}", ui_name(items[i].name), id, i);
             if (ImGui::Selectable(label.c_str(), items[i].name == stored)) stored = items[i].name;
             note(label);
         }

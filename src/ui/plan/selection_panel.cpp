@@ -112,10 +112,11 @@ void section_rows(const PropertySection& section, const std::string*& help) {
         ImGui::TableSetColumnIndex(1);
         const bool warning = row.value.size() >= 3 && row.value.rfind("⚠", 0) == 0;
         ImGui::PushTextWrapPos(0.0f);
-        ImGui::TextColored(ImColor(warning ? kErrorRed : text_color()), "%s", ui_text(row.value).c_str());
+        const std::string value = row.is_name ? gui::gui_text(given_name(row.value)) : ui_text(row.value);
+        ImGui::TextColored(ImColor(warning ? kErrorRed : text_color()), "%s", value.c_str());
         ImGui::PopTextWrapPos();
         gui::note_item(fmt::format("{}|{}", section.title, row.label));
-        gui::note_item(ui_text(row.value));
+        gui::note_item(value);
         hovered = hovered || ImGui::IsItemHovered();
         if (hovered) help = &row.help;
     }

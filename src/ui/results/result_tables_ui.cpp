@@ -40,6 +40,14 @@ void cell(std::string_view turkish, ImU32 colour) {
     results_label(turkish, colour);
 }
 
+// A feature's name: typed by the user or given by the program, never looked up as a text.
+void name_cell(std::string_view name) {
+    ImGui::TableNextColumn();
+    ImGui::PushStyleColor(ImGuiCol_Text, text_color());
+    ImGui::TextUnformatted(ui_name(name).c_str());
+    ImGui::PopStyleColor();
+}
+
 // The values of ImGui's printf formats: a value that would print as "-0.000" is drawn as zero.
 float without_negative_zero(float value, float half_step) { return std::fabs(value) < half_step ? 0.0f : value; }
 
@@ -97,7 +105,7 @@ std::vector<FeatureTolEdit> features_table(const AppStateRes& state, const std::
         FeatureTableRow row = feature_table_row(state, rows[i]);
         ImGui::TableNextRow();
         ImGui::PushID(static_cast<int>(i));
-        cell(row.name, text_color());
+        name_cell(row.name);
         cell(row.kind, text_color());
         cell(row.nominal, text_color());
         cell(row.measured, text_color());

@@ -25,6 +25,8 @@ ShellFont::ShellFont(gui::FontFace face, float size) {
 
 std::string ui_text(std::string_view turkish) { return gui::gui_text(tr(turkish)); }
 
+std::string ui_name(std::string_view name) { return gui::gui_text(given_name(name)); }
+
 std::string ui_label(std::string_view turkish, std::string_view id) {
     return ui_text(turkish) + "###" + std::string(id);
 }

@@ -14,6 +14,8 @@
 // --- Texts
 // The text as it is shown: translated with tr and passed through the GUI's emoji mapping.
 [[nodiscard]] std::string ui_text(std::string_view turkish);
+// A name as shown: one the program gave in the current language, one the user typed as it stands.
+[[nodiscard]] std::string ui_name(std::string_view name);
 // The same with a fixed widget id appended ("###id"), so a widget keeps its state across languages.
 [[nodiscard]] std::string ui_label(std::string_view turkish, std::string_view id);
 
