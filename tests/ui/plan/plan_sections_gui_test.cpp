@@ -122,7 +122,7 @@ TEST(SelectionCardGui, PointRingAndSurfaceCardsAndTheirButtons) {
     // A point: its card, then "🗑" deletes it as one undo step and drops the selection.
     p.state.selection = Selection{0, 2};
     p.frame();
-    EXPECT_NE(p.item(ui_text("Nokta #2")), nullptr);
+    EXPECT_NE(p.item(ui_text("Nokta 2")), nullptr);
     EXPECT_NE(p.item("X-5.000 Y0.000 Z0.000"), nullptr);
     ASSERT_TRUE(p.click("sel_delete"));
     EXPECT_EQ(p.state.points.size(), 1u);
