@@ -4,6 +4,10 @@
 #include "platform/gui/item_log.h"
 #include "ui/shell/widgets.h"
 
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+
 namespace machine_editor_ui {
 
 void note(const std::string& label) {
@@ -18,6 +22,22 @@ void label(std::string_view turkish, ImU32 colour) {
 }
 
 void small_text(std::string_view turkish, ImU32 colour) { wrapped_text(turkish, 12.5f, colour); }
+
+void gap(float points) { ImGui::Dummy({0.0f, points}); }
+
+bool text_field(const char* id, std::string& text, float width) {
+    if (width > 0.0f) ImGui::SetNextItemWidth(width);
+    const bool changed = ImGui::InputText(id, &text);
+    note(id);
+    return changed;
+}
+
+void lines_field(const char* id, std::string& text, float width) {
+    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    const float height = lines * ImGui::GetTextLineHeight() + ImGui::GetStyle().FramePadding.y * 2.0f;
+    ImGui::InputTextMultiline(id, &text, {width, height});
+    note(id);
+}
 
 Grid::Grid(const char* id) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, {4.0f, 2.0f});

@@ -8,12 +8,22 @@
 
 namespace machine_editor_ui {
 
+constexpr ImU32 error_colour = IM_COL32(224, 90, 78, 255);
+constexpr ImU32 warning_colour = IM_COL32(220, 160, 60, 255);
+constexpr float drag_width = 80.0f;
+
 // Notes the item just drawn under `label` for the GUI harness.
 void note(const std::string& label);
 // A label in `colour`, aligned with the fields of its row.
 void label(std::string_view turkish, ImU32 colour);
 // Help, warning and error texts under a field: size 12.5, wrapped to the area.
 void small_text(std::string_view turkish, ImU32 colour);
+// Vertical space of `points`.
+void gap(float points);
+// A single-line field, `width` wide when positive; true when edited.
+bool text_field(const char* id, std::string& text, float width = 0.0f);
+// A field as tall as the lines of its text.
+void lines_field(const char* id, std::string& text, float width);
 
 // A two-column grid (label, field) with 8 × 4 spacing between its cells.
 class Grid {

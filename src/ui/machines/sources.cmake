@@ -3,7 +3,10 @@ target_sources(vx_app PRIVATE
   src/ui/machines/editor_widgets.cpp
   src/ui/machines/machine_choice_lists.cpp
   src/ui/machines/machine_editor.cpp
-  src/ui/machines/machine_editor_tabs.cpp
+  src/ui/machines/machine_basics_tab.cpp
+  src/ui/machines/machine_data_tab.cpp
+  src/ui/machines/machine_templates_tab.cpp
+  src/ui/machines/machine_wcs_section.cpp
   src/ui/machines/machine_library_window.cpp
   src/ui/machines/probe_section.cpp
 )
