@@ -70,6 +70,11 @@ TopoDS_Shape make_part(ReachPart part) {
         const TopoDS_Shape slot = BRepPrimAPI_MakeBox(gp_Pnt(-5, 16, 15), gp_Pnt(65, 24, 30)).Shape();
         return BRepAlgoAPI_Cut(block, slot).Shape();
     }
+    case ReachPart::BottomSlot: {
+        const TopoDS_Shape block = BRepPrimAPI_MakeBox(60.0, 40.0, 25.0).Shape();
+        const TopoDS_Shape slot = BRepPrimAPI_MakeBox(gp_Pnt(-5, 16, -5), gp_Pnt(65, 24, 10)).Shape();
+        return BRepAlgoAPI_Cut(block, slot).Shape();
+    }
     case ReachPart::ThinWall: {
         const TopoDS_Shape plate = BRepPrimAPI_MakeBox(60.0, 40.0, 5.0).Shape();
         const TopoDS_Shape wall = BRepPrimAPI_MakeBox(gp_Pnt(5, 19, 5), gp_Pnt(55, 21, 25)).Shape();

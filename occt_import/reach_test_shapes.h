@@ -9,6 +9,7 @@ enum class ReachPart {
     SphericalSeat,  // block 60 × 60 × 30 with a spherical seat R25 centred at (30, 30, 40), 15 deep
     Slope,          // block 60 × 40 × 30 whose top falls by 30° from x = 20 to x = 50, then flat
     Slot,           // block 60 × 40 × 25 with a slot 8 wide, 10 deep along x through its top at y = 20
+    BottomSlot,     // the same slot cut into the block's bottom: open only towards the table
     ThinWall,       // plate 60 × 40 × 5 with a wall 2 thick, 20 high standing along x at y = 19..21
 };
 

@@ -85,17 +85,30 @@ std::optional<std::string> orientation_problem(const Machine& machine, Vec3 tool
     return double_tilt_axes_problem(tilts, tool_axis);
 }
 
+// The unit tool axis and its tilt from Z of a point's frame; none for an untilted point.
+struct FrameTilt {
+    TiltFrame frame;
+    Vec3 tool_axis;
+    float tilt_deg = 0.0f;
+};
+
+std::optional<FrameTilt> frame_tilt(const AppStateRes& state, const ProbePoint& point) {
+    const std::optional<TiltFrame> frame = point_tilt_frame(state.params.frame_mode, point, state.groups);
+    if (!frame) return std::nullopt;
+    const float axis_length = length(frame->axis);
+    if (!(axis_length >= 1e-6f)) return std::nullopt;
+    const Vec3 tool_axis = frame->axis * (1.0f / axis_length);
+    const float tilt_deg = std::acos(std::clamp(tool_axis.z, -1.0f, 1.0f)) * degrees_per_radian;
+    if (!(tilt_deg >= 0.05f)) return std::nullopt;
+    return FrameTilt{*frame, tool_axis, tilt_deg};
+}
+
 void check_tool_orientations(const AppStateRes& state, const Machine& machine, std::vector<std::string>& texts) {
     std::set<std::pair<TiltOwner, std::uint64_t>> judged;
     for (const ProbePoint& point : state.points) {
-        const std::optional<TiltFrame> frame = point_tilt_frame(state.params.frame_mode, point, state.groups);
-        if (!frame || !judged.insert({frame->owner_kind, frame->owner_id}).second) continue;
-        const float axis_length = length(frame->axis);
-        if (!(axis_length >= 1e-6f)) continue;
-        const Vec3 tool_axis = frame->axis * (1.0f / axis_length);
-        const float tilt_deg = std::acos(std::clamp(tool_axis.z, -1.0f, 1.0f)) * degrees_per_radian;
-        if (!(tilt_deg >= 0.05f)) continue;
-        const std::optional<std::string> problem = orientation_problem(machine, tool_axis, tilt_deg);
+        const std::optional<FrameTilt> tilt = frame_tilt(state, point);
+        if (!tilt || !judged.insert({tilt->frame.owner_kind, tilt->frame.owner_id}).second) continue;
+        const std::optional<std::string> problem = orientation_problem(machine, tilt->tool_axis, tilt->tilt_deg);
         if (!problem) continue;
         const PointGroup* branch = point.branch_id ? first_branch(state.groups, *point.branch_id) : nullptr;
         texts.push_back(fmt::format("'{}' dalının döndürme ekseni makineye uymuyor: {}.", branch ? branch->name : "",
@@ -157,6 +170,21 @@ std::optional<std::uint8_t> rotary_axis_index(const RotaryAxis& axis) {
     if (name == "A") return 0;
     if (name == "B") return 1;
     if (name == "C") return 2;
+    return std::nullopt;
+}
+
+std::optional<std::string> unreachable_tilt_problem(const AppStateRes& state, const Machine& machine) {
+    for (const ProbePoint& point : state.points) {
+        const std::optional<FrameTilt> tilt = frame_tilt(state, point);
+        if (!tilt || tilt->frame.owner_kind != TiltOwner::Branch) continue;
+        const std::optional<std::string> problem = orientation_problem(machine, tilt->tool_axis, tilt->tilt_deg);
+        if (!problem) continue;
+        const PointGroup* branch = point.branch_id ? first_branch(state.groups, *point.branch_id) : nullptr;
+        return fmt::format("'{}' dalındaki nokta #{}: düzlem makinenin döner eksenlerinin erişemeyeceği kadar "
+                           "döndürülmeli ({}) — program yazılmadı. Noktayı parçanın serbest tarafından ölçün ya da "
+                           "dalın takım eksenini değiştirin.",
+                           branch ? branch->name : "", point.id, *problem);
+    }
     return std::nullopt;
 }
 

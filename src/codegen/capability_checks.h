@@ -23,3 +23,9 @@ struct AppStateRes;
 // measuring position outside the travel, then tool number, stylus length and rapid feed. Empty when
 // all is well.
 [[nodiscard]] std::vector<std::string> check_machine_limits(const AppStateRes& state, const Machine& machine);
+
+// The first point of a 5-axis branch whose tilted plane the machine's rotary axes cannot reach (past
+// their travel, or a direction they cannot turn to): the blocking text naming the branch, the point
+// and the axis; generation refuses it rather than write a plane the machine would reject or reach
+// only from the part's other side.
+[[nodiscard]] std::optional<std::string> unreachable_tilt_problem(const AppStateRes& state, const Machine& machine);

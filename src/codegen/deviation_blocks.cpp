@@ -30,6 +30,53 @@ std::string correction_line(const Machine* machine, const std::string& variable,
     return nc_assign(machine, variable, expression);
 }
 
+// "V-c" for the nominal coordinate text c, "V+5" for c = "-5", "V" for c = "0".
+std::string minus_coordinate(const std::string& variable, const std::string& coordinate, bool heidenhain) {
+    if (coordinate == "0") return variable;
+    const bool negative = coordinate.starts_with('-');
+    const std::string_view magnitude = negative ? std::string_view(coordinate).substr(1) : std::string_view(coordinate);
+    return heidenhain ? fmt::format("{} {} {}", variable, negative ? "+" : "-", magnitude)
+                      : fmt::format("{}{}{}", variable, negative ? "+" : "-", magnitude);
+}
+
+// The deviation along the face normal u (turned to the probed axis' positive side):
+// N = u·nominal, D = Σ u_i·(measured_i − nominal_i). The coefficients are written with six decimals;
+// a component below 0.000005 is left out.
+Result<AxisDeviation> write_normal_deviation(ProgramLines& lines, const Machine* machine, Vec3 nominal, Vec3 normal,
+                                             int axis, const std::string* const measured_vars[3], AxisDeviation record) {
+    Vec3 u = normalized_or_zero(normal);
+    const float on_axis[] = {u.x, u.y, u.z};
+    if (on_axis[axis] < 0.0f) u = -u;
+    const bool heidenhain = nc_dialect(machine) == ControlKind::Heidenhain;
+    const bool fanuc = nc_dialect(machine) == ControlKind::Fanuc;
+    const float components[] = {u.x, u.y, u.z};
+    const float coordinates[] = {nominal.x, nominal.y, nominal.z};
+    constexpr const char* letters[] = {"X", "Y", "Z"};
+
+    BlockNumbers numbers(machine);
+    std::string expression;
+    for (int k = 0; k < 3; ++k) {
+        const float c = components[k];
+        if (std::fabs(c) < 0.000005f) continue;
+        const std::string coordinate = numbers.value(coordinates[k], fmt::format("nominal nokta {}", letters[k]));
+        const std::string difference = minus_coordinate(*measured_vars[k], coordinate, heidenhain);
+        const std::string factor = fixed_decimals(std::fabs(c), 6);
+        const std::string term = fanuc        ? fmt::format("{}*[{}]", factor, difference)
+                                 : heidenhain ? fmt::format("{} * ( {} )", factor, difference)
+                                              : fmt::format("{}*({})", factor, difference);
+        const char* sign = c < 0.0f ? "-" : expression.empty() ? "" : "+";
+        expression += heidenhain && !expression.empty() ? fmt::format(" {} {}", sign, term)
+                                                        : fmt::format("{}{}", sign, term);
+    }
+    record.nominal = numbers.value(dot(u, nominal), "nominal nokta normal boyunca");
+    if (Result<void> ok = numbers.outcome(); !ok) return fail(ok.error());
+    if (expression.empty()) expression = "0";
+
+    lines.push_back(nc_assign(machine, record.nominal_var, record.nominal));
+    lines.push_back(nc_assign(machine, record.deviation_var, expression));
+    return record;
+}
+
 // Heidenhain compares with signed numbers: "+0.05", "-0.05", "+0".
 std::string heidenhain_signed(const std::string& number) { return number.starts_with('-') ? number : "+" + number; }
 
@@ -37,8 +84,15 @@ std::string heidenhain_signed(const std::string& number) { return number.starts_
 
 Result<void> write_stylus_radius_compensation(ProgramLines& lines, std::string_view tool_text, const Machine* machine,
                                               float dx, float dy, const PointVars& measured) {
+    return write_contact_correction(lines, tool_text, machine, {dx, dy, 0.0f}, measured);
+}
+
+Result<void> write_contact_correction(ProgramLines& lines, std::string_view tool_text, const Machine* machine,
+                                      Vec3 correction, const PointVars& measured) {
     if (!machine) return {};
-    for (const auto& [component, role] : {std::pair{dx, "dokunma yönü X"}, std::pair{dy, "dokunma yönü Y"}}) {
+    for (const auto& [component, role] : {std::pair{correction.x, "dokunma yönü X"},
+                                          std::pair{correction.y, "dokunma yönü Y"},
+                                          std::pair{correction.z, "dokunma yönü Z"}}) {
         if (!std::isfinite(component)) return fail(non_finite_number_text(role, component));
     }
     const std::optional<std::string> radius_var =
@@ -46,7 +100,9 @@ Result<void> write_stylus_radius_compensation(ProgramLines& lines, std::string_v
     if (!radius_var) return {};
 
     ProgramLines block;
-    for (const auto& [component, variable] : {std::pair{dx, &measured.x}, std::pair{dy, &measured.y}}) {
+    for (const auto& [component, variable] : {std::pair{correction.x, &measured.x},
+                                              std::pair{correction.y, &measured.y},
+                                              std::pair{correction.z, &measured.z}}) {
         if (std::fabs(component) < skipped_component) continue;
         if (block.empty()) block.push_back(nc_comment(machine, "STYLI RADIUS DUZELTMESI (takim tablosu)"));
         block.push_back(correction_line(machine, *variable, component, *radius_var));
@@ -56,7 +112,7 @@ Result<void> write_stylus_radius_compensation(ProgramLines& lines, std::string_v
 }
 
 Result<AxisDeviation> write_axis_deviation(ProgramLines& lines, const Machine* machine, Vec3 nominal, Vec3 approach,
-                                           const PointVars& measured) {
+                                           const PointVars& measured, std::optional<Vec3> face_normal) {
     const std::uint64_t base =
         !machine ? 100 : nc_dialect(machine) == ControlKind::Fanuc ? machine->temp_var_start : machine->var_base;
     const std::string nominal_var = nc_var(machine, base + 5);
@@ -69,6 +125,11 @@ Result<AxisDeviation> write_axis_deviation(ProgramLines& lines, const Machine* m
     constexpr const char* letters[] = {"X", "Y", "Z"};
     const float coordinates[] = {nominal.x, nominal.y, nominal.z};
     const std::string* measured_vars[] = {&measured.x, &measured.y, &measured.z};
+
+    if (face_normal) {
+        return write_normal_deviation(lines, machine, nominal, *face_normal, axis, measured_vars,
+                                      {letters[axis], "", nominal_var, deviation_var});
+    }
 
     BlockNumbers numbers(machine);
     const std::string value = numbers.value(coordinates[axis], fmt::format("nominal nokta {}", letters[axis]));

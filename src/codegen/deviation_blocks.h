@@ -27,6 +27,12 @@
 [[nodiscard]] Result<void> write_stylus_radius_compensation(ProgramLines& lines, std::string_view tool_text,
                                                             const Machine* machine, float dx, float dy,
                                                             const PointVars& measured);
+// The same correction for any vector: each measured variable moves by its component times the
+// stylus radius (Z too). A touch on an inclined face corrects the measured tip to the contact point
+// with the vector Z − n.
+[[nodiscard]] Result<void> write_contact_correction(ProgramLines& lines, std::string_view tool_text,
+                                                    const Machine* machine, Vec3 correction,
+                                                    const PointVars& measured);
 
 // --- Axis deviation
 // What the report line after the block reads: {AXIS}, {NOM}, {NOMV}, {DIFF}.
@@ -42,8 +48,13 @@ struct AxisDeviation {
 // "N=nominal" and "D=measured-N", with base the machine's `var_base` (Fanuc: `temp_var_start`;
 // 100 without a machine). Fails, appending nothing, when the nominal coordinate is not finite; the
 // caller puts the point in front of the text.
+// With `face_normal` (a touch on a face inclined to the tool axis) the deviation is taken along the
+// normal, turned so that its component on the probed axis is positive (on a face across that axis
+// this is the axis deviation itself): N is that normal's dot product with the nominal point and
+// D = ux*(X-x0)+uy*(Y-y0)+uz*(Z-z0) with the measured variables and the nominal coordinates.
 [[nodiscard]] Result<AxisDeviation> write_axis_deviation(ProgramLines& lines, const Machine* machine, Vec3 nominal,
-                                                         Vec3 approach, const PointVars& measured);
+                                                         Vec3 approach, const PointVars& measured,
+                                                         std::optional<Vec3> face_normal = std::nullopt);
 
 // --- Tolerance alarm
 // Appends the comment "TOLERANS KONTROLU nokta {n}: {lo} .. {hi}" and the check of `variable`

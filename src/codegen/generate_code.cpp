@@ -63,7 +63,8 @@ void refuse(AppStateRes& s, const std::string& text) {
 Result<GeneratedProgram> write_plan(const AppStateRes& s) {
     const MeasuringPlan plan = build_plan_points(s);
     return write_program({.points = plan.points, .branch_entries = plan.branches, .params = s.params,
-                          .safe_z = plan_safe_height(s), .groups = s.groups, .machine = s.active_machine_record()});
+                          .safe_z = plan_safe_height(s), .groups = s.groups, .machine = s.active_machine_record(),
+                          .ball_radius = effective_ball_radius(s)});
 }
 
 std::uint64_t elapsed_ms(Clock::time_point start, Clock::time_point now) {

@@ -1,8 +1,11 @@
 #include "codegen/generation_preconditions.h"
 
+#include "codegen/capability_checks.h"
+
 #include "app/app_state.h"
 #include "app/path_geometry.h"
 #include "app/plan_order.h"
+#include "codegen/capability_checks.h"
 #include "codegen/generation_texts.h"
 #include "codegen/operation_order.h"
 #include "codegen/plan_predicates.h"
@@ -186,6 +189,7 @@ std::optional<std::string> machine_problem(const AppStateRes& s, const Machine& 
     if (std::optional<std::string> r = overlapping_wcs_axes(wcs_branches, m)) return r;
     if (std::optional<std::string> r = distance_branch_problem(s)) return r;
     if (std::optional<std::string> r = frame_mode_problem(s, m)) return r;
+    if (std::optional<std::string> r = unreachable_tilt_problem(s, m)) return r;
     if (std::optional<std::string> r = unsafe_point_path(s)) return r;
     return touch_reach_problem(s);
 }

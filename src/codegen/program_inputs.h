@@ -19,4 +19,5 @@ struct ProgramInputs {
     float safe_z = 0.0f;                           // work Z the probe climbs to between points, mm
     const std::vector<PointGroup>& groups;         // all branches, stored order
     const Machine* machine = nullptr;              // none: generation without a machine
+    float ball_radius = 0.0f;                      // stylus ball the touches are aimed for, mm; 0: aimed at the points
 };

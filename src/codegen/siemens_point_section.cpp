@@ -93,7 +93,7 @@ private:
     Result<void> enter_frame(const TiltFrame& frame);
     Result<void> write_tilted(const TiltFrame& frame, bool entering, bool leaving);
     Result<void> touch(const TouchPositions& touch, const RotaryWords& words);
-    Result<void> write_results(Vec3 surface, Vec3 approach);
+    Result<void> write_results(Vec3 surface, Vec3 approach, std::optional<Vec3> face_normal = std::nullopt);
 
     SiemensWriterState& state_;
     const ProgramInputs& plan_;
@@ -145,13 +145,13 @@ Result<void> PointSection::touch(const TouchPositions& positions, const RotaryWo
                               words.rb);
 }
 
-Result<void> PointSection::write_results(Vec3 surface, Vec3 approach) {
+Result<void> PointSection::write_results(Vec3 surface, Vec3 approach, std::optional<Vec3> face_normal) {
     const PointGroup* branch = measuring_branch_of(point_, plan_.groups);
     const bool report = point_wants_report_line(point_, plan_.groups, plan_.machine);
     const bool alarm = branch && branch->tol_alarm;
     if (!report && !alarm) return {};
     const Result<AxisDeviation> deviation =
-        write_axis_deviation(state_.lines, plan_.machine, surface, approach, state_.measured);
+        write_axis_deviation(state_.lines, plan_.machine, surface, approach, state_.measured, face_normal);
     if (!deviation) return fail(point_failure_text(number(), deviation.error()));
     if (report) {
         append_lines(state_.lines,
@@ -172,8 +172,9 @@ Result<void> PointSection::write_untilted() {
         if (Result<void> ok = way_in(outside); !ok) return ok;
     }
     const Vec3 surface = to_vec3(point_.pos);
-    if (Result<void> ok = touch({surface, approach_, retreat_}, {}); !ok) return ok;
-    if (Result<void> ok = write_results(surface, approach_); !ok) return ok;
+    const TouchPositions aimed = aimed_at_face({surface, approach_, retreat_}, point_, plan_.ball_radius);
+    if (Result<void> ok = touch(aimed, {}); !ok) return ok;
+    if (Result<void> ok = write_results(surface, approach_, aimed.face_normal); !ok) return ok;
     if (next_ring_) return {};
     return way_out(outside);
 }

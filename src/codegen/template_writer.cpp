@@ -157,7 +157,11 @@ Result<void> TemplateProgram::evaluate(std::size_t i, const TouchPositions& touc
     const bool alarmed = measuring && branch->tol_alarm;
     if (!reported && !alarmed) return {};
 
-    Result<AxisDeviation> deviation = write_axis_deviation(lines_, &machine_, touch.surface, touch.approach, measured_);
+    // An aimed touch is judged against the point itself, along its face's normal.
+    const Vec3 nominal = touch.face_normal ? to_vec3(point.pos) : touch.surface;
+    Result<AxisDeviation> deviation = write_axis_deviation(lines_, &machine_, nominal,
+                                                           nominal + (touch.approach - touch.surface), measured_,
+                                                           touch.face_normal);
     if (!deviation) return fail(point_failure_text(number, deviation.error()));
     if (reported) {
         const ReportWords words{deviation->axis, deviation->nominal, deviation->nominal_var, deviation->deviation_var};
@@ -176,7 +180,8 @@ Result<void> TemplateProgram::touch_and_evaluate(std::size_t i, const TouchPosit
     const Result<Vec3> d =
         fill_touch_block_template(lines_, machine_, in_.params, touch, number, rotary, measured_, tool_text_);
     if (!d) return fail(d.error());
-    if (Result<void> ok = write_stylus_radius_compensation(lines_, in_.params.tool_value, &machine_, d->x, d->y, measured_);
+    if (Result<void> ok =
+            write_contact_correction(lines_, in_.params.tool_value, &machine_, contact_correction(touch), measured_);
         !ok) {
         return fail(point_failure_text(number, ok.error()));
     }
@@ -216,7 +221,8 @@ Result<void> TemplateProgram::write_point(std::size_t i) {
         if (!continues_ring) {
             if (Result<void> ok = entry_path(*path, false, number); !ok) return ok;
         }
-        if (Result<void> ok = touch_and_evaluate(i, {surface, path->approach, path->retreat}, {}); !ok) return ok;
+        const TouchPositions touch = aimed_at_face({surface, path->approach, path->retreat}, point, in_.ball_radius);
+        if (Result<void> ok = touch_and_evaluate(i, touch, {}); !ok) return ok;
         return exit_after ? exit_path(*path, false, number) : Result<void>{};
     }
 

@@ -1,5 +1,6 @@
 #include "codegen/touch_block.h"
 
+#include "app/plan_lookup.h"
 #include "codegen/block_numbers.h"
 #include "codegen/deviation_blocks.h"
 #include "codegen/rotary_kinematics.h"
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -72,6 +74,26 @@ ProgramLines built_in_touch_block(const AppParams& params, const TouchWords& w, 
 
 Vec3 probing_direction(const TouchPositions& touch) { return normalized_or_zero(touch.surface - touch.approach); }
 
+TouchPositions aimed_at_face(TouchPositions touch, const ProbePoint& point, float ball_radius) {
+    // A face within this of being across or along Z counts as such.
+    constexpr float axis_aligned = 0.0001f;
+    const Vec3 n = normalized_or_zero(to_vec3(point.normal));
+    const bool inclined = std::fabs(n.z) > axis_aligned && std::fabs(n.z) < 1.0f - axis_aligned;
+    if (!inclined || point.hole_ring || !(ball_radius > 0.0f) || !std::isfinite(ball_radius)) return touch;
+    const Vec3 shift = (n - Vec3{0.0f, 0.0f, 1.0f}) * ball_radius;
+    touch.surface = touch.surface + shift;
+    touch.approach = touch.approach + shift;
+    touch.retract = touch.retract + shift;
+    touch.face_normal = n;
+    return touch;
+}
+
+Vec3 contact_correction(const TouchPositions& touch) {
+    if (touch.face_normal) return Vec3{0.0f, 0.0f, 1.0f} - *touch.face_normal;
+    const Vec3 d = probing_direction(touch);
+    return {d.x, d.y, 0.0f};
+}
+
 Result<void> expand_touch_block(ProgramLines& lines, const AppParams& params, const Machine* machine,
                                 const TouchPositions& touch, std::uint64_t n, std::uint64_t slot, std::string_view ra,
                                 std::string_view rb) {
@@ -89,8 +111,8 @@ Result<void> expand_touch_block(ProgramLines& lines, const AppParams& params, co
     const bool use_template = machine && !is_blank(machine->touch_block);
     ProgramLines block = use_template ? template_touch_block(machine->touch_block, params, *machine, w, n, ra, rb)
                                       : built_in_touch_block(params, w, n);
-    if (Result<void> ok = write_stylus_radius_compensation(block, params.tool_value, machine, d.x, d.y,
-                                                           siemens_touch_vars());
+    if (Result<void> ok = write_contact_correction(block, params.tool_value, machine, contact_correction(touch),
+                                                   siemens_touch_vars());
         !ok) {
         return fail(point_failure_text(n, ok.error()));
     }

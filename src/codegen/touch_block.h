@@ -10,6 +10,7 @@
 #include "codegen/program_lines.h"
 #include "machine/machine.h"
 #include "project/branches.h"
+#include "project/probe_point.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +24,24 @@ struct TouchPositions {
     Vec3 surface;   // where the probe is expected to touch
     Vec3 approach;  // where the probing move starts
     Vec3 retract;   // where the probe goes after the touch
+    // Set by `aimed_at_face` for a face inclined to the tool axis: the unit normal of the face. The
+    // measured tip is then corrected to the contact point in all three axes and the deviation is
+    // taken along this normal.
+    std::optional<Vec3> face_normal = std::nullopt;
 };
+
+// The touch of `point` in an untilted section, moved so that the ball meets the face at the point.
+// The tool length reaches the ball's lowest point, so the ball's centre stands one ball radius
+// above the programmed tip; a stroke through the point itself would let the ball meet an inclined
+// face beside it. Every position moves by r·(n − Z): at contact the centre stands on the point's
+// normal, one ball radius off the face, whatever the probing direction. Faces along or across Z
+// (tops, floors, walls: there the stroke already reads the face's own coordinate), ring points and a
+// ball radius of 0 keep the touch as given.
+[[nodiscard]] TouchPositions aimed_at_face(TouchPositions touch, const ProbePoint& point, float ball_radius);
+// What the stylus-radius correction adds to the measured position, in ball radii: Z − n for a touch
+// aimed at an inclined face (the tip read at contact becomes the contact point), else the probing
+// direction's X and Y (a wall's contact lies one radius beyond the ball's centre).
+[[nodiscard]] Vec3 contact_correction(const TouchPositions& touch);
 
 // The unit vector from the approach point to the surface point; (0, 0, 0) when they coincide or a
 // coordinate is not a number.

@@ -272,6 +272,14 @@ Result<std::uint64_t> apply_width(AppStateRes& state, const WidthMeasured& measu
         return refuse(state, "✗ Nokta eklenemedi: nokta numaraları tükendi.");
     }
     const std::optional<std::uint64_t> branch_id = branch ? std::optional(branch->id) : std::nullopt;
+    // A slot is entered from the tool's side, like a hole: one open only towards the table (or
+    // covered above) would take the probe body through the part.
+    const std::optional<HoleExit> exit = inner ? exit_direction_of_hole(state, c, {0, 0, 1}) : std::nullopt;
+    if (exit && exit->entry_blocked) {
+        return refuse(state, "Genişlik oluşturulmadı: kanala takım tarafından girilemiyor — kanal yalnız tablaya "
+                             "bakan tarafa açık ya da üstünde malzeme var. Prob gövdesi parçaya girerdi; kanalı parça "
+                             "çevrilmiş bir bağlamada ölçün.");
+    }
 
     push_undo(state);
     ensure_unique_ids(state);
@@ -284,7 +292,6 @@ Result<std::uint64_t> apply_width(AppStateRes& state, const WidthMeasured& measu
     feature.is_inner = inner;
     feature.per_wall = n;
     feature.spacing = spacing;
-    const std::optional<HoleExit> exit = inner ? exit_direction_of_hole(state, c, {0, 0, 1}) : std::nullopt;
     for (const PlannedPoint& planned_point : planned) {
         ProbePoint p;
         p.id = state.next_id++;

@@ -8,6 +8,7 @@
 #include "codegen/plan_digest.h"
 #include "codegen/program_path.h"
 #include "codegen/sim_path.h"
+#include "codegen/touch_reach_checks.h"
 #include "sim/nc_interpreter.h"
 
 #include <fmt/format.h>
@@ -29,6 +30,20 @@ Vec3 machine_start_position(const AppStateRes& state) {
     return {start_without_plan.x, start_without_plan.y, std::max(retract_z, start_without_plan.z)};
 }
 
+// A measuring move stops where the probe triggers, at the ball's first contact with the model; the
+// program writes its end beyond the surface (the overtravel), which the probe never reaches. A
+// stroke that meets nothing runs to its end (the control then raises its no-trigger alarm).
+void stop_touches_at_contact(std::vector<SimStep>& steps, const AppStateRes& state) {
+    if (!state.mesh) return;
+    const float ball_radius = effective_ball_radius(state);
+    for (std::size_t k = 1; k < steps.size(); ++k) {
+        if (steps[k].kind != SimStepKind::Measure) continue;
+        const Vec3 from = steps[k - 1].target;
+        const std::optional<float> contact = stroke_contact_distance(*state.mesh, from, steps[k].target, ball_radius);
+        if (contact) steps[k].target = from + normalized_or_zero(steps[k].target - from) * *contact;
+    }
+}
+
 // Reads the saved edit into the simulation, the whole program from the machine's safe position;
 // false (with the error logged) when it is refused.
 bool install_nc_edit(AppStateRes& state, Simulation& sim, const std::string& code) {
@@ -43,6 +58,7 @@ bool install_nc_edit(AppStateRes& state, Simulation& sim, const std::string& cod
     const bool any_move = !path->steps.empty();
     sim.steps = {{std::nullopt, std::nullopt, "Makine güvenli konumu", start, SimStepKind::Position}};
     sim.steps.insert(sim.steps.end(), path->steps.begin(), path->steps.end());
+    stop_touches_at_contact(sim.steps, state);
     sim.source = raw_frames ? SimSource::NcEditRawFrames : SimSource::NcEdit;
     sim.left_out = path->unread_lines.size();
     log_message(state,

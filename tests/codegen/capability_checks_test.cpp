@@ -180,3 +180,24 @@ TEST(CheckMachineLimits, PositionsToolsAndFeeds) {
         EXPECT_EQ(check_machine_limits(s, m), c.expected);
     }
 }
+
+TEST(UnreachableTiltProblem, NamesTheFirstPointWhosePlaneTheRotaryAxesCannotReach) {
+    const Machine table_table = machine_with("5axis_tt", {rotary("A", about_x, -120, 120), rotary("C", about_z, 0, 0)});
+    // A hole reached from below would need the plane turned 180°: past the A axis' travel.
+    AppStateRes s = tilted_state(tilted_about_x(30));
+    EXPECT_EQ(unreachable_tilt_problem(s, table_table), std::nullopt);
+    add_tilted_branch(s, 2, "Dal 2", {0, 0, -1}, 2);
+    EXPECT_EQ(unreachable_tilt_problem(s, table_table),
+              "'Dal 2' dalındaki nokta #200: düzlem makinenin döner eksenlerinin erişemeyeceği kadar döndürülmeli (A "
+              "ekseni ±180.0° gerekiyor, kurs -120..120) — program yazılmadı. Noktayı parçanın serbest tarafından "
+              "ölçün ya da dalın takım eksenini değiştirin.");
+    // A feature's own inclined exit axis in a 3-axis branch is left to the warnings.
+    AppStateRes feature;
+    feature.params.frame_mode = "cycle800";
+    ProbePoint p = point(900, {5, 5, 5}, {0, 0, -1});
+    p.feature_id = 77;
+    p.exit_axis = Vec3Xyz{0, 0, -1};
+    feature.points.push_back(p);
+    EXPECT_EQ(unreachable_tilt_problem(feature, table_table), std::nullopt);
+    EXPECT_EQ(check_machine_limits(feature, table_table).size(), 1u);
+}

@@ -5,20 +5,27 @@
 #include "app/app_state.h"
 #include "app/derived_data.h"
 #include "app/new_points.h"
+#include "app/plan_lookup.h"
 #include "codegen/generate_code.h"
+#include "codegen/probe_tool.h"
+#include "codegen/report_masks.h"
 #include "codegen/touch_reach_checks.h"
 #include "collision/state_collision.h"
 #include "machine/sample_machines.h"
 #include "picking/cursor_rays.h"
 #include "plan_ops/feature_wizard.h"
 #include "plan_ops/ring_points.h"
+#include "results/report_text.h"
+#include "sim/nc_interpreter.h"
 #include "sim/playback.h"
 #include "sim/prepare.h"
+#include "tests/codegen/nc_simulator.h"
 #include "tests/codegen/reach_parts.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -133,6 +140,21 @@ std::string events_text(const Simulation& sim) {
     return text;
 }
 
+// Plays the program until it stops, as the simulation window does with its collision test.
+void play_to_end(Simulation& sim, AppStateRes& s) {
+    sim.stop_on_collision = false;
+    sim.speed = 10.0f;
+    sim.state = SimState::Playing;
+    const PlaybackCollisionTest test = full_test(s);
+    for (int frame = 0; frame < 200000 && sim.state == SimState::Playing; ++frame) advance_playback(sim, s, 0.05f, test);
+}
+
+nc_simulator::Dialect dialect_of(const Machine& m) {
+    if (m.control_unit == "fanuc") return nc_simulator::Dialect::Fanuc;
+    if (m.control_unit == "heidenhain") return nc_simulator::Dialect::Heidenhain;
+    return nc_simulator::Dialect::Siemens;
+}
+
 }  // namespace
 
 TEST(ReachPartPrograms, EveryControlsProgramRunsClearAndEveryTouchReachesItsFace) {
@@ -156,15 +178,136 @@ TEST(ReachPartPrograms, EveryControlsProgramRunsClearAndEveryTouchReachesItsFace
             Simulation sim;
             prepare_simulation(s, sim);
             ASSERT_FALSE(sim.steps.empty());
-            sim.stop_on_collision = false;
-            sim.speed = 10.0f;
-            sim.state = SimState::Playing;
-            const PlaybackCollisionTest test = full_test(s);
-            for (int frame = 0; frame < 200000 && sim.state == SimState::Playing; ++frame) {
-                advance_playback(sim, s, 0.05f, test);
-            }
+            play_to_end(sim, s);
             ASSERT_EQ(sim.state, SimState::Finished);
             EXPECT_TRUE(sim.collisions.empty()) << events_text(sim);
+
+            // The saved program text itself, read line by line as the simulation reads an edited
+            // program: every measuring stroke meets its face and stops there, nothing else touches.
+            s.saved_code = s.generated_code;
+            Simulation text_sim;
+            prepare_simulation(s, text_sim);
+            ASSERT_TRUE(text_sim.source == SimSource::NcEdit || text_sim.source == SimSource::NcEditRawFrames);
+            std::size_t touches = 0;
+            for (const SimStep& step : text_sim.steps) {
+                if (step.kind != SimStepKind::Measure) continue;
+                ++touches;
+                EXPECT_TRUE(ball_is_free(*s.mesh, step.target, s.ball_radius)) << step.label;
+                EXPECT_FALSE(ball_is_free(*s.mesh, step.target, s.ball_radius + 0.05f)) << step.label << " meets nothing";
+            }
+            EXPECT_EQ(touches, s.points.size());
+            play_to_end(text_sim, s);
+            ASSERT_EQ(text_sim.state, SimState::Finished);
+            EXPECT_TRUE(text_sim.collisions.empty()) << events_text(text_sim);
+        }
+    }
+}
+
+// A 30° slope, a flat top and a side wall, picked in a 3-axis branch, once probed along their
+// normals and once the slope straight down. The control stand-in reads back where the tip stood
+// when the ball met the face (the tool length reaches the ball's lowest point; the stroke is taken
+// from the program text, the contact from the face's own plane): on a perfect part the ball meets
+// every face at its point, which reports its own position and a deviation of 0; with the faces moved
+// 0.1 mm out along their normals the report gives the contact and 0.1 mm along the normal, on the
+// control (FARK) and in the results import alike.
+TEST(ReachPartPrograms, AnInclinedFaceReportsItsDeviationAlongItsNormal) {
+    const LoadedMesh mesh = load_reach_part(ReachPart::Slope);
+    ASSERT_FALSE(mesh.triangles.empty());
+    for (const Machine& machine : sample_machines()) {
+        SCOPED_TRACE(machine.name);
+        AppStateRes s = plan_on(mesh, machine);
+        s.groups[0].report_enabled = true;
+        s.groups[0].tol_alarm = true;
+        const float slope_z = 30.0f - 15.0f * std::tan(30.0f * 3.14159265f / 180.0f);
+        pick(s, {35, 20, 60}, {35, 20, slope_z});   // the slope, along its normal
+        pick(s, {10, 20, 60}, {10, 20, 30});        // the flat top
+        pick(s, {-30, 20, 15}, {0, 20, 15});        // the wall at x = 0
+        s.new_point_dir = 1;                        // "-Z": the slope once more, straight down
+        pick(s, {40, 10, 60}, {40, 10, 30.0f - 20.0f * std::tan(30.0f * 3.14159265f / 180.0f)});
+        ASSERT_EQ(s.points.size(), 4u);
+        ASSERT_TRUE(generate_code(s)) << s.generation_messages.front().text;
+        const GeneratedProgram& program = *s.generated_program;
+
+        // The strokes as the program text drives them, each with the point whose block holds it.
+        const Result<NcPath> path = steps_from_nc_text(program.code, machine.control_unit, std::nullopt);
+        ASSERT_TRUE(path);
+        struct Stroke {
+            Vec3 start, end;
+            const ProbePoint* point;
+        };
+        std::vector<Stroke> strokes;
+        for (std::size_t k = 1; k < path->steps.size(); ++k) {
+            const SimStep& step = path->steps[k];
+            if (step.kind != SimStepKind::Measure) continue;
+            const auto range = std::find_if(program.point_lines.begin(), program.point_lines.end(), [&](const PointLineRange& r) {
+                return *step.source_line >= r.first_line && *step.source_line < r.end_line;
+            });
+            ASSERT_NE(range, program.point_lines.end());
+            const auto point = std::find_if(s.points.begin(), s.points.end(),
+                                            [&](const ProbePoint& p) { return p.id == range->point_id; });
+            strokes.push_back({path->steps[k - 1].target, step.target, &*point});
+        }
+        ASSERT_EQ(strokes.size(), s.points.size());
+
+        const float r = s.ball_radius;
+        for (const float shift : {0.0f, 0.1f}) {
+            SCOPED_TRACE(fmt::format("faces moved {} mm out", shift));
+            std::vector<nc_simulator::Touch> touches;
+            std::map<std::uint64_t, Vec3> contacts;  // where the ball met the face, by point id
+            for (const Stroke& stroke : strokes) {
+                // The tip runs start + t·u; the ball's centre one radius above it meets the face's
+                // plane (moved by `shift`) when it stands one radius off it.
+                const Vec3 n = normalized_or_zero(to_vec3(stroke.point->normal));
+                const Vec3 plane = to_vec3(stroke.point->pos) + n * shift;
+                const Vec3 u = normalized_or_zero(stroke.end - stroke.start);
+                const float t = (r - dot(stroke.start + Vec3{0, 0, r} - plane, n)) / dot(u, n);
+                ASSERT_GT(t, 0.0f);
+                ASSERT_LT(t, length(stroke.end - stroke.start));
+                const Vec3 tip = stroke.start + u * t;
+                touches.push_back({tip.x, tip.y, tip.z});
+                contacts[stroke.point->id] = tip + Vec3{0, 0, r} - n * r;
+            }
+            nc_simulator::Simulator nc(dialect_of(machine));
+            nc.set_touch_results(touches);
+            for (const ReportMask& mask : report_masks()) nc.set_mask(std::string(mask.file_name), std::string(mask.line));
+            const std::string tool = probe_tool_number(s.params.tool_value, &machine);
+            nc.set(active_tool_length_var(machine, tool), 0);
+            const std::optional<std::string> radius = stylus_radius_variable(machine, tool);
+            ASSERT_TRUE(radius);
+            nc.set(nc_simulator::Simulator::flat_name(*radius), r);
+            for (const WcsRegisterConfig& reg : machine.wcs_registers) {
+                for (const std::string* address : {&reg.x_addr, &reg.y_addr, &reg.z_addr}) {
+                    if (!address->empty()) nc.set(nc_simulator::Simulator::flat_name(*address), 0);
+                }
+            }
+            nc.run(program.code);
+            EXPECT_EQ(nc.touches_used(), touches.size());
+            if (machine.control_unit != "siemens") {
+                EXPECT_EQ(nc.alarms().empty(), shift == 0.0f);
+            }
+
+            const ReportParse parse = parse_machine_report(nc.printed());
+            ASSERT_EQ(parse.run.points.size(), s.points.size()) << nc.printed();
+            for (const MeasuredPoint& got : parse.run.points) {
+                const ProbePoint& p = s.points[got.n - 1];
+                SCOPED_TRACE(fmt::format("point {} normal {} {} {}", got.n, p.normal.x, p.normal.y, p.normal.z));
+                const Vec3 n = normalized_or_zero(to_vec3(p.normal));
+                // On a perfect part the ball meets each face at its point, whichever way it comes;
+                // a wall it meets one radius above, where the wall has the same X, and the report
+                // gives the tip's height there, as always.
+                const bool wall = std::fabs(n.z) < 1e-4f;
+                const Vec3 reads = wall ? contacts[p.id] - Vec3{0, 0, r} : contacts[p.id];
+                if (shift == 0.0f) EXPECT_LT(length(reads - to_vec3(p.pos)), 1e-3f);
+                EXPECT_NEAR(got.x, reads.x, 2e-3f);
+                EXPECT_NEAR(got.y, reads.y, 2e-3f);
+                EXPECT_NEAR(got.z, reads.z, 2e-3f);
+                // The import's deviation: along the normal.
+                EXPECT_NEAR(dot(Vec3{got.x, got.y, got.z} - to_vec3(p.pos), n), shift, 2e-3f);
+                // The control's: measured − nominal, along the normal turned to the probed axis
+                // (the wall at x = 0 faces −X, so moving it out reads −0.1 on X as before).
+                ASSERT_TRUE(got.deviation);
+                EXPECT_NEAR(*got.deviation, n.x < -0.9f ? -shift : shift, 2e-3f);
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "app/snapshots.h"
 #include "bvh/model_queries.h"
 #include "measure_models.h"
+#include "tests/codegen/reach_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -279,5 +280,32 @@ TEST(WidthDialog, RefusedConfirmationKeepsPlanUndoStackAndClicks) {
         EXPECT_TRUE(s.show_width_window);
         ASSERT_EQ(s.log.size(), 1u);
         EXPECT_EQ(s.log.back().level, LogLevel::Warning);
+    }
+}
+
+TEST(WidthDialog, ASlotOpenOnlyTowardsTheTableIsRefusedWithItsReason) {
+    // The same 8 mm slot through the top of a block and through its bottom, both walls clicked.
+    struct Case {
+        ReachPart part;
+        float z;
+        bool refused;
+    };
+    for (const Case& c : {Case{ReachPart::Slot, 20.0f, false}, Case{ReachPart::BottomSlot, 5.0f, true}}) {
+        SCOPED_TRACE(c.z);
+        AppStateRes s = with_clicks({{30, 16, c.z}, {30, 24, c.z}}, {kPlusY, kMinusY}, true);
+        s.mesh = load_reach_part(c.part);
+        const WidthView view = width_view(s);
+        ASSERT_TRUE(view.evaluation.measured) << view.evaluation.error.value_or("");
+        const Result<std::uint64_t> id = apply_width(s, *view.evaluation.measured);
+        EXPECT_EQ(!id, c.refused);
+        if (!c.refused) {
+            EXPECT_EQ(s.points.size(), 2u);
+            continue;
+        }
+        EXPECT_TRUE(s.points.empty());
+        EXPECT_TRUE(s.widths.empty());
+        EXPECT_TRUE(s.undo_stack.empty());
+        EXPECT_NE(id.error().find("yalnız tablaya bakan tarafa açık"), std::string::npos) << id.error();
+        EXPECT_EQ(s.log.back().text, id.error());
     }
 }
