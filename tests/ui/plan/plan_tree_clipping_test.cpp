@@ -59,6 +59,13 @@ struct LargePlanShell : Shell {
             harness.wheel(notches);
             frame();
         }
+        if (!point_in_view(id)) {
+            ImGuiWindow* tree = tree_window();
+            const gui::ItemRecord* row = point(id);
+            ADD_FAILURE() << "row " << (row ? row->min.y : -1.f) << " " << (row ? row->max.y : -1.f) << " clip "
+                          << (tree ? tree->InnerClipRect.Min.y : -1.f) << " " << (tree ? tree->InnerClipRect.Max.y : -1.f)
+                          << " scroll " << (tree ? tree->Scroll.y : -1.f) << " win " << (row ? row->window : "");
+        }
         return point_in_view(id);
     }
     // Whether the point's row lies inside the tree's visible area.
@@ -118,6 +125,9 @@ TEST(PlanTreeClipping, EveryRowIsFoundScrolledToAndClickedAndFoldingMovesTheRows
     shell.frame();
     EXPECT_EQ(shell.state.selection, (Selection{0, 500}));
 
+    // The point's card above the tree put away again, so the tree has the panel's height as before.
+    shell.state.selection.reset();
+    shell.frame();
     // Back to the top; folding the first branch brings the second branch's points up under it.
     ASSERT_TRUE(shell.scroll_tree_to(1, 5.0f));
     const float second_branch_y = shell.harness.find_item("tree_toggle_g_1001")->min.y;
