@@ -1,9 +1,12 @@
 // The main window's frame pass (every panel and window of a frame, in the headless GUI harness)
 // over a model of 1,000,000 triangles: with a plan of 500 points in 20 branches against the same
 // pass with an empty plan, nothing changing between frames; and a frame after one point edit
-// against an unchanged frame. Work per frame that grows with the plan shows in the first ratio,
-// caches that rebuild everything on a small edit in the second.
+// against an unchanged frame; and a plan of 4,000 points in 160 branches against the 500-point one.
+// Work per frame that grows with the plan shows in the first and third ratio (the first also holds
+// the tree rows in view, which an empty plan does not draw), caches that rebuild everything on a
+// small edit in the second.
 #include "bench/bench_support.h"
+#include "loader/load_model.h"
 #include "tests/ui/shell_fixture.h"
 
 #include <imgui.h>
@@ -14,41 +17,46 @@
 namespace {
 
 constexpr int frames_per_run = 20;
-constexpr int branch_count = 20;
 constexpr int points_per_branch = 25;
 
 // The main window's frame pass in the headless GUI harness, as the GUI tests run it.
 struct BenchShell : Shell {
     // The program's OpenGL 3.3 renderer draws lists of more than 65,536 vertices; the harness draws none.
-    BenchShell() { ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset; }
+    BenchShell() {
+        ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+        // The harness notes every widget for the tests to find; the program notes none.
+        harness.context().item_log().set_recording(false);
+    }
 };
 
 LoadedMesh torus_mesh() {
     LoadedMesh mesh;
     mesh.triangles = bench::bumpy_torus(1000, 500);  // 1,000,000 triangles
+    index_model(mesh);  // its ray tree, as every model the program loads has
     return mesh;
 }
 
-// The shell over the torus; with `with_plan`, 20 branches of 25 points on its triangles.
-std::unique_ptr<BenchShell> make_shell(bool with_plan) {
+// The shell over the torus with `branch_count` branches of 25 points on its triangles.
+std::unique_ptr<BenchShell> make_shell(int branch_count) {
     static const LoadedMesh mesh = torus_mesh();
     auto shell = std::make_unique<BenchShell>();
     AppStateRes& state = shell->state;
     state.mesh = mesh;
-    if (with_plan) {
+    if (branch_count > 0) {
         std::uint64_t next_id = 1;
         for (int b = 0; b < branch_count; ++b) {
             PointGroup branch;
             branch.id = 1000 + static_cast<std::uint64_t>(b);
             branch.name = "Dal " + std::to_string(b + 1);
             for (int p = 0; p < points_per_branch; ++p) {
-                const Triangle& t = mesh.triangles[(static_cast<std::size_t>(b) * points_per_branch + p) * 1999];
+                const Triangle& t = mesh.triangles[(static_cast<std::size_t>(b) * points_per_branch + p) * 241];
                 ProbePoint point;
                 point.id = next_id++;
                 point.pos = {(t[0].x + t[1].x + t[2].x) / 3, (t[0].y + t[1].y + t[2].y) / 3, (t[0].z + t[1].z + t[2].z) / 3};
                 point.normal = {0, 0, 1};
                 point.dir_mode = "-Z";
                 point.branch_id = branch.id;
+                point.feature_id = branch.id;  // listed under its branch, as a point picked into it is
                 branch.point_ids.push_back(point.id);
                 state.points.push_back(point);
             }
@@ -61,15 +69,15 @@ std::unique_ptr<BenchShell> make_shell(bool with_plan) {
     return shell;
 }
 
-void unchanged_frames(benchmark::State& state, bool with_plan) {
-    const auto shell = make_shell(with_plan);
+void unchanged_frames(benchmark::State& state, int branch_count) {
+    const auto shell = make_shell(branch_count);
     for (auto _ : state) {
         for (int i = 0; i < frames_per_run; ++i) shell->frame();
     }
 }
 
 void frames_after_an_edit(benchmark::State& state) {
-    const auto shell = make_shell(true);
+    const auto shell = make_shell(20);
     float step = 0.01f;
     for (auto _ : state) {
         for (int i = 0; i < frames_per_run; ++i) {
@@ -83,10 +91,12 @@ void frames_after_an_edit(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::register_timed("frame/empty_plan", 5, [](benchmark::State& s) { unchanged_frames(s, false); }, false);
-    bench::register_timed("frame/plan_500", 5, [](benchmark::State& s) { unchanged_frames(s, true); }, false);
+    bench::register_timed("frame/empty_plan", 5, [](benchmark::State& s) { unchanged_frames(s, 0); }, false);
+    bench::register_timed("frame/plan_500", 5, [](benchmark::State& s) { unchanged_frames(s, 20); }, false);
+    bench::register_timed("frame/plan_4000", 5, [](benchmark::State& s) { unchanged_frames(s, 160); }, false);
     bench::register_timed("frame/plan_500_after_edit", 5, frames_after_an_edit, false);
     return bench::run_and_print_ratios(argc, argv, "frame_pass_bench",
                                        {{"frame/plan_500", "frame/empty_plan", "same pass, empty plan", 1.1},
+                                        {"frame/plan_4000", "frame/plan_500", "same pass, 500-point plan", 1.1},
                                         {"frame/plan_500_after_edit", "frame/plan_500", "same pass, unchanged plan", 5.0}});
 }

@@ -61,4 +61,20 @@ void note_item(std::string_view label) {
     context->item_log().add(std::move(record));
 }
 
+bool is_noting_items() {
+    const GuiContext* context = current_context();
+    return context != nullptr && context->item_log().is_recording();
+}
+
+void note_item_at(std::string_view label, ImVec2 min, ImVec2 max) {
+    if (!is_noting_items()) return;
+    ItemRecord record;
+    record.label = gui_text(label);
+    record.shown = record.label.substr(0, record.label.find("##"));
+    record.min = min;
+    record.max = max;
+    if (const ImGuiWindow* window = ImGui::GetCurrentWindowRead()) record.window = window->Name;
+    current_context()->item_log().add(std::move(record));
+}
+
 } // namespace gui

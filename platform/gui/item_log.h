@@ -47,5 +47,11 @@ private:
 
 // Notes the item just submitted under `label`, when the current GUI context records items.
 void note_item(std::string_view label);
+// Whether the current GUI context records items: a list that draws only the rows in view notes the
+// others only then, with note_item_at.
+[[nodiscard]] bool is_noting_items();
+// Notes under `label` an item the current window holds but did not draw, where it lies (screen
+// points), so that a test can scroll to it.
+void note_item_at(std::string_view label, ImVec2 min, ImVec2 max);
 
 } // namespace gui

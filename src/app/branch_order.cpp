@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -52,18 +53,27 @@ void ensure_unique_ids(AppStateRes& s) {
 
 void sync_branch_order(AppStateRes& s) {
     ensure_unique_ids(s);
-    const std::vector<BranchOrderEntry> current = current_entries(s);
-    const auto contains = [](const std::vector<BranchOrderEntry>& list, const BranchOrderEntry& e) {
-        return std::find(list.begin(), list.end(), e) != list.end();
+    // Run every frame: looked up in sorted lists, so a plan of many branches costs n log n, not n².
+    const auto key = [](const BranchOrderEntry& e) { return std::pair(e.kind, e.id); };
+    const auto sorted = [&](std::vector<BranchOrderEntry> list) {
+        std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+        return list;
     };
+    const auto contains = [&](const std::vector<BranchOrderEntry>& sorted_list, const BranchOrderEntry& e) {
+        return std::binary_search(sorted_list.begin(), sorted_list.end(), e,
+                                  [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    };
+    const std::vector<BranchOrderEntry> current = current_entries(s);
+    const std::vector<BranchOrderEntry> current_sorted = sorted(current);
     std::vector<BranchOrderEntry> kept;
+    std::set<std::pair<char32_t, std::uint64_t>> kept_keys;
     for (const auto& entry : s.branch_order) {
-        if (contains(current, entry) && !contains(kept, entry)) kept.push_back(entry);
+        if (contains(current_sorted, entry) && kept_keys.insert(key(entry)).second) kept.push_back(entry);
     }
     for (const auto& entry : current) {
-        if (!contains(kept, entry)) kept.push_back(entry);
+        if (kept_keys.insert(key(entry)).second) kept.push_back(entry);
     }
-    s.branch_order = std::move(kept);
+    if (kept != s.branch_order) s.branch_order = std::move(kept);
 }
 
 std::vector<std::pair<std::string, Vec3>> feature_name_positions(const AppStateRes& s) {

@@ -8,10 +8,10 @@
 #include "app/snapshots.h"
 #include "bvh/model_queries.h"
 #include "codegen/wcs_branch_rules.h"
-#include "project/siphash.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -19,13 +19,18 @@ namespace {
 
 constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
-// Never 0, so a computed key always differs from "never computed".
+// Never 0, so a computed key always differs from "never computed". Asked for every point in every
+// frame, so a cheap multiply-and-fold mix of the bits rather than a keyed hash: it only has to tell
+// a moved point from an unmoved one.
 std::uint64_t clearance_key(Vec3 pos, Vec3 outward, float stylus_r) {
-    SipHasher13 hasher;
+    std::uint64_t key = 0x9E3779B97F4A7C15ull;
     for (float value : {pos.x, pos.y, pos.z, -outward.x, -outward.y, -outward.z, stylus_r}) {
-        hasher.write_f32_bits(value);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        const unsigned __int128 product = static_cast<unsigned __int128>(key ^ bits) * 0xD6E8FEB86659FD93ull;
+        key = static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
     }
-    return hasher.finish() | 1u;
+    return key | 1u;
 }
 
 float clearance_value(const ProbePoint& p, Vec3 outward, float eps, float stylus_r, const ModelRayDistance& ray) {

@@ -1,7 +1,9 @@
 #include "loader/import_record.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,21 @@ void put_f32(std::string& out, float f) {
     std::uint32_t v = 0;
     std::memcpy(&v, &f, 4);
     put_u32(out, v);
+}
+
+// A whole array of 4-byte values, little-endian: one copy on a little-endian machine.
+template <typename T>
+void put_array(std::string& out, const std::vector<T>& values) {
+    static_assert(sizeof(T) == 4);
+    if constexpr (std::endian::native == std::endian::little) {
+        out.append(reinterpret_cast<const char*>(values.data()), 4 * values.size());
+    } else {
+        for (const T v : values) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &v, 4);
+            put_u32(out, bits);
+        }
+    }
 }
 
 class Reader {
@@ -45,6 +62,23 @@ public:
         at_ += length;
         return true;
     }
+    // `values.size()` values of 4 bytes each, little-endian.
+    template <typename T>
+    bool array(std::vector<T>& values) {
+        static_assert(sizeof(T) == 4);
+        if (bytes_.size() - at_ < 4 * values.size()) return false;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!values.empty()) std::memcpy(values.data(), bytes_.data() + at_, 4 * values.size());
+            at_ += 4 * values.size();
+        } else {
+            for (T& v : values) {
+                std::uint32_t bits = 0;
+                (void)u32(bits);
+                std::memcpy(&v, &bits, 4);
+            }
+        }
+        return true;
+    }
     [[nodiscard]] std::size_t left() const { return bytes_.size() - at_; }
 
 private:
@@ -68,9 +102,9 @@ std::string encode_import_record(const OcctMeshData& d) {
     put_u32(out, d.faces_meshed);
     out.reserve(out.size() + 4 * (d.positions.size() + d.indices.size() + d.tri_face.size()) +
                 face_bytes * d.faces.size() + d.error.size());
-    for (float f : d.positions) put_f32(out, f);
-    for (std::uint32_t v : d.indices) put_u32(out, v);
-    for (std::uint32_t v : d.tri_face) put_u32(out, v);
+    put_array(out, d.positions);
+    put_array(out, d.indices);
+    put_array(out, d.tri_face);
     for (const OcctFaceInfo& f : d.faces) {
         out.push_back(static_cast<char>(f.kind));
         for (float v : f.origin) put_f32(out, v);
@@ -98,11 +132,11 @@ Result<OcctMeshData> decode_import_record(std::string_view bytes) {
                                    std::uint64_t{face_bytes} * faces + error;
     if (expected != in.left()) return broken;
     d.positions.resize(positions);
-    for (float& f : d.positions) (void)in.f32(f);
+    (void)in.array(d.positions);
     d.indices.resize(indices);
-    for (std::uint32_t& v : d.indices) (void)in.u32(v);
+    (void)in.array(d.indices);
     d.tri_face.resize(tri_face);
-    for (std::uint32_t& v : d.tri_face) (void)in.u32(v);
+    (void)in.array(d.tri_face);
     d.faces.resize(faces);
     for (OcctFaceInfo& f : d.faces) {
         (void)in.u8(f.kind);

@@ -8,16 +8,18 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
+using PointNumbers = std::unordered_map<std::uint64_t, std::uint64_t>;
+
 // The rows named as the program and the report number their points.
-std::vector<PointRow> labelled(const AppStateRes& state, std::vector<PointRow> rows) {
-    if (rows.empty()) return rows;
-    const auto numbers = plan_point_numbers(state);
+std::vector<PointRow> labelled(const PointNumbers& numbers, std::vector<PointRow> rows) {
     for (PointRow& row : rows) row.label = point_number_text(numbers, row.id);
     return rows;
 }
@@ -131,18 +133,16 @@ std::set<std::uint64_t> owner_ids(const AppStateRes& state) {
     return ids;
 }
 
-}  // namespace
-
-std::vector<PointRow> collect_point_rows(const AppStateRes& state, std::uint64_t owner) {
+std::vector<PointRow> owned_rows(const AppStateRes& state, std::uint64_t owner, const PointNumbers& numbers) {
     const bool shifted = wcs_origin_set(state);
     std::vector<PointRow> rows;
     for (std::size_t i = 0; i < state.points.size(); ++i) {
         if (state.points[i].feature_id == owner) rows.push_back(row_of(state, i, shifted));
     }
-    return labelled(state, std::move(rows));
+    return labelled(numbers, std::move(rows));
 }
 
-std::vector<PointRow> free_point_rows(const AppStateRes& state) {
+std::vector<PointRow> unowned_rows(const AppStateRes& state, const PointNumbers& numbers) {
     const bool shifted = wcs_origin_set(state);
     const std::set<std::uint64_t> owners = owner_ids(state);
     std::vector<PointRow> rows;
@@ -150,10 +150,11 @@ std::vector<PointRow> free_point_rows(const AppStateRes& state) {
         const std::optional<std::uint64_t>& owner = state.points[i].feature_id;
         if (!owner || owners.count(*owner) == 0) rows.push_back(row_of(state, i, shifted));
     }
-    return labelled(state, std::move(rows));
+    return labelled(numbers, std::move(rows));
 }
 
-std::vector<TreeItem> tree_items(const AppStateRes& state) {
+std::vector<TreeItem> items_of(const AppStateRes& state, const PointNumbers& numbers) {
+    const auto collect_point_rows = [&](const AppStateRes& s, std::uint64_t owner) { return owned_rows(s, owner, numbers); };
     const std::map<std::uint64_t, std::string> owners = owner_names(state);
     const std::size_t last = state.branch_order.empty() ? 0 : state.branch_order.size() - 1;
     std::vector<TreeItem> items;
@@ -214,6 +215,60 @@ std::vector<TreeItem> tree_items(const AppStateRes& state) {
         if (found) items.push_back(std::move(item));
     }
     return items;
+}
+
+}  // namespace
+
+std::vector<PointRow> collect_point_rows(const AppStateRes& state, std::uint64_t owner) {
+    return owned_rows(state, owner, plan_point_numbers(state));
+}
+
+std::vector<PointRow> free_point_rows(const AppStateRes& state) { return unowned_rows(state, plan_point_numbers(state)); }
+
+std::vector<TreeItem> tree_items(const AppStateRes& state) { return items_of(state, plan_point_numbers(state)); }
+
+struct TreeRowsCache::Inputs {
+    std::vector<ProbePoint> points;
+    std::vector<PointGroup> groups;
+    std::vector<CircleFeature> circles;
+    std::vector<WidthFeature> widths;
+    std::vector<CylinderFeature> cylinders;
+    std::vector<SphereFeature> spheres;
+    std::vector<PlaneFeature> planes;
+    std::vector<BranchOrderEntry> branch_order;
+    std::optional<std::uint64_t> active_group;
+    Float3 wcs_origin{};
+    std::array<float, 3> wcs_rotation{};
+    bool wcs_zero_set = false;
+    OperationTree operations;
+    bool show_operations_panel = false;
+
+    explicit Inputs(const AppStateRes& s)
+        : points(s.points), groups(s.groups), circles(s.circles), widths(s.widths), cylinders(s.cylinders),
+          spheres(s.spheres), planes(s.planes), branch_order(s.branch_order), active_group(s.active_group),
+          wcs_origin(s.wcs_origin), wcs_rotation{s.wcs_rx, s.wcs_ry, s.wcs_rz}, wcs_zero_set(s.wcs_zero_set),
+          operations(s.operations), show_operations_panel(s.show_operations_panel) {}
+
+    // Compared without copying the state; the cheap fields first.
+    [[nodiscard]] bool same_as(const AppStateRes& s) const {
+        return active_group == s.active_group && wcs_zero_set == s.wcs_zero_set && wcs_origin == s.wcs_origin &&
+               wcs_rotation == std::array<float, 3>{s.wcs_rx, s.wcs_ry, s.wcs_rz} &&
+               show_operations_panel == s.show_operations_panel && branch_order == s.branch_order &&
+               groups == s.groups && circles == s.circles && widths == s.widths && cylinders == s.cylinders &&
+               spheres == s.spheres && planes == s.planes && points == s.points && operations == s.operations;
+    }
+};
+
+TreeRowsCache::TreeRowsCache() = default;
+TreeRowsCache::~TreeRowsCache() = default;
+
+const TreeRows& TreeRowsCache::rows(const AppStateRes& state) {
+    if (inputs_ && inputs_->same_as(state)) return rows_;
+    const PointNumbers numbers = plan_point_numbers(state);
+    rows_ = TreeRows{items_of(state, numbers), unowned_rows(state, numbers)};
+    inputs_ = std::make_unique<Inputs>(state);
+    builds_ += 1;
+    return rows_;
 }
 
 std::string point_coordinate_text(Vec3 shown) {

@@ -1,11 +1,13 @@
 // What the plan tree shows, worked out from the plan without drawing: one item per branch_order
 // entry (a branch or a feature with its title, detail line, icon and point rows), the free points,
-// and the generation status of a branch. The tree draws these every frame; nothing is cached.
+// and the generation status of a branch. The tree draws them every frame from a TreeRowsCache, which
+// works them out again only when the plan they come from changed.
 #pragma once
 #include "app/vec3.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +47,33 @@ struct TreeItem {
 [[nodiscard]] std::vector<PointRow> free_point_rows(const AppStateRes& state);
 // The items of the tree in branch_order order; entries whose item is gone are skipped.
 [[nodiscard]] std::vector<TreeItem> tree_items(const AppStateRes& state);
+
+// What the tree lists of a plan: its items and the free points.
+struct TreeRows {
+    std::vector<TreeItem> items;
+    std::vector<PointRow> free_rows;
+};
+
+// The rows of the last plan asked for, with what they were worked out from: the points, branches,
+// features, branch order, active branch, work-offset zero and operations. Asked every frame, it
+// compares these with the state's and works the rows out again only when one of them differs.
+class TreeRowsCache {
+public:
+    TreeRowsCache();
+    ~TreeRowsCache();
+    TreeRowsCache(const TreeRowsCache&) = delete;
+    TreeRowsCache& operator=(const TreeRowsCache&) = delete;
+
+    [[nodiscard]] const TreeRows& rows(const AppStateRes& state);
+    // How often the rows were worked out so far.
+    [[nodiscard]] std::uint64_t builds() const { return builds_; }
+
+private:
+    struct Inputs;
+    std::unique_ptr<Inputs> inputs_;
+    TreeRows rows_;
+    std::uint64_t builds_ = 0;
+};
 
 // The coordinates at the end of a point row: "{:.2}  {:.2}  {:.2}", a component below 0.005 in
 // size written as 0 so that no "-0.00" appears.

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -266,6 +268,33 @@ TEST(CadImportWorker, LoadsAWholeFileLikeTheInProcessImport) {
     EXPECT_EQ(isolated->mesh.triangles, direct->triangles);
     EXPECT_EQ(isolated->mesh.tri_face, direct->tri_face);
     EXPECT_EQ(isolated->mesh.faces.size(), direct->faces.size());
+}
+
+// The worker's answer decodes to the very mesh the in-process import makes, node for node, bit for
+// bit: on the largest shared STEP and IGES parts (many faces, meshed on several threads), where the
+// shared data is present. The dense hammer part too when VX_SLOW_TESTS is set (a minute or more).
+TEST(CadImportWorker, TheWorkersMeshIsTheInProcessMeshBitForBit) {
+    const fs::path data = VX_SHARED_DATA_DIR;
+    if (!fs::exists(data / "step")) GTEST_SKIP() << "no shared data";
+    std::vector<fs::path> files = {data / "step" / "ctc02_ap242_large.stp", data / "iges" / "ftc08_faces_inch.igs",
+                                   data / "iges" / "bracket.iges"};
+    if (std::getenv("VX_SLOW_TESTS") != nullptr) files.push_back(data / "iges" / "hammer.iges");
+    for (const fs::path& file : files) {
+        if (!fs::exists(file)) continue;
+        SCOPED_TRACE(file.filename().string());
+        const Result<ModelLoaded> isolated = load_model_isolated(file, program);
+        const Result<LoadedMesh> direct = load_model(file);
+        ASSERT_TRUE(isolated) << isolated.error();
+        ASSERT_TRUE(direct) << direct.error();
+        const LoadedMesh& a = isolated->mesh;
+        const LoadedMesh& b = *direct;
+        ASSERT_EQ(a.triangles.size(), b.triangles.size());
+        EXPECT_FALSE(a.triangles.empty());
+        EXPECT_EQ(std::memcmp(a.triangles.data(), b.triangles.data(), b.triangles.size() * sizeof(b.triangles[0])), 0);
+        EXPECT_EQ(a.tri_face, b.tri_face);
+        ASSERT_EQ(a.faces.size(), b.faces.size());
+        EXPECT_EQ(a.faces, b.faces);
+    }
 }
 
 // A worker that is still reading at its time limit goes on while the user is asked: waiting on

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,4 +251,60 @@ TEST(TreeRows, PointsCarryTheNumberOfTheirPlaceInTheMeasuringPlan) {
     std::vector<std::string> labels;
     for (const PointRow& r : free_point_rows(s)) labels.push_back(r.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"Nokta 1", "Nokta 2", "Nokta 3"}));
+}
+
+// The cached rows are the rows worked out afresh after every kind of change the tree shows, and
+// are not worked out again while nothing changed.
+TEST(TreeRowsCache, FollowsEveryChangeTheTreeShowsAndNothingElse) {
+    const auto same = [](const TreeRows& a, const std::vector<TreeItem>& items, const std::vector<PointRow>& free) {
+        if (a.items.size() != items.size() || a.free_rows.size() != free.size()) return false;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const TreeItem& x = a.items[i];
+            const TreeItem& y = items[i];
+            if (x.id != y.id || x.name != y.name || x.title != y.title || x.detail != y.detail || x.owner != y.owner ||
+                x.measure_off != y.measure_off || x.rows.size() != y.rows.size()) {
+                return false;
+            }
+            for (std::size_t k = 0; k < x.rows.size(); ++k) {
+                if (x.rows[k].id != y.rows[k].id || !(x.rows[k].shown == y.rows[k].shown) ||
+                    x.rows[k].label != y.rows[k].label || x.rows[k].direction != y.rows[k].direction) {
+                    return false;
+                }
+            }
+        }
+        for (std::size_t k = 0; k < free.size(); ++k) {
+            if (a.free_rows[k].id != free[k].id || a.free_rows[k].label != free[k].label) return false;
+        }
+        return true;
+    };
+    AppStateRes s = tree_plan();
+    TreeRowsCache cache;
+    EXPECT_TRUE(same(cache.rows(s), tree_items(s), free_point_rows(s)));
+    (void)cache.rows(s);
+    EXPECT_EQ(cache.builds(), 1u);
+    s.log.clear();  // nothing the tree shows
+    (void)cache.rows(s);
+    EXPECT_EQ(cache.builds(), 1u);
+
+    const std::vector<std::function<void(AppStateRes&)>> changes = {
+        [](AppStateRes& t) { t.points[0].pos.x += 1.0f; },
+        [](AppStateRes& t) { t.points[0].dir_mode = "-Z"; },
+        [](AppStateRes& t) { t.points[5].feature_id = 10; },
+        [](AppStateRes& t) { t.groups[0].name = "Kapak"; },
+        [](AppStateRes& t) { t.groups[0].measure_off = true; },
+        [](AppStateRes& t) { t.circles[0].radius = 6.0f; },
+        [](AppStateRes& t) { t.widths[0].size = 14.0f; },
+        [](AppStateRes& t) { std::swap(t.branch_order[0], t.branch_order[3]); },
+        [](AppStateRes& t) { t.active_group = 11; },
+        [](AppStateRes& t) { t.wcs_zero_set = true; t.wcs_origin = {1, 2, 3}; },
+        [](AppStateRes& t) { t.wcs_rz += 90.0f; },
+        [](AppStateRes& t) { t.show_operations_panel = true; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::uint64_t before = cache.builds();
+        changes[i](s);
+        EXPECT_TRUE(same(cache.rows(s), tree_items(s), free_point_rows(s)));
+        EXPECT_EQ(cache.builds(), before + 1);
+    }
 }

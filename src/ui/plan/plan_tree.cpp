@@ -18,11 +18,13 @@
 #include "ui/shell/widgets.h"
 
 #include <fmt/format.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <utility>
 
@@ -117,10 +119,6 @@ void point_row(const PointRow& row, const std::vector<std::uint64_t>& colliding_
     store_row_hover(hover_id, row_min, row_max);
 }
 
-void point_rows(const std::vector<PointRow>& rows, const AppStateRes& state, const std::optional<Selection>& selection,
-                TreeRequests& requests) {
-    for (const PointRow& row : rows) point_row(row, state.collision_point_ids, selection, requests);
-}
 
 // --- Branch and feature rows
 
@@ -230,41 +228,206 @@ void branch_row(const TreeItem& item, bool hovered, const std::optional<Selectio
     branch_row_buttons(item, hovered, requests);
 }
 
-void tree_item(const AppStateRes& state, const TreeItem& item, const std::optional<Selection>& selection,
-               TreeRequests& requests) {
-    const std::string item_key = fmt::format("branch_{}_{}", static_cast<char>(item.kind), item.id);
+// The kinds of line the tree lays out; each kind keeps the height it took when last drawn.
+enum class TreeLine : int { Header, Point, Note, FreeHeader };
+
+// Lays the tree's lines out one under the other and lets only those in view be drawn, with a margin
+// of a few lines above and below for the keyboard to step into. A line out of view only moves the
+// cursor down by its kind's height, so a plan of any size costs the lines in view and no more.
+class LineClipper {
+public:
+    LineClipper() : height_key_(ImGui::GetID("tree_line_height")) {
+        const float margin = 3.0f * ImGui::GetFrameHeightWithSpacing();
+        top_ = ImGui::GetScrollY() - margin;
+        bottom_ = ImGui::GetScrollY() + ImGui::GetWindowHeight() + margin;
+        y_ = ImGui::GetCursorPosY();
+    }
+    [[nodiscard]] float height(TreeLine kind) const {
+        return ImGui::GetStateStorage()->GetFloat(height_key(kind), ImGui::GetFrameHeightWithSpacing());
+    }
+    // Whether a block of this height starting at the next line lies in view.
+    [[nodiscard]] bool in_view(float block_height) const { return y_ + block_height > top_ && y_ < bottom_; }
+    // The next `count` lines of one kind that lie in view: [first, last).
+    [[nodiscard]] std::pair<std::size_t, std::size_t> lines_in_view(TreeLine kind, std::size_t count) const {
+        const float h = std::max(height(kind), 1.0f);
+        const auto index = [&](float at) {
+            return static_cast<std::size_t>(std::clamp(std::floor((at - y_) / h), 0.0f, static_cast<float>(count)));
+        };
+        const std::size_t first = index(top_);
+        return {first, std::max(first, std::min(count, index(bottom_) + 1))};
+    }
+    // Passes over lines that are not drawn.
+    void skip(float block_height) { y_ += block_height; }
+    // Where the next line starts, in screen points.
+    [[nodiscard]] ImVec2 screen_at() const {
+        return {ImGui::GetCursorScreenPos().x, ImGui::GetWindowPos().y - ImGui::GetScrollY() + y_};
+    }
+    // Draws one line of this kind at the next line's place and keeps the height it took.
+    template <typename Draw>
+    void draw(TreeLine kind, Draw&& draw_line) {
+        ImGui::SetCursorPosY(y_);
+        draw_line();
+        const float now = ImGui::GetCursorPosY();
+        if (now > y_) ImGui::GetStateStorage()->SetFloat(height_key(kind), now - y_);
+        y_ = now;
+        ++lines_drawn_;
+    }
+    // Leaves the cursor below the last line, drawn or not.
+    void finish() const { ImGui::SetCursorPosY(y_); }
+    [[nodiscard]] std::size_t lines_drawn() const { return lines_drawn_; }
+
+private:
+    [[nodiscard]] ImGuiID height_key(TreeLine kind) const { return height_key_ + static_cast<ImGuiID>(kind); }
+    ImGuiID height_key_;
+    float top_ = 0.0f;
+    float bottom_ = 0.0f;
+    float y_ = 0.0f;
+    std::size_t lines_drawn_ = 0;
+};
+
+// For the tests, which find rows by their widgets: the widgets of a row that was not drawn, noted
+// where the row lies.
+void note_undrawn_row(std::initializer_list<std::string> ids, ImVec2 at, float height) {
+    const ImVec2 end{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, at.y + height};
+    for (const std::string& id : ids) gui::note_item_at(id, at, end);
+}
+
+void note_undrawn_item(const TreeItem& item, ImVec2 at, float height) {
+    if (item.kind == U'g') {
+        note_undrawn_row({tree_widget_id("toggle", item.kind, item.id), tree_widget_id("eye", item.kind, item.id),
+                          tree_widget_id("badge", item.kind, item.id), tree_widget_id("icon", item.kind, item.id),
+                          tree_widget_id("name", item.kind, item.id)},
+                         at, height);
+    } else {
+        note_undrawn_row({tree_widget_id("toggle", item.kind, item.id), tree_widget_id("badge", item.kind, item.id),
+                          tree_widget_id("icon", item.kind, item.id), tree_widget_id("name", item.kind, item.id)},
+                         at, height);
+    }
+}
+
+void note_undrawn_point(const PointRow& row, ImVec2 at, float height) {
+    note_undrawn_row({fmt::format("point_badge_{}", row.id), fmt::format("point_name_{}", row.id),
+                      fmt::format("point_dir_{}", row.id)},
+                     at, height);
+}
+
+// The point rows of an open item or section, those in view drawn; the others noted for the tests.
+void point_lines(LineClipper& clipper, const std::vector<PointRow>& rows, const AppStateRes& state,
+                 const std::optional<Selection>& selection, TreeRequests& requests) {
+    const float h = clipper.height(TreeLine::Point);
+    const auto [first, last] = clipper.lines_in_view(TreeLine::Point, rows.size());
+    const bool noting = gui::is_noting_items();
+    for (std::size_t i = 0; i < first; ++i) {
+        if (noting) note_undrawn_point(rows[i], clipper.screen_at(), h);
+        clipper.skip(h);
+    }
+    for (std::size_t i = first; i < last; ++i) {
+        clipper.draw(TreeLine::Point, [&] { point_row(rows[i], state.collision_point_ids, selection, requests); });
+    }
+    for (std::size_t i = last; i < rows.size(); ++i) {
+        if (noting) note_undrawn_point(rows[i], clipper.screen_at(), h);
+        clipper.skip(h);
+    }
+}
+
+std::string item_key(const TreeItem& item) { return fmt::format("branch_{}_{}", static_cast<char>(item.kind), item.id); }
+
+// The row of a branch or feature: its toggle, then the row itself. True when the item is open; then
+// the tree is pushed one level, as for a tree node.
+bool item_header(const TreeItem& item, const std::optional<Selection>& selection, TreeRequests& requests) {
+    const std::string key = item_key(item);
     const ImGuiID hover_id = ImGui::GetID(fmt::format("tree_hover_{}_{}", static_cast<char>(item.kind), item.id).c_str());
     const bool hovered = row_hovered_last_frame(hover_id);
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0.0f, ImGui::GetStyle().ItemSpacing.y});
-    const bool open = ImGui::TreeNodeEx(("##" + item_key).c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
+    const bool open = ImGui::TreeNodeEx(("##" + key).c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
     note(tree_widget_id("toggle", item.kind, item.id));
     ImGui::PopStyleVar();
     // The toggle's arrow is drawn one frame padding right of its item: keep the row clear of it.
     ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
-    ImGui::PushID(item_key.c_str());
+    ImGui::PushID(key.c_str());
     branch_row(item, hovered, selection, requests);
     ImGui::PopID();
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
     store_row_hover(hover_id, row_min, row_max);
+    return open;
+}
+
+void tree_item(LineClipper& clipper, const AppStateRes& state, const TreeItem& item, const std::optional<Selection>& selection,
+               TreeRequests& requests) {
+    const std::string label = "##" + item_key(item);
+    const ImGuiID node_id = ImGui::GetID(label.c_str());
+    // The row being renamed is always drawn: its text field must stay alive to end the renaming.
+    const bool renaming = requests.rename_target == PlanEntryRef{item.kind, item.id};
+    const float header_height = clipper.height(TreeLine::Header);
+    bool open = ImGui::GetStateStorage()->GetInt(node_id, 1) != 0;  // as TreeNodeEx keeps it, open at first
+    const float body_height = !open                ? 0.0f
+                              : item.rows.empty() ? clipper.height(TreeLine::Note)
+                                                  : clipper.height(TreeLine::Point) * static_cast<float>(item.rows.size());
+    if (!renaming && !clipper.in_view(header_height + body_height)) {
+        if (gui::is_noting_items()) {
+            note_undrawn_item(item, clipper.screen_at(), header_height);
+            clipper.skip(header_height);
+            if (open && item.rows.empty()) clipper.skip(body_height);
+            if (open && !item.rows.empty()) {
+                ImGui::TreePushOverrideID(node_id);
+                point_lines(clipper, item.rows, state, selection, requests);
+                ImGui::TreePop();
+            }
+            return;
+        }
+        clipper.skip(header_height + body_height);
+        return;
+    }
+    if (renaming || clipper.in_view(header_height)) {
+        clipper.draw(TreeLine::Header, [&] { open = item_header(item, selection, requests); });
+    } else {
+        if (gui::is_noting_items()) note_undrawn_item(item, clipper.screen_at(), header_height);
+        clipper.skip(header_height);
+        if (open) ImGui::TreePushOverrideID(node_id);
+    }
     if (!open) return;
-    if (item.rows.empty()) colored_label("nokta yok", 11.0f, weak_text_color());
-    point_rows(item.rows, state, selection, requests);
+    if (item.rows.empty()) {
+        if (clipper.in_view(clipper.height(TreeLine::Note))) {
+            clipper.draw(TreeLine::Note, [] { colored_label("nokta yok", 11.0f, weak_text_color()); });
+        } else {
+            clipper.skip(clipper.height(TreeLine::Note));
+        }
+    }
+    point_lines(clipper, item.rows, state, selection, requests);
     ImGui::TreePop();
 }
 
-void free_points_section(const AppStateRes& state, const std::vector<PointRow>& rows, const std::optional<Selection>& selection,
-                         TreeRequests& requests) {
-    const bool open = ImGui::TreeNodeEx("##free_points", ImGuiTreeNodeFlags_DefaultOpen);
-    note("tree_free_points");
-    ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
-    colored_label("📍", 13.0f, weak_text_color());
-    ImGui::SameLine();
-    colored_label(fmt::format("Serbest Noktalar ({})", rows.size()), 12.5f, text_color(), true);
+void free_points_section(LineClipper& clipper, const AppStateRes& state, const std::vector<PointRow>& rows,
+                         const std::optional<Selection>& selection, TreeRequests& requests) {
+    bool open = true;
+    if (clipper.in_view(clipper.height(TreeLine::FreeHeader))) {
+        clipper.draw(TreeLine::FreeHeader, [&] {
+            open = ImGui::TreeNodeEx("##free_points", ImGuiTreeNodeFlags_DefaultOpen);
+            note("tree_free_points");
+            ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
+            colored_label("📍", 13.0f, weak_text_color());
+            ImGui::SameLine();
+            colored_label(fmt::format("Serbest Noktalar ({})", rows.size()), 12.5f, text_color(), true);
+        });
+    } else {
+        const ImGuiID node_id = ImGui::GetID("##free_points");
+        open = ImGui::GetStateStorage()->GetInt(node_id, 1) != 0;
+        if (gui::is_noting_items()) note_undrawn_row({"tree_free_points"}, clipper.screen_at(), clipper.height(TreeLine::FreeHeader));
+        clipper.skip(clipper.height(TreeLine::FreeHeader));
+        if (open) ImGui::TreePushOverrideID(node_id);
+    }
     if (!open) return;
-    point_rows(rows, state, selection, requests);
+    point_lines(clipper, rows, state, selection, requests);
     ImGui::TreePop();
 }
+
+TreeRowsCache& tree_rows_cache() {
+    static TreeRowsCache cache;
+    return cache;
+}
+
+std::size_t tree_lines_drawn = 0;
 
 }  // namespace
 
@@ -280,15 +443,20 @@ TreeRequests begin_plan_tree(AppStateRes& state) {
 
 void branch_tree(const AppStateRes& state, TreeRequests& requests) {
     const std::optional<Selection> selection = state.selection;
-    for (const TreeItem& item : tree_items(state)) {
+    const TreeRows& rows = tree_rows_cache().rows(state);
+    LineClipper clipper;
+    for (const TreeItem& item : rows.items) {
         ImGui::PushID(static_cast<int>(item.position));
-        tree_item(state, item, selection, requests);
+        tree_item(clipper, state, item, selection, requests);
         ImGui::PopID();
     }
-    const std::vector<PointRow> free_rows = free_point_rows(state);
-    if (!free_rows.empty()) free_points_section(state, free_rows, selection, requests);
+    if (!rows.free_rows.empty()) free_points_section(clipper, state, rows.free_rows, selection, requests);
+    clipper.finish();
+    tree_lines_drawn = clipper.lines_drawn();
     if (state.points.empty() && state.circles.empty()) colored_label("Henüz nokta yok", 12.5f, weak_text_color());
 }
+
+PlanTreeWork plan_tree_work() { return {tree_lines_drawn, tree_rows_cache().builds()}; }
 
 void plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& requests, float max_height) {
     ImGui::Dummy({0.0f, 4.0f});

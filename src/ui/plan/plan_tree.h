@@ -5,6 +5,9 @@
 #pragma once
 #include "plan_ops/tree_requests.h"
 
+#include <cstddef>
+#include <cstdint>
+
 struct AppStateRes;
 struct MeshHandles;
 
@@ -13,7 +16,14 @@ struct MeshHandles;
 [[nodiscard]] TreeRequests begin_plan_tree(AppStateRes& state);
 // The tree in a scroll area at most `max_height` high (never below 160), then the requests applied.
 void plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& requests, float max_height);
-// Draws the tree itself from the state; writes only `requests`.
+// Draws the tree itself from the state; writes only `requests`. Only the rows in the tree's view are
+// drawn, and the rows are worked out again only when the plan changed.
 void branch_tree(const AppStateRes& state, TreeRequests& requests);
+// The tree's work: the lines the last tree drew, and how often its rows were worked out.
+struct PlanTreeWork {
+    std::size_t lines_drawn = 0;
+    std::uint64_t row_builds = 0;
+};
+[[nodiscard]] PlanTreeWork plan_tree_work();
 // "Tüm Noktaları Temizle" across the panel: every point and feature goes in one undo step.
 void clear_all_button(AppStateRes& state, MeshHandles& handles);

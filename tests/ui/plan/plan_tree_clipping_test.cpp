@@ -1,0 +1,142 @@
+// The plan tree's work per frame does not grow with the plan: a large plan draws only the lines in
+// the tree's view and works its rows out only when the plan changed, while every row can still be
+// scrolled to, clicked and folded, and the tests still find the rows out of view.
+#include "tests/ui/shell_fixture.h"
+
+#include "../../app/plan_fixtures.h"
+#include "app/app_state.h"
+#include "i18n/translate.h"
+#include "ui/plan/plan_tree.h"
+
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <string>
+
+using namespace plan_fixtures;
+
+namespace {
+
+// `branches` branches of `per_branch` points each, ids from 1 up, branch ids from 1000 up.
+AppStateRes large_plan(int branches, int per_branch) {
+    AppStateRes s;
+    std::uint64_t next = 1;
+    for (int b = 0; b < branches; ++b) {
+        PointGroup g = branch(1000 + static_cast<std::uint64_t>(b), "measure", "Dal " + std::to_string(b + 1));
+        for (int p = 0; p < per_branch; ++p) {
+            s.points.push_back(owned(point(next, {float(p), float(b), 0}), g.id, g.id));
+            g.point_ids.push_back(next++);
+        }
+        s.groups.push_back(g);
+    }
+    s.active_group = 1000;
+    s.next_id = next;
+    return s;
+}
+
+struct LargePlanShell : Shell {
+    explicit LargePlanShell(AppStateRes plan) {
+        set_language("tr");
+        state = std::move(plan);
+        for (int i = 0; i < 4; ++i) frame();  // the tree's height and its lines' heights settle
+    }
+    // The tree's child window, found by its name inside the left panel.
+    ImGuiWindow* tree_window() {
+        harness.context().make_current();
+        for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+            if (std::string(w->Name).find("/plan_tree_") != std::string::npos) return w;
+        }
+        return nullptr;
+    }
+    const gui::ItemRecord* point(std::uint64_t id) const { return harness.find_item("point_name_" + std::to_string(id)); }
+    // Turns the wheel over the tree (up for a positive `notches`) until the point's row shows.
+    bool scroll_tree_to(std::uint64_t id, float notches) {
+        for (int turn = 0; turn < 400 && !point_in_view(id); ++turn) {
+            ImGuiWindow* tree = tree_window();
+            if (tree == nullptr) return false;
+            harness.move_mouse(tree->InnerClipRect.GetCenter());
+            frame();
+            harness.wheel(notches);
+            frame();
+        }
+        if (!point_in_view(id)) {
+            ImGuiWindow* tree = tree_window();
+            const gui::ItemRecord* row = point(id);
+            ADD_FAILURE() << "row " << (row ? row->min.y : -1.f) << " " << (row ? row->max.y : -1.f) << " clip "
+                          << (tree ? tree->InnerClipRect.Min.y : -1.f) << " " << (tree ? tree->InnerClipRect.Max.y : -1.f)
+                          << " scroll " << (tree ? tree->Scroll.y : -1.f) << " win " << (row ? row->window : "");
+        }
+        return point_in_view(id);
+    }
+    // Whether the point's row lies inside the tree's visible area.
+    bool point_in_view(std::uint64_t id) {
+        const gui::ItemRecord* row = point(id);
+        ImGuiWindow* tree = tree_window();
+        return row != nullptr && tree != nullptr && tree->InnerClipRect.Contains(ImRect(row->min, row->max));
+    }
+};
+
+}  // namespace
+
+TEST(PlanTreeClipping, ALargePlanDrawsTheLinesInViewAndWorksItsRowsOutOnlyWhenItChanges) {
+    LargePlanShell small(large_plan(20, 25));
+    LargePlanShell large(large_plan(40, 100));
+    small.harness.context().item_log().set_recording(false);  // as in the program
+    large.harness.context().item_log().set_recording(false);
+    small.frame();
+    const std::size_t small_lines = plan_tree_work().lines_drawn;
+    large.frame();
+    const std::size_t large_lines = plan_tree_work().lines_drawn;
+    // The tree is at most the panel high: the same lines in view whatever the plan holds.
+    EXPECT_GT(small_lines, 5u);
+    EXPECT_LT(small_lines, 80u);
+    EXPECT_EQ(large_lines, small_lines);
+
+    // Frames with nothing changed work nothing out again; one moved point does, once.
+    large.frame();
+    const std::uint64_t builds = plan_tree_work().row_builds;
+    for (int i = 0; i < 5; ++i) large.frame();
+    EXPECT_EQ(plan_tree_work().row_builds, builds);
+    large.state.points[3000].pos.x += 1.0f;
+    large.frame();
+    large.frame();
+    EXPECT_EQ(plan_tree_work().row_builds, builds + 1);
+    // Deleting a branch's last point shows at once, as every plan change does.
+    large.state.points.pop_back();
+    large.frame();
+    EXPECT_EQ(plan_tree_work().row_builds, builds + 2);
+}
+
+TEST(PlanTreeClipping, EveryRowIsFoundScrolledToAndClickedAndFoldingMovesTheRowsBelowUp) {
+    LargePlanShell shell(large_plan(20, 25));
+    // The tests find every row, drawn or not.
+    for (const ProbePoint& p : shell.state.points) ASSERT_NE(shell.point(p.id), nullptr) << p.id;
+    EXPECT_TRUE(shell.point_in_view(1));
+    EXPECT_FALSE(shell.point_in_view(500));
+
+    // The wheel over the tree brings the last row into view, drawn where it was noted.
+    const ImVec2 noted_end = shell.point(500)->min;
+    ASSERT_TRUE(shell.scroll_tree_to(500, -5.0f));
+    EXPECT_FALSE(shell.point_in_view(1));
+    EXPECT_LT(shell.point(500)->min.y, noted_end.y);  // it moved up into view
+
+    // A click on it selects it.
+    ASSERT_TRUE(shell.harness.click("point_name_500", [&] { shell.draw(); }));
+    shell.frame();
+    EXPECT_EQ(shell.state.selection, (Selection{0, 500}));
+
+    // The point's card above the tree put away again, so the tree has the panel's height as before.
+    shell.state.selection.reset();
+    shell.frame();
+    // Back to the top; folding the first branch brings the second branch's points up under it.
+    ASSERT_TRUE(shell.scroll_tree_to(1, 5.0f));
+    const float second_branch_y = shell.harness.find_item("tree_toggle_g_1001")->min.y;
+    ASSERT_TRUE(shell.harness.click("tree_toggle_g_1000", [&] { shell.draw(); }));
+    shell.frame();
+    shell.frame();
+    EXPECT_EQ(shell.point(1), nullptr);  // folded away
+    const gui::ItemRecord* second = shell.harness.find_item("tree_toggle_g_1001");
+    ASSERT_NE(second, nullptr);
+    EXPECT_LT(second->min.y, second_branch_y - 100.0f);
+    EXPECT_TRUE(shell.point_in_view(26));
+}
