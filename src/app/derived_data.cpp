@@ -6,6 +6,7 @@
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
+#include "app/wcs_method_choice.h"
 #include "bvh/model_queries.h"
 #include "codegen/wcs_branch_rules.h"
 
@@ -79,7 +80,10 @@ void refresh_wcs_branches(AppStateRes& state, const WcsBranchCheck& check_wcs_br
         if (!derived) continue;
         PointGroup* branch = first_branch(state.groups, id);
         if (!branch) continue;
-        if (branch->wcs_method != derived->method) branch->wcs_method = derived->method;
+        // A method only the user gives a branch stays; generation checks it against the measurement.
+        if (!is_chosen_wcs_method(branch->wcs_method) && branch->wcs_method != derived->method) {
+            branch->wcs_method = derived->method;
+        }
         if (branch->wcs_axes_auto && branch->wcs_axes != derived->axes) branch->wcs_axes = derived->axes;
     }
 }

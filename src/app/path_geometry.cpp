@@ -1,5 +1,6 @@
 #include "app/path_geometry.h"
 
+#include "app/feature_tilt.h"
 #include "app/plan_lookup.h"
 
 #include <fmt/format.h>
@@ -206,6 +207,10 @@ Result<void> check_point_path(const ProbePoint& point, float default_dist, float
     return {};
 }
 
+bool has_own_tilted_plane(const ProbePoint& point) {
+    return point.exit_axis && point.feature_id && !(point.exit_axis->z > 0.9999f);
+}
+
 std::optional<TiltFrame> point_tilt_frame(std::string_view frame_mode, const ProbePoint& point,
                                           const std::vector<PointGroup>& groups) {
     if (frame_mode == "none") return std::nullopt;
@@ -226,7 +231,7 @@ std::optional<TiltFrame> point_tilt_frame(std::string_view frame_mode, const Pro
             }
         }
     }
-    if (point.exit_axis && point.feature_id && !(point.exit_axis->z > 0.9999f)) {
+    if (has_own_tilted_plane(point)) {
         return TiltFrame{*point.feature_id, TiltOwner::Feature, to_vec3(point.pos), to_vec3(*point.exit_axis)};
     }
     return std::nullopt;

@@ -12,8 +12,13 @@ std::unordered_map<std::uint64_t, std::uint64_t> plan_point_numbers(const AppSta
     return numbers;
 }
 
+std::string plan_number_text(const std::unordered_map<std::uint64_t, std::uint64_t>& numbers,
+                             std::uint64_t point_id) {
+    const auto found = numbers.find(point_id);
+    return found == numbers.end() ? std::string("—") : std::to_string(found->second);
+}
+
 std::string point_number_text(const std::unordered_map<std::uint64_t, std::uint64_t>& numbers,
                               std::uint64_t point_id) {
-    const auto found = numbers.find(point_id);
-    return found == numbers.end() ? std::string("Nokta —") : fmt::format("Nokta {}", found->second);
+    return fmt::format("Nokta {}", plan_number_text(numbers, point_id));
 }

@@ -21,6 +21,7 @@ target_sources(vx_core PRIVATE
   src/app/active_frame.cpp
   src/app/operation_sync.cpp
   src/app/new_points.cpp
+  src/app/wcs_method_choice.cpp
   src/app/keyboard_shortcuts.cpp
   src/app/unsaved_prompt.cpp
   src/app/window_title.cpp
@@ -53,6 +54,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/app/derived_data_test.cpp
   tests/app/operation_sync_test.cpp
   tests/app/new_points_test.cpp
+  tests/app/wcs_method_choice_test.cpp
   tests/app/non_regular_files_test.cpp
 )
 # The rotation tests take Eigen as their independent oracle. The test target is only made after

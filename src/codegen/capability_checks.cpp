@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "codegen/probe_tool.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_number.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -174,16 +176,27 @@ std::optional<std::uint8_t> rotary_axis_index(const RotaryAxis& axis) {
 }
 
 std::optional<std::string> unreachable_tilt_problem(const AppStateRes& state, const Machine& machine) {
+    std::optional<std::unordered_map<std::uint64_t, std::uint64_t>> numbers;  // worked out for a refusal only
     for (const ProbePoint& point : state.points) {
         const std::optional<FrameTilt> tilt = frame_tilt(state, point);
-        if (!tilt || tilt->frame.owner_kind != TiltOwner::Branch) continue;
+        if (!tilt) continue;
         const std::optional<std::string> problem = orientation_problem(machine, tilt->tool_axis, tilt->tilt_deg);
         if (!problem) continue;
         const PointGroup* branch = point.branch_id ? first_branch(state.groups, *point.branch_id) : nullptr;
-        return fmt::format("'{}' dalındaki nokta #{}: düzlem makinenin döner eksenlerinin erişemeyeceği kadar "
+        if (!numbers) numbers = plan_point_numbers(state);
+        const std::string name = plan_number_text(*numbers, point.id);
+        if (tilt->frame.owner_kind == TiltOwner::Feature) {
+            // A tilted hole gets a plane of its own in any branch: the branch's axis count does not
+            // decide whether the machine can swing to it.
+            return fmt::format("'{}' dalındaki nokta {}: eğik deliğin düzlemi makinenin döner eksenlerinin erişemeyeceği "
+                               "kadar döndürülmeli ({}) — program yazılmadı. Deliği döner eksenlerin erişebildiği bir "
+                               "bağlamada ölçün ya da halkayı silin.",
+                               branch ? branch->name : "", name, *problem);
+        }
+        return fmt::format("'{}' dalındaki nokta {}: düzlem makinenin döner eksenlerinin erişemeyeceği kadar "
                            "döndürülmeli ({}) — program yazılmadı. Noktayı parçanın serbest tarafından ölçün ya da "
                            "dalın takım eksenini değiştirin.",
-                           branch ? branch->name : "", point.id, *problem);
+                           branch ? branch->name : "", name, *problem);
     }
     return std::nullopt;
 }

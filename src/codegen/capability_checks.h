@@ -24,8 +24,8 @@ struct AppStateRes;
 // all is well.
 [[nodiscard]] std::vector<std::string> check_machine_limits(const AppStateRes& state, const Machine& machine);
 
-// The first point of a 5-axis branch whose tilted plane the machine's rotary axes cannot reach (past
-// their travel, or a direction they cannot turn to): the blocking text naming the branch, the point
-// and the axis; generation refuses it rather than write a plane the machine would reject or reach
-// only from the part's other side.
+// The first point whose tilted plane the machine's rotary axes cannot reach (past their travel, or a
+// direction they cannot turn to), that of a 5-axis branch or of a tilted hole's ring in any branch:
+// the blocking text naming the branch, the point by its plan number and the axis; generation refuses
+// it rather than write a plane the machine would reject or reach only from the part's other side.
 [[nodiscard]] std::optional<std::string> unreachable_tilt_problem(const AppStateRes& state, const Machine& machine);

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::array<NcLangEntry, 97> phrase_rows{{
+constexpr std::array<NcLangEntry, 98> phrase_rows{{
     {"PICK TABANLI OLCUM PROGRAMI", "PICK-BASED MEASURING PROGRAM", "PICK-BASIERTES MESSPROGRAMM"},
     {"ILK CALISMADA TEK BLOK (Single Block) KULLANIN", "USE SINGLE BLOCK ON THE FIRST RUN",
      "BEIM ERSTEN LAUF EINZELSATZ (Single Block) VERWENDEN"},
@@ -108,6 +108,9 @@ constexpr std::array<NcLangEntry, 97> phrase_rows{{
     {"RAPOR: WRITE satirlari RAPOR.TXT dosyasina eklenir", "REPORT: WRITE lines are appended to RAPOR.TXT",
      "BERICHT: WRITE-Zeilen werden an RAPOR.TXT angehaengt"},
     {"rapor WRITE hata kodu", "report WRITE error code", "Fehlercode der Berichtszeilen (WRITE)"},
+    {"RAPOR DOSYASI BOSALTILIR: bu calismanin sonuclari bastan yazilir",
+     "REPORT FILE EMPTIED: this run's results are written from the start",
+     "BERICHTSDATEI GELEERT: die Ergebnisse dieses Laufs werden neu geschrieben"},
     {"RAPOR SONU", "END OF REPORT", "BERICHTSENDE"},
     {"GUVENLI MAKINE POZISYONU", "SAFE MACHINE POSITION", "SICHERE MASCHINENPOSITION"},
     {"TAKIM CAGRISI", "TOOL CALL", "WERKZEUGAUFRUF"},
@@ -163,6 +166,6 @@ constexpr NcLangEntry quoted_row{"\".h Kaydet\"", "\"Save .h\"", "\".h speichern
 
 } // namespace
 
-const std::array<NcLangEntry, 97>& nc_phrase_table() { return phrase_rows; }
+const std::array<NcLangEntry, 98>& nc_phrase_table() { return phrase_rows; }
 const std::array<NcLangEntry, 12>& nc_word_table() { return word_rows; }
 const NcLangEntry& nc_quoted_phrase() { return quoted_row; }

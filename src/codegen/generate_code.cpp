@@ -6,6 +6,7 @@
 #include "app/operation_sync.h"
 #include "app/plan_lookup.h"
 #include "app/plan_order.h"
+#include "app/point_numbers.h"
 #include "codegen/comment_translation.h"
 #include "codegen/generation_checks.h"
 #include "codegen/generation_preconditions.h"
@@ -172,6 +173,8 @@ std::vector<std::string> collision_texts(const AppStateRes& s, const PathCheck& 
         group->second.push_back(&c);
     }
     std::vector<std::string> texts;
+    const std::unordered_map<std::uint64_t, std::uint64_t> numbers =
+        groups.empty() ? std::unordered_map<std::uint64_t, std::uint64_t>{} : plan_point_numbers(s);
     for (const auto& [branch_id, members] : groups) {
         const PathCollision& first = *members.front();
         const PointGroup* branch = branch_id ? first_branch(s.groups, *branch_id) : nullptr;
@@ -180,7 +183,8 @@ std::vector<std::string> collision_texts(const AppStateRes& s, const PathCheck& 
             "'{}' dalında YOL ÇARPIŞMASI: {} hareket parçaya değiyor — ilk: {}{}, X{:.1f} Y{:.1f} Z{:.1f} ({}). "
             "Noktanın yaklaşma/uzaklaşmasını düzeltin; simülasyonda adım {} civarına bakın.",
             branch ? branch->name : "dalsız", members.size(),
-            first.step.point_id ? fmt::format("nokta #{}, ", *first.step.point_id) : "", step_kind_name(first.step.kind),
+            first.step.point_id ? fmt::format("nokta {}, ", plan_number_text(numbers, *first.step.point_id)) : "",
+            step_kind_name(first.step.kind),
             at.x, at.y, at.z, touching_part(first.collision), first.index + 1));
     }
     if (!check.complete) {

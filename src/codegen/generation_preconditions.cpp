@@ -3,8 +3,12 @@
 #include "codegen/capability_checks.h"
 
 #include "app/app_state.h"
+#include "app/feature_tilt.h"
 #include "app/path_geometry.h"
+#include "app/plan_lookup.h"
 #include "app/plan_order.h"
+#include "app/point_numbers.h"
+#include "app/wcs_method_choice.h"
 #include "codegen/capability_checks.h"
 #include "codegen/generation_texts.h"
 #include "codegen/operation_order.h"
@@ -26,6 +30,7 @@
 #include <array>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -65,6 +70,26 @@ std::uint64_t least_wcs_points(std::string_view method) {
     return 2;
 }
 
+// A work offset is written from touches read in the program's untilted coordinates: a branch that
+// would measure under a tilted plane (a 5-axis frame, a ring in a tilted hole) is refused rather than
+// written from positions the register's frame does not share.
+std::optional<std::string> tilted_wcs_problem(const AppStateRes& s, const PointGroup& branch) {
+    if (is_five_axis_frame_branch(branch)) {
+        return wcs_branch_message(branch, "5 eksen dalı eğik düzlemde ölçer — iş sıfırı eğik düzlemden yazılamaz. "
+                                          "WCS dalını 3 eksenli açın.");
+    }
+    std::optional<std::unordered_map<std::uint64_t, std::uint64_t>> numbers;
+    for (const ProbePoint& p : s.points) {
+        if (p.branch_id != branch.id || !has_own_tilted_plane(p)) continue;
+        if (!numbers) numbers = plan_point_numbers(s);
+        return wcs_branch_message(branch, fmt::format("nokta {} eğik bir deliğin halkasında, kendi eğik düzleminde "
+                                                      "ölçülür — iş sıfırı eğik düzlemden yazılamaz. WCS için dik bir "
+                                                      "delik, pim, genişlik ya da yüzey ölçün.",
+                                                      plan_number_text(*numbers, p.id)));
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> wcs_branch_problem(const AppStateRes& s, const Machine& m, const PointGroup& branch) {
     const std::optional<WcsRegisterConfig> reg = find_wcs_register(m, branch.wcs_register);
     if (!reg) {
@@ -80,8 +105,16 @@ std::optional<std::string> wcs_branch_problem(const AppStateRes& s, const Machin
     if (reg->write_method == "function" && is_blank(reg->write_fn)) {
         return fmt::format("{} için WCS yazma fonksiyonu boş — Makine Kütüphanesi'nde doldurun.", branch.wcs_register);
     }
+    if (std::optional<std::string> tilted = tilted_wcs_problem(s, branch)) return tilted;
     const Result<WcsBranchDerivation> rules = check_wcs_branch(s, branch.id);
     if (!rules) return wcs_branch_message(branch, rules.error());
+    if (is_chosen_wcs_method(branch.wcs_method) && !wcs_method_accepts(branch.wcs_method, *rules)) {
+        return wcs_branch_message(branch, fmt::format("seçilen yöntem ({}) bu ölçümden yazılamaz — dal {} ölçüyor. "
+                                                      "Ölçümü yönteme uydurun ya da dalı yöntemi ölçülene göre "
+                                                      "bırakarak yeniden açın.",
+                                                      wcs_method_label(branch.wcs_method),
+                                                      wcs_method_label(rules->method)));
+    }
     std::vector<const ProbePoint*> points;
     for (const ProbePoint& p : s.points) {
         if (p.branch_id == branch.id) points.push_back(&p);

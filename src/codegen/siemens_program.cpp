@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -71,6 +72,7 @@ private:
     [[nodiscard]] bool report_wanted() const;
     Result<void> write_points();
     Result<void> write_footer();
+    void empty_report_file(std::size_t at);
 
     const ProgramInputs& in_;
     SiemensWriterState state_;
@@ -213,6 +215,31 @@ Result<void> SiemensProgram::write_footer() {
     return {};
 }
 
+// WRITE appends to its file, which outlives the program on the control: a run that writes report
+// lines first deletes the file, once, before anything is written, so the file holds that run alone
+// and the results import never reads an earlier run's lines as this one's. A program that writes no
+// report line leaves the previous report in place.
+void SiemensProgram::empty_report_file(std::size_t at) {
+    const std::string file_word = "\"" + state_.report_file + "\"";
+    const bool writes = std::any_of(lines().begin() + static_cast<std::ptrdiff_t>(at), lines().end(),
+                                    [&](const std::string& line) {
+                                        const std::string_view code = trim_white_space(line);
+                                        return code.starts_with("WRITE(") && code.find(file_word) != std::string_view::npos;
+                                    });
+    if (!writes) return;
+    const std::array<std::string, 3> reset{
+        "; RAPOR DOSYASI BOSALTILIR: bu calismanin sonuclari bastan yazilir",
+        fmt::format("DELETE(_RHATA,{})", file_word),
+        "",
+    };
+    lines().insert(lines().begin() + static_cast<std::ptrdiff_t>(at), reset.begin(), reset.end());
+    for (PointLineRange& range : point_lines_) {
+        if (range.first_line < at) continue;
+        range.first_line += reset.size();
+        range.end_line += reset.size();
+    }
+}
+
 Result<GeneratedProgram> SiemensProgram::write() {
     const Machine* m = in_.machine;
     write_prologue();
@@ -221,6 +248,7 @@ Result<GeneratedProgram> SiemensProgram::write() {
     const Result<bool> start = emit_safe_position(lines(), m, "guvenli baslangic noktasi (makine koordinati)");
     if (!start) return fail(start.error());
     if (*start) lines().push_back("");
+    const std::size_t report_start = lines().size();
     if (Result<void> ok = write_sections(std::nullopt); !ok) return fail(ok.error());
     if (Result<void> ok = write_points(); !ok) return fail(ok.error());
     const Result<bool> end = emit_safe_position(lines(), m, "guvenli bitis noktasi (makine koordinati)");
@@ -228,6 +256,7 @@ Result<GeneratedProgram> SiemensProgram::write() {
     if (*end) lines().push_back("");
     emit_probe_off(lines(), m);
     if (Result<void> ok = write_footer(); !ok) return fail(ok.error());
+    empty_report_file(report_start);
 
     GeneratedProgram program;
     program.point_lines = std::move(point_lines_);

@@ -6,6 +6,7 @@
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "app/plan_order.h"
+#include "codegen/touch_block.h"
 
 #include <fmt/format.h>
 
@@ -25,13 +26,21 @@ struct PointPath {
 };
 
 Result<PointPath> point_path(const ProbePoint& p, std::uint64_t number, float approach_distance, float safe_z,
-                             float ball_radius) {
+                             float ball_radius, bool untilted) {
     Result<Vec3> approach = approach_position(p, approach_distance);
     if (!approach) return fail(approach.error());
     Result<Vec3> retreat = retreat_position(p, approach_distance);
     if (!retreat) return fail(retreat.error());
     Result<std::vector<Vec3>> exit = exit_path_points(p, approach_distance, safe_z);
     if (!exit) return fail(exit.error());
+    // An inclined face outside a tilted plane is probed as the program probes it: the ball's centre
+    // runs the aimed touch, so the ball meets the face at the point.
+    const TouchPositions aimed =
+        untilted ? aimed_at_face({to_vec3(p.pos), *approach, *retreat}, p, ball_radius) : TouchPositions{};
+    if (aimed.face_normal) {
+        const TouchPositions centres = ball_centres(aimed, ball_radius);
+        return PointPath{&p, number, centres.approach, centres.surface, centres.retract, std::move(*exit)};
+    }
     return PointPath{&p, number, *approach, approach_clearance_point(p, ball_radius).point, *retreat, std::move(*exit)};
 }
 
@@ -99,11 +108,13 @@ bool measured_in_one_pass(const ProbePoint& a, const ProbePoint& b) {
 }
 
 SimPath build_sim_path(const std::vector<ProbePoint>& points, float approach_distance, float safe_z, bool single_pass,
-                       float ball_radius) {
+                       float ball_radius, const PlaneOutput& planes) {
+    static const std::vector<PointGroup> no_groups;
     SimPath path;
     std::vector<PointPath> included;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        Result<PointPath> p = point_path(points[i], i + 1, approach_distance, safe_z, ball_radius);
+        const bool untilted = !point_tilt_frame(planes.frame_mode, points[i], planes.groups ? *planes.groups : no_groups);
+        Result<PointPath> p = point_path(points[i], i + 1, approach_distance, safe_z, ball_radius, untilted);
         if (p) {
             included.push_back(std::move(*p));
         } else {
@@ -186,7 +197,8 @@ float plan_safe_height(const AppStateRes& state) {
 SimPath prepare_plan_path(const AppStateRes& state) {
     const MeasuringPlan plan = build_plan_points(state);
     SimPath path = build_sim_path(plan.points, state.params.approach, plan_safe_height(state),
-                                  state.params.hole_pass_mode == "single", effective_ball_radius(state));
+                                  state.params.hole_pass_mode == "single", effective_ball_radius(state),
+                                  {state.params.frame_mode, &state.groups});
     path.steps = add_z_reference_steps(std::move(path.steps), state);
     return path;
 }

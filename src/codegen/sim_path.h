@@ -9,11 +9,13 @@
 #pragma once
 #include "app/vec3.h"
 #include "collision/sim_step.h"
+#include "project/branches.h"
 #include "project/probe_point.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct AppStateRes;
@@ -32,14 +34,23 @@ struct SimPath {
 // points of one feature that both leave along an exit axis.
 [[nodiscard]] bool measured_in_one_pass(const ProbePoint& a, const ProbePoint& b);
 
+// Which points the program measures in a tilted plane: those with a tilt frame under the project's
+// plane-rotation output and branches; with "none" (the default) every point is untilted.
+struct PlaneOutput {
+    std::string_view frame_mode = "none";
+    const std::vector<PointGroup>* groups = nullptr;
+};
+
 // The steps of the points in plan order: a start position above the first point, then per point
 // (numbered 1, 2, … in labels) the transit between branches, the safe-height entry with the passes
 // through a hole mouth, approach, measuring move, retract, and the way out. With `single_pass` a run
 // of consecutive ring points of one hole (hole_ring, same feature_id, exit axes) is entered once and
 // left once. `safe_z` is the work Z of the safe height; `ball_radius` places the measuring target at
-// the ball centre on contact. An empty plan gives an empty path.
+// the ball centre on contact. A point on an inclined face outside a tilted plane runs the touch the
+// program writes for it (`aimed_at_face`, ball centres by `ball_centres`): approach, contact and
+// retreat are the ball's centres there. An empty plan gives an empty path.
 [[nodiscard]] SimPath build_sim_path(const std::vector<ProbePoint>& points, float approach_distance, float safe_z,
-                                     bool single_pass, float ball_radius);
+                                     bool single_pass, float ball_radius, const PlaneOutput& planes = {});
 
 // The list with the Z-reference moves (kind ZReference) that the plane-rotation modes "tcp" and
 // "cycle800" need wherever the tool orientation changes; unchanged for every other frame mode and for

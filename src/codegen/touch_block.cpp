@@ -88,6 +88,14 @@ TouchPositions aimed_at_face(TouchPositions touch, const ProbePoint& point, floa
     return touch;
 }
 
+TouchPositions ball_centres(TouchPositions tips, float ball_radius) {
+    const Vec3 up{0.0f, 0.0f, ball_radius};
+    tips.surface = tips.surface + up;
+    tips.approach = tips.approach + up;
+    tips.retract = tips.retract + up;
+    return tips;
+}
+
 Vec3 contact_correction(const TouchPositions& touch) {
     if (touch.face_normal) return Vec3{0.0f, 0.0f, 1.0f} - *touch.face_normal;
     const Vec3 d = probing_direction(touch);

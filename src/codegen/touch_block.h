@@ -38,6 +38,10 @@ struct TouchPositions {
 // (tops, floors, walls: there the stroke already reads the face's own coordinate), ring points and a
 // ball radius of 0 keep the touch as given.
 [[nodiscard]] TouchPositions aimed_at_face(TouchPositions touch, const ProbePoint& point, float ball_radius);
+// Where the ball's centre stands while the probe runs the touch's positions: one ball radius above
+// each programmed tip (the tool length reaches the ball's lowest point). For a touch aimed at an
+// inclined face the centre at contact is the point plus r·n, so the ball meets the face at the point.
+[[nodiscard]] TouchPositions ball_centres(TouchPositions tips, float ball_radius);
 // What the stylus-radius correction adds to the measured position, in ball radii: Z − n for a touch
 // aimed at an inclined face (the tip read at contact becomes the contact point), else the probing
 // direction's X and Y (a wall's contact lies one radius beyond the ball's centre).

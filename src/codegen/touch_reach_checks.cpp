@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "bvh/model_queries.h"
 #include "bvh/triangle_bvh.h"
 #include "bvh/triangle_geometry.h"
@@ -47,6 +48,11 @@ std::string branch_name(const AppStateRes& state, std::uint64_t point_id) {
     return branch ? branch->name : std::string();
 }
 
+// "3": the point as the tree and the program number it. Worked out only for a refusal.
+std::string point_name(const AppStateRes& state, std::uint64_t point_id) {
+    return plan_number_text(plan_point_numbers(state), point_id);
+}
+
 bool in_three_axis_branch(const AppStateRes& state, std::uint64_t point_id) {
     const ProbePoint* point = first_point(state.points, point_id);
     const PointGroup* branch = point && point->branch_id ? first_branch(state.groups, *point->branch_id) : nullptr;
@@ -56,31 +62,30 @@ bool in_three_axis_branch(const AppStateRes& state, std::uint64_t point_id) {
 std::optional<std::string> touch_problem(const AppStateRes& state, const SimStep& approach, const SimStep& measure,
                                          float ball_radius) {
     const LoadedMesh& mesh = *state.mesh;
-    const std::string branch = branch_name(state, *measure.point_id);
     const std::uint64_t id = *measure.point_id;
     if (!ball_is_free(mesh, approach.target, ball_radius)) {
-        return fmt::format("'{}' dalındaki nokta #{}: dokunuş malzemenin İÇİNDEN başlıyor (yaklaşma noktası X{:.3f} "
+        return fmt::format("'{}' dalındaki nokta {}: dokunuş malzemenin İÇİNDEN başlıyor (yaklaşma noktası X{:.3f} "
                            "Y{:.3f} Z{:.3f}) — prob parçaya çarpar. Noktanın yönünü ya da yaklaşma mesafesini düzeltin.",
-                           branch, id, approach.target.x, approach.target.y, approach.target.z);
+                           branch_name(state, id), point_name(state, id), approach.target.x, approach.target.y, approach.target.z);
     }
     const Vec3 stroke = measure.target - approach.target;
     const float stroke_length = length(stroke);
     if (!(stroke_length > 0.0f)) return std::nullopt;
     const Vec3 end = measure.target + stroke * (std::max(state.params.overtravel, 0.0f) / stroke_length);
     if (stroke_contact_distance(mesh, approach.target, end, ball_radius)) return std::nullopt;
-    return fmt::format("'{}' dalındaki nokta #{}: ölçme hareketi modele HİÇ ULAŞMIYOR (X{:.3f} Y{:.3f} Z{:.3f} "
+    return fmt::format("'{}' dalındaki nokta {}: ölçme hareketi modele HİÇ ULAŞMIYOR (X{:.3f} Y{:.3f} Z{:.3f} "
                        "yönünde, aşırı gidiş dahil) — kusursuz parçada bile prob tetiklenmez ve program alarmla durur. "
                        "Noktayı yüzeye yeniden tıklayın ya da yönünü düzeltin.",
-                       branch, id, measure.target.x, measure.target.y, measure.target.z);
+                       branch_name(state, id), point_name(state, id), measure.target.x, measure.target.y, measure.target.z);
 }
 
 std::optional<std::string> below_part_problem(const AppStateRes& state, const SimStep& step, float ball_radius) {
     const float lowest = state.mesh->aabb_min.z;
     if (!(step.target.z - ball_radius < lowest - contact_slack)) return std::nullopt;
-    return fmt::format("'{}' dalındaki nokta #{}: 3 eksen dalında prob parçanın en alt noktasının ALTINA iniyor "
+    return fmt::format("'{}' dalındaki nokta {}: 3 eksen dalında prob parçanın en alt noktasının ALTINA iniyor "
                        "(Z{:.3f}, parçanın altı Z{:.3f}) — orada tabla ve bağlama var. Bu yüzeyi parçayı çevirerek ya "
                        "da 5 eksen dalında ölçün.",
-                       branch_name(state, *step.point_id), *step.point_id, step.target.z - ball_radius, lowest);
+                       branch_name(state, *step.point_id), point_name(state, *step.point_id), step.target.z - ball_radius, lowest);
 }
 
 }  // namespace

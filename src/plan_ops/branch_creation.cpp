@@ -4,6 +4,7 @@
 #include "app/branch_order.h"
 #include "app/message_log.h"
 #include "app/snapshots.h"
+#include "app/wcs_method_choice.h"
 #include "nc_lang/nc_words.h"
 #include "plan_ops/branch_wizard.h"
 
@@ -35,6 +36,7 @@ void reset_new_branch_state(AppStateRes& state) {
     state.new_branch_wcs_register = "G54";
     state.new_branch_wcs_axes = "XYZ";
     state.new_branch_axes_chosen = false;
+    state.new_branch_wcs_method = "point";
 }
 
 }  // namespace
@@ -72,7 +74,7 @@ std::uint64_t create_branch(AppStateRes& state, std::string distance_a, std::str
     branch.tol_lower = -0.05f;
     branch.tol_upper = 0.05f;
     branch.wcs_register = chosen_or(state.new_branch_wcs_register, "G54");
-    branch.wcs_method = "point";
+    branch.wcs_method = is_chosen_wcs_method(state.new_branch_wcs_method) ? state.new_branch_wcs_method : "point";
     branch.wcs_axes = chosen_or(state.new_branch_wcs_axes, "XYZ");
     branch.wcs_axes_auto = !state.new_branch_axes_chosen;
 

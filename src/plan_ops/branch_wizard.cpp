@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/message_log.h"
 #include "app/snapshots.h"
+#include "app/wcs_method_choice.h"
 
 #include <fmt/format.h>
 
@@ -46,6 +47,7 @@ bool open_new_branch_window(AppStateRes& state) {
     drop_frame(state);
     state.new_branch_wcs_register = "G54";
     state.new_branch_wcs_axes = "XYZ";
+    state.new_branch_wcs_method = "point";
     return true;
 }
 
@@ -89,6 +91,10 @@ void restart_frame_pick(AppStateRes& state) {
 void choose_written_axes(AppStateRes& state, std::string_view axes) {
     state.new_branch_wcs_axes = std::string(axes);
     state.new_branch_axes_chosen = true;
+}
+
+void choose_wcs_method(AppStateRes& state, std::optional<std::string_view> method) {
+    state.new_branch_wcs_method = method && is_chosen_wcs_method(*method) ? std::string(*method) : std::string("point");
 }
 
 void choose_wcs_register(AppStateRes& state, std::string_view wcs_register) {

@@ -41,6 +41,9 @@ void start_frame_pick(AppStateRes& state);
 void restart_frame_pick(AppStateRes& state);
 // The axes a work-offset branch writes ("X" … "XYZ"), chosen by the user.
 void choose_written_axes(AppStateRes& state, std::string_view axes);
+// The method the work-offset branch finds its zero with (one of `chosen_wcs_methods`), or nothing
+// (or any other method): the method follows what the branch measures ("point" until measured).
+void choose_wcs_method(AppStateRes& state, std::optional<std::string_view> method);
 // "G54" … "G59", always in the G form.
 void choose_wcs_register(AppStateRes& state, std::string_view wcs_register);
 // Fanuc's extended offsets: writes "G54.1 P{n}" with n held to 1 … 300.

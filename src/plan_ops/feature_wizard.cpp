@@ -6,6 +6,7 @@
 #include "app/new_points.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
+#include "app/wcs_method_choice.h"
 #include "bvh/model_queries.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/ring_geometry.h"
@@ -140,7 +141,9 @@ bool has_shared_spot(const std::vector<NewPoint>& at) {
 std::optional<NewFeature> add_surface_points(AppStateRes& state, const std::vector<NewPoint>& at, std::string_view kind) {
     const Target target = target_of(state);
     if (target.branch) {
-        if (std::optional<std::string> refusal = check_feature_into_branch(state, target.branch->id)) {
+        std::optional<std::string> refusal = chosen_method_refusal(state, target.branch->id, {});
+        if (!refusal) refusal = check_feature_into_branch(state, target.branch->id);
+        if (refusal) {
             log_message(state, std::move(*refusal), LogLevel::Warning);
             return std::nullopt;
         }
@@ -279,7 +282,9 @@ bool apply_cylinder(AppStateRes& state, const FitCylinder& cylinder) {
     const RingPlacement& ring = *placed;
     const Target target = target_of(state);
     if (target.branch) {
-        if (std::optional<std::string> refusal = check_feature_into_branch(state, target.branch->id)) {
+        std::optional<std::string> refusal = chosen_method_refusal(state, target.branch->id, is_hole ? "hole" : "boss");
+        if (!refusal) refusal = check_feature_into_branch(state, target.branch->id);
+        if (refusal) {
             log_message(state, std::move(*refusal), LogLevel::Warning);
             return false;
         }

@@ -6,6 +6,7 @@
 #include "app/new_points.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
+#include "app/wcs_method_choice.h"
 #include "codegen/generation_checks.h"
 #include "picking/pick_geometry.h"
 #include "plan_ops/plan_edit.h"
@@ -142,7 +143,10 @@ std::optional<PlacedRing> place_checked_ring(AppStateRes& state, const RingDefin
     }
     if (state.active_group) {
         // A ring is one measurement of a work-offset branch, however many directions its touches take.
-        if (std::optional<std::string> refusal = check_feature_into_branch(state, *state.active_group)) {
+        std::optional<std::string> refusal =
+            chosen_method_refusal(state, *state.active_group, in.is_inner ? "hole" : "boss");
+        if (!refusal) refusal = check_feature_into_branch(state, *state.active_group);
+        if (refusal) {
             log_message(state, std::move(*refusal), LogLevel::Warning);
             return std::nullopt;
         }

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/plan_lookup.h"
 #include "app/point_numbers.h"
+#include "app/wcs_method_choice.h"
 #include "codegen/wcs_branch_rules.h"
 #include "picking/cursor_rays.h"
 
@@ -58,10 +59,11 @@ void describe_branch(const PointGroup& g, TreeItem& item, bool active) {
     item.icon = g.purpose == "wcs" ? 17 : g.purpose == "distance" ? 8 : 13;
     item.title = strip_trailing_separators(fmt::format("{}{}", g.purpose == "wcs" ? fmt::format("{} · ", g.wcs_register) : "",
                                                        g.axis_mode == "5" ? "5 eksen" : ""));
-    // A work-offset branch names its register and axes from the start, before it is measured.
+    // A work-offset branch names its register and axes from the start, before it is measured, and its
+    // method once it is known: measured, or chosen by the user.
     std::string wcs_part;
     if (g.purpose == "wcs") {
-        wcs_part = item.rows.empty()
+        wcs_part = item.rows.empty() && !is_chosen_wcs_method(g.wcs_method)
                        ? fmt::format("WCS {} · {} · ", g.wcs_register, g.wcs_axes)
                        : fmt::format("WCS {} · {} · {} · ", g.wcs_register, wcs_method_label(g.wcs_method), g.wcs_axes);
     }

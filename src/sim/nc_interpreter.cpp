@@ -190,8 +190,9 @@ bool has_token(const std::vector<std::string>& tokens, std::initializer_list<std
 // Report output and file lines: they move nothing.
 bool is_output_line(std::string_view upper) {
     if (contains(upper, "DPRNT")) return true;
-    // Siemens writes its report with WRITE(…) and declares its variables with DEF: no motion.
-    for (std::string_view prefix : {"POPEN", "PCLOS", "FN ", "TABOPEN", "TABWRITE", "WRITE(", "DEF "}) {
+    // Siemens writes its report with WRITE(…) after emptying the file with DELETE(…) and declares its
+    // variables with DEF: no motion.
+    for (std::string_view prefix : {"POPEN", "PCLOS", "FN ", "TABOPEN", "TABWRITE", "WRITE(", "DELETE(", "DEF "}) {
         if (starts_with(upper, prefix)) return true;
     }
     return false;

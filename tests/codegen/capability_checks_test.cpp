@@ -188,16 +188,22 @@ TEST(UnreachableTiltProblem, NamesTheFirstPointWhosePlaneTheRotaryAxesCannotReac
     EXPECT_EQ(unreachable_tilt_problem(s, table_table), std::nullopt);
     add_tilted_branch(s, 2, "Dal 2", {0, 0, -1}, 2);
     EXPECT_EQ(unreachable_tilt_problem(s, table_table),
-              "'Dal 2' dalındaki nokta #200: düzlem makinenin döner eksenlerinin erişemeyeceği kadar döndürülmeli (A "
+              "'Dal 2' dalındaki nokta 2: düzlem makinenin döner eksenlerinin erişemeyeceği kadar döndürülmeli (A "
               "ekseni ±180.0° gerekiyor, kurs -120..120) — program yazılmadı. Noktayı parçanın serbest tarafından "
               "ölçün ya da dalın takım eksenini değiştirin.");
-    // A feature's own inclined exit axis in a 3-axis branch is left to the warnings.
+    // A tilted hole's ring gets a plane of its own in a 3-axis branch as well: refused alike.
     AppStateRes feature;
     feature.params.frame_mode = "cycle800";
-    ProbePoint p = point(900, {5, 5, 5}, {0, 0, -1});
+    feature.groups = {branch(3, "measure", "Dal 3")};
+    ProbePoint p = in_branch(point(900, {5, 5, 5}, {0, 0, -1}), 3);
     p.feature_id = 77;
     p.exit_axis = Vec3Xyz{0, 0, -1};
     feature.points.push_back(p);
+    EXPECT_EQ(unreachable_tilt_problem(feature, table_table),
+              "'Dal 3' dalındaki nokta 1: eğik deliğin düzlemi makinenin döner eksenlerinin erişemeyeceği kadar "
+              "döndürülmeli (A ekseni ±180.0° gerekiyor, kurs -120..120) — program yazılmadı. Deliği döner "
+              "eksenlerin erişebildiği bir bağlamada ölçün ya da halkayı silin.");
+    // Within the travel the hole's plane passes.
+    feature.points[0].exit_axis = Vec3Xyz{0, -0.5f, 0.8660254f};
     EXPECT_EQ(unreachable_tilt_problem(feature, table_table), std::nullopt);
-    EXPECT_EQ(check_machine_limits(feature, table_table).size(), 1u);
 }

@@ -145,7 +145,7 @@ TEST(CheckGeneratedProgram, PointsOffTheModelAndRingsThatDoNotFit) {
     ring.radius = 100;
     s.circles.push_back(ring);
     const std::vector<std::string> expected{
-        "'Dal' dalındaki nokta #2 modelin yüzeyinde değil (boşlukta) — prob orada dokunamaz. Noktayı silip yüzeye "
+        "'Dal' dalındaki nokta 2 modelin yüzeyinde değil (boşlukta) — prob orada dokunamaz. Noktayı silip yüzeye "
         "yeniden tıklayın.",
         "'Delik 1' (Ø200.00) parçaya sığmıyor — noktaları parçanın dışında, prob dokunamaz. Daireyi silip üç noktayı "
         "aynı delik/pim duvarına yeniden tıklayın."};
@@ -155,7 +155,7 @@ TEST(CheckGeneratedProgram, PointsOffTheModelAndRingsThatDoNotFit) {
     s.circles.clear();
     const std::vector<std::string> after = check_generated_program(s, "");
     ASSERT_EQ(after.size(), 2u);
-    EXPECT_TRUE(after[1].starts_with("'Dal' dalındaki nokta #3 modelin")) << after[1];
+    EXPECT_TRUE(after[1].starts_with("'Dal' dalındaki nokta 3 modelin")) << after[1];
 }
 
 TEST(PointNearModelSurface, SameAnswerWithAndWithoutTheTree) {

@@ -149,6 +149,29 @@ TEST(ValidateGenerationInputs, FirstFailingCheckNamesWhatToMend) {
         {"branch rules", [](AppStateRes& s) { add_wcs_points(s, 5, "W", {"-Z", "+Z"}); },
          "'W' dalı (WCS): 2 düz NOKTA: WCS için her eksende en çok iki karşılıklı dokunuş (X-/X+, Y-/Y+) ve bir üst "
          "yüz — delik için DAİRE-İÇ, pim için DAİRE-DIŞ, kanal için GENİŞLİK kullanın."},
+        {"a chosen method the touches cannot give",
+         [](AppStateRes& s) {
+             add_wcs_points(s, 5, "W", {"-Z"});
+             s.groups.back().wcs_method = "obstructed";
+         },
+         "'W' dalı (WCS): seçilen yöntem (Engelli İç Genişlik / İç Çap) bu ölçümden yazılamaz — dal Tek Nokta "
+         "ölçüyor. Ölçümü yönteme uydurun ya da dalı yöntemi ölçülene göre bırakarak yeniden açın."},
+        {"a ring in a tilted hole",
+         [](AppStateRes& s) {
+             add_wcs_hole(s, 5, "W", 4);
+             s.points[3].exit_axis = Vec3Xyz{0, 0.5f, 0.8660254f};
+         },
+         "'W' dalı (WCS): nokta 4 eğik bir deliğin halkasında, kendi eğik düzleminde ölçülür — iş sıfırı eğik "
+         "düzlemden yazılamaz. WCS için dik bir delik, pim, genişlik ya da yüzey ölçün."},
+        {"a 5-axis work-offset branch",
+         [](AppStateRes& s) {
+             add_wcs_points(s, 5, "W", {"-Z"});
+             s.groups.back().axis_mode = "5";
+             s.groups.back().frame_pivot = Float3{0, 0, 0};
+             s.groups.back().frame_axis = Float3{0, 0.5f, 0.8660254f};
+         },
+         "'W' dalı (WCS): 5 eksen dalı eğik düzlemde ölçer — iş sıfırı eğik düzlemden yazılamaz. WCS dalını 3 eksenli "
+         "açın."},
         {"too few ring points", [](AppStateRes& s) { add_wcs_hole(s, 5, "W", 2); },
          "'W' dalının 'İç Çap' yöntemi en az 3 gerçek nokta ister (şu an 2)."},
         {"two ring points in one direction", [](AppStateRes& s) { add_wcs_hole(s, 5, "W", 5); },
@@ -243,6 +266,17 @@ TEST(ValidateGenerationInputs, WhatEachCheckLetsThrough) {
         [](AppStateRes& s) { add_wcs_hole(s, 5, "W", 4); },
         [](AppStateRes& s) { add_wcs_hole(s, 5, "A", 4, "XY"); add_wcs_points(s, 6, "B", {"-Z"}, "Z"); },
         [](AppStateRes& s) { add_wcs_points(s, 5, "W", {"-X", "+X"}, "X"); },
+        // chosen methods that the touches can give
+        [](AppStateRes& s) {
+            add_wcs_hole(s, 5, "W", 4);
+            s.groups.back().wcs_method = "obstructed";
+        },
+        [](AppStateRes& s) {
+            add_wcs_points(s, 5, "W", {"-Z"}, "Z");
+            s.groups.back().wcs_method = "surface_z";
+        },
+        // a ring whose exit axis is vertical has no plane of its own
+        [](AppStateRes& s) { add_wcs_hole(s, 5, "W", 4); s.points[3].exit_axis = Vec3Xyz{0, 0, 1}; },
         [](AppStateRes& s) { s.groups.push_back(branch(9, "wcs")); s.groups.back().wcs_register = "G99"; },
         [](AppStateRes& s) {
             PointGroup d = branch(7, "distance");

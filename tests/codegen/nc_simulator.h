@@ -27,8 +27,12 @@ class Simulator {
 public:
     explicit Simulator(Dialect dialect) : dialect_(dialect) {}
 
-    // What the probing moves report, in the order the program probes.
-    void set_touch_results(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    // What the probing moves report, in the order the program probes; the next run starts with the
+    // first of them. Variables and the printed report file stay, as on the control.
+    void set_touch_results(std::vector<Touch> touches) {
+        touches_ = std::move(touches);
+        next_touch_ = 0;
+    }
     // The content of a Heidenhain mask file by its name (the text before the line feed).
     void set_mask(std::string name, std::string content) { masks_[std::move(name)] = std::move(content); }
     void set(const std::string& variable, double value) { values_[variable] = value; }
@@ -396,6 +400,8 @@ private:
             if (k > 1) line = trimmed(line.substr(k));
         }
         if (line.starts_with("WRITE(")) return siemens_write(line.substr(6, line.rfind(')') - 6));
+        // The programs write one report file: deleting it empties what was printed so far.
+        if (line.starts_with("DELETE(")) return printed_.clear();
         if (line.find("MEAS=") != std::string::npos) {
             const Touch t = next_touch();
             set("$AA_MW_X_", t.x);

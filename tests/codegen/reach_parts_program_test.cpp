@@ -311,3 +311,67 @@ TEST(ReachPartPrograms, AnInclinedFaceReportsItsDeviationAlongItsNormal) {
         }
     }
 }
+
+// The simulation plays the touches of the same 30° slope as the program drives them: each measuring
+// step ends with the ball's centre on the program's own stroke (one radius above the tip) where the
+// ball meets the face at the plan point, for the stroke along the normal and the one straight down
+// alike; the path check and the playback find nothing in the way.
+TEST(ReachPartPrograms, TheSimulatedTouchOnASlopeMeetsTheFaceAtThePlanPoint) {
+    const LoadedMesh mesh = load_reach_part(ReachPart::Slope);
+    ASSERT_FALSE(mesh.triangles.empty());
+    const float tan30 = std::tan(30.0f * 3.14159265f / 180.0f);
+    for (const Machine& machine : sample_machines()) {
+        SCOPED_TRACE(machine.name);
+        AppStateRes s = plan_on(mesh, machine);
+        pick(s, {35, 20, 60}, {35, 20, 30.0f - 15.0f * tan30});  // along its normal
+        pick(s, {10, 20, 60}, {10, 20, 30});                      // the flat top
+        s.new_point_dir = 1;                                      // "-Z": straight down
+        pick(s, {40, 10, 60}, {40, 10, 30.0f - 20.0f * tan30});
+        ASSERT_EQ(s.points.size(), 3u);
+        ASSERT_TRUE(generate_code(s)) << s.generation_messages.front().text;
+        EXPECT_EQ(touch_reach_problem(s), std::nullopt);
+
+        // The program's strokes, by the point whose block holds them.
+        const GeneratedProgram& program = *s.generated_program;
+        const Result<NcPath> text = steps_from_nc_text(program.code, machine.control_unit, std::nullopt);
+        ASSERT_TRUE(text);
+        std::map<std::uint64_t, std::pair<Vec3, Vec3>> strokes;
+        for (std::size_t k = 1; k < text->steps.size(); ++k) {
+            const SimStep& step = text->steps[k];
+            if (step.kind != SimStepKind::Measure) continue;
+            for (const PointLineRange& r : program.point_lines) {
+                if (*step.source_line >= r.first_line && *step.source_line < r.end_line) {
+                    strokes[r.point_id] = {text->steps[k - 1].target, step.target};
+                }
+            }
+        }
+        ASSERT_EQ(strokes.size(), s.points.size());
+
+        Simulation sim;
+        prepare_simulation(s, sim);
+        const float r = s.ball_radius;
+        std::size_t measured = 0;
+        for (const SimStep& step : sim.steps) {
+            if (step.kind != SimStepKind::Measure || !step.point_id) continue;
+            ++measured;
+            const ProbePoint* p = first_point(s.points, *step.point_id);
+            ASSERT_NE(p, nullptr);
+            SCOPED_TRACE(step.label);
+            const Vec3 n = normalized_or_zero(to_vec3(p->normal));
+            // The ball touches the face at the plan point ...
+            EXPECT_LT(length(step.target - n * r - to_vec3(p->pos)), 1e-3f);
+            EXPECT_TRUE(ball_is_free(*s.mesh, step.target, r));
+            EXPECT_FALSE(ball_is_free(*s.mesh, step.target, r + 0.05f));
+            // ... with its centre on the stroke the program drives the tip along.
+            const auto [start, end] = strokes.at(p->id);
+            const Vec3 u = normalized_or_zero(end - start);
+            const Vec3 tip = step.target - Vec3{0, 0, r};
+            const Vec3 off_line = (tip - start) - u * dot(tip - start, u);
+            EXPECT_LT(length(off_line), 2e-3f);
+        }
+        EXPECT_EQ(measured, s.points.size());
+        play_to_end(sim, s);
+        ASSERT_EQ(sim.state, SimState::Finished);
+        EXPECT_TRUE(sim.collisions.empty()) << events_text(sim);
+    }
+}

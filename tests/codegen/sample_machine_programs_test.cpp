@@ -71,6 +71,15 @@ TEST(SampleMachinePrograms, EverySampleGeneratesAndItsReportReadsBackToThePlan) 
         }
         nc.run(program.code);
         EXPECT_EQ(nc.touches_used(), touches.size());
+        if (dialect_of(sample) == nc_simulator::Dialect::Siemens) {
+            // WRITE appends to a file that outlives the run: the next run empties it before its
+            // first line, so the file holds one run, never the last one's lines twice.
+            const std::string first_run = nc.printed();
+            ASSERT_FALSE(first_run.empty());
+            nc.set_touch_results(touches);
+            nc.run(program.code);
+            EXPECT_EQ(nc.printed(), first_run);
+        }
 
         // Every point of the three reporting branches of the untilted part (ids 1 to 9) comes back
         // under its program number with the coordinates it was touched at.

@@ -91,13 +91,36 @@ TEST(SimPath, OnePointFromAboveGivesSixStepsWithTheContactOneBallRadiusAboveTheS
     });
 }
 
-TEST(SimPath, ContactOnASlantedFaceLiesAlongTheApproachByRadiusOverCosine) {
-    // Probed straight down onto a face tilted 60° from horizontal: the ball centre sits r / cos 60°
-    // above the touched point, clamped where the face is steeper than cos = 0.2.
+TEST(SimPath, AnInclinedFaceIsMetAtItsPointOutsideATiltedPlaneAndAlongTheApproachInsideOne) {
+    // Probed straight down onto a face tilted 60° from horizontal, as the program aims the touch:
+    // every position moves by r·(n − Z) and the ball's centre stands r above the tip, so approach,
+    // contact and retreat are the plan's positions plus r·n, and the ball meets the face at the point.
     ProbePoint p = point(1, {0, 0, 0}, {0.8660254f, 0, 0.5f}, "-Z");
-    expect_vec_near(build_sim_path({p}, 15, 25, false, 2.0f).steps[3].target, {0, 0, 4});
+    const std::vector<SimStep> aimed = build_sim_path({p}, 15, 25, false, 2.0f).steps;
+    ASSERT_EQ(aimed.size(), 6u);
+    expect_vec_near(aimed[2].target, {1.7320508f, 0, 16});
+    expect_vec_near(aimed[3].target, {1.7320508f, 0, 1});
+    expect_vec_near(aimed[4].target, {1.7320508f, 0, 16});
+    // Tops and walls keep their touch.
+    p.normal = {0, 0, 1};
+    expect_vec_near(build_sim_path({p}, 15, 25, false, 2.0f).steps[3].target, {0, 0, 2});
+
+    // A point measured in a tilted plane (a ring of a tilted hole) is not aimed: its ball centre
+    // sits r / cos above the touched point along the approach, clamped where the face is steeper
+    // than cos = 0.2.
+    p.feature_id = 9;
+    p.exit_axis = Vec3Xyz{0, 0.5f, 0.8660254f};
+    const std::vector<PointGroup> no_branches;
+    const auto contact = [&](const ProbePoint& q) {
+        for (const SimStep& s : build_sim_path({q}, 15, 25, false, 2.0f, {"cycle800", &no_branches}).steps) {
+            if (s.kind == K::Measure) return s.target;
+        }
+        return Vec3{};
+    };
+    p.normal = {0.8660254f, 0, 0.5f};
+    expect_vec_near(contact(p), {0, 0, 4});
     p.normal = {1, 0, 0.1f};
-    expect_vec_near(build_sim_path({p}, 15, 25, false, 2.0f).steps[3].target, {0, 0, 10}, 1e-3f);
+    expect_vec_near(contact(p), {0, 0, 10}, 1e-3f);
 }
 
 TEST(SimPath, SinglePassEntersAHoleRingOnceAndLeavesItOnce) {

@@ -108,17 +108,21 @@ TEST(TreeRows, BranchTitlesAndDetailsByPurposeAndMeasuring) {
         bool measure_off;
         bool with_point;
         std::string title, detail;
+        const char* chosen_method = nullptr;
     };
     const std::vector<Case> cases = {
         {"measure", "5", false, true, "5 eksen", "1 nokta"},
-        // A work-offset branch names its register and axes before it is measured.
+        // A work-offset branch names its register and axes before it is measured, and its method
+        // too when the user chose it.
         {"wcs", "3", false, false, "G54", "WCS G54 · XYZ · 0 nokta"},
+        {"wcs", "3", false, false, "G54", "WCS G54 · Yüzeyden Z · XYZ · 0 nokta", "surface_z"},
         {"distance", "3", true, true, "", "ölçülmüyor · 1 nokta"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.purpose);
+        SCOPED_TRACE(c.detail);
         AppStateRes s;
         s.groups = {branch(1, c.purpose, "D")};
+        if (c.chosen_method) s.groups[0].wcs_method = c.chosen_method;
         s.groups[0].axis_mode = c.axis_mode;
         s.groups[0].measure_off = c.measure_off;
         if (c.with_point) s.points = {owned(point(1), 1, 1)};

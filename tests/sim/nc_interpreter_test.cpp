@@ -138,6 +138,8 @@ TEST(NcInterpreter, ListsTheLinesItDoesNotFollow) {
          "G0 X0 Y0 Z50\nCYCLE800(1,\"\",0,57,97,40,27,0,45,0,0,0,0,-1)\nG0 X0 Y0 Z15\nMEAS=1 G01 X0 Y0 Z-2\n"
          "CYCLE800(1,\"\",0,57,0,0,0,0,0,0,0,0,0,-1)\nG0 X5 Y5 Z50",
          {1, 2, 3}, 2},
+        {"the Siemens report file emptied and written", "siemens",
+         "DELETE(_RHATA,\"RAPOR.TXT\")\nWRITE(_RHATA,\"RAPOR.TXT\",\"NOKTA 1: X=\"<<R110)\nG0 X1 Y2 Z3", {}, 1},
         {"parking and output are not listed", "heidenhain",
          "L Z+250 R0 FMAX M91\nL M140 MB MAX\nFN 16: F-PRINT A / B\nQ1610 = Q1600  ; X", {}, 0},
     };

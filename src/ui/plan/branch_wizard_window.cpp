@@ -1,4 +1,6 @@
 #include "app/app_state.h"
+#include "app/wcs_method_choice.h"
+#include "codegen/wcs_branch_rules.h"
 #include "nc_lang/nc_words.h"
 #include "plan_ops/branch_wizard.h"
 #include "platform/gui/color32.h"
@@ -189,11 +191,32 @@ void extended_offset_row(AppStateRes& state) {
         choose_extended_offset(state, static_cast<std::uint32_t>(std::clamp(number, 1, 300)));
 }
 
+// The method the branch finds its zero with: left to what is measured until one is chosen.
+void method_row(AppStateRes& state, ImU32 text_colour) {
+    ImGui::PushStyleColor(ImGuiCol_Text, text_colour);
+    ImGui::TextUnformatted(ui_text("Yöntem:").c_str());
+    ImGui::PopStyleColor();
+    const bool chosen = is_chosen_wcs_method(state.new_branch_wcs_method);
+    if (!chosen) {
+        wrapped_text("(seçilmezse ölçülene göre: yukarıdaki ölçümler yöntemi belirler)", kSmallText, weak_text_color());
+    }
+    if (accent_button("Ölçülene göre", "wcs_method_auto", !chosen))
+        choose_wcs_method(state, std::nullopt);
+    hover_text("Yöntemi dalın ölçümü belirler; ölçüm değişince yöntem de değişir.");
+    for (std::string_view method : chosen_wcs_methods) {
+        const std::string_view label = wcs_method_label(method);
+        same_line_if_fits(button_width(label));
+        const bool selected = state.new_branch_wcs_method == method;
+        if (accent_button(label, "wcs_method_" + std::string(method), selected)) choose_wcs_method(state, method);
+    }
+}
+
 void work_offset_section(AppStateRes& state, ImU32 text_colour) {
     section_title("WCS BELİRLEME");
     const ImU32 weak = weak_text_color();
     // The explanations wrap at the window's width: the translations run longer than the Turkish.
-    wrapped_text("Onayla'dan sonra araç çubuğundan ölçün — yöntem otomatik belirlenir:", kSmallText, text_colour);
+    wrapped_text("Onayla'dan sonra araç çubuğundan ölçün — yöntem seçilmezse ölçülene göre belirlenir:", kSmallText,
+                 text_colour);
     for (std::string_view line : {
              "• NOKTA ×1: tek nokta;  ×2 (X ve Y yüzeyi): köşe 2 eksen;  ×3 (X, Y, Z): köşe 3 eksen",
              "• NOKTA karşılıklı ×2 (X-/X+): o eksenin ortası;  ×4 (X-/X+/Y-/Y+): X ve Y merkezi",
@@ -201,6 +224,8 @@ void work_offset_section(AppStateRes& state, ImU32 text_colour) {
              "• GENİŞLİK (İç / Dış): karşılıklı iki duvarın ortası",
          })
         wrapped_text(line, kSmallText, weak);
+    ImGui::Dummy({0.0f, 6.0f});
+    method_row(state, text_colour);
     ImGui::Dummy({0.0f, 6.0f});
 
     // Which axes the branch writes; none is highlighted while they are left to the method.
