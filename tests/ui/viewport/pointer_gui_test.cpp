@@ -62,14 +62,14 @@ AppStateRes with_open_new_branch_window() {
 // and the confirm row.
 void click_wizard_item(Shell& shell, std::string_view turkish) {
     const std::string label = ui_text(turkish);
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 60; ++i) {
         const gui::ItemRecord* it = shell.harness.find_item(label);
         const gui::ItemRecord* confirm = shell.harness.find_item(ui_text("Onayla"));
         ASSERT_NE(it, nullptr) << turkish;
         ASSERT_NE(confirm, nullptr);
         const auto window = shell.harness.find_window("+ Yeni Dal");
         ASSERT_TRUE(window);
-        const bool below = it->max.y > confirm->min.y - 8.0f;
+        const bool below = it->max.y > confirm->min.y - 30.0f;
         const bool above = it->min.y < window->min.y + 40.0f;
         if (!below && !above) break;
         shell.harness.move_mouse({confirm->min.x + 10.0f, confirm->min.y - 60.0f});
