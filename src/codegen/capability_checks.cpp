@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "codegen/probe_tool.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_number.h"
@@ -183,7 +184,7 @@ std::optional<std::string> unreachable_tilt_problem(const AppStateRes& state, co
         return fmt::format("'{}' dalındaki nokta #{}: düzlem makinenin döner eksenlerinin erişemeyeceği kadar "
                            "döndürülmeli ({}) — program yazılmadı. Noktayı parçanın serbest tarafından ölçün ya da "
                            "dalın takım eksenini değiştirin.",
-                           branch ? branch->name : "", point.id, *problem);
+                           branch ? branch->name : "", point_number_label(plan_point_numbers(state), point.id), *problem);
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "app/message_log.h"
 #include "app/operation_sync.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "app/plan_order.h"
 #include "codegen/comment_translation.h"
 #include "codegen/generation_checks.h"
@@ -180,7 +181,9 @@ std::vector<std::string> collision_texts(const AppStateRes& s, const PathCheck& 
             "'{}' dalında YOL ÇARPIŞMASI: {} hareket parçaya değiyor — ilk: {}{}, X{:.1f} Y{:.1f} Z{:.1f} ({}). "
             "Noktanın yaklaşma/uzaklaşmasını düzeltin; simülasyonda adım {} civarına bakın.",
             branch ? branch->name : "dalsız", members.size(),
-            first.step.point_id ? fmt::format("nokta #{}, ", *first.step.point_id) : "", step_kind_name(first.step.kind),
+            first.step.point_id ? fmt::format("nokta #{}, ", point_number_label(plan_point_numbers(s), *first.step.point_id))
+                                : "",
+            step_kind_name(first.step.kind),
             at.x, at.y, at.z, touching_part(first.collision), first.index + 1));
     }
     if (!check.complete) {

@@ -4,6 +4,7 @@
 #include "app/derived_data.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "bvh/model_queries.h"
 #include "bvh/triangle_geometry.h"
 #include "codegen/capability_checks.h"
@@ -109,13 +110,14 @@ void check_points_on_model(const AppStateRes& s, std::vector<std::string>& texts
     collect_ids(s.spheres, feature_ids);
     collect_ids(s.planes, feature_ids);
     const float tolerance = std::max(0.001f * model_largest_extent(*s.mesh), 0.05f);
+    const PointNumbers numbers = plan_point_numbers(s);
     for (const ProbePoint& p : s.points) {
         // A feature's points were placed on its fitted surface, which may stand off the mesh facets.
         if (p.feature_id && feature_ids.contains(*p.feature_id)) continue;
         if (point_near_model_surface(s, to_vec3(p.pos), tolerance)) continue;
         texts.push_back(fmt::format("'{}' dalındaki nokta #{} modelin yüzeyinde değil (boşlukta) — prob orada "
                                     "dokunamaz. Noktayı silip yüzeye yeniden tıklayın.",
-                                    branch_name_of(p, s.groups), p.id));
+                                    branch_name_of(p, s.groups), point_number_label(numbers, p.id)));
     }
 }
 

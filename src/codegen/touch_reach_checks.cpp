@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "bvh/model_queries.h"
 #include "bvh/triangle_bvh.h"
 #include "bvh/triangle_geometry.h"
@@ -57,7 +58,7 @@ std::optional<std::string> touch_problem(const AppStateRes& state, const SimStep
                                          float ball_radius) {
     const LoadedMesh& mesh = *state.mesh;
     const std::string branch = branch_name(state, *measure.point_id);
-    const std::uint64_t id = *measure.point_id;
+    const std::string id = point_number_label(plan_point_numbers(state), *measure.point_id);
     if (!ball_is_free(mesh, approach.target, ball_radius)) {
         return fmt::format("'{}' dalındaki nokta #{}: dokunuş malzemenin İÇİNDEN başlıyor (yaklaşma noktası X{:.3f} "
                            "Y{:.3f} Z{:.3f}) — prob parçaya çarpar. Noktanın yönünü ya da yaklaşma mesafesini düzeltin.",
@@ -80,7 +81,8 @@ std::optional<std::string> below_part_problem(const AppStateRes& state, const Si
     return fmt::format("'{}' dalındaki nokta #{}: 3 eksen dalında prob parçanın en alt noktasının ALTINA iniyor "
                        "(Z{:.3f}, parçanın altı Z{:.3f}) — orada tabla ve bağlama var. Bu yüzeyi parçayı çevirerek ya "
                        "da 5 eksen dalında ölçün.",
-                       branch_name(state, *step.point_id), *step.point_id, step.target.z - ball_radius, lowest);
+                       branch_name(state, *step.point_id), point_number_label(plan_point_numbers(state), *step.point_id),
+                       step.target.z - ball_radius, lowest);
 }
 
 }  // namespace

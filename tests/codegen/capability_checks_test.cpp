@@ -188,7 +188,7 @@ TEST(UnreachableTiltProblem, NamesTheFirstPointWhosePlaneTheRotaryAxesCannotReac
     EXPECT_EQ(unreachable_tilt_problem(s, table_table), std::nullopt);
     add_tilted_branch(s, 2, "Dal 2", {0, 0, -1}, 2);
     EXPECT_EQ(unreachable_tilt_problem(s, table_table),
-              "'Dal 2' dalındaki nokta #200: düzlem makinenin döner eksenlerinin erişemeyeceği kadar döndürülmeli (A "
+              "'Dal 2' dalındaki nokta #2: düzlem makinenin döner eksenlerinin erişemeyeceği kadar döndürülmeli (A "
               "ekseni ±180.0° gerekiyor, kurs -120..120) — program yazılmadı. Noktayı parçanın serbest tarafından "
               "ölçün ya da dalın takım eksenini değiştirin.");
     // A feature's own inclined exit axis in a 3-axis branch is left to the warnings.

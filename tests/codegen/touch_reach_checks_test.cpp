@@ -81,7 +81,7 @@ TEST(TouchReach, GenerationNamesTheFirstTouchThatCannotWork) {
         }
         ASSERT_TRUE(problem);
         EXPECT_NE(problem->find(c.found), std::string::npos) << *problem;
-        EXPECT_NE(problem->find("'Kanal' dalındaki nokta #7"), std::string::npos) << *problem;
+        EXPECT_NE(problem->find("'Kanal' dalındaki nokta #1"), std::string::npos) << *problem;
     }
     // Without a model nothing can be judged.
     AppStateRes no_model = slot_plan({touch(7, {30, 20, 20}, {0, 0, 1}, "-Z")});
