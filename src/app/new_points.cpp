@@ -5,6 +5,7 @@
 #include "app/number_text.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "bvh/model_queries.h"
 #include "project/saved_project.h"
 
@@ -160,7 +161,7 @@ bool add_point_from_pick(AppStateRes& s, Vec3 pos, Vec3 normal) {
     }
     s.points.push_back(point);
     log_message(s,
-                fmt::format("Nokta #{} eklendi — X{} Y{} Z{} [{}]", point.id, two_decimals_text(pos.x),
+                fmt::format("{} eklendi — X{} Y{} Z{} [{}]", point_number_text(s, point.id), two_decimals_text(pos.x),
                             two_decimals_text(pos.y), two_decimals_text(pos.z), dir_text),
                 LogLevel::Success);
     return true;

@@ -206,7 +206,8 @@ private:
 
     Result<void> write_ring(ProgramLines& lines, std::size_t start, std::size_t end) {
         const ProbePoint& first = points_[start];
-        const std::uint64_t first_id = first.id, last_id = points_[end - 1].id;
+        // Named by their numbers in the plan, as the program's comments and the report number them.
+        const std::uint64_t first_id = start + 1, last_id = end;
         if (end - start < 3) {
             // A lone plain point is no ring; a ring point without enough neighbours is one left out.
             if (first.hole_ring && first.feature_id) {

@@ -4,6 +4,7 @@
 #include "app/message_log.h"
 #include "app/new_points.h"
 #include "app/path_geometry.h"
+#include "app/point_numbers.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
 #include "bvh/model_queries.h"
@@ -104,9 +105,11 @@ std::optional<WallSeat> seat_on_wall(const LoadedMesh* mesh, const ProbePoint& p
     return WallSeat{{hit->point, normal}, axis_at_z};
 }
 
-std::string id_list(const std::vector<std::uint64_t>& ids) {
+// "#3, #7": the points by their numbers in the plan.
+std::string number_list(const AppStateRes& state, const std::vector<std::uint64_t>& ids) {
+    const PointNumbers numbers = plan_point_numbers(state);
     std::string text;
-    for (std::uint64_t id : ids) text += fmt::format("{}#{}", text.empty() ? "" : ", ", id);
+    for (std::uint64_t id : ids) text += fmt::format("{}#{}", text.empty() ? "" : ", ", point_number_label(numbers, id));
     return text;
 }
 
@@ -161,7 +164,7 @@ bool set_branch_common_z(AppStateRes& state, std::uint64_t branch_id, float z) {
     if (!left.empty()) {
         log_message(state,
                     fmt::format("⚠ {} nokta Z{:.3f} yüksekliğinde model yüzeyine oturtulamadı, yerinde bırakıldı: {}",
-                                left.size(), z, id_list(left)),
+                                left.size(), z, number_list(state, left)),
                     LogLevel::Warning);
     }
     if (left.size() == indices.size()) {

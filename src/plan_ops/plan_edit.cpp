@@ -4,6 +4,7 @@
 #include "app/message_log.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "app/snapshots.h"
 
 #include <fmt/format.h>
@@ -68,12 +69,14 @@ std::size_t remove_points_where(AppStateRes& state, const std::function<bool(con
 
 void delete_point(AppStateRes& state, std::uint64_t point_id) {
     if (first_point(state.points, point_id) == nullptr) {
-        log_message(state, fmt::format("✗ Nokta #{} silinemedi: planda yok.", point_id), LogLevel::Error);
+        log_message(state, "✗ Nokta silinemedi: planda yok.", LogLevel::Error);
         return;
     }
+    // Named by the number it had in the plan, before it is gone.
+    const std::string name = point_number_text(state, point_id);
     push_undo(state);
     remove_points_where(state, [&](const ProbePoint& p) { return p.id == point_id; });
-    log_message(state, fmt::format("Nokta #{} silindi.", point_id), LogLevel::Warning);
+    log_message(state, fmt::format("{} silindi.", name), LogLevel::Warning);
 }
 
 void list_points_in_branches(AppStateRes& state, std::size_t first) {

@@ -4,6 +4,7 @@
 #include "app/message_log.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "app/snapshots.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/text_input.h"
@@ -239,18 +240,17 @@ std::optional<PointEditorView> point_editor_frame(AppStateRes& state) {
     const ProbePoint* point = edited_point(state);
     if (point == nullptr) {
         close_point_editor(state);
-        log_message(state, fmt::format("⚠ Nokta #{} artık planda yok — düzenleme penceresi kapatıldı.", id),
-                    LogLevel::Warning);
+        log_message(state, "⚠ Düzenlenen nokta artık planda yok — düzenleme penceresi kapatıldı.", LogLevel::Warning);
         return std::nullopt;
     }
     const float safe_distance = state.params.approach;
+    const std::string number = point_number_label(plan_point_numbers(state), id);
     if (EditorTexts now = texts_of(*point, safe_distance); now != opened_texts(state)) {
         refresh_editor(state, now);
-        log_message(state,
-                    fmt::format("Nokta #{} planda değişti — düzenleme penceresi yeni değerleri gösteriyor.", id),
+        log_message(state, fmt::format("Nokta {} planda değişti — düzenleme penceresi yeni değerleri gösteriyor.", number),
                     LogLevel::Info);
     }
-    return PointEditorView{id, fmt::format("Nokta #{} — Düzenle", id),
+    return PointEditorView{id, fmt::format("Nokta {} — Düzenle", number),
                            default_approach_retreat(*point, safe_distance), point->approach_pos.has_value(),
                            point->retreat_pos.has_value()};
 }
@@ -295,8 +295,8 @@ bool apply_point_editor(AppStateRes& state) {
                                        [&](const ProbePoint& p) { return p.id == edited->id; });
     target = std::move(*edited);
     log_message(state,
-                fmt::format("Nokta #{} güncellendi — X{:.3f} Y{:.3f} Z{:.3f}", target.id, target.pos.x, target.pos.y,
-                            target.pos.z),
+                fmt::format("Nokta {} güncellendi — X{:.3f} Y{:.3f} Z{:.3f}", point_number_label(plan_point_numbers(state), target.id),
+                            target.pos.x, target.pos.y, target.pos.z),
                 LogLevel::Success);
     return true;
 }

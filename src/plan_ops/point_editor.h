@@ -1,4 +1,4 @@
-// The point approach editor ("Nokta #… — Düzenle") without its drawing: opening it on a point,
+// The point approach editor ("Nokta … — Düzenle") without its drawing: opening it on a point,
 // what the window shows each frame and what its buttons do. The editor follows its point by id, so
 // an undo, a deletion or a reordering while it is open never turns "Uygula" or "🗑 Sil" on another
 // point; the window works on texts in the state and nothing reaches the point before "Uygula".
@@ -43,7 +43,7 @@ void close_point_editor(AppStateRes& state);
 // path outside the material (the text says why), and "↺ Oto" is then disabled.
 struct PointEditorView {
     std::uint64_t point_id = 0;
-    std::string title;  // "Nokta #{} — Düzenle", translated whole
+    std::string title;  // "Nokta {} — Düzenle" with the plan number, translated whole
     Result<std::pair<Vec3, Vec3>> automatic = fail("");  // approach, retreat
     bool approach_is_manual = false;  // "elle" beside the group's label
     bool retreat_is_manual = false;

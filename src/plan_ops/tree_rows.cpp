@@ -17,8 +17,6 @@
 
 namespace {
 
-using PointNumbers = std::unordered_map<std::uint64_t, std::uint64_t>;
-
 // The rows named as the program and the report number their points.
 std::vector<PointRow> labelled(const PointNumbers& numbers, std::vector<PointRow> rows) {
     for (PointRow& row : rows) row.label = point_number_text(numbers, row.id);

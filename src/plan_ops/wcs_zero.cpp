@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/branch_order.h"
+#include "app/point_numbers.h"
 #include "app/snapshots.h"
 #include "picking/cursor_rays.h"
 #include "plan_ops/plan_items.h"
@@ -44,10 +45,11 @@ std::vector<WcsPointLine> points_in_wcs(const AppStateRes& state) {
 std::vector<DistanceReference> distance_references(const AppStateRes& state) {
     std::vector<DistanceReference> refs;
     for (const auto& [name, position] : feature_name_positions(state)) refs.push_back({name, name});
+    const PointNumbers numbers = plan_point_numbers(state);
     for (const ProbePoint& p : state.points) {
         if (p.feature_id) continue;
-        refs.push_back({fmt::format("Point#{}", p.id),
-                        fmt::format("Nokta #{} (X{:.1f} Y{:.1f} Z{:.1f})", p.id, p.pos.x, p.pos.y, p.pos.z)});
+        refs.push_back({fmt::format("Point#{}", p.id), fmt::format("{} (X{:.1f} Y{:.1f} Z{:.1f})", point_number_text(numbers, p.id),
+                                                                  p.pos.x, p.pos.y, p.pos.z)});
     }
     return refs;
 }

@@ -14,7 +14,7 @@ std::string optional_number(std::optional<float> value) {
 }
 
 std::vector<std::string> point_cells(const ReportPointRow& row, float tolerance) {
-    std::vector<std::string> cells{fmt::format("{}", row.number), fmt::format("#{}", row.point_id)};
+    std::vector<std::string> cells{fmt::format("{}", row.number), fmt::format("#{}", row.plan_number)};
     for (const Vec3& v : {row.nominal, row.measured}) {
         cells.push_back(format_report_decimal(v.x));
         cells.push_back(format_report_decimal(v.y));

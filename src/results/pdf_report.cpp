@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace {
 
@@ -43,6 +44,16 @@ PdfRgb deviation_colour(ResultStatus status) {
 }
 
 constexpr float header_value_limit = 425.0f;
+// A column title with, under it in small type, what its values are measured along or come from.
+struct PdfColumn {
+    float x = 0.0f;
+    std::string_view title;
+    std::string_view qualifier;  // empty: none
+};
+constexpr float qualifier_size = 6.5f;
+// The qualifier line stands this far under its title; the titles' band grows by as much.
+constexpr float qualifier_drop = 8.0f;
+constexpr float points_header_height = 14.0f + qualifier_drop;
 // Point rows are drawn while the cursor is above this; feature and summary lines stand at most here.
 constexpr float point_row_limit = 792.0f;
 constexpr float line_limit = 790.0f;
@@ -83,13 +94,29 @@ void draw_status_boxes(PdfPageFlow& flow, const std::vector<ReportPointRow>& poi
     flow.cursor += 56.0f;
 }
 
+// The titles at `top`, the qualifiers under them, each qualifier made smaller where it would reach
+// the next column.
+void draw_column_titles(PdfPage& page, float top, float size, std::span<const PdfColumn> columns, float right_edge) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const PdfColumn& c = columns[i];
+        pdf_text(page, c.x, top, size, PdfFont::HelveticaBold, dark, tr(c.title));
+        if (c.qualifier.empty()) continue;
+        const std::string qualifier = tr(c.qualifier);
+        const float next = i + 1 < columns.size() ? columns[i + 1].x : right_edge;
+        const float fitted = pdf_size_to_fit(qualifier, qualifier_size, next - c.x - 4.0f, 4.5f);
+        pdf_text(page, c.x, top + qualifier_drop, fitted, PdfFont::Helvetica, grey, qualifier);
+    }
+}
+
 void draw_feature_heading(PdfPageFlow& flow) {
     pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, tr("ÖZELLİKLER"));
     flow.cursor += 15.0f;
-    constexpr std::pair<float, std::string_view> columns[] = {{40, "Özellik"}, {152, "Tür"},      {220, "Nominal"},
-                                                              {272, "Ölçülen"}, {324, "Sapma"},    {376, "Tolerans"},
-                                                              {454, "Form"}};
-    for (const auto& [x, title] : columns) pdf_text(flow.page(), x, flow.cursor, 8.5f, PdfFont::HelveticaBold, dark, tr(title));
+    // The measured size is the one fitted through the touched points, not the machine's own.
+    constexpr PdfColumn columns[] = {{40, "Özellik", {}},  {152, "Tür", {}},   {220, "Nominal", {}},
+                                     {272, "Ölçülen", "(nokta fiti)"}, {324, "Sapma", {}}, {376, "Tolerans", {}},
+                                     {454, "Form", {}}};
+    draw_column_titles(flow.page(), flow.cursor, 8.5f, columns, 555.0f);
+    flow.cursor += qualifier_drop;
 }
 
 void draw_feature_row(PdfPage& page, float top, const ReportFeatureRow& row) {
@@ -109,7 +136,7 @@ void draw_feature_row(PdfPage& page, float top, const ReportFeatureRow& row) {
 // Every row is drawn: rows past the page's end continue under a repeated heading on the next page.
 void draw_features(PdfPageFlow& flow, const std::vector<ReportFeatureRow>& features) {
     if (features.empty()) return;
-    if (flow.cursor + 15.0f + 12.0f > line_limit) flow.next_page();
+    if (flow.cursor + 15.0f + qualifier_drop + 12.0f > line_limit) flow.next_page();
     draw_feature_heading(flow);
     for (const ReportFeatureRow& row : features) {
         flow.cursor += 12.0f;
@@ -139,11 +166,14 @@ float row_rect_y(float cursor) { return 842.0f - (cursor - 10.0f) - 14.0f; }
 
 void draw_points_header(PdfPageFlow& flow) {
     PdfPage& page = flow.page();
-    pdf_fill_rect(page, table_header, 36.0f, row_rect_y(flow.cursor), 523.0f, 14.0f);
-    constexpr std::pair<float, std::string_view> columns[] = {{40, "No"},  {70, "Nokta"},  {120, "Nominal X Y Z"},
-                                                              {285, "Ölçülen X Y Z"}, {450, "Sapma"}, {505, "Durum"}};
-    for (const auto& [x, title] : columns) pdf_text(page, x, flow.cursor, 9.0f, PdfFont::HelveticaBold, dark, tr(title));
-    flow.cursor += 14.0f;
+    pdf_fill_rect(page, table_header, 36.0f, 842.0f - (flow.cursor - 10.0f) - points_header_height, 523.0f,
+                  points_header_height);
+    // A point's deviation is measured along its surface normal, not along the machine's axes.
+    constexpr PdfColumn columns[] = {{40, "No", {}},           {70, "Nokta", {}},
+                                     {120, "Nominal X Y Z", {}}, {285, "Ölçülen X Y Z", {}},
+                                     {450, "Sapma", "(normal yönünde)"}, {505, "Durum", {}}};
+    draw_column_titles(page, flow.cursor, 9.0f, columns, 555.0f);
+    flow.cursor += points_header_height;
 }
 
 void draw_point_row(PdfPage& page, float cursor, std::size_t index, const ReportPointRow& row) {
@@ -151,7 +181,7 @@ void draw_point_row(PdfPage& page, float cursor, std::size_t index, const Report
     pdf_fill_rect(page, status_background(row.status), 447.0f, row_rect_y(cursor), 112.0f, 14.0f);
     const auto xyz = [](const Vec3& v) { return fmt::format("{:>9}{:>9}{:>9}", fixed_text(v.x, 3), fixed_text(v.y, 3), fixed_text(v.z, 3)); };
     pdf_text(page, 40.0f, cursor, 8.5f, PdfFont::Courier, dark, fmt::format("{}", row.number));
-    pdf_text(page, 70.0f, cursor, 8.5f, PdfFont::Courier, dark, fmt::format("#{}", row.point_id));
+    pdf_text(page, 70.0f, cursor, 8.5f, PdfFont::Courier, dark, fmt::format("#{}", row.plan_number));
     pdf_text(page, 120.0f, cursor, 8.5f, PdfFont::Courier, dark, xyz(row.nominal));
     pdf_text(page, 285.0f, cursor, 8.5f, PdfFont::Courier, dark, xyz(row.measured));
     pdf_text(page, 450.0f, cursor, 8.5f, PdfFont::Courier, dark, tr(point_deviation_text(row)));
@@ -160,7 +190,7 @@ void draw_point_row(PdfPage& page, float cursor, std::size_t index, const Report
 
 // The table starts on a new page when its header would stand there without a single row under it.
 void draw_points(PdfPageFlow& flow, const std::vector<ReportPointRow>& points) {
-    if (flow.cursor + 14.0f >= point_row_limit) flow.next_page();
+    if (flow.cursor + points_header_height >= point_row_limit) flow.next_page();
     draw_points_header(flow);
     if (points.empty()) {
         pdf_text(flow.page(), 40.0f, flow.cursor + 4.0f, 10.0f, PdfFont::Helvetica, grey, tr("Sonuç yok."));
@@ -180,7 +210,8 @@ void draw_points(PdfPageFlow& flow, const std::vector<ReportPointRow>& points) {
 std::vector<std::string> measured_size_lines(const ReportContent& content) {
     std::vector<std::string> lines;
     for (const ReportDiameterRow& d : content.diameters) {
-        lines.push_back(tr(fmt::format("Çap {}: nominal {} · ölçülen {} · fark {} mm · {}", d.number, fixed_text(d.nominal, 4),
+        lines.push_back(tr(fmt::format("Çap {}: nominal {} · ölçülen (tezgâh, ilk 3 dokunuş) {} · fark {} mm · {}", d.number,
+                                       fixed_text(d.nominal, 4),
                                        fixed_text(d.measured, 4), signed_fixed_text(d.deviation, 4),
                                        result_status_label(d.status))));
     }
@@ -195,7 +226,7 @@ void draw_measured_sizes(PdfPageFlow& flow, const ReportContent& content) {
     if (lines.empty()) return;
     flow.cursor += content.points.empty() ? 30.0f : 14.0f;
     if (flow.cursor + 15.0f + 13.0f > line_limit) flow.next_page();
-    pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, tr("ÇAPLAR VE MESAFELER"));
+    pdf_text(flow.page(), 40.0f, flow.cursor, 11.0f, PdfFont::HelveticaBold, accent, tr("TEZGÂHIN RAPORLADIĞI ÇAPLAR VE MESAFELER"));
     flow.cursor += 15.0f;
     for (const std::string& line : lines) {
         if (flow.cursor > line_limit) flow.next_page();

@@ -25,7 +25,7 @@ std::vector<ReportPointRow> point_rows(const AppStateRes& state, GeneralBand ban
         rows.push_back(ReportPointRow{
             .deviation = result.shown_deviation,
             .number = result.number,
-            .point_id = result.point_id,
+            .plan_number = result.plan_number,
             .nominal = result.nominal,
             .measured = result.measured,
             .framed = result.framed,

@@ -17,7 +17,7 @@ struct Machine;
 struct ReportPointRow {
     std::optional<float> deviation;  // mm, as shown (after the best fit when that view is on)
     std::uint64_t number = 0;        // the point's number in the machine report
-    std::uint64_t point_id = 0;      // the plan point
+    std::uint64_t plan_number = 0;   // the plan point's number in the plan, as the user sees it
     Vec3 nominal;
     Vec3 measured;
     bool framed = false;             // measured in a tilted working plane (not TCP)

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/plan_lookup.h"
 #include "app/plan_order.h"
+#include "app/point_numbers.h"
 #include "app/tilt_rotation.h"
 #include "project/siphash.h"
 #include "results/best_fit.h"
@@ -62,6 +63,7 @@ std::vector<MatchedPoint> match_results(const AppStateRes& state, const Measurem
     // A run stamped with a plan that has changed since: its point numbers may name other points now,
     // so no point of it is judged, framed or not.
     const bool plan_changed = run.frame_digest.has_value() && !frame_ok;
+    const PointNumbers numbers = plan_point_numbers(plan);
 
     std::vector<MatchedPoint> matched;
     for (const MeasuredPoint& m : run.points) {
@@ -71,6 +73,7 @@ std::vector<MatchedPoint> match_results(const AppStateRes& state, const Measurem
         MatchedPoint entry;
         entry.number = m.n;
         entry.point_id = p.id;
+        entry.plan_number = numbers.at(p.id);
         entry.nominal = to_vec3(p.pos);
         entry.normal = normalized_or_zero(to_vec3(p.normal));
         entry.measured = {m.x, m.y, m.z};

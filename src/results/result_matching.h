@@ -23,6 +23,7 @@ struct MatchedPoint {
     std::optional<float> deviation;
     std::uint64_t number = 0;    // the point number of the report line
     std::uint64_t point_id = 0;  // the plan point
+    std::uint64_t plan_number = 0;  // the plan point's number, as the user sees it (its first place in the plan)
     Vec3 nominal;                // the plan point's position
     Vec3 measured;               // model coordinates (turned back when frame_applied)
     Vec3 normal;                 // unit length, or (0, 0, 0)

@@ -37,7 +37,7 @@ PointTableRow point_table_row(const PointResult& row, GeneralBand band) {
     PointTableRow out;
     out.status = classify_deviation(row.shown_deviation, band);
     out.number = fmt::format("{}", row.number);
-    out.point = fmt::format("#{}", row.point_id);
+    out.point = fmt::format("#{}", row.plan_number);
     out.nominal = xyz_text(row.nominal);
     out.measured = xyz_text(row.measured);
     if (const auto d = row.shown_deviation) {

@@ -19,7 +19,7 @@ inline constexpr std::string_view dash_cell = "—";
 struct PointTableRow {
     ResultStatus status = ResultStatus::Unknown;  // colours "Sapma", "Tol. dışı" and "Durum"
     std::string number;      // the point's number in the machine report
-    std::string point;       // "#{point id}"
+    std::string point;       // "#{}" with the matched point's number in the plan
     std::string nominal;     // "x y z", three decimals
     std::string measured;
     std::string deviation;   // signed, four decimals; "çerçeveli" or "—" without one

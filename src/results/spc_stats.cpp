@@ -50,7 +50,7 @@ std::vector<SpcStats> compute_spc_stats(const AppStateRes& state) {
     SpcAccumulator accumulator;
     for (const MeasurementRun& run : state.run_history) {
         for (const MatchedPoint& m : match_results(state, run)) {
-            if (m.deviation) add_spc_sample(accumulator, fmt::format("Nokta #{}", m.point_id), point_band, *m.deviation);
+            if (m.deviation) add_spc_sample(accumulator, fmt::format("Nokta {}", m.plan_number), point_band, *m.deviation);
         }
         for (const FeatureResult& row : evaluate_features(state, run)) {
             if (!row.nominal || !row.measured) continue;

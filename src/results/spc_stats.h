@@ -17,7 +17,7 @@ inline constexpr std::uint64_t spc_min_samples_for_capability = 20;
 
 // One row of the statistics table.
 struct SpcStats {
-    std::string key;  // "Nokta #{point id}" or "{feature name} ({kind})"
+    std::string key;  // "Nokta {plan number}" or "{feature name} ({kind})"
     std::uint64_t n = 0;
     float mean = 0.0f;   // mm
     float sigma = 0.0f;  // sample standard deviation (divisor n − 1), 0 for one sample

@@ -34,7 +34,7 @@ XlsxRow header_row(std::initializer_list<const char*> titles) {
 }
 
 XlsxRow point_row(const ReportPointRow& point, float tolerance) {
-    XlsxRow row{xlsx_integer(point.number), xlsx_text(fmt::format("#{}", point.point_id))};
+    XlsxRow row{xlsx_integer(point.number), xlsx_text(fmt::format("#{}", point.plan_number))};
     for (const Vec3& v : {point.nominal, point.measured}) {
         row.push_back(xlsx_number(v.x));
         row.push_back(xlsx_number(v.y));

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
+#include "app/point_numbers.h"
 #include "collision/state_collision.h"
 
 #include <fmt/format.h>
@@ -24,7 +25,7 @@ Vec3 step_start(const Simulation& sim, std::size_t index) {
 std::string collision_message(const CollisionEvent& event, std::uint64_t number, const SimStep& step,
                               const ProbeCollision& hit) {
     std::string suffix;
-    if (step.point_id) suffix += fmt::format(" — nokta #{}", *step.point_id);
+    if (event.point_number) suffix += fmt::format(" — nokta #{}", *event.point_number);
     if (hit.part == ProbePart::Shank) suffix += " (stylus SAPI değdi)";
     if (hit.part == ProbePart::Body) {
         suffix += fmt::format(" (prob GÖVDESİ değdi — stylus en az {:.0f} mm olmalı)",
@@ -37,7 +38,9 @@ std::string collision_message(const CollisionEvent& event, std::uint64_t number,
 // Records a contact that follows a frame without one. Returns whether the playback stops here.
 bool record_collision(Simulation& sim, AppStateRes& state, const SimStep& step, const ProbeCollision& hit) {
     sim.collision_in_step = true;
-    const CollisionEvent event{step.point_id, step.source_line, sim.step_index, hit.position, step.kind};
+    std::optional<std::uint64_t> point_number;
+    if (step.point_id) point_number = plan_point_number(state, *step.point_id);
+    const CollisionEvent event{step.point_id, step.source_line, sim.step_index, hit.position, step.kind, point_number};
     sim.collisions.push_back(event);
     sim.collision_count = sim.collisions.size();
     sim.flash_timer = flash_seconds;
@@ -58,9 +61,10 @@ void finish_step(Simulation& sim, AppStateRes& state, const SimStep& step) {
     if (step.kind == SimStepKind::Measure) {
         sim.phase = SimPhase::Touch;
         sim.dwell = touch_dwell_seconds / std::max(sim.speed, 0.1f);
-        log_message(state,
-                    fmt::format("#{} temas X{:.3f} Y{:.3f} Z{:.3f}", sim.step_index, step.target.x, step.target.y,
-                                step.target.z),
+        // Named as the step labels name it: by the point's number in the plan, else by the step.
+        const std::optional<std::uint64_t> number = step.point_id ? plan_point_number(state, *step.point_id) : std::nullopt;
+        const std::string who = number ? fmt::format("#{}", *number) : fmt::format("adım {}", sim.step_index + 1);
+        log_message(state, fmt::format("{} temas X{:.3f} Y{:.3f} Z{:.3f}", who, step.target.x, step.target.y, step.target.z),
                     LogLevel::Success);
     }
     sim.step_index += 1;

@@ -40,6 +40,7 @@ struct CollisionEvent {
     std::uint64_t step_index = 0;              // the step being played when the contact began
     Vec3 contact;                              // ball centre where the collision test found the contact
     SimStepKind kind = SimStepKind::Position;  // of the step
+    std::optional<std::uint64_t> point_number; // the step's point by its number in the plan, as shown
     bool operator==(const CollisionEvent&) const = default;
 };
 

@@ -63,13 +63,13 @@ TEST(NewPoints, BuildsThePointAndLogsItsCoordinates) {
     EXPECT_EQ(s.points, (std::vector<ProbePoint>{expected}));
     EXPECT_EQ(s.next_id, 42u);
     ASSERT_EQ(s.log.size(), 1u);
-    EXPECT_EQ(s.log.back(), (LogEntry{"Nokta #41 eklendi — X0.00 Y0.00 Z25.50 [normal]", LogLevel::Success}));
+    EXPECT_EQ(s.log.back(), (LogEntry{"Nokta 1 eklendi — X0.00 Y0.00 Z25.50 [normal]", LogLevel::Success}));
 
     s.new_point_dir = 6;  // fixed "+X" without a branch: no direction check
     ASSERT_TRUE(add_point_from_pick(s, {-0.005f, -12.345f, 1e4f}, {0, 0, 1}));
     EXPECT_EQ(s.points.back().dir_mode, "+X");
     EXPECT_FALSE(s.points.back().branch_id);
-    EXPECT_EQ(s.log.back().text, "Nokta #42 eklendi — X0.00 Y-12.35 Z10000.00 [+X]");
+    EXPECT_EQ(s.log.back().text, "Nokta 2 eklendi — X0.00 Y-12.35 Z10000.00 [+X]");
 
     // A branch id that names no branch is kept, without feature id.
     s.active_group = 77;
@@ -197,8 +197,8 @@ TEST(NewPoints, LoggedTextsAreTranslated) {
     ASSERT_FALSE(add_point_from_pick(s, {1, 2, 3}, {0, 0, 1}));
     struct Case { const char* language; const char* added; const char* refused_start; };
     const Case cases[] = {
-        {"en", "Point #0 added — X1.00 Y-2.50 Z3.00 [-Z]", "The WCS measurement already has a measurement in direction Z-"},
-        {"de", "Punkt #0 hinzugefügt — X1.00 Y-2.50 Z3.00 [-Z]", "Die WCS-Messung hat bereits eine Messung in Richtung Z-"},
+        {"en", "Point 1 added — X1.00 Y-2.50 Z3.00 [-Z]", "The WCS measurement already has a measurement in direction Z-"},
+        {"de", "Punkt 1 hinzugefügt — X1.00 Y-2.50 Z3.00 [-Z]", "Die WCS-Messung hat bereits eine Messung in Richtung Z-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);

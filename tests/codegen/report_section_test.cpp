@@ -274,7 +274,7 @@ TEST(DiameterReports, RingsThatCannotBeReportedAreNamedAndDoNotTakeANumber) {
     }
     const Written s = section(PlanBranchKind::Report, 3, straight, {reporting_branch(3)}, &heidenhain);
     ASSERT_EQ(s.state.warnings.size(), 1u);
-    EXPECT_NE(s.state.warnings[0].find("nokta #20..#22 halkasının ilk üç noktası bir çember tanımlamıyor"), std::string::npos);
+    EXPECT_NE(s.state.warnings[0].find("nokta #1..#3 halkasının ilk üç noktası bir çember tanımlamıyor"), std::string::npos);
     EXPECT_TRUE(s.lines.empty());
 
     // Reports off, a blank template or a branch without reports: silently nothing.

@@ -202,8 +202,8 @@ TEST(DistanceTool, CreatesADistanceBranchWithTwoRealTouchesInOneStep) {
     EXPECT_EQ(s.undo_stack.size(), 1u);
     std::vector<std::string> log;
     for (const LogEntry& e : s.log) log.push_back(e.text);
-    EXPECT_EQ(log, (std::vector<std::string>{"Dal 4 açıldı (mesafe ölçümü, 3 eksen)", "Nokta #21 eklendi — X0.00 Y0.00 Z0.00 [normal]",
-                                             "Nokta #22 eklendi — X3.00 Y4.00 Z0.00 [normal]",
+    EXPECT_EQ(log, (std::vector<std::string>{"Dal 4 açıldı (mesafe ölçümü, 3 eksen)", "Nokta 2 eklendi — X0.00 Y0.00 Z0.00 [normal]",
+                                             "Nokta 3 eklendi — X3.00 Y4.00 Z0.00 [normal]",
                                              "📏 Mesafe dalı açıldı — iki gerçek dokunuş, nominal 5.000 mm."}));
     ASSERT_TRUE(undo(s));  // branch and both points go together
     EXPECT_EQ(s.groups.size(), 3u);

@@ -64,7 +64,7 @@ TEST(PlanEdit, DeleteIsUndoableAndBranchIndicesFollowTheList) {
     }
     delete_point(state, 2);
     EXPECT_EQ(state.points.size(), 2u);
-    EXPECT_EQ(state.log.back().text, "Nokta #2 silindi.");
+    EXPECT_EQ(state.log.back().text, "Nokta 2 silindi.");
     EXPECT_EQ(state.log.back().level, LogLevel::Warning);
     ASSERT_TRUE(undo(state));
     ASSERT_EQ(state.points.size(), 3u);

@@ -72,7 +72,7 @@ TEST(PlanItems, DeletionsRemoveTheItemItsPointsAndEveryReferenceInOneUndoStep) {
         {"circle with its points, whatever branch", [](AppStateRes& s) { delete_circle(s, 20); }, {1, 2, 3, 6},
          {1, 2}, {1, 2}, 2, 0, 10, "'Circle 1' ve ölçüm noktaları silindi.", LogLevel::Warning, 1},
         {"single point", [](AppStateRes& s) { delete_point(s, 4); }, {1, 2, 3, 5, 6}, {1, 2}, {1, 2, 5}, 2, 1, 10,
-         "Nokta #4 silindi.", LogLevel::Warning, 1},
+         "Nokta 4 silindi.", LogLevel::Warning, 1},
         {"by kind letter", [](AppStateRes& s) { delete_plan_entry(s, {U'o', 20}); }, {1, 2, 3, 6}, {1, 2}, {1, 2}, 2,
          0, 10, "'Circle 1' ve ölçüm noktaları silindi.", LogLevel::Warning, 1},
         {"unknown branch refused", [](AppStateRes& s) { delete_branch(s, 99); }, {1, 2, 3, 4, 5, 6}, {1, 2, 4},
@@ -80,7 +80,7 @@ TEST(PlanItems, DeletionsRemoveTheItemItsPointsAndEveryReferenceInOneUndoStep) {
         {"unknown sphere refused", [](AppStateRes& s) { delete_sphere(s, 20); }, {1, 2, 3, 4, 5, 6}, {1, 2, 4},
          {1, 2, 4, 5}, 2, 1, 10, "✗ Silinemedi: #20 numaralı öğe planda yok.", LogLevel::Error, 0},
         {"unknown point refused", [](AppStateRes& s) { delete_point(s, 42); }, {1, 2, 3, 4, 5, 6}, {1, 2, 4},
-         {1, 2, 4, 5}, 2, 1, 10, "✗ Nokta #42 silinemedi: planda yok.", LogLevel::Error, 0},
+         {1, 2, 4, 5}, 2, 1, 10, "✗ Nokta silinemedi: planda yok.", LogLevel::Error, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

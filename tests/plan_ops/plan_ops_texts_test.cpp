@@ -197,7 +197,7 @@ TEST(PlanOpsTexts, PointEditorAndToleranceTextsAreTranslated) {
     std::vector<std::string> texts;
     for (const LogEntry& e : s.log) texts.push_back(e.text);
     ASSERT_EQ(texts.size(), 6u);
-    texts.push_back("Nokta #4 — Düzenle");
+    texts.push_back("Nokta 4 — Düzenle");
     texts.push_back(automatic_point_hover({1, 2, 3}));
     texts.push_back("⚠ Tolerans alarmı sınırları izin verilen aralığa çekildi (alt −10…0, üst 0…10 mm): Dal 1 (0.000 / "
                     "10.000)");

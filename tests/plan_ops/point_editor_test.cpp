@@ -104,7 +104,7 @@ TEST(PointEditor, OpeningFillsEveryTextFromTheStoredPoint) {
         EXPECT_EQ(s.edit_retreat_pt_initial, c.expected.retreat_point);
         const std::optional<PointEditorView> view = point_editor_frame(s);
         ASSERT_TRUE(view.has_value());
-        EXPECT_EQ(view->title, "Nokta #" + std::to_string(id) + " — Düzenle");
+        EXPECT_EQ(view->title, "Nokta " + std::to_string(c.index + 1) + " — Düzenle");  // its number in the plan, not its id
         EXPECT_EQ(view->approach_is_manual, c.index == 3);
         EXPECT_FALSE(view->retreat_is_manual);
         EXPECT_TRUE(s.log.empty());  // nothing changed under the window
@@ -142,9 +142,9 @@ TEST(PointEditor, ApplyTurnsTheTypedTextsIntoThePointOrRefusesThem) {
          Outcome::Unchanged, none, ""},
         {"untouched ring point", 2, [](AppStateRes&) {}, Outcome::Unchanged, none, ""},
         {"typed X", 0, [](AppStateRes& s) { s.edit_x_text = "20"; }, Outcome::Changed,
-         [](ProbePoint& p) { p.pos.x = 20; }, "Nokta #7 güncellendi — X20.000 Y-3.000 Z0.000"},
+         [](ProbePoint& p) { p.pos.x = 20; }, "Nokta 1 güncellendi — X20.000 Y-3.000 Z0.000"},
         {"typed Z with sign and exponent", 0, [](AppStateRes& s) { s.edit_z_text = "+2.5e1"; }, Outcome::Changed,
-         [](ProbePoint& p) { p.pos.z = 25; }, "Nokta #7 güncellendi — X12.500 Y-3.000 Z25.000"},
+         [](ProbePoint& p) { p.pos.z = 25; }, "Nokta 1 güncellendi — X12.500 Y-3.000 Z25.000"},
         {"position read without trimming", 0, [](AppStateRes& s) { s.edit_x_text = " 20"; }, Outcome::Refused, none,
          kInvalid},
         {"decimal comma in a position", 0, [](AppStateRes& s) { s.edit_y_text = "-3,5"; }, Outcome::Refused, none,
@@ -154,10 +154,10 @@ TEST(PointEditor, ApplyTurnsTheTypedTextsIntoThePointOrRefusesThem) {
         {"position beyond f32", 0, [](AppStateRes& s) { s.edit_z_text = "1e39"; }, Outcome::Refused, none, kInvalid},
         {"empty position", 0, [](AppStateRes& s) { s.edit_x_text = ""; }, Outcome::Refused, none, kInvalid},
         {"distance trimmed", 0, [](AppStateRes& s) { s.edit_approach_dist_text = " 3.5\t"; }, Outcome::Changed,
-         [](ProbePoint& p) { p.approach_dist = 3.5f; }, "Nokta #7 güncellendi — X12.500 Y-3.000 Z0.000"},
+         [](ProbePoint& p) { p.approach_dist = 3.5f; }, "Nokta 1 güncellendi — X12.500 Y-3.000 Z0.000"},
         {"blank distance means automatic", 1, [](AppStateRes& s) { s.edit_retract_dist_text = "  "; },
          Outcome::Changed, [](ProbePoint& p) { p.retract_dist.reset(); },
-         "Nokta #8 güncellendi — X1.235 Y2.000 Z3.000"},
+         "Nokta 2 güncellendi — X1.235 Y2.000 Z3.000"},
         {"zero distance", 0, [](AppStateRes& s) { s.edit_approach_dist_text = "0"; }, Outcome::Refused, none,
          kShortDistance},
         {"negative distance", 1, [](AppStateRes& s) { s.edit_retract_dist_text = "-2"; }, Outcome::Refused, none,
@@ -169,7 +169,7 @@ TEST(PointEditor, ApplyTurnsTheTypedTextsIntoThePointOrRefusesThem) {
         {"decimal comma in a distance", 0, [](AppStateRes& s) { s.edit_retract_dist_text = "1,5"; },
          Outcome::Refused, none, kInvalid},
         {"new direction, automatic approach follows it", 0, [](AppStateRes& s) { s.edit_approach_dir = 1; },
-         Outcome::Changed, [](ProbePoint& p) { p.dir_mode = "-Z"; }, "Nokta #7 güncellendi — X12.500 Y-3.000 Z0.000"},
+         Outcome::Changed, [](ProbePoint& p) { p.dir_mode = "-Z"; }, "Nokta 1 güncellendi — X12.500 Y-3.000 Z0.000"},
         {"new direction keeps a hand-placed approach", 3,
          [](AppStateRes& s) {
              s.edit_approach_dir = 5;
@@ -180,17 +180,17 @@ TEST(PointEditor, ApplyTurnsTheTypedTextsIntoThePointOrRefusesThem) {
              p.dir_mode = "-X";
              p.retract_dir_mode = "+Z";
          },
-         "Nokta #10 güncellendi — X0.000 Y0.000 Z0.000"},
+         "Nokta 4 güncellendi — X0.000 Y0.000 Z0.000"},
         {"typing the automatic point (within 0.001) clears the hand-placed one", 3,
          [](AppStateRes& s) { s.edit_approach_pt_texts = {"0", " 0.0000 ", "10.0006"}; }, Outcome::Changed,
-         [](ProbePoint& p) { p.approach_pos.reset(); }, "Nokta #10 güncellendi — X0.000 Y0.000 Z0.000"},
+         [](ProbePoint& p) { p.approach_pos.reset(); }, "Nokta 4 güncellendi — X0.000 Y0.000 Z0.000"},
         {"typing a point 0.0015 away places it by hand", 0,
          [](AppStateRes& s) { s.edit_approach_pt_texts[2] = "4.0015"; }, Outcome::Changed,
          [](ProbePoint& p) { p.approach_pos = Float3{12.5f, -3, 4.0015f}; },
-         "Nokta #7 güncellendi — X12.500 Y-3.000 Z0.000"},
+         "Nokta 1 güncellendi — X12.500 Y-3.000 Z0.000"},
         {"↺ Oto on a hand-placed approach clears it", 3,
          [](AppStateRes& s) { reset_to_automatic(s, EditedEnd::Approach); }, Outcome::Changed,
-         [](ProbePoint& p) { p.approach_pos.reset(); }, "Nokta #10 güncellendi — X0.000 Y0.000 Z0.000"},
+         [](ProbePoint& p) { p.approach_pos.reset(); }, "Nokta 4 güncellendi — X0.000 Y0.000 Z0.000"},
         {"↺ Oto follows the stored direction, so under a new one it is a hand-placed point", 3,
          [](AppStateRes& s) {
              s.edit_approach_dir = 5;
@@ -201,13 +201,13 @@ TEST(PointEditor, ApplyTurnsTheTypedTextsIntoThePointOrRefusesThem) {
              p.dir_mode = "-X";
              p.approach_pos = Float3{0, 0, 10};
          },
-         "Nokta #10 güncellendi — X0.000 Y0.000 Z0.000"},
+         "Nokta 4 güncellendi — X0.000 Y0.000 Z0.000"},
         {"↺ Oto on an automatic approach leaves it automatic under a new direction", 1,
          [](AppStateRes& s) {
              s.edit_approach_dir = 1;
              reset_to_automatic(s, EditedEnd::Approach);
          },
-         Outcome::Changed, [](ProbePoint& p) { p.dir_mode = "-Z"; }, "Nokta #8 güncellendi — X1.235 Y2.000 Z3.000"},
+         Outcome::Changed, [](ProbePoint& p) { p.dir_mode = "-Z"; }, "Nokta 2 güncellendi — X1.235 Y2.000 Z3.000"},
         {"↺ Oto of the retreat alone changes nothing", 0,
          [](AppStateRes& s) { reset_to_automatic(s, EditedEnd::Retreat); }, Outcome::Unchanged, none, ""},
         {"one retreat axis typed while another holds no number", 1,
@@ -307,7 +307,7 @@ TEST(PointEditor, StaysOnItsPointWhileTheListChangesUnderIt) {
         // A point that is gone takes no undo step; one that is there takes exactly one.
         EXPECT_EQ(s.undo_stack.size(), undo_steps + (c.still_open ? 1 : 0));
         if (!c.still_open) {
-            EXPECT_EQ(s.log.back().text, "⚠ Nokta #11 artık planda yok — düzenleme penceresi kapatıldı.");
+            EXPECT_EQ(s.log.back().text, "⚠ Düzenlenen nokta artık planda yok — düzenleme penceresi kapatıldı.");
         }
     }
 }
@@ -362,8 +362,8 @@ TEST(PointEditor, FrameRequestsDeleteAloneOrApplyThenClose) {
         std::string last_log;
     };
     const Case cases[] = {
-        {"Sil wins over Uygula", {.apply = true, .remove = true}, true, {8, 9, 10}, 0, "Nokta #7 silindi."},
-        {"Uygula", {.apply = true}, true, {7, 8, 9, 10}, 20, "Nokta #7 güncellendi — X20.000 Y-3.000 Z0.000"},
+        {"Sil wins over Uygula", {.apply = true, .remove = true}, true, {8, 9, 10}, 0, "Nokta 1 silindi."},
+        {"Uygula", {.apply = true}, true, {7, 8, 9, 10}, 20, "Nokta 1 güncellendi — X20.000 Y-3.000 Z0.000"},
         {"İptal or a close control", {.cancel = true}, false, {7, 8, 9, 10}, 12.5f, ""},
         {"nothing pressed", {}, false, {7, 8, 9, 10}, 12.5f, ""},
     };

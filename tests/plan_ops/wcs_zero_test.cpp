@@ -114,7 +114,7 @@ TEST(WcsZero, DistanceReferencesAndTheirDistance) {
     s.points = {owned, point(2, {3, 4, 0})};
     const std::vector<DistanceReference> refs = distance_references(s);
     ASSERT_EQ(refs.size(), 2u);
-    EXPECT_EQ(refs[1], (DistanceReference{"Point#2", "Nokta #2 (X3.0 Y4.0 Z0.0)"}));
+    EXPECT_EQ(refs[1], (DistanceReference{"Point#2", "Nokta 2 (X3.0 Y4.0 Z0.0)"}));  // shown by its number in the plan
     EXPECT_NEAR(*reference_distance(s, "Delik", "Point#2"), 5.0f, 1e-5f);
     EXPECT_EQ(*reference_distance(s, "Point#2", "Point#2"), 0.0f);
     EXPECT_FALSE(reference_distance(s, "Point#9", "Point#2"));

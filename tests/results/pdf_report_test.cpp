@@ -4,8 +4,12 @@
 #include "report_export_oracles.h"
 #include "report_export_sample.h"
 
+#include "i18n/translate.h"
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <regex>
 
 namespace {
 
@@ -33,26 +37,107 @@ bool has_shading_at(const PdfPage& page, float cursor) {
     return false;
 }
 
+struct PdfWord {
+    float x_min = 0.0f, x_max = 0.0f, y_min = 0.0f;
+    std::string text;
+};
+
+// The words of the PDF with the boxes poppler measures from the fonts' own metrics.
+std::optional<std::vector<PdfWord>> poppler_words(std::string_view pdf) {
+    const auto pdftotext = find_program("pdftotext");
+    if (!pdftotext) return std::nullopt;
+    ScratchFolder folder("pdf_words");
+    const auto file = folder.write("words.pdf", pdf);
+    const ToolRun run = run_program(*pdftotext, {"-bbox", "-enc", "UTF-8", file.string(), "-"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    static const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), word); it != std::sregex_iterator(); ++it) {
+        words.push_back({std::stof((*it)[1]), std::stof((*it)[3]), std::stof((*it)[2]), (*it)[4]});
+    }
+    return words;
+}
+
+// The span, from the first word's left to the last word's right, of the words of `phrase` standing
+// one after another on one line; nothing when the page does not hold them so.
+std::optional<std::pair<float, float>> phrase_span(const std::vector<PdfWord>& words, std::string_view phrase) {
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at < phrase.size();) {
+        const std::size_t end = std::min(phrase.find(' ', at), phrase.size());
+        parts.emplace_back(phrase.substr(at, end - at));
+        at = end + 1;
+    }
+    for (std::size_t i = 0; i + parts.size() <= words.size(); ++i) {
+        bool match = true;
+        for (std::size_t k = 0; k < parts.size() && match; ++k) {
+            match = words[i + k].text == parts[k] && std::abs(words[i + k].y_min - words[i].y_min) < 0.5f;
+        }
+        if (match) return std::pair{words[i].x_min, words[i + parts.size() - 1].x_max};
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+// The point deviation column says that it is measured along the surface normal; the feature table's
+// measured size says it comes from the point fit, the machine's diameters that they come from its
+// first three touches. poppler reads each qualifier under its column, clear of the next column, in
+// every language.
+TEST(PdfReport, ColumnsSayAlongWhatAndFromWhereInEveryLanguage) {
+    struct Language {
+        const char* code;
+        const char* along_normal;
+        const char* point_fit;
+        const char* machine_diameter;
+    };
+    const Language languages[] = {
+        {"tr", "(normal yönünde)", "(nokta fiti)", "ölçülen (tezgâh, ilk 3 dokunuş) 10.0180"},
+        {"en", "(along normal)", "(point fit)", "measured (machine, first 3 touches) 10.0180"},
+        {"de", "(entlang Normale)", "(Punktausgleich)", "gemessen (Maschine, erste 3 Antastungen) 10.0180"},
+    };
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.code);
+        set_language(language.code);
+        ReportContent content = sample_report_content();
+        content.diameters = {{1, 10.0f, 10.018f, 0.018f, ResultStatus::Pass}};
+        const std::string pdf = build_pdf_report(content);
+        const auto words = poppler_words(pdf);
+        if (!words) {
+            set_language("tr");
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        }
+        const auto along = phrase_span(*words, language.along_normal);
+        ASSERT_TRUE(along);
+        EXPECT_NEAR(along->first, 450.0f, 0.5f) << "under the deviation title";
+        EXPECT_LT(along->second, 505.0f) << "clear of the status column";
+        const auto fit = phrase_span(*words, language.point_fit);
+        ASSERT_TRUE(fit);
+        EXPECT_NEAR(fit->first, 272.0f, 0.5f) << "under the measured title";
+        EXPECT_LT(fit->second, 324.0f) << "clear of the deviation column";
+        EXPECT_TRUE(phrase_span(*words, language.machine_diameter));
+    }
+    set_language("tr");
+}
 
 TEST(PdfReport, SpreadsPointRowsOverPagesWithNumberedFooters) {
     const std::vector<PdfPage> pages = build_pdf_report_pages(content_with_points(100));
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(point_rows_on(pages[0]), 43u);
-    EXPECT_EQ(point_rows_on(pages[1]), 52u);
-    EXPECT_EQ(point_rows_on(pages[2]), 5u);
+    EXPECT_EQ(point_rows_on(pages[0]), 42u);
+    EXPECT_EQ(point_rows_on(pages[1]), 51u);
+    EXPECT_EQ(point_rows_on(pages[2]), 7u);
     for (std::size_t k = 0; k < 3; ++k) EXPECT_TRUE(find_text(pages[k], fmt::format("Sayfa {} / 3", k + 1)));
     EXPECT_FALSE(find_text(pages[0], "Velmor Andix Ölçüm Raporu (devam)"));
     const auto continued = find_text(pages[1], "Velmor Andix Ölçüm Raporu (devam)");
     ASSERT_TRUE(continued);
     EXPECT_FLOAT_EQ(continued->top, 40.0f);
-    EXPECT_FLOAT_EQ(find_text(pages[0], "#100")->top, 200.0f);
-    EXPECT_FLOAT_EQ(find_text(pages[0], "#142")->top, 788.0f);
-    EXPECT_FLOAT_EQ(find_text(pages[1], "#143")->top, 72.0f);
-    EXPECT_FLOAT_EQ(find_text(pages[1], "#194")->top, 786.0f);
-    // Shading follows the index in the whole list: index 43 opens page 2 shaded, index 42 is not.
-    EXPECT_TRUE(has_shading_at(pages[1], 72.0f));
-    EXPECT_FALSE(has_shading_at(pages[0], 788.0f));
+    EXPECT_FLOAT_EQ(find_text(pages[0], "#100")->top, 208.0f);
+    EXPECT_FLOAT_EQ(find_text(pages[0], "#141")->top, 782.0f);
+    EXPECT_FLOAT_EQ(find_text(pages[1], "#142")->top, 80.0f);
+    EXPECT_FLOAT_EQ(find_text(pages[1], "#192")->top, 780.0f);
+    // Shading follows the index in the whole list: index 41 closes page 1 shaded, index 42 opens
+    // page 2 unshaded.
+    EXPECT_TRUE(has_shading_at(pages[0], 782.0f));
+    EXPECT_FALSE(has_shading_at(pages[1], 80.0f));
 }
 
 TEST(PdfReport, DrawsOnePageWithZeroCountsWithoutPoints) {
@@ -60,7 +145,7 @@ TEST(PdfReport, DrawsOnePageWithZeroCountsWithoutPoints) {
     ASSERT_EQ(pages.size(), 1u);
     const auto none = find_text(pages[0], "Sonuç yok.");
     ASSERT_TRUE(none);
-    EXPECT_FLOAT_EQ(none->top, 204.0f);
+    EXPECT_FLOAT_EQ(none->top, 212.0f);
     EXPECT_EQ(count_texts(pages[0], "0"), 4u);
     EXPECT_TRUE(find_text(pages[0], "Sayfa 1 / 1"));
     EXPECT_TRUE(find_text(pages[0], "±0.0500 mm  (uyarı bandı %70)"));
@@ -74,11 +159,13 @@ TEST(PdfReport, CountsStatusesAndPrintsEveryFeatureColumn) {
     };
     const Case cases[] = {
         {"Uygun", 48, 147}, {"1", 48, 163},   {"1", 179.25f, 163},         {"2", 310.5f, 163},         {"2", 441.75f, 163},
-        {"ÖZELLİKLER", 40, 186}, {"Delik D1", 40, 213},  {"12.0000", 220, 213},     {"12.0213", 272, 213},
-        {"0.0213", 324, 213}, {"-0.020/+0.030", 376, 213}, {"Yuvarlaklık 0.0042 (en çok 0.010)", 454, 213},
-        {"-", 220, 225},   {"Düzlemsellik 0.0123 (en çok 0.010)", 454, 237},
-        {"HİZALAMA (BEST-FIT)", 40, 257}, {"Belirlenemeyen: A, B", 40, 324},
-        {"No", 40, 345},   {"   10.000  -25.500    0.000", 120, 359}, {"çerçeveli", 450, 415},
+        {"ÖZELLİKLER", 40, 186}, {"Ölçülen", 272, 201}, {"(nokta fiti)", 272, 209},
+        {"Delik D1", 40, 221},  {"12.0000", 220, 221},     {"12.0213", 272, 221},
+        {"0.0213", 324, 221}, {"-0.020/+0.030", 376, 221}, {"Yuvarlaklık 0.0042 (en çok 0.010)", 454, 221},
+        {"-", 220, 233},   {"Düzlemsellik 0.0123 (en çok 0.010)", 454, 245},
+        {"HİZALAMA (BEST-FIT)", 40, 265}, {"Belirlenemeyen: A, B", 40, 332},
+        {"No", 40, 353}, {"Sapma", 450, 353}, {"(normal yönünde)", 450, 361},
+        {"   10.000  -25.500    0.000", 120, 375}, {"çerçeveli", 450, 431},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-inline ReportPointRow sample_point(std::uint64_t number, std::uint64_t id, std::optional<float> deviation, ResultStatus status,
+inline ReportPointRow sample_point(std::uint64_t number, std::uint64_t plan_number, std::optional<float> deviation, ResultStatus status,
                                    bool framed = false) {
     ReportPointRow row;
     row.number = number;
-    row.point_id = id;
+    row.plan_number = plan_number;
     row.nominal = {10.0f * static_cast<float>(number), -25.5f, 0.0f};
     row.measured = {10.0f * static_cast<float>(number) + 0.0125f, -25.4875f, 123456.789f};
     row.deviation = deviation;

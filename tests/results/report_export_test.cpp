@@ -6,6 +6,7 @@
 #include "platform/os/dialogs.h"
 #include "tests/app/plan_fixtures.h"
 
+#include "measured_hole.h"
 #include "report_export_oracles.h"
 
 #include <fmt/format.h>
@@ -29,21 +30,7 @@ AppStateRes measured_state() {
     state.model_name = "flanş.step";
     MeasurementRun run;
     run.source = "/ölçümler/RAPOR.TXT";
-    CircleFeature hole;
-    hole.name = "D1";
-    hole.radius = 5.0f;
-    hole.normal = {0, 0, 1};
-    hole.is_inner = true;
-    for (int i = 0; i < 4; ++i) {
-        const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 2.0f;
-        const Vec3 dir{std::cos(a), std::sin(a), 0.0f};
-        const std::uint64_t id = 100 + static_cast<std::uint64_t>(i);
-        state.points.push_back(plan_fixtures::point(id, 5.0f * dir, -1.0f * dir));
-        hole.point_ids.push_back(id);
-        const Vec3 m = 5.01f * dir;
-        run.points.push_back({static_cast<std::uint64_t>(i + 1), m.x, m.y, m.z, std::nullopt, std::nullopt});
-    }
-    state.circles = {hole};
+    add_measured_hole(state, run);
     state.points.push_back(plan_fixtures::point(200, {30, 0, 10}, {0, 0, 1}));
     run.points.push_back({5, 30.0f, 0.0f, 10.08f, std::nullopt, std::nullopt});
     state.run_history = {run};
@@ -79,7 +66,7 @@ TEST(ReportContent, TakesHeaderPointsAndFeaturesFromTheState) {
 
     ASSERT_EQ(content.points.size(), 5u);
     EXPECT_EQ(content.points[0].number, 1u);
-    EXPECT_EQ(content.points[0].point_id, 100u);
+    EXPECT_EQ(content.points[0].plan_number, 1u);  // point 100 is the first of the plan
     EXPECT_NEAR(*content.points[0].deviation, -0.01f, 1e-5f);  // 0.01 mm into the material
     EXPECT_EQ(content.points[0].status, ResultStatus::Pass);
     EXPECT_NEAR(*content.points[4].deviation, 0.08f, 1e-5f);

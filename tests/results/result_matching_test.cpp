@@ -66,6 +66,7 @@ TEST(ResultMatching, TiesReportNumbersToPlanPointsAndTurnsTiltedPointsBack) {
     ASSERT_EQ(matched.size(), 4u);  // numbers 0 and 4 name no plan point
 
     EXPECT_EQ(matched[0].point_id, 7u);
+    EXPECT_EQ(matched[0].plan_number, 1u);
     EXPECT_TRUE(matched[0].framed);
     EXPECT_TRUE(matched[0].frame_applied);
     plan_fixtures::expect_vec_near(matched[0].measured, Vec3{10, -3, 8} + 0.02f * matched[0].normal, 1e-5f);
@@ -77,6 +78,7 @@ TEST(ResultMatching, TiesReportNumbersToPlanPointsAndTurnsTiltedPointsBack) {
     EXPECT_EQ(matched[2].normal, Vec3{});
     EXPECT_FALSE(matched[2].deviation);
     EXPECT_EQ(matched[3].point_id, 8u);  // a second line for the same point is kept
+    EXPECT_EQ(matched[3].plan_number, 2u);
 
     // The status map keeps the later line of a point; a point without a normal is unknown.
     state.current_results = run;

@@ -14,6 +14,7 @@ PointResult row_with(std::optional<float> deviation, bool framed = false) {
     PointResult row;
     row.number = 3;
     row.point_id = 17;
+    row.plan_number = 4;  // the id is never shown
     row.nominal = {1, 2.5f, -3};
     row.measured = {1.0004f, 2.5f, -2.96f};
     row.framed = framed;
@@ -27,7 +28,7 @@ PointResult row_with(std::optional<float> deviation, bool framed = false) {
 TEST(ResultTables, PointRows) {
     const GeneralBand band{0.05f, 0.7f};
     EXPECT_EQ(point_table_row(row_with(0.04f), band),
-              (PointTableRow{ResultStatus::Warning, "3", "#17", "1.000 2.500 -3.000", "1.000 2.500 -2.960", "+0.0400", "0"}));
+              (PointTableRow{ResultStatus::Warning, "3", "#4", "1.000 2.500 -3.000", "1.000 2.500 -2.960", "+0.0400", "0"}));
     const PointTableRow failed = point_table_row(row_with(-0.062f), band);
     EXPECT_EQ(failed.status, ResultStatus::Fail);
     EXPECT_EQ(failed.beyond, "-0.0120");

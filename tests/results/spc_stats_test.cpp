@@ -49,7 +49,8 @@ TEST(SpcStats, CapabilityAgainstTheCharacteristicsOwnBand) {
 
 TEST(SpcStats, AccumulatesTheHistoryAndSortsByCpk) {
     AppStateRes state;
-    state.points = {plan_fixtures::point(1, {0, 0, 0}), plan_fixtures::point(2, {5, 0, 0}), plan_fixtures::point(3, {9, 0, 0})};
+    // Ids 31…33 are points 1…3 of the plan: the rows are named by the numbers.
+    state.points = {plan_fixtures::point(31, {0, 0, 0}), plan_fixtures::point(32, {5, 0, 0}), plan_fixtures::point(33, {9, 0, 0})};
     for (int run_index = 0; run_index < 21; ++run_index) {
         MeasurementRun run;
         run.source = std::to_string(run_index);
@@ -61,10 +62,10 @@ TEST(SpcStats, AccumulatesTheHistoryAndSortsByCpk) {
     }
     const std::vector<SpcStats> rows = compute_spc_stats(state);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].key, "Nokta #2");
-    EXPECT_EQ(rows[1].key, "Nokta #3");
+    EXPECT_EQ(rows[0].key, "Nokta 2");
+    EXPECT_EQ(rows[1].key, "Nokta 3");
     EXPECT_LT(*rows[0].cpk, *rows[1].cpk);
-    EXPECT_EQ(rows[2].key, "Nokta #1");  // five samples: no Cpk, after the others
+    EXPECT_EQ(rows[2].key, "Nokta 1");  // five samples: no Cpk, after the others
     EXPECT_EQ(rows[2].n, 5u);
     EXPECT_FALSE(rows[2].cpk);
 

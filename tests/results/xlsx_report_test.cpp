@@ -149,7 +149,7 @@ TEST(XlsxReport, WritesExactPointNumbersNoNegativeZeroAndTheReportedSizes) {
     ReportContent content;
     ReportPointRow point;
     point.number = 16777217;
-    point.point_id = 7;
+    point.plan_number = 7;
     point.deviation = -0.00001f;
     point.measured = {-0.00002f, 1.0f, 2.0f};
     content.points = {point};

@@ -122,7 +122,7 @@ TEST(Playback, TouchesAreLoggedAndRestByTheSpeed) {
         while (sim.step_index == 0) advance_playback(sim, state, 0.05f, never);
         EXPECT_EQ(sim.phase, SimPhase::Touch);
         EXPECT_FLOAT_EQ(sim.dwell, dwell);
-        EXPECT_EQ(log_texts(state), std::vector<std::string>{"#0 temas X0.000 Y0.000 Z-2.000"});
+        EXPECT_EQ(log_texts(state), std::vector<std::string>{"adım 1 temas X0.000 Y0.000 Z-2.000"});
         // The last step was a touch: the next frame finishes without waiting for the rest.
         advance_playback(sim, state, 0.001f, never);
         EXPECT_EQ(sim.state, SimState::Finished);
@@ -194,6 +194,7 @@ TEST(Playback, CollisionEventsAndStopping) {
     }
 }
 
+// The point is named by its number in the plan: point 9 is the plan's second.
 TEST(Playback, CollisionMessagesNameThePointAndThePartThatTouched) {
     struct Case {
         ProbeCollision hit;
@@ -201,10 +202,10 @@ TEST(Playback, CollisionMessagesNameThePointAndThePartThatTouched) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {{std::nullopt, {1.234f, -2, 3.004f}, ProbePart::Ball}, 9, "⚠ Çarpışma #1: adım 1 (adım), X1.23 Y-2.00 Z3.00 — nokta #9"},
+        {{std::nullopt, {1.234f, -2, 3.004f}, ProbePart::Ball}, 9, "⚠ Çarpışma #1: adım 1 (adım), X1.23 Y-2.00 Z3.00 — nokta #2"},
         {{std::nullopt, {0, 0, 0}, ProbePart::Ball}, std::nullopt, "⚠ Çarpışma #1: adım 1 (adım), X0.00 Y0.00 Z0.00"},
         {{std::nullopt, {0, 0, 0}, ProbePart::Shank}, 9,
-         "⚠ Çarpışma #1: adım 1 (adım), X0.00 Y0.00 Z0.00 — nokta #9 (stylus SAPI değdi)"},
+         "⚠ Çarpışma #1: adım 1 (adım), X0.00 Y0.00 Z0.00 — nokta #2 (stylus SAPI değdi)"},
         {{62.4f, {0, 0, 0}, ProbePart::Body}, std::nullopt,
          "⚠ Çarpışma #1: adım 1 (adım), X0.00 Y0.00 Z0.00 (prob GÖVDESİ değdi — stylus en az 62 mm olmalı)"},
     };
@@ -212,6 +213,7 @@ TEST(Playback, CollisionMessagesNameThePointAndThePartThatTouched) {
         SCOPED_TRACE(c.text);
         Simulation sim = prepared({step(K::Transit, {10, 0, 0}, c.point)});
         AppStateRes state;
+        state.points = {plan_fixtures::point(4), plan_fixtures::point(9)};
         advance_playback(sim, state, 0.01f,
                          [&](std::span<const SimStep>, std::size_t, Vec3, Vec3, Vec3) { return CollisionCheck{c.hit}; });
         ASSERT_EQ(state.log.size(), 1u);

@@ -27,12 +27,24 @@ bool begin_grid(const char* id, int columns, std::size_t rows, float row_height,
     return ImGui::BeginTable(id, columns, grid_flags, {0.0f, std::min(wanted, max_height)});
 }
 
-// The header row in bold; the toolkit's own header row, so the columns fit their titles.
-void header_cells(std::initializer_list<std::string_view> titles) {
-    ImGui::TableSetupScrollFreeze(0, 1);
+// The header row in bold, with the toolkit's own header cells so the columns fit their titles. The
+// first `frozen` columns stay in view while the rest scroll sideways: a table wider than the window
+// keeps its names and statuses where they can be read and clicked. Each header cell drawn is noted
+// as "###{table}_{Turkish title}".
+void header_cells(std::string_view table, std::initializer_list<std::string_view> titles, int frozen = 0) {
+    ImGui::TableSetupScrollFreeze(frozen, 1);
     for (std::string_view title : titles) ImGui::TableSetupColumn(ui_text(title).c_str());
     ShellFont font(gui::FontFace::Bold, 13.0f);
-    ImGui::TableHeadersRow();
+    ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
+    int column = 0;
+    for (std::string_view title : titles) {
+        const int index = column++;
+        if (!ImGui::TableSetColumnIndex(index)) continue;
+        ImGui::PushID(index);
+        ImGui::TableHeader(ImGui::TableGetColumnName(index));
+        ImGui::PopID();
+        gui::note_item(fmt::format("###{}_{}", table, title));
+    }
 }
 
 void cell(std::string_view turkish, ImU32 colour) {
@@ -74,7 +86,8 @@ bool tolerance_drag(const std::string& id, float& value, float low, float high, 
 
 void points_table(const std::vector<PointResult>& rows, GeneralBand band) {
     if (!begin_grid("###results_points", 7, rows.size(), ImGui::GetTextLineHeight(), 260.0f)) return;
-    header_cells({"No", "Nokta", "Nominal (X Y Z)", "Ölçülen (X Y Z)", "Sapma (normal yönünde)", "Tol. dışı", "Durum"});
+    header_cells("results_points", {"No", "Nokta", "Durum", "Nominal (X Y Z)", "Ölçülen (X Y Z)", "Sapma (normal yönünde)", "Tol. dışı"},
+                 3);
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(rows.size()));
     while (clipper.Step()) {
@@ -84,11 +97,11 @@ void points_table(const std::vector<PointResult>& rows, GeneralBand band) {
             ImGui::TableNextRow();
             cell(row.number, text_color());
             cell(row.point, text_color());
+            cell(result_status_label(row.status), colour);
             cell(row.nominal, text_color());
             cell(row.measured, text_color());
             cell(row.deviation, colour);
             cell(row.beyond, colour);
-            cell(result_status_label(row.status), colour);
         }
     }
     ImGui::EndTable();
@@ -99,13 +112,23 @@ std::vector<FeatureTolEdit> features_table(const AppStateRes& state, const std::
     std::vector<FeatureTolEdit> edits;
     const GeneralBand general = general_band(state);
     if (!begin_grid("###results_features", 10, rows.size(), ImGui::GetFrameHeight(), 10000.0f)) return edits;
-    header_cells({"Özellik", "Tür", "Nominal", "Ölçülen (nokta fiti)", "Sapma", "Alt tol", "Üst tol", "Form / konum", "Form sınırı",
-                  "Durum"});
+    header_cells("results_features", {"Özellik", "Durum", "Tür", "Nominal", "Ölçülen (nokta fiti)", "Sapma", "Alt tol", "Üst tol",
+                                      "Form / konum", "Form sınırı"},
+                 2);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         FeatureTableRow row = feature_table_row(state, rows[i]);
         ImGui::TableNextRow();
         ImGui::PushID(static_cast<int>(i));
         name_cell(row.name);
+        ImGui::TableNextColumn();
+        results_label(result_status_label(row.status), status_colour(row.status));
+        if (row.band.has_override) {
+            ImGui::SameLine();
+            const std::string label = ui_label("genel", fmt::format("ftol_general_{}", i));
+            if (ImGui::SmallButton(label.c_str())) edits.push_back(general_band_edit(row.key, general));
+            gui::note_item(label);
+            hover_text("Bu özelliği genel tolerans bandına döndür");
+        }
         cell(row.kind, text_color());
         cell(row.nominal, text_color());
         cell(row.measured, text_color());
@@ -139,15 +162,6 @@ std::vector<FeatureTolEdit> features_table(const AppStateRes& state, const std::
         if (changed) {
             edits.push_back({row.key, row.band.lower, row.band.upper, form_limit > 0.0f, form_limit, continues});
         }
-        ImGui::TableNextColumn();
-        results_label(result_status_label(row.status), status_colour(row.status));
-        if (row.band.has_override) {
-            ImGui::SameLine();
-            const std::string label = ui_label("genel", fmt::format("ftol_general_{}", i));
-            if (ImGui::SmallButton(label.c_str())) edits.push_back(general_band_edit(row.key, general));
-            gui::note_item(label);
-            hover_text("Bu özelliği genel tolerans bandına döndür");
-        }
         ImGui::PopID();
     }
     ImGui::EndTable();
@@ -157,7 +171,7 @@ std::vector<FeatureTolEdit> features_table(const AppStateRes& state, const std::
 
 void spc_table(const std::vector<SpcStats>& rows) {
     if (!begin_grid("###results_spc", 6, rows.size(), ImGui::GetTextLineHeight(), 160.0f)) return;
-    header_cells({"Özellik / nokta", "n", "Ortalama", "σ", "Cp", "Cpk"});
+    header_cells("results_spc", {"Özellik / nokta", "n", "Ortalama", "σ", "Cp", "Cpk"}, 1);
     for (const SpcStats& stats : rows) {
         const SpcTableRow row = spc_table_row(stats);
         ImGui::TableNextRow();
@@ -186,16 +200,16 @@ void history_row(AppStateRes& state) {
 void measured_sizes_table(const MeasurementRun& run, GeneralBand band) {
     const std::vector<MeasuredSizeRow> rows = measured_size_rows(run, band);
     if (!begin_grid("###results_sizes", 6, rows.size(), ImGui::GetTextLineHeight(), 160.0f)) return;
-    header_cells({"Tür", "No", "Nominal", "Ölçülen (tezgâh, ilk 3 dokunuş)", "Fark", "Durum"});
+    header_cells("results_sizes", {"Tür", "No", "Durum", "Nominal", "Ölçülen (tezgâh, ilk 3 dokunuş)", "Fark"}, 3);
     for (const MeasuredSizeRow& row : rows) {
         const ImU32 colour = status_colour(row.status);
         ImGui::TableNextRow();
         cell(row.kind, text_color());
         cell(row.number, text_color());
+        cell(row.kind == "Çap" ? result_status_label(row.status) : dash_cell, colour);
         cell(row.nominal, text_color());
         cell(row.measured, text_color());
         cell(row.deviation, colour);
-        cell(row.kind == "Çap" ? result_status_label(row.status) : dash_cell, colour);
     }
     ImGui::EndTable();
     gui::note_item("###results_sizes");

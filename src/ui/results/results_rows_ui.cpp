@@ -82,7 +82,9 @@ void load_ply(AppStateRes& state, os::Dialogs& dialogs) {
     hover_text("3B tarayıcı çıktısı (.ply). Her nokta için modele işaretli mesafe hesaplanır: + fazla malzeme, - eksik.",
                true);
     if (clicked && has_model) {
-        if (const auto path = dialogs.pick_file({{"PLY nokta bulutu", {"ply"}}})) (void)load_scan_file(state, *path);
+        if (const auto path = dialogs.pick_file({{tr("PLY nokta bulutu"), {"ply"}}}, tr("Tarama dosyasını aç"))) {
+            (void)load_scan_file(state, *path);
+        }
     }
     if (!state.point_cloud) return;
     ImGui::SameLine();

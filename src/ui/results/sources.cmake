@@ -8,4 +8,6 @@ target_sources(vx_app PRIVATE
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/results/report_export_ui_test.cpp
   tests/ui/results/results_window_test.cpp
+  tests/ui/results/point_numbering_test.cpp
+  tests/ui/results/result_table_edits_test.cpp
 )

@@ -61,7 +61,7 @@ std::string step_kind_name(SimStepKind kind) {
 }
 
 std::string event_reference(const CollisionEvent& event) {
-    if (event.point_id) return fmt::format("nokta #{}", *event.point_id);
+    if (event.point_number) return fmt::format("nokta #{}", *event.point_number);
     if (event.source_line) return fmt::format("satır {}", *event.source_line + 1);
     return "—";
 }

@@ -8,7 +8,8 @@
 
 // "güvenli geçiş", "yaklaşma", "dokunma", "geri çekilme", "hızlı geçiş", "Z ref/döndürme".
 [[nodiscard]] std::string step_kind_name(SimStepKind kind);
-// Where an event happened: "nokta #{id}", else "satır {line + 1}", else "—".
+// Where an event happened: "nokta #{}" with the point's number in the plan, else "satır {line + 1}",
+// else "—".
 [[nodiscard]] std::string event_reference(const CollisionEvent& event);
 // "adım {}/{} · {label}" with the smaller of step_index and the step count, or "bitti" past the end.
 [[nodiscard]] std::string step_position_text(const Simulation& sim);

@@ -236,7 +236,7 @@ TEST(PointEditorGui, TypedPositionIsAppliedAsOneUndoStep) {
     w.state.next_id = 8;
     open_point_editor(w.state, 0);
     w.frame();
-    ASSERT_TRUE(w.shown("Nokta #7 — Düzenle"));
+    ASSERT_TRUE(w.shown("Nokta 1 — Düzenle"));
     ASSERT_TRUE(w.replace_text("edit_pos_0", "12.5"));
     EXPECT_EQ(w.state.edit_x_text, "12.5");
     ASSERT_TRUE(w.click("edit_approach_dir_1"));
@@ -336,7 +336,7 @@ TEST(MeasureWindowTexts, AreTranslated) {
         "📏 Mesafe Ölçümü", "Merkeze yakala (delik/pim/küre)", "Yeni bir ölçüm için modelde tekrar tıklayın (A yenilenir).",
         "Z EŞİTLE", "Ortak Z:", "Z'leri eşitle", "Ortalama Z'ye al", "eşit", "GİRİŞ / ÇIKIŞ", "Yön:",
         "Yaklaşma / uzaklaşma mesafesi (mm):", "Temizle", "Mesafe dalı oluştur (2 gerçek dokunuş)",
-        "Nokta #7 — Düzenle", "Yaklaşım yönü:", "Uzaklaşma yönü:", "Yaklaşma noktası (koordinat):", "elle", "↺ Oto",
+        "Nokta 1 — Düzenle", "Yaklaşım yönü:", "Uzaklaşma yönü:", "Yaklaşma noktası (koordinat):", "elle", "↺ Oto",
         "Uygula", "🗑 Sil", "Otomatik: X1.000 Y2.000 Z18.000", "✏ Dal Düzenle — Dal 1", "TOLERANS ALARMI",
         "Tolerans dışında tezgâhı durdur", "Alt:", "Üst:", "Pencereyi kapat",
     });

@@ -41,7 +41,10 @@ TEST(SimTexts, FinishedSummaryListsTheFirstSixEvents) {
         CollisionEvent e;
         e.step_index = i * 5;
         e.contact = {1.25f, -2.0f, static_cast<float>(i)};
-        if (i == 0) e.point_id = 9;
+        if (i == 0) {
+            e.point_id = 9;  // named by its number in the plan, never by its id
+            e.point_number = 2;
+        }
         if (i == 1) e.source_line = 11;
         sim.collisions.push_back(e);
     }
@@ -52,7 +55,7 @@ TEST(SimTexts, FinishedSummaryListsTheFirstSixEvents) {
     EXPECT_EQ(summary.headline, "TAMAMLANDI · 40 adım · 7 ÇARPIŞMA · 2 satır okunamadı");
     EXPECT_FALSE(summary.clean);
     ASSERT_EQ(summary.event_lines.size(), 6u);
-    EXPECT_EQ(summary.event_lines[0], "adım 1 · nokta #9 · X1.2 Y-2.0 Z0.0");
+    EXPECT_EQ(summary.event_lines[0], "adım 1 · nokta #2 · X1.2 Y-2.0 Z0.0");
     EXPECT_EQ(summary.event_lines[1], "adım 6 · satır 12 · X1.2 Y-2.0 Z1.0");
     EXPECT_EQ(summary.event_lines[2], "adım 11 · — · X1.2 Y-2.0 Z2.0");
 }
