@@ -1,5 +1,6 @@
 #include "app/data_dir.h"
 
+#include "i18n/os_error_text.h"
 #include "platform/os/process.h"
 
 #include <atomic>
@@ -152,7 +153,7 @@ Result<fs::path> keep_file_aside(const fs::path& file, std::uint32_t today) {
         std::error_code ec;
         if (fs::exists(fs::symlink_status(target, ec))) continue;
         fs::rename(file, target, ec);
-        if (ec) return fail(ec.message());
+        if (ec) return fail(os_error_text(ec));
         return target;
     }
     return fail("boş bir ad bulunamadı");

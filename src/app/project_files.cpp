@@ -6,6 +6,7 @@
 #include "app/derived_data.h"
 #include "app/read_file.h"
 #include "app/snapshots.h"
+#include "i18n/os_error_text.h"
 #include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 #include "platform/os/process.h"
@@ -42,7 +43,7 @@ Result<void> write_project_json(const std::filesystem::path& path, const AppStat
     const Result<std::string> text = serialize_project_pretty(project);
     if (!text) return fail(fmt::format("Proje serileştirilemedi: {}", text.error()));
     if (const std::error_code error = write_file_atomic(path, *text)) {
-        return fail(fmt::format("Yazılamadı: {}", error.message()));
+        return fail(fmt::format("Yazılamadı: {}", os_error_text(error)));
     }
     return {};
 }

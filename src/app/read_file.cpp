@@ -1,4 +1,5 @@
 #include "app/read_file.h"
+#include "i18n/os_error_text.h"
 
 #include <fmt/format.h>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-Failure system_failure(int error) { return fail(std::generic_category().message(error)); }
+Failure system_failure(int error) { return fail(os_error_text(error)); }
 
 std::uint64_t whole_mib(std::uint64_t bytes) { return (bytes + (std::uint64_t{1} << 20) - 1) >> 20; }
 

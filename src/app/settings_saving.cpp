@@ -1,6 +1,7 @@
 #include "app/settings_saving.h"
 
 #include "app/data_dir.h"
+#include "i18n/os_error_text.h"
 
 #include <fmt/format.h>
 
@@ -35,7 +36,7 @@ Result<void> write_settings_file(SettingsSaving& saving, const std::filesystem::
     const std::filesystem::path file = data_dir / "settings.json";
     if (const std::error_code ec = write_file_atomic(file, *text)) {
         saving.failed = settings;
-        return fail(fmt::format("Ayarlar kaydedilemedi: {}: {}", file.string(), ec.message()));
+        return fail(fmt::format("Ayarlar kaydedilemedi: {}: {}", file.string(), os_error_text(ec)));
     }
     saving.written = settings;
     saving.failed.reset();

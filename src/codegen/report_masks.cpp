@@ -2,6 +2,7 @@
 
 #include "app/data_dir.h"
 #include "app/read_file.h"
+#include "i18n/os_error_text.h"
 
 #include <fmt/format.h>
 
@@ -64,7 +65,7 @@ std::vector<MaskMessage> write_report_masks(const std::vector<PlannedMask>& mask
         }
         if (const std::error_code error = write_file_atomic(m.path, report_mask_content(m.mask))) {
             messages.push_back({LogLevel::Warning,
-                                fmt::format("Mask dosyası yazılamadı ({}): {}", m.mask.file_name, error.message())});
+                                fmt::format("Mask dosyası yazılamadı ({}): {}", m.mask.file_name, os_error_text(error))});
             continue;
         }
         messages.push_back({LogLevel::Success,

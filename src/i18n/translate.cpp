@@ -146,10 +146,30 @@ bool counts_one(std::string_view count) {
     return core == "1";
 }
 
+// A name the program gave: its naming word, a space and a number ("Dal 3", "Daire 2", "Genişlik 1/2",
+// "Nokta #4"). Any other name was typed by the user.
+bool is_given_name(std::string_view name) {
+    static constexpr std::string_view naming_words[] = {"Dal", "Daire", "Genişlik", "Düzlem", "Küre", "Silindir", "Nokta"};
+    const std::size_t space = name.rfind(' ');
+    if (space == std::string_view::npos || space + 1 == name.size()) return false;
+    const std::string_view word = name.substr(0, space);
+    std::string_view number = name.substr(space + 1);
+    if (number.size() > 1 && number.front() == '#') number.remove_prefix(1);
+    const bool numbered = number.find_first_not_of("0123456789/") == std::string_view::npos && number.front() != '/' &&
+                          number.back() != '/';
+    return numbered && std::find(std::begin(naming_words), std::end(naming_words), word) != std::end(naming_words);
+}
+
 // Fills a translation template. `raw` holds the captures as they stood in the text: "{=}" and
-// "{=N}" take those (names the user chose, file names), "{}" and "{N}" the translated ones, and
-// "{N|one|other}" picks a form by whether capture N counts one.
-std::string fill_template(std::string_view tpl, const std::vector<std::string>& parts, const std::vector<std::string>& raw) {
+// "{=N}" take those (file names, paths, names only the user gives), "{~}" and "{~N}" a name that is
+// either given by the program (translated) or typed by the user (as it stood), "{}" and "{N}" the
+// translated captures, and "{N|one|other}" picks a form by whether capture N counts one.
+std::string fill_template(const TranslationDictionary& d, std::string_view tpl, const std::vector<std::string>& parts,
+                          const std::vector<std::string>& raw) {
+    const auto name_as_shown = [&](std::size_t index) {
+        if (index >= raw.size()) return std::string();
+        return is_given_name(raw[index]) ? translate_chain(d, raw[index]) : raw[index];
+    };
     std::string out;
     std::size_t next_part = 0;
     for (std::size_t i = 0; i < tpl.size();) {
@@ -165,9 +185,22 @@ std::string fill_template(std::string_view tpl, const std::vector<std::string>& 
             i += 3;
             continue;
         }
+        if (tpl.substr(i, 3) == "{~}") {
+            out += name_as_shown(next_part);
+            ++next_part;
+            i += 3;
+            continue;
+        }
         if (tpl[i] == '{' && i + 1 < tpl.size() && tpl[i + 1] == '=') {
             if (auto ref = numbered_reference(tpl.substr(i + 1), 0)) {
                 if (ref->first <= raw.size()) out += raw[ref->first - 1];
+                i += 1 + ref->second;
+                continue;
+            }
+        }
+        if (tpl[i] == '{' && i + 1 < tpl.size() && tpl[i + 1] == '~') {
+            if (auto ref = numbered_reference(tpl.substr(i + 1), 0)) {
+                out += name_as_shown(ref->first - 1);
                 i += 1 + ref->second;
                 continue;
             }
@@ -298,18 +331,7 @@ std::string tr(std::string_view text) {
     return result;
 }
 
-std::string given_name(std::string_view name) {
-    static constexpr std::string_view naming_words[] = {"Dal", "Daire", "Genişlik", "Düzlem", "Küre", "Silindir", "Nokta"};
-    const std::size_t space = name.rfind(' ');
-    if (space == std::string_view::npos || space + 1 == name.size()) return std::string(name);
-    const std::string_view word = name.substr(0, space);
-    std::string_view number = name.substr(space + 1);
-    if (number.size() > 1 && number.front() == '#') number.remove_prefix(1);
-    const bool numbered = number.find_first_not_of("0123456789/") == std::string_view::npos && number.front() != '/' &&
-                          number.back() != '/';
-    const bool given = numbered && std::find(std::begin(naming_words), std::end(naming_words), word) != std::end(naming_words);
-    return given ? tr(name) : std::string(name);
-}
+std::string given_name(std::string_view name) { return is_given_name(name) ? tr(name) : std::string(name); }
 
 std::string translate_chain(const TranslationDictionary& d, std::string_view text) {
     if (auto found = lookup_translation(d, text)) return *found;
@@ -343,7 +365,7 @@ std::optional<std::string> lookup_translation(const TranslationDictionary& d, st
             parts.push_back(translate_capture(d, c));
             raw.emplace_back(c);
         }
-        return fill_template(pattern.translation, parts, raw);
+        return fill_template(d, pattern.translation, parts, raw);
     }
     return std::nullopt;
 }

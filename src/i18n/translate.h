@@ -5,8 +5,9 @@
 // multi-line texts go line by line. Results are cached per language.
 //
 // In a translation, "{}" and "{N}" put in a captured part translated, "{=}" and "{=N}" the part as
-// it stood (file names, paths, names the user typed: never translated), and "{N|one|other}" the form
-// that fits the count in capture N ("{1} {1|point|points}").
+// it stood (file names, paths, names the user typed: never translated), "{~}" and "{~N}" a name of a
+// branch, feature or point (translated when the program gave it, as it stood when the user typed it),
+// and "{N|one|other}" the form that fits the count in capture N ("{1} {1|point|points}").
 #pragma once
 #include <cstddef>
 #include <optional>

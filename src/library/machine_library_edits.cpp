@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/data_dir.h"
 #include "app/message_log.h"
+#include "i18n/translate.h"
 #include "library/probe_selection.h"
 #include "machine/control_conversion.h"
 #include "machine/control_templates.h"
@@ -141,7 +142,8 @@ bool has_rotary_variant(std::string_view kinematics_key) { return kinematics_key
 
 Machine new_machine_from_choice(const NewMachineChoice& choice) {
     Machine m = machine_from_template(choice.control_unit, choice.kinematics, choice.rotary_variant);
-    m.name = fmt::format("Yeni {} makine", control_display_word(choice.control_unit));
+    // The name becomes the user's own once saved: made in the language the user works in.
+    m.name = tr(fmt::format("Yeni {} makine", control_display_word(choice.control_unit)));
     return m;
 }
 

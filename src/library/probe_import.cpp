@@ -4,6 +4,7 @@
 #include "app/data_dir.h"
 #include "app/message_log.h"
 #include "app/read_file.h"
+#include "i18n/os_error_text.h"
 #include "library/cam_tool_library.h"
 #include "library/library_text.h"
 #include "library/probe_selection.h"
@@ -52,7 +53,7 @@ void import_probe_tool_library(AppStateRes& state, const fs::path& chosen, const
     std::error_code ignored;  // a folder that cannot be made shows up as the write's error
     fs::create_directories(places.probes_folder, ignored);
     if (const std::error_code ec = write_file_atomic(places.probes_folder / probe_copy_file_name(chosen), *bytes)) {
-        log_message(state, fmt::format("Prob dosyası kopyalanamadı: {}", ec.message()), LogLevel::Error);
+        log_message(state, fmt::format("Prob dosyası kopyalanamadı: {}", os_error_text(ec)), LogLevel::Error);
         return;
     }
     // Rebuilt from disk rather than appended, so that entries of an earlier import in this run do not

@@ -2,6 +2,7 @@
 
 #include "app/data_dir.h"
 #include "app/read_file.h"
+#include "i18n/os_error_text.h"
 #include "loader/import_record.h"
 #include "loader/load_model.h"
 #include "occt_import/import_shape.h"
@@ -157,7 +158,7 @@ Result<std::unique_ptr<CadImportJob>> CadImportJob::start(const fs::path& worker
     char* args[] = {binary.data(), flag.data(), format.data(), model_arg.data(), answer_arg.data(), nullptr};
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
-    if (pid < 0) return fail(fmt::format("İçe aktarma başlatılamadı: {}", std::strerror(errno)));
+    if (pid < 0) return fail(fmt::format("İçe aktarma başlatılamadı: {}", os_error_text(errno)));
     if (pid == 0) {
         // The worker ends with the program, and its chatter goes nowhere.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -248,7 +249,7 @@ bool CadImportJob::poll() {
     pid_ = -1;
     is_at_time_limit_ = false;
     if (ended < 0) {
-        outcome_ = fail(fmt::format("İçe aktarma işlemi kayboldu: {}", std::strerror(errno)));
+        outcome_ = fail(fmt::format("İçe aktarma işlemi kayboldu: {}", os_error_text(errno)));
     } else if (WIFSIGNALED(status)) {
         outcome_ = fail(import_crashed_text(WTERMSIG(status)));
     } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -2,6 +2,7 @@
 
 #include "app/data_dir.h"
 #include "app/read_file.h"
+#include "i18n/os_error_text.h"
 #include "machine/machine_json.h"
 #include "project/utf8.h"
 
@@ -124,7 +125,7 @@ Result<std::optional<std::string>> save_machines_json(const std::vector<Machine>
                              path_text(kept->filename()));
     }
     if (const std::error_code ec = write_file_atomic(file, *text)) {
-        return fail(fmt::format("Makine listesi kaydedilemedi: {}: {}", path_text(file), ec.message()));
+        return fail(fmt::format("Makine listesi kaydedilemedi: {}: {}", path_text(file), os_error_text(ec)));
     }
     return notice;
 }
@@ -137,7 +138,7 @@ Result<void> export_machine_file(const Machine& machine, const fs::path& target)
     Result<std::string> text = machine_file_text(machine);
     if (!text) return fail("Makine dosyası yazılmadı: " + text.error());
     if (const std::error_code ec = write_file_atomic(target, *text)) {
-        return fail(fmt::format("Makine dosyası yazılamadı: {}: {}", path_text(target), ec.message()));
+        return fail(fmt::format("Makine dosyası yazılamadı: {}: {}", path_text(target), os_error_text(ec)));
     }
     return {};
 }

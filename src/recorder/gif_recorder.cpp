@@ -1,6 +1,7 @@
 #include "recorder/gif_recorder.h"
 
 #include "app/data_dir.h"
+#include "i18n/os_error_text.h"
 
 #include <fmt/format.h>
 #include <gif_lib.h>
@@ -297,7 +298,7 @@ void encode_gif_file(std::vector<GifFrame> frames, const std::filesystem::path& 
     Result<std::string> outcome = [&]() -> Result<std::string> {
         const Result<std::string> bytes = encode_gif(frames);
         if (!bytes) return fail(bytes.error());
-        if (const std::error_code ec = write_file_atomic(path, *bytes)) return fail(ec.message());
+        if (const std::error_code ec = write_file_atomic(path, *bytes)) return fail(os_error_text(ec));
         return path.string();
     }();
     std::lock_guard guard(slot.lock);

@@ -4,6 +4,7 @@
 #include "app/data_dir.h"
 #include "app/message_log.h"
 #include "app/project_files.h"
+#include "i18n/os_error_text.h"
 #include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 #include "results/csv_report.h"
@@ -108,7 +109,7 @@ void export_report(AppStateRes& state, os::Dialogs& dialogs, ReportFormat format
     if (!path) return;
     const ReportContent content = build_report_content(state, local_today_yyyymmdd());
     if (const std::error_code error = write_file_atomic(*path, report_bytes(format, content))) {
-        log_message(state, fmt::format("Rapor yazılamadı: {}", error.message()), LogLevel::Error);
+        log_message(state, fmt::format("Rapor yazılamadı: {}", os_error_text(error)), LogLevel::Error);
         return;
     }
     log_message(state, fmt::format("Rapor kaydedildi: {} ({} nokta)", path->string(), content.points.size()),

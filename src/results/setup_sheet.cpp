@@ -4,6 +4,7 @@
 #include "app/data_dir.h"
 #include "app/message_log.h"
 #include "app/project_files.h"
+#include "i18n/os_error_text.h"
 #include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 #include "results/pdf_page_flow.h"
@@ -52,7 +53,7 @@ constexpr std::string_view checklist[] = {
 // The running position is the last baseline drawn, as the sections count it.
 class SheetFlow : public PdfPageFlow {
 public:
-    SheetFlow() : PdfPageFlow(std::string(title), continuation_start) {}
+    SheetFlow() : PdfPageFlow(tr(title), continuation_start) {}
 
     [[nodiscard]] bool on_first_page() const { return page_count() == 1; }
     [[nodiscard]] float content_limit() const { return on_first_page() ? first_page_content_limit : later_page_content_limit; }
@@ -65,21 +66,23 @@ public:
     }
 };
 
+// The sheet is printed in the language of the interface: every text of the program's own goes
+// through tr where it is drawn; names, paths and numbers stand as they are.
 void draw_label_value(PdfPage& page, float top, std::string_view label, std::string_view value) {
-    pdf_text(page, 40.0f, top, 10.0f, PdfFont::HelveticaBold, text_colour, label);
+    pdf_text(page, 40.0f, top, 10.0f, PdfFont::HelveticaBold, text_colour, tr(label));
     pdf_text(page, 150.0f, top, 10.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_end(value, 10.0f, value_width_limit));
 }
 
 float draw_section_heading(SheetFlow& flow, std::string_view heading) {
     const float top = flow.cursor + 6.0f;
-    pdf_text(flow.page(), 40.0f, top, 11.0f, PdfFont::HelveticaBold, accent, heading);
+    pdf_text(flow.page(), 40.0f, top, 11.0f, PdfFont::HelveticaBold, accent, tr(heading));
     return top;
 }
 
 void draw_head(SheetFlow& flow, const SetupSheetInput& input) {
     PdfPage& page = flow.page();
     pdf_fill_rect(page, accent, 0.0f, 836.0f, 595.0f, 6.0f);
-    pdf_text(page, 40.0f, 44.0f, 18.0f, PdfFont::HelveticaBold, text_colour, title);
+    pdf_text(page, 40.0f, 44.0f, 18.0f, PdfFont::HelveticaBold, text_colour, tr(title));
     const std::string date = report_date_text(input.date_yyyymmdd);
     pdf_text(page, pdf_right_aligned_x(date, 10.0f, 555.0f), 44.0f, 10.0f, PdfFont::Helvetica, grey, date);
     draw_label_value(page, 66.0f, "Program", input.program_name);
@@ -91,7 +94,7 @@ void draw_machine_section(SheetFlow& flow, const SetupSheetInput& input) {
     std::vector<std::pair<std::string_view, std::string>> rows{
         {"Makine", input.machine_text},
         {"Prob", input.probe_name},
-        {"Stylus", fmt::format("L {:.1f} mm · styli Ø{:.2f} mm", input.stylus_length, 2.0f * input.ball_radius)},
+        {"Stylus", tr(fmt::format("L {:.1f} mm · styli Ø{:.2f} mm", input.stylus_length, 2.0f * input.ball_radius))},
         {"Prob takım no", input.probe_tool_number},
         {"Güvenli Z", fmt::format("{:.3f} mm", input.safe_z)},
     };
@@ -100,8 +103,8 @@ void draw_machine_section(SheetFlow& flow, const SetupSheetInput& input) {
                           fmt::format("X{:.3f} Y{:.3f} Z{:.3f}", input.safe_pos->x, input.safe_pos->y, input.safe_pos->z));
     }
     if (input.cycle) {
-        rows.emplace_back("Çevrim (tahmini)", fmt::format("~{:.0f} s · {} dokunuş · hızlı {:.0f} mm", input.cycle->total_s,
-                                                          input.cycle->touch_count, input.cycle->rapid_mm));
+        rows.emplace_back("Çevrim (tahmini)", tr(fmt::format("~{:.0f} s · {} dokunuş · hızlı {:.0f} mm", input.cycle->total_s,
+                                                             input.cycle->touch_count, input.cycle->rapid_mm)));
     }
     float top = draw_section_heading(flow, "MAKİNE VE PROB") + 15.0f;
     for (const auto& [label, value] : rows) {
@@ -119,14 +122,14 @@ void draw_work_offsets(SheetFlow& flow, const std::vector<std::string>& rows) {
     const float first = draw_section_heading(flow, "SIFIR NOKTALARI") + 15.0f;
     if (rows.empty()) {
         pdf_text(flow.page(), 40.0f, first, 10.0f, PdfFont::Helvetica, grey,
-                 "Program sıfır noktası yazmıyor — aktif sıfır kullanılır.");
+                 tr("Program sıfır noktası yazmıyor — aktif sıfır kullanılır."));
         flow.cursor = first + 14.0f;
         return;
     }
     float top = first;
     if (several) {
         pdf_text(flow.page(), 40.0f, top, 10.0f, PdfFont::HelveticaBold, warning_colour,
-                 "Program birden fazla sıfır noktası yazıyor!");
+                 tr("Program birden fazla sıfır noktası yazıyor!"));
         top += 14.0f;
     }
     for (const std::string& row : rows) {
@@ -134,7 +137,7 @@ void draw_work_offsets(SheetFlow& flow, const std::vector<std::string>& rows) {
             flow.next_page();
             top = flow.cursor + 14.0f;
         }
-        pdf_text(flow.page(), 40.0f, top, 10.0f, PdfFont::Helvetica, text_colour, row);
+        pdf_text(flow.page(), 40.0f, top, 10.0f, PdfFont::Helvetica, text_colour, tr(row));
         top += 14.0f;
     }
     flow.cursor = top;
@@ -142,7 +145,8 @@ void draw_work_offsets(SheetFlow& flow, const std::vector<std::string>& rows) {
 
 // The detail holds tolerances such as "tol -0.025/+0.125": cutting its end would print another
 // number, so it is first set smaller, and only a text too long even then loses its end.
-void draw_detail_cell(PdfPage& page, float baseline, std::string_view detail) {
+void draw_detail_cell(PdfPage& page, float baseline, std::string_view turkish_detail) {
+    const std::string detail = tr(turkish_detail);
     const float size = pdf_size_to_fit(detail, 9.0f, detail_width_limit, 7.0f);
     pdf_text(page, 340.0f, baseline, size, PdfFont::Helvetica, text_colour, pdf_fit_keep_start(detail, size, detail_width_limit));
 }
@@ -160,26 +164,26 @@ void draw_branch_table(SheetFlow& flow, const std::vector<SetupSheetBranch>& bra
     PdfPage& page = flow.page();
     pdf_fill_rect(page, header_band, 36.0f, 822.0f - heading, 523.0f, 14.0f);
     const float titles = heading + 16.0f;
-    pdf_text(page, 40.0f, titles, 9.0f, PdfFont::HelveticaBold, text_colour, "No");
-    pdf_text(page, 70.0f, titles, 9.0f, PdfFont::HelveticaBold, text_colour, "Dal");
-    pdf_text(page, 250.0f, titles, 9.0f, PdfFont::HelveticaBold, text_colour, "Amaç");
-    pdf_text(page, 340.0f, titles, 9.0f, PdfFont::HelveticaBold, text_colour, "Ayrıntı");
-    pdf_text(page, 510.0f, titles, 9.0f, PdfFont::HelveticaBold, text_colour, "Nokta");
+    pdf_text(page, 40.0f, titles, 9.0f, PdfFont::HelveticaBold, text_colour, tr("No"));
+    pdf_text(page, 70.0f, titles, 9.0f, PdfFont::HelveticaBold, text_colour, tr("Dal"));
+    pdf_text(page, 250.0f, titles, 9.0f, PdfFont::HelveticaBold, text_colour, tr("Amaç"));
+    pdf_text(page, 340.0f, titles, 9.0f, PdfFont::HelveticaBold, text_colour, tr("Ayrıntı"));
+    pdf_text(page, 510.0f, titles, 9.0f, PdfFont::HelveticaBold, text_colour, tr("Nokta"));
     // The warnings below keep their room; the "… +N dal" line may stand one row past the limit.
     const float row_limit = std::min(flow.table_limit(), flow.content_limit() - 14.0f - reserve);
     float last_baseline = titles;
     for (std::size_t i = 0; i < branches.size(); ++i) {
         const float baseline = heading + 30.0f + 14.0f * static_cast<float>(i);
         if (baseline > row_limit) {
-            pdf_text(page, 40.0f, baseline, 9.0f, PdfFont::Helvetica, grey, fmt::format("… +{} dal", branches.size() - i));
+            pdf_text(page, 40.0f, baseline, 9.0f, PdfFont::Helvetica, grey, tr(fmt::format("… +{} dal", branches.size() - i)));
             last_baseline = baseline;
             break;
         }
         if (i % 2 == 1) pdf_fill_rect(page, stripe, 36.0f, 838.0f - baseline, 523.0f, 14.0f);
         const SetupSheetBranch& branch = branches[i];
         pdf_text(page, 40.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, fmt::format("{}", i + 1));
-        pdf_text(page, 70.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_start(branch.name, 9.0f, 170.0f));
-        pdf_text(page, 250.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, branch.purpose);
+        pdf_text(page, 70.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_start(given_name(branch.name), 9.0f, 170.0f));
+        pdf_text(page, 250.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, tr(branch.purpose));
         draw_detail_cell(page, baseline, branch.detail);
         pdf_text(page, 510.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, fmt::format("{}", branch.point_count));
         last_baseline = baseline;
@@ -193,31 +197,31 @@ void draw_warnings(SheetFlow& flow, const std::vector<std::string>& warnings) {
     const std::size_t together = std::min(warnings.size(), warnings_kept_together);
     flow.keep_together(warnings_extent(together) - 14.0f);
     const float heading = flow.cursor + 8.0f;
-    pdf_text(flow.page(), 40.0f, heading, 11.0f, PdfFont::HelveticaBold, warning_colour, "UYARILAR");
+    pdf_text(flow.page(), 40.0f, heading, 11.0f, PdfFont::HelveticaBold, warning_colour, tr("UYARILAR"));
     float top = heading + 15.0f;
     for (const std::string& warning : warnings) {
         if (top > flow.content_limit()) {
             flow.next_page();
             top = flow.cursor + 14.0f;
         }
-        pdf_text(flow.page(), 40.0f, top, 9.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_start(warning, 9.0f, 515.0f));
+        pdf_text(flow.page(), 40.0f, top, 9.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_start(tr(warning), 9.0f, 515.0f));
         top += 13.0f;
     }
     flow.cursor = top;
 }
 
 void draw_checklist_and_signatures(PdfPage& page) {
-    pdf_text(page, 40.0f, 702.0f, 11.0f, PdfFont::HelveticaBold, accent, "ÇALIŞTIRMADAN ÖNCE");
+    pdf_text(page, 40.0f, 702.0f, 11.0f, PdfFont::HelveticaBold, accent, tr("ÇALIŞTIRMADAN ÖNCE"));
     float top = 718.0f;
     for (std::string_view item : checklist) {
         pdf_fill_rect(page, check_box, 40.0f, 841.0f - top, 10.0f, 10.0f);
-        pdf_text(page, 58.0f, top, 9.5f, PdfFont::Helvetica, text_colour, item);
+        pdf_text(page, 58.0f, top, 9.5f, PdfFont::Helvetica, text_colour, tr(item));
         top += 15.0f;
     }
     pdf_stroke_line(page, signature_line, 40.0f, 52.0f, 240.0f, 52.0f);
     pdf_stroke_line(page, signature_line, 355.0f, 52.0f, 555.0f, 52.0f);
-    pdf_text(page, 40.0f, 802.0f, 8.5f, PdfFont::Helvetica, grey, "Hazırlayan");
-    pdf_text(page, 355.0f, 802.0f, 8.5f, PdfFont::Helvetica, grey, "Operatör / tarih");
+    pdf_text(page, 40.0f, 802.0f, 8.5f, PdfFont::Helvetica, grey, tr("Hazırlayan"));
+    pdf_text(page, 355.0f, 802.0f, 8.5f, PdfFont::Helvetica, grey, tr("Operatör / tarih"));
 }
 
 std::string branch_detail(const PointGroup& group, const Machine* machine, const SetupSheetExtras& extras) {
@@ -312,7 +316,7 @@ SetupSheetInput setup_sheet_input(const AppStateRes& state, const SetupSheetExtr
                                          machine->control_model.empty() ? machine->control_unit : machine->control_model);
         input.safe_pos = machine->safe_pos;
     } else {
-        input.machine_text = "seçilmedi";
+        input.machine_text = tr("seçilmedi");
     }
     input.probe_name = extras.sensor_name.empty() ? "-" : extras.sensor_name;
     input.stylus_length = extras.stylus_length;
@@ -337,7 +341,7 @@ std::vector<PdfPage> build_setup_sheet_pages(const SetupSheetInput& input) {
     draw_warnings(flow, input.warnings);
     std::vector<PdfPage> pages = flow.take_pages();
     draw_checklist_and_signatures(pages.front());
-    draw_pdf_footers(pages, "Velmor Andix — kurulum föyü", pages.size() > 1);
+    draw_pdf_footers(pages, tr("Velmor Andix — kurulum föyü"), pages.size() > 1);
     return pages;
 }
 
@@ -351,7 +355,7 @@ void export_setup_sheet(AppStateRes& state, os::Dialogs& dialogs, const SetupShe
     if (!path) return;
     const std::string bytes = build_setup_sheet_pdf(setup_sheet_input(state, extras, local_today_yyyymmdd()));
     if (const std::error_code error = write_file_atomic(*path, bytes)) {
-        log_message(state, fmt::format("Kurulum föyü yazılamadı: {}", error.message()), LogLevel::Error);
+        log_message(state, fmt::format("Kurulum föyü yazılamadı: {}", os_error_text(error)), LogLevel::Error);
         return;
     }
     log_message(state, fmt::format("Kurulum föyü kaydedildi: {}", path->string()), LogLevel::Success);

@@ -1,6 +1,6 @@
 // Every Turkish text the program shows or logs has its English and German rows: the test reads the
-// sources, takes the string literals of the GUI and log calls and translates each with both
-// dictionaries.
+// sources, takes the string literals of the GUI and log calls (and every literal of the windows'
+// own code) and translates each with both dictionaries.
 #include "i18n/dictionaries.h"
 #include "i18n/translate.h"
 
@@ -120,7 +120,16 @@ bool has_turkish_only_letter(std::string_view text) {
     return false;
 }
 
-// The literals with a Turkish letter inside the argument lists of the shown calls.
+// The windows' own code (src/ui): its many small helpers (a section header, a row button, a captioned
+// editor, a menu entry, a tab label …) each take a Turkish text, and a literal there is drawn
+// wherever it stands, so every one with a Turkish letter counts, not only those in the calls above.
+bool is_window_code(const fs::path& relative) {
+    const auto first = relative.begin();
+    return first != relative.end() && *first == "src" && std::next(first) != relative.end() && *std::next(first) == "ui";
+}
+
+// The literals with a Turkish letter inside the argument lists of the shown calls, and every such
+// literal of the windows' own code.
 std::vector<Literal> shown_literals(const fs::path& root) {
     std::vector<Literal> found;
     for (const auto& entry : fs::recursive_directory_iterator(root / "src")) {
@@ -131,6 +140,15 @@ std::vector<Literal> shown_literals(const fs::path& root) {
         std::stringstream content;
         content << in.rdbuf();
         const std::vector<Token> tokens = tokenize(content.str());
+        const fs::path relative = fs::relative(path, root);
+        if (is_window_code(relative)) {
+            for (const Token& token : tokens) {
+                if (token.is_string && has_turkish_letter(token.text)) {
+                    found.push_back({token.text, relative.string() + ":" + std::to_string(token.line)});
+                }
+            }
+            continue;
+        }
         for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
             if (tokens[i].is_string || !shown_calls.contains(tokens[i].text) || tokens[i + 1].text != "(") continue;
             int depth = 0;
@@ -178,6 +196,11 @@ TEST(SourceTexts, EveryShownTurkishTextHasEnglishAndGermanRows) {
 #else
     const std::vector<Literal> literals = shown_literals(VX_SOURCE_DIR);
     ASSERT_GT(literals.size(), 500u);  // the walk found the program's texts
+    // It reaches the texts a window hands to its own helpers: the machine editor's tab labels, a
+    // captioned template editor, a dialog's setting label.
+    for (const char* text : {"2 · MAKİNE VERİSİ — kinematik, kurs, sınırlar, konumlar", "Düzlemi kapat:", "Temas açıları:"}) {
+        EXPECT_TRUE(std::any_of(literals.begin(), literals.end(), [&](const Literal& l) { return l.text == text; })) << text;
+    }
     const nlohmann::json english = nlohmann::json::parse(english_dictionary_json());
     const nlohmann::json german = nlohmann::json::parse(german_dictionary_json());
     const TranslationDictionaries& dictionaries = load_translation_dictionaries();

@@ -18,7 +18,8 @@ const TranslationDictionary& test_dictionary() {
         "Renkler: {}": "Colours: {}", "{} — {} üçgen.": "{=} — {2} {2|triangle|triangles}.",
         "Kaydedildi: {}": "Saved: {=}", "{} nokta{}": "{1} {1|point|points}{2}",
         "Dosya okunamadı": "File could not be read", "Uyarı": "Warning", "Dosya '{}' açıldı": "File '{=1}' opened",
-        "{} dal, {} nokta": "{1} {1|branch|branches}, {2} {2|point|points} {3|x|y}"
+        "{} dal, {} nokta": "{1} {1|branch|branches}, {2} {2|point|points} {3|x|y}",
+        "{} — ölçüm": "{~1} — measurement", "Aç: {}": "Open: {~}"
     })json");
     return d;
 }
@@ -55,6 +56,12 @@ TEST(TranslationChain, ExactTrimmedPatternsSegmentsAndLines) {
         {"Kaydedildi: Dal 3", "Saved: Dal 3"},
         {"Kaydedildi: Kaydet", "Saved: Kaydet"},
         {"Dosya 'Nokta 4' açıldı", "File 'Nokta 4' opened"},
+        // Names in "{~}" holes: the program's own ("Dal 3", "Nokta #4") translate, typed ones stand.
+        {"Dal 3 — ölçüm", "Branch 3 — measurement"},
+        {"Kaydet — ölçüm", "Kaydet — measurement"},
+        {"Dal 3 — kopya — ölçüm", "Dal 3 — kopya — measurement"},
+        {"Aç: Nokta #4", "Open: Point #4"},
+        {"Aç: Nokta 4b", "Open: Nokta 4b"},
         // One form for one, another for every other count.
         {"1 nokta (model yok)", "1 point (no model)"},
         {"2 nokta", "2 points"},

@@ -1,15 +1,20 @@
 // The texts of the ordinary roads reach an English or German user whole: a failed model load in the
 // console, names the program gives, file names that must stay as they are, counts of one.
+#include "app/app_state.h"
+#include "app/operation_sync.h"
 #include "app/read_file.h"
+#include "i18n/dictionaries.h"
 #include "i18n/translate.h"
 #include "loader/import_worker.h"
 #include "loader/load_model.h"
 #include "machine/sample_machines.h"
 #include "occt_import/test_shapes.h"
+#include "tests/app/plan_fixtures.h"
 #include "tests/i18n/translated_texts.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <filesystem>
@@ -119,4 +124,73 @@ TEST(UserLanguage, ProgramGivenNamesFollowTheLanguage) {
     EXPECT_EQ(machines[0].manufacturer, "General");
     EXPECT_FALSE(has_turkish_letter(machines[1].name)) << machines[1].name;
     EXPECT_EQ(machines[2].name, sample.name);
+}
+
+// A name the user typed stands as typed in every text that shows a branch, feature or point name,
+// even when it reads like a program text ("Kaydet") or a given name with more after it ("Dal 3 —
+// kopya"); a name the program gave ("Dal 4") follows the language.
+TEST(UserLanguage, TypedNamesStandAsTypedWhereverANameIsShown) {
+    const TranslationDictionaries& dictionaries = load_translation_dictionaries();
+    struct Language {
+        const char* code;
+        const TranslationDictionary* dictionary;
+        const char* given;
+    };
+    const Language languages[] = {{"en", &dictionaries.english, "Branch 4"}, {"de", &dictionaries.german, "Zweig 4"}};
+    int rows_with_names = 0;
+    for (const Language& language : languages) {
+        const nlohmann::json rows =
+            nlohmann::json::parse(std::string_view(language.code) == "en" ? english_dictionary_json() : german_dictionary_json());
+        for (const auto& [key, value] : rows.items()) {
+            const std::string translation = value.get<std::string>();
+            if (translation.find("{~") == std::string::npos) continue;
+            ++rows_with_names;
+            for (const char* name : {"Kaydet", "Dal 3 — kopya", "İptal", "Dal 4"}) {
+                // Every hole the template shows as a name gets the name, the others a count.
+                std::string text;
+                int hole = 0;
+                for (std::size_t at = 0; at < key.size();) {
+                    if (key.compare(at, 2, "{}") != 0) {
+                        text += key[at++];
+                        continue;
+                    }
+                    ++hole;
+                    const bool is_name = translation.find("{~" + std::to_string(hole) + "}") != std::string::npos;
+                    text += is_name ? name : "7";
+                    at += 2;
+                }
+                // A hole is found at the first place its following text stands: a name that holds that
+                // text itself ("Dal 3 — kopya" before " — ") is cut there, so those pairs say nothing.
+                const std::size_t name_hole = key.find("{}");
+                const std::string after = key.substr(name_hole + 2, 3);
+                if (!after.empty() && std::string_view(name).find(after) != std::string_view::npos) continue;
+                SCOPED_TRACE(language.code + (" " + text));
+                const std::string shown = translate_chain(*language.dictionary, text);
+                const std::string expected = std::string_view(name) == "Dal 4" ? language.given : name;
+                EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+                if (std::string_view(name) == "Dal 4") EXPECT_EQ(shown.find("Dal 4"), std::string::npos) << shown;
+            }
+        }
+    }
+    EXPECT_GT(rows_with_names, 40);
+
+    // The operations list names its entries after the branches: typed ones as typed.
+    using plan_fixtures::branch;
+    using plan_fixtures::in_branch;
+    using plan_fixtures::point;
+    AppStateRes state;
+    state.groups = {branch(1, "measure", "Kaydet"), branch(2, "measure", "Dal 3 — kopya"), branch(3, "measure", "Dal 4"),
+                    branch(4, "wcs", "İptal")};
+    state.groups[3].wcs_register = "G55";
+    state.points = {in_branch(point(10), 1), in_branch(point(11), 2), in_branch(point(12), 3), in_branch(point(13), 4)};
+    sync_operations(state);
+    std::vector<std::string> english, german;
+    for (const Operation& op : state.operations.ops) {
+        english.push_back(in_language("en", op.name));
+        german.push_back(in_language("de", op.name));
+    }
+    EXPECT_EQ(english, (std::vector<std::string>{"Kaydet — measurement", "Dal 3 — kopya — measurement",
+                                                 "Branch 4 — measurement", "İptal — measurement", "İptal — write WCS (G55)"}));
+    EXPECT_EQ(german, (std::vector<std::string>{"Kaydet — Messung", "Dal 3 — kopya — Messung", "Zweig 4 — Messung",
+                                                "İptal — Messung", "İptal — WCS schreiben (G55)"}));
 }

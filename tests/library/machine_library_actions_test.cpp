@@ -119,7 +119,7 @@ TEST(MachineFileLoading, RefusalsLeaveLibraryAndEditorUnchanged) {
 
     AppStateRes state;
     load_machine_file(state, data.path / "missing.vxmak", data.path);
-    EXPECT_EQ(log_texts(state), std::vector<std::string>{"Makine yüklenemedi: dosya okunamadı: No such file or directory"});
+    EXPECT_EQ(log_texts(state), std::vector<std::string>{"Makine yüklenemedi: dosya okunamadı: böyle bir dosya ya da klasör yok"});
 }
 
 TEST(MachineFileLoading, CamFileOpensInTheEditorAsANewMachine) {

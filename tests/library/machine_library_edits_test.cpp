@@ -274,7 +274,10 @@ TEST(MachineLibraryTexts, LogsAndTitlesReachTheUserTranslated) {
     state.machines = {named("Maker M 50", 0)};
     export_library_machine(state, 0, data.path / "m.vxmak");
     export_library_machine(state, 0, data.path / "missing" / "m.vxmak");
+    // The copy is named in the language the user works in, and its message shows that name as it stands.
+    set_language("en");
     add_sample_to_library(state, sample_machines()[0], data.path);
+    set_language("tr");
     Machine copy = machine_for_control("fanuc");
     copy.program_header = control_templates("siemens").program_header;
     convert_editor_templates(state, copy);

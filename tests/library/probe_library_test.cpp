@@ -293,7 +293,7 @@ TEST(ProbeImport, FailuresLeaveTheLibraryAsItWas) {
     import_probe_tool_library(state, scratch.path / "not_probes.json", {{}, scratch.path / "probes"});
     EXPECT_EQ(state.log.back().text, "Prob içe aktarılamadı: dosyada prob (type: probe) bulunamadı");
     import_probe_tool_library(state, scratch.path / "missing.json", {{}, scratch.path / "probes"});
-    EXPECT_EQ(state.log.back().text, "Prob içe aktarılamadı: No such file or directory");
+    EXPECT_EQ(state.log.back().text, "Prob içe aktarılamadı: böyle bir dosya ya da klasör yok");
     write_text(scratch.path / "good.json", one_probe_library);
     import_probe_tool_library(state, scratch.path / "good.json", {{}, scratch.path / "blocker" / "probes"});
     EXPECT_EQ(state.log.back().text.rfind("Prob dosyası kopyalanamadı: ", 0), 0u);

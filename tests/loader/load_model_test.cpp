@@ -69,7 +69,7 @@ TEST(LoadModel, FailuresCarryTheirTurkishText) {
         {dir / "garbage.step", "STEP dosyası okunamadı: dosya bozuk ya da bu biçimde değil."},
         {dir / "garbage.igs", "IGES dosyasından hiçbir şekil aktarılamadı: dosya boş ya da bozuk."},  // the IGES reader takes any text
         {dir / "edge.step", "Modelde üçgen yok: dosyadaki yüzeylerden üçgen ağı oluşturulamadı."},
-        {dir / "missing.stl", "No such file or directory"},
+        {dir / "missing.stl", "böyle bir dosya ya da klasör yok"},
         {dir / "bad\xff.step", "Geçersiz yol"},
         {dir / "bad\xff.stl", "Geçersiz yol"},  // STL too: the path must go into the project as text
     };

@@ -54,7 +54,7 @@ TEST(ReadModelFile, ReadsOnPastTheSizeTheFileClaims) {
 TEST(ReadModelFile, FailsWithTheSystemsText) {
     const fs::path dir = temp_dir();
     struct Case { fs::path path; const char* error; };
-    const Case cases[] = {{dir / "missing.stl", "No such file or directory"},
+    const Case cases[] = {{dir / "missing.stl", "böyle bir dosya ya da klasör yok"},
                           {dir, "Normal bir dosya değil (klasör, aygıt ya da FIFO)."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());

@@ -1,6 +1,7 @@
 #include "results/setup_sheet.h"
 
 #include "app/app_state.h"
+#include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 
 #include "pdf_page_probe.h"
@@ -286,6 +287,32 @@ TEST(SetupSheetPdf, IsByteForByteTheGoldenFileAndReadsBackInTurkish) {
                                  "Sıfır noktası G54", "Parça ve bağlama modeldeki gibi, sıfır noktası doğru",
                                  "Z stroku makine sınırını aşıyor", "Velmor Andix — kurulum föyü"}) {
         EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
+    }
+}
+
+// The sheet is printed in the interface's language; names and paths stand as they were written.
+TEST(SetupSheetPdf, ReadsBackInTheInterfaceLanguage) {
+    struct Case {
+        const char* language;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {"en", {"Velmor Andix Setup Sheet", "MACHINE AND PROBE", "BRANCH ORDER", "Work offset (WCS)", "5-axis · report",
+                "Part and clamping as in the model, work offset right", "~313 s · 24 touches · rapid 1843 mm",
+                "/parçalar/flanş_kapak.step", "Sıfır noktası G54", "Delik ölçümü", "Velmor Andix — setup sheet"}},
+        {"de", {"Velmor Andix Einrichteblatt", "MASCHINE UND TASTER", "Nullpunkt (WCS)", "Werkstück und Spannung wie im Modell",
+                "/parçalar/flanş_kapak.step", "Kanal genişliği", "Velmor Andix — Einrichteblatt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        set_language(c.language);
+        const std::string pdf = build_setup_sheet_pdf(sample_input());
+        set_language("tr");
+        const auto text = checked_pdf_text(pdf);
+        if (!text) GTEST_SKIP() << "qpdf or pdftotext (poppler-utils) is not installed";
+        for (const char* expected : c.expected) EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
+        EXPECT_EQ(text->find("KURULUM"), std::string::npos);
+        EXPECT_EQ(text->find("ÇALIŞTIRMADAN"), std::string::npos);
     }
 }
 

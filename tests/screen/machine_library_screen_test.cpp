@@ -3,6 +3,7 @@
 // opens a Heidenhain five-axis machine in the editor, which is saved; a library machine is opened
 // for editing and the edit cancelled.
 #include "tests/screen/program_harness.h"
+#include "i18n/translate.h"
 #include "library/probe_library_files.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
@@ -14,6 +15,7 @@
 #include <imgui_impl_glfw.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +82,16 @@ struct LibraryProgram {
         frames(2);
         return true;
     }
+    // Shows the window once in another language for a screenshot, then goes back to the run's own:
+    // English in a Turkish or German run, German in an English one.
+    void in_other_language(const std::function<void()>& look) {
+        const std::string own = state().language;
+        state().language = own == "en" ? "de" : "en";
+        frames(2);
+        look();
+        state().language = own;
+        frames(2);
+    }
     void keep(const char* name) {
         const render::Image shot = program->screenshot();
         EXPECT_EQ(shot.width, 1280);
@@ -107,9 +119,12 @@ TEST(MachineLibraryScreen, SampleBecomesActiveAndANewMachineIsCreatedEditedAndSa
     EXPECT_EQ(p.state().machines[1].id, 1u);
     EXPECT_TRUE(fs::exists(p.dir / "appdata" / "VelmorAndix" / "machines.json"));
 
+    // The copies are the user's machines, named in the language they were added in.
+    EXPECT_EQ(p.state().machines[1].name, tr("Siemens 840D 5 eksen kafa-tabla (BC) (örnek)"));
+
     ASSERT_TRUE(p.click("Seç###machine_select_1"));
     EXPECT_EQ(p.state().active_machine, 1u);
-    EXPECT_EQ(p.state().log.back().text.rfind("Aktif makine: Siemens 840D 5 eksen kafa-tabla (BC) (örnek)", 0), 0u);
+    EXPECT_EQ(p.state().log.back().text.rfind("Aktif makine: " + p.state().machines[1].name, 0), 0u);
     EXPECT_NE(p.items->find("Seçili###machine_select_1"), nullptr);
     EXPECT_NE(p.items->find("Seç###machine_select_0"), nullptr);
     p.keep("machlib_list.png");
@@ -123,7 +138,8 @@ TEST(MachineLibraryScreen, SampleBecomesActiveAndANewMachineIsCreatedEditedAndSa
     ASSERT_TRUE(p.click("+ Oluştur"));
     ASSERT_TRUE(p.state().editor_machine.has_value());
     EXPECT_FALSE(p.state().editor_machine_index.has_value());
-    EXPECT_EQ(p.state().editor_machine->name, "Yeni Heidenhain makine");
+    const std::string new_name = p.state().editor_machine->name;
+    EXPECT_EQ(new_name, tr("Yeni Heidenhain makine"));
     ASSERT_EQ(p.state().editor_machine->axes.size(), 2u);
     EXPECT_EQ(p.state().editor_machine->axes[0].name, "B");
     EXPECT_EQ(p.state().machines.size(), 2u);
@@ -134,7 +150,7 @@ TEST(MachineLibraryScreen, SampleBecomesActiveAndANewMachineIsCreatedEditedAndSa
     EXPECT_FALSE(p.state().editor_machine.has_value());
     ASSERT_EQ(p.state().machines.size(), 3u);
     EXPECT_EQ(p.state().machines[2].id, 2u);
-    EXPECT_EQ(p.state().log.back().text, "Makine kaydedildi: Yeni Heidenhain makine");
+    EXPECT_EQ(p.state().log.back().text, "Makine kaydedildi: " + new_name);
 
     // Editing a library machine and cancelling leaves it as it was.
     ASSERT_TRUE(p.click("✏###machine_edit_0"));
@@ -152,12 +168,8 @@ TEST(MachineLibraryScreen, SampleBecomesActiveAndANewMachineIsCreatedEditedAndSa
     EXPECT_FALSE(p.state().editor_machine.has_value());
     EXPECT_EQ(p.state().machines.size(), 3u);
 
-    // The same list in English.
-    p.state().language = "en";
-    p.frames(2);
-    p.keep("machlib_list_en.png");
-    p.state().language = "tr";
-    p.frames(2);
+    // The same list in another language.
+    p.in_other_language([&] { p.keep("machlib_list_other_language.png"); });
 
     ASSERT_TRUE(p.click("× Kapat"));
     EXPECT_FALSE(p.state().show_machine_library);
@@ -186,12 +198,11 @@ TEST(MachineLibraryScreen, ProbeSectionPicksFromTheShippedInventoryAndImportsACa
     EXPECT_NE(p.items->find("Küre: Ø4.00 mm"), nullptr);
     p.wheel_over("###machine_stylus_picker", -6.0);
     p.keep("machlib_probe_section.png");
-    p.state().language = "en";
-    p.frames(2);
-    p.wheel_over("###machine_probe_on", -6.0);
-    p.wheel_over("###machine_stylus_picker", -3.0);
-    p.keep("machlib_probe_section_en.png");
-    p.state().language = "tr";
+    p.in_other_language([&] {
+        p.wheel_over("###machine_probe_on", -6.0);
+        p.wheel_over("###machine_stylus_picker", -3.0);
+        p.keep("machlib_probe_section_other_language.png");
+    });
 
     // Without any library: the warning names the folders searched.
     p.state().probe_library = {};

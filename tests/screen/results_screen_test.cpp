@@ -11,12 +11,14 @@
 #include "app/plan_order.h"
 #include "app/project_files.h"
 #include "app/snapshots.h"
+#include "i18n/translate.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
 #include "project/project_json.h"
 #include "render_mesh/mesh_handles.h"
+#include "results/report_export_content.h"
 #include "results/report_text.h"
 #include "tests/app/plan_fixtures.h"
 #include "tests/results/report_export_oracles.h"
@@ -173,6 +175,14 @@ int viewport_count(Program& program, const render::Image& shot, bool (*match)(in
                         static_cast<int>(area.bottom), match);
 }
 
+// The report's text of a line in the language of the run, up to and with `mark` (the numbers after
+// it are not asked for).
+std::string shown_up_to(const std::string& turkish_line, std::string_view mark) {
+    const std::string shown = tr(turkish_line);
+    const std::size_t at = shown.find(mark);
+    return at == std::string::npos ? shown : shown.substr(0, at + mark.size());
+}
+
 }  // namespace
 
 TEST(ResultsScreen, FromTheMachineReportToColouredPointsFitsTablesAndCheckedReports) {
@@ -263,14 +273,16 @@ TEST(ResultsScreen, FromTheMachineReportToColouredPointsFitsTablesAndCheckedRepo
         ASSERT_TRUE(fs::exists(target)) << button;
         EXPECT_EQ(program.state().log.back().text, fmt::format("Rapor kaydedildi: {} (11 nokta)", target.string()));
     }
+    // The reports are written in the language of the interface (this run's).
     if (const auto text = checked_pdf_text(read_file_bytes(pdf))) {
-        EXPECT_NE(text->find("Velmor Andix Ölçüm Raporu"), std::string::npos);
+        EXPECT_NE(text->find(tr("Velmor Andix Ölçüm Raporu")), std::string::npos) << *text;
         EXPECT_NE(text->find("part.step"), std::string::npos);
         EXPECT_EQ(text->find(box.dir.string()), std::string::npos) << "no folder of the disk in the report";
-        EXPECT_NE(text->find("Delik çapı"), std::string::npos);
-        EXPECT_NE(text->find("İş ofseti sıfırının kayması: X"), std::string::npos);
-        EXPECT_NE(text->find("Çap 1: nominal 10.0000"), std::string::npos);
-        EXPECT_NE(text->find("Mesafe 2: 40.0030 mm"), std::string::npos);
+        EXPECT_NE(text->find(tr("Delik çapı")), std::string::npos);
+        EXPECT_NE(text->find(shown_up_to("İş ofseti sıfırının kayması: X +0.0000  Y +0.0000  Z +0.0000 mm", "X")), std::string::npos);
+        EXPECT_NE(text->find(shown_up_to("Çap 1: nominal 10.0000 · ölçülen 10.0120 · fark 0.0120 mm · Uygun", "10.0000")),
+                  std::string::npos);
+        EXPECT_NE(text->find(tr("Mesafe 2: 40.0030 mm")), std::string::npos);
         EXPECT_EQ(text->find("-0.0000"), std::string::npos);
     }
     if (const auto python = python_with_module("openpyxl")) {
@@ -285,9 +297,9 @@ print(json.dumps([[c.value for c in row] for row in ws.iter_rows()], default=str
         EXPECT_TRUE(rows[1][1].get<std::string>().ends_with(" 00:00:00")) << "the date is a date cell: " << rows[1][1];
         bool saw_points = false, saw_hole = false, saw_diameter = false;
         for (const auto& row : rows) {
-            if (row[0] == "No" && row[1] == "Nokta") saw_points = true;
-            if (row[0] == "D1" && row[1] == "Delik çapı") saw_hole = true;
-            if (row[0] == "Çap No") saw_diameter = true;
+            if (row[0] == tr("No") && row[1] == tr("Nokta")) saw_points = true;
+            if (row[0] == "D1" && row[1] == tr("Delik çapı")) saw_hole = true;
+            if (row[0] == tr("Çap No")) saw_diameter = true;
             if (saw_points && !saw_hole && row[0].is_number()) {
                 EXPECT_TRUE(row[0].is_number_integer()) << row.dump();
             }
@@ -295,17 +307,20 @@ print(json.dumps([[c.value for c in row] for row in ws.iter_rows()], default=str
         EXPECT_TRUE(saw_points && saw_hole && saw_diameter) << run.out;
     }
     if (const auto python = python_with_module("csv")) {
+        // The separator follows the decimal mark: a comma where the point marks decimals (English),
+        // a semicolon where the comma does.
+        const bool decimal_point = current_language() == 1;
         const ToolRun run = run_program(*python, {"-c", R"(
 import csv, json, sys
 with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
-    print(json.dumps(list(csv.reader(f, delimiter=';'))))
-)", csv.string()});
+    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))
+)", csv.string(), decimal_point ? "," : ";"});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         const auto rows = nlohmann::json::parse(run.out);
-        EXPECT_EQ(rows[0][0], "Velmor Andix Ölçüm Raporu");
-        EXPECT_EQ(rows[3], nlohmann::json({"Model", "part.step"}));
-        EXPECT_EQ(rows.back(), nlohmann::json({"2", "40,0030"}));
-        EXPECT_EQ(run.out.find("-0,0000"), std::string::npos);
+        EXPECT_EQ(rows[0][0], tr("Velmor Andix Ölçüm Raporu"));
+        EXPECT_EQ(rows[3], nlohmann::json({tr("Model"), "part.step"}));
+        EXPECT_EQ(rows.back(), nlohmann::json({"2", decimal_point ? "40.0030" : "40,0030"}));
+        EXPECT_EQ(run.out.find(decimal_point ? "-0.0000" : "-0,0000"), std::string::npos);
     }
 
     // An existing report is replaced only after the dialog's own confirmation.

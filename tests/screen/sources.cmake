@@ -108,11 +108,9 @@ if(VX_BUILD_TESTS)
     gtest_discover_tests(${target} TEST_SUFFIX .english PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
                          ENVIRONMENT "VX_LANGUAGE=en;LP_NUM_THREADS=2" DISCOVERY_TIMEOUT 120)
   endfunction()
-  # The machine-library and results programs are left out for now: their assertions read the log lines
-  # and the exported report in Turkish, so an English run fails on the language, not on a missing row.
   foreach(target IN ITEMS vx_program_screen_tests vx_sim_screen_tests vx_dialogs_screen_tests vx_scene_screen_tests
                           vx_generate_screen_tests vx_plan_tree_screen_tests vx_plan_sections_screen_tests
-                          vx_viewport_screen_tests)
+                          vx_viewport_screen_tests vx_machine_library_screen_tests vx_results_screen_tests)
     vx_screen_tests_in_english(${target})
   endforeach()
 endif()

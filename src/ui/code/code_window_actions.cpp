@@ -11,6 +11,7 @@
 #include "codegen/probe_tool.h"
 #include "codegen/report_masks.h"
 #include "codegen/wcs_branch_rules.h"
+#include "i18n/os_error_text.h"
 #include "i18n/translate.h"
 #include "nc_lang/nc_words.h"
 #include "platform/os/dialogs.h"
@@ -138,7 +139,7 @@ void save_program_file(AppStateRes& state, os::Dialogs& dialogs) {
                         std::nullopt, tr("NC programını kaydet")});
     if (!path) return;
     if (const std::error_code error = write_file_atomic(*path, text)) {
-        log_message(state, fmt::format("Hata: {}", error.message()), LogLevel::Error);
+        log_message(state, fmt::format("Hata: {}", os_error_text(error)), LogLevel::Error);
         return;
     }
     log_message(state, fmt::format("Kaydedildi: {}", path->string()), LogLevel::Success);

@@ -140,7 +140,7 @@ void machine_row_text(const MachineRow& row, ImU32 text_colour, ImU32 weak_text_
     {
         ShellFont bold(gui::FontFace::Bold, 14.0f);
         ImGui::PushStyleColor(ImGuiCol_Text, text_colour);
-        ImGui::TextUnformatted(ui_text(row.name).c_str());
+        ImGui::TextUnformatted(ui_name(row.name).c_str());  // the user's machine, named as it was saved
         ImGui::PopStyleColor();
     }
     ShellFont small(gui::FontFace::Proportional, 12.5f);
