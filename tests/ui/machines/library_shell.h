@@ -7,6 +7,8 @@
 #include "library/probe_library_files.h"
 #include "machine/control_conversion.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -59,4 +61,16 @@ inline bool scroll_to(LibraryShell& library, std::string_view label) {
         library.shell.frame();
     }
     return false;
+}
+
+// The editor on machine `row` with only the templates section open.
+inline void open_templates(LibraryShell& library, int row) {
+    ASSERT_TRUE(library.click("✏###machine_edit_" + std::to_string(row)));
+    library.shell.frame();
+    ASSERT_TRUE(library.click("1 · TEMEL — ad, kontrol, M-kodları, prob###machine_section_basics"));
+    library.shell.frame();
+    ASSERT_TRUE(library.click("2 · MAKİNE VERİSİ — kinematik, kurs, sınırlar, konumlar###machine_section_kinematics"));
+    library.shell.frame();
+    ASSERT_TRUE(library.click("3 · İLERİ — kod şablonları (varsayılan)###machine_section_templates"));
+    library.shell.frame();
 }

@@ -120,22 +120,6 @@ TEST(MachineLibraryGui, EditorSectionsChangeOnlyTheWorkingCopy) {
 }
 
 
-namespace {
-
-// The editor on machine `row` with only the templates section open.
-void open_templates(LibraryShell& library, int row) {
-    ASSERT_TRUE(library.click("✏###machine_edit_" + std::to_string(row)));
-    library.shell.frame();
-    ASSERT_TRUE(library.click("1 · TEMEL — ad, kontrol, M-kodları, prob###machine_section_basics"));
-    library.shell.frame();
-    ASSERT_TRUE(library.click("2 · MAKİNE VERİSİ — kinematik, kurs, sınırlar, konumlar###machine_section_kinematics"));
-    library.shell.frame();
-    ASSERT_TRUE(library.click("3 · İLERİ — kod şablonları (varsayılan)###machine_section_templates"));
-    library.shell.frame();
-}
-
-} // namespace
-
 TEST(MachineLibraryGui, TemplatesTabEditsTheCopyAndMarksTheSection) {
     LibraryShell library;
     open_templates(library, 1);
