@@ -4,6 +4,7 @@
 #include "tests/ui/shell_fixture.h"
 
 #include "app/app_state.h"
+#include "app/data_dir.h"
 #include "library/probe_library_files.h"
 #include "machine/control_conversion.h"
 
@@ -16,7 +17,8 @@
 #include <unistd.h>
 
 // The shell with the library window open. The probe library is looked for in `appdata` (where no
-// inventory lies) unless a test points it elsewhere before the editor opens.
+// inventory lies) unless a test points it elsewhere before the editor opens; the machine list is
+// written to the program's data folder (resolve_data_dir).
 struct LibraryShell {
     std::filesystem::path appdata =
         std::filesystem::temp_directory_path() / ("vx_machine_library_gui_" + std::to_string(::getpid()));
@@ -25,6 +27,9 @@ struct LibraryShell {
         std::filesystem::remove_all(appdata);
         std::filesystem::create_directories(appdata);
         ::setenv("APPDATA", appdata.c_str(), 1);
+        // The program's data folder is decided once per process, under the first test's APPDATA,
+        // and each test's end removes it: made again here, so every test of the run can write.
+        std::filesystem::create_directories(resolve_data_dir());
         use_probe_library_places(ProbeLibraryPlaces{{appdata / "no inventory"}, appdata / "probes"});
         shell.state.show_machine_library = true;
         Machine fanuc = machine_for_control("fanuc");

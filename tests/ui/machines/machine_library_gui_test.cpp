@@ -3,6 +3,7 @@
 #include "tests/ui/machines/library_shell.h"
 
 #include "app/app_state.h"
+#include "app/data_dir.h"
 #include "machine/control_conversion.h"
 #include "machine/control_templates.h"
 #include "machine/machine_store.h"
@@ -70,7 +71,7 @@ TEST(MachineLibraryGui, DeletingTheActiveMachineLeavesNoneSelected) {
     ASSERT_TRUE(library.click("🗑###machine_delete_0"));
     EXPECT_FALSE(library.shell.state.active_machine.has_value());
     EXPECT_TRUE(library.shell.state.machines.empty());
-    EXPECT_TRUE(load_machines_json(library.appdata / "VelmorAndix", 20260101).machines.empty());
+    EXPECT_TRUE(load_machines_json(resolve_data_dir(), 20260101).machines.empty());
 }
 
 TEST(MachineLibraryGui, BlankNameKeepsSaveInertAndCancelDropsTheCopy) {
