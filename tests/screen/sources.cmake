@@ -125,5 +125,6 @@ if(VX_BUILD_TESTS)
   target_link_libraries(vx_every_window_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
   target_compile_definitions(vx_every_window_screen_tests PRIVATE VX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME screen.every_window COMMAND vx_every_window_screen_tests)
-  set_tests_properties(screen.every_window PROPERTIES LABELS screen TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT LP_NUM_THREADS=2)
+  # About 20 minutes on a busy shared machine (the 3D view is drawn by the software renderer every frame).
+  set_tests_properties(screen.every_window PROPERTIES LABELS screen TIMEOUT 2400 RUN_SERIAL TRUE ENVIRONMENT LP_NUM_THREADS=2)
 endif()
