@@ -115,3 +115,15 @@ if(VX_BUILD_TESTS)
     vx_screen_tests_in_english(${target})
   endforeach()
 endif()
+
+# Every window, popup, menu and main tooltip of the program in three languages and two themes, audited
+# from what the GUI drew: inside the main window, not cut off, text readable on its ground.
+if(VX_BUILD_TESTS)
+  add_executable(vx_every_window_screen_tests tests/screen/every_window_screen_test.cpp)
+  target_include_directories(vx_every_window_screen_tests SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR}/backends)
+  target_link_libraries(vx_every_window_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
+  target_compile_definitions(vx_every_window_screen_tests PRIVATE VX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_test(NAME screen.every_window COMMAND vx_every_window_screen_tests)
+  # About 20 minutes on a busy shared machine (the 3D view is drawn by the software renderer every frame).
+  set_tests_properties(screen.every_window PROPERTIES LABELS screen TIMEOUT 2400 RUN_SERIAL TRUE ENVIRONMENT LP_NUM_THREADS=2)
+endif()
