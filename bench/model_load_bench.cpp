@@ -105,7 +105,7 @@ void stl_assimp(benchmark::State& state, const std::filesystem::path& path) {
 void load_model_isolated_ours(benchmark::State& state, const std::filesystem::path& path) {
     std::size_t triangles = 0;
     for (auto _ : state) {
-        const Result<ModelLoaded> loaded = load_model_isolated(path, VX_PROGRAM_PATH);
+        const Result<ModelLoaded> loaded = load_model_isolated(path, VX_IMPORT_WORKER_PATH);
         if (!loaded) {
             state.SkipWithError(loaded.error().c_str());
             break;
@@ -118,7 +118,7 @@ void load_model_isolated_ours(benchmark::State& state, const std::filesystem::pa
 // Whether the worker's answer decodes to the very mesh the in-process load makes.
 void say_whether_meshes_match(const std::filesystem::path& path) {
     const Result<LoadedMesh> in_process = load_model(path);
-    const Result<ModelLoaded> isolated = load_model_isolated(path, VX_PROGRAM_PATH);
+    const Result<ModelLoaded> isolated = load_model_isolated(path, VX_IMPORT_WORKER_PATH);
     if (!in_process || !isolated) {
         fmt::print("{}: not compared, a load failed\n", path.filename().string());
         return;

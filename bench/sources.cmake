@@ -36,9 +36,9 @@ endif()
 
 vx_add_bench(model_load_bench bench/model_load_bench.cpp)
 target_link_libraries(model_load_bench PRIVATE occt_bench_peer assimp::assimp)
-# The program's own loading road starts the program binary as its import worker.
-target_compile_definitions(model_load_bench PRIVATE VX_PROGRAM_PATH="$<TARGET_FILE:velmorandix>")
-add_dependencies(model_load_bench velmorandix)
+# The program's own loading road starts the lean import worker the program finds beside itself.
+target_compile_definitions(model_load_bench PRIVATE VX_IMPORT_WORKER_PATH="$<TARGET_FILE:velmorandix-import>")
+add_dependencies(model_load_bench velmorandix-import)
 
 # Start-up to the first frame against a bare window of the same stack; needs a display.
 vx_add_bench(startup_bench bench/startup_bench.cpp)

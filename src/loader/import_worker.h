@@ -27,8 +27,16 @@ inline constexpr const char* import_worker_flag = "--vx-import-worker";
 // exit code for main to return. Nothing for an ordinary start.
 [[nodiscard]] std::optional<int> run_import_worker_if_asked(int argc, char** argv);
 
-// The program binary that serves as worker: the running executable, unless set (test programs
-// set the program's own binary).
+// The lean worker executable, installed beside the program: it takes the same arguments and links
+// only the CAD readers, so it starts in a fraction of the program's time.
+inline constexpr const char* import_worker_executable_name = "velmorandix-import";
+
+// The worker for a program at `program`: the lean worker beside it when that file is there, else
+// the program itself.
+[[nodiscard]] std::filesystem::path import_worker_beside(const std::filesystem::path& program);
+
+// The binary that serves as worker: import_worker_beside the running executable, unless set (test
+// programs set a binary of their own).
 void set_import_worker_binary(const std::filesystem::path& binary);
 [[nodiscard]] std::filesystem::path import_worker_binary();
 

@@ -87,11 +87,6 @@ Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format) {
     return mesh;
 }
 
-std::optional<MissingFaces> missing_faces_of(const OcctMeshData& data) {
-    if (data.faces_meshed >= data.faces_in_file) return std::nullopt;
-    return MissingFaces{.in_file = data.faces_in_file, .loaded = data.faces_meshed};
-}
-
 std::string missing_faces_warning(const MissingFaces& missing) {
     return fmt::format("⚠ Model eksik yüklendi: dosyadaki {} yüzeyden {} yüzey yüklendi, {} yüzey eksik — seçimler, "
                        "çarpışma kontrolü ve simülasyon eksik yüzeyleri görmez.",

@@ -32,7 +32,10 @@ enum class ModelFormat { Step, Iges, Stl, Unknown };
 [[nodiscard]] Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format);
 // The faces the file describes that gave no triangles, when there are any: a face whose record was
 // damaged, that did not transfer or that did not mesh.
-[[nodiscard]] std::optional<MissingFaces> missing_faces_of(const OcctMeshData& data);
+[[nodiscard]] inline std::optional<MissingFaces> missing_faces_of(const OcctMeshData& data) {
+    if (data.faces_meshed >= data.faces_in_file) return std::nullopt;
+    return MissingFaces{.in_file = data.faces_in_file, .loaded = data.faces_meshed};
+}
 // The console's and the pre-generation list's text for such a model: "⚠ Model eksik yüklendi: …"
 // with both counts.
 [[nodiscard]] std::string missing_faces_warning(const MissingFaces& missing);

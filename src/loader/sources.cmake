@@ -5,9 +5,17 @@ target_sources(vx_core PRIVATE
   src/loader/model_file.cpp
   src/loader/import_record.cpp
   src/loader/import_worker.cpp
+  src/loader/import_worker_run.cpp
   src/loader/model_load_job.cpp
 )
 target_link_libraries(vx_core PRIVATE ICU::uc)
+# The import worker the program starts for STEP and IGES files. Only what the import needs is
+# linked, and a library nothing refers to is dropped: its start is what a user waits for first.
+add_executable(velmorandix-import src/loader/import_worker_main.cpp)
+target_link_libraries(velmorandix-import PRIVATE vx_core vx_warnings)
+target_link_options(velmorandix-import PRIVATE -Wl,--as-needed -Wl,-O1)
+add_dependencies(velmorandix velmorandix-import)
+
 list(APPEND VX_CORE_TEST_SOURCES
     tests/loader/stl_reader_test.cpp
     tests/loader/load_model_test.cpp
@@ -16,8 +24,8 @@ list(APPEND VX_CORE_TEST_SOURCES
     tests/loader/damaged_cad_test.cpp
 )
 
-# Tests that start the import worker need the program binary: its path as VX_PROGRAM_PATH, and the
-# program built before them.
+# Tests that start the import worker need the program binary: its path as VX_PROGRAM_PATH, the lean
+# worker's as VX_IMPORT_WORKER_PATH, and both built before them.
 if(VX_BUILD_TESTS)
   function(vx_give_tests_the_program)
     get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
@@ -29,4 +37,7 @@ if(VX_BUILD_TESTS)
     endforeach()
   endfunction()
   cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vx_give_tests_the_program)
+  # Only the worker tests start the lean worker; the other test files keep their compile flags.
+  set_property(SOURCE tests/loader/damaged_cad_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    VX_IMPORT_WORKER_PATH="$<TARGET_FILE:velmorandix-import>")
 endif()

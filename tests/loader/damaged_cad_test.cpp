@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The lean worker the program starts beside itself; the program itself still serves as one.
+const fs::path worker = VX_IMPORT_WORKER_PATH;
 const fs::path program = VX_PROGRAM_PATH;
 
 struct TempDir {
@@ -205,7 +207,7 @@ TEST(DamagedCadFile, IsRefusedOrLoadsWithTheCountsOfItsMissingFaces) {
             ASSERT_NE(c.bytes, source.text) << "the damage did not apply";
             const fs::path damaged = dir.path / (std::string("damaged.") + source.extension);
             write_text(damaged, c.bytes);
-            const Result<ModelLoaded> loaded = load_model_isolated(damaged, program, 20.0);
+            const Result<ModelLoaded> loaded = load_model_isolated(damaged, worker, 20.0);
             if (!loaded) {
                 EXPECT_FALSE(loaded.error().empty());
                 continue;
@@ -260,7 +262,7 @@ TEST(CadImportWorker, LoadsAWholeFileLikeTheInProcessImport) {
     TempDir dir;
     const fs::path step = dir.path / "part.step";
     ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, step.string()), "");
-    const Result<ModelLoaded> isolated = load_model_isolated(step, program);
+    const Result<ModelLoaded> isolated = load_model_isolated(step, worker);
     ASSERT_TRUE(isolated) << isolated.error();
     EXPECT_FALSE(isolated->warning.has_value());
     const Result<LoadedMesh> direct = load_model(step);
@@ -282,18 +284,22 @@ TEST(CadImportWorker, TheWorkersMeshIsTheInProcessMeshBitForBit) {
     for (const fs::path& file : files) {
         if (!fs::exists(file)) continue;
         SCOPED_TRACE(file.filename().string());
-        const Result<ModelLoaded> isolated = load_model_isolated(file, program);
         const Result<LoadedMesh> direct = load_model(file);
-        ASSERT_TRUE(isolated) << isolated.error();
         ASSERT_TRUE(direct) << direct.error();
-        const LoadedMesh& a = isolated->mesh;
         const LoadedMesh& b = *direct;
-        ASSERT_EQ(a.triangles.size(), b.triangles.size());
-        EXPECT_FALSE(a.triangles.empty());
-        EXPECT_EQ(std::memcmp(a.triangles.data(), b.triangles.data(), b.triangles.size() * sizeof(b.triangles[0])), 0);
-        EXPECT_EQ(a.tri_face, b.tri_face);
-        ASSERT_EQ(a.faces.size(), b.faces.size());
-        EXPECT_EQ(a.faces, b.faces);
+        EXPECT_FALSE(b.triangles.empty());
+        // The lean worker and the program started as worker, which link different libraries.
+        for (const fs::path& binary : {worker, program}) {
+            SCOPED_TRACE(binary.filename().string());
+            const Result<ModelLoaded> isolated = load_model_isolated(file, binary);
+            ASSERT_TRUE(isolated) << isolated.error();
+            const LoadedMesh& a = isolated->mesh;
+            ASSERT_EQ(a.triangles.size(), b.triangles.size());
+            EXPECT_EQ(std::memcmp(a.triangles.data(), b.triangles.data(), b.triangles.size() * sizeof(b.triangles[0])), 0);
+            EXPECT_EQ(a.tri_face, b.tri_face);
+            ASSERT_EQ(a.faces.size(), b.faces.size());
+            EXPECT_EQ(a.faces, b.faces);
+        }
     }
 }
 
@@ -305,7 +311,7 @@ TEST(CadImportWorker, AtTheTimeLimitAsksWhetherToKeepWaiting) {
     const fs::path step = dir.path / "part.step";
     ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, step.string()), "");
     const fs::path slow = dir.path / "slow-worker";
-    write_script(slow, "sleep 1\nexec '" + program.string() + "' \"$@\"");
+    write_script(slow, "sleep 1\nexec '" + worker.string() + "' \"$@\"");
     const ImportLimits asking{.time_limit_s = 0.1, .memory_limit_bytes = std::nullopt, .at_time_limit = AtTimeLimit::Ask};
 
     const auto wait_for_question = [](ModelLoadJob& job) {
@@ -364,11 +370,46 @@ TEST(CadImportWorker, SoundFilesOfOtherExportersLoadWithoutAWarning) {
         for (const fs::directory_entry& file : fs::directory_iterator(data / folder)) {
             if (file.file_size() > 420u * 1024u) continue;
             SCOPED_TRACE(file.path().filename().string());
-            const Result<ModelLoaded> loaded = load_model_isolated(file.path(), program);
+            const Result<ModelLoaded> loaded = load_model_isolated(file.path(), worker);
             ASSERT_TRUE(loaded) << loaded.error();
             EXPECT_FALSE(loaded->warning.has_value()) << *loaded->warning;
             EXPECT_FALSE(loaded->mesh.missing_faces.has_value());
             EXPECT_FALSE(loaded->mesh.faces.empty());
         }
     }
+}
+
+// The program starts the lean worker installed beside it, and itself where there is none (or the
+// file there cannot be run).
+TEST(CadImportWorker, TheLeanWorkerBesideTheProgramIsTakenWhereItIsThere) {
+    TempDir dir;
+    const fs::path program_file = dir.path / "velmorandix";
+    write_script(program_file, "exit 0");
+    EXPECT_EQ(import_worker_beside(program_file), program_file);
+    const fs::path lean = dir.path / import_worker_executable_name;
+    write_text(lean, "not executable");
+    EXPECT_EQ(import_worker_beside(program_file), program_file);
+    write_script(lean, "exit 0");
+    EXPECT_EQ(import_worker_beside(program_file), lean);
+    EXPECT_EQ(fs::path(VX_IMPORT_WORKER_PATH).filename(), import_worker_executable_name);
+    EXPECT_EQ(import_worker_beside(program), worker);
+}
+
+// The lean worker's start is the dynamic loader's work: none of the window, GL, GUI toolkit or
+// dialog libraries may creep back into what it links, directly or through another library.
+TEST(CadImportWorker, TheLeanWorkerLinksNoWindowOrGuiLibrary) {
+    FILE* pipe = ::popen(("ldd '" + worker.string() + "' 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string listing;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) listing += buffer;
+    ASSERT_EQ(::pclose(pipe), 0) << listing;
+    ASSERT_NE(listing.find("libTKernel"), std::string::npos) << listing;
+    for (const char* gui : {"libGL", "libEGL", "libglfw", "libX11", "libxcb", "libgtk", "libgdk", "libwayland",
+                            "libicu", "libTKService", "libTKV3d", "libTKOpenGl", "libfreetype", "libfontconfig"}) {
+        EXPECT_EQ(listing.find(gui), std::string::npos) << gui << " in\n" << listing;
+    }
+    std::size_t libraries = 0;
+    for (char c : listing) libraries += c == '\n';
+    EXPECT_LT(libraries, 50u) << listing;
 }

@@ -1,0 +1,58 @@
+// The worker's side of the import worker: read and mesh one file, write the answer. Kept apart from
+// the program's side, so that the lean worker executable links only this and the CAD readers.
+#include "loader/import_worker.h"
+
+#include "app/data_dir.h"
+#include "loader/import_record.h"
+#include "loader/load_model.h"
+#include "occt_import/import_shape.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// The most memory this process has held resident, from the kernel's own account.
+std::uint64_t peak_resident_bytes() {
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+// OpenCASCADE catches its own out-of-memory failures in many places and carries on, turning them
+// into failed entities or a failed read. So an import that did not come out whole from a worker
+// whose memory came close to its limit is taken for a lack of memory, not a damaged file.
+bool ran_short_of_memory(const OcctMeshData& data) {
+    if (data.out_of_memory) return true;
+    const bool whole = data.error.empty() && data.entities_failed == 0 &&
+                       data.roots_transferred >= data.roots_total && !missing_faces_of(data);
+    if (whole) return false;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_DATA, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    const std::uint64_t margin = std::max<std::uint64_t>(limit.rlim_cur / 8, std::uint64_t{16} << 20);
+    return peak_resident_bytes() + margin >= limit.rlim_cur;
+}
+
+}  // namespace
+
+std::optional<int> run_import_worker_if_asked(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], import_worker_flag) != 0) return std::nullopt;
+    if (argc != 5) return 2;
+    const std::string_view format = argv[2];
+    const std::string model = argv[3];
+    occt_catch_signals();
+    // Under its memory limit an allocation may fail anywhere, also where no one expects it: end
+    // with the code that says so instead of unwinding through half-built OpenCASCADE state.
+    std::set_new_handler([] { ::_exit(import_out_of_memory_exit_code); });
+    const OcctMeshData data = format == "step"
+                                  ? occt_read_step(model, cad_linear_deflection_mm, cad_angular_deflection_rad)
+                                  : occt_read_iges(model, cad_linear_deflection_mm, cad_angular_deflection_rad);
+    if (ran_short_of_memory(data)) return import_out_of_memory_exit_code;
+    // The program reads the answer only after this process ended with 0, so no flush and no rename:
+    // a half-written answer never ends with 0.
+    return write_new_file(argv[4], encode_import_record(data)) ? 3 : 0;
+}
+
