@@ -37,6 +37,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/shell/toolbar_tools_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
+  tests/ui/shell_checks.cpp
   tests/ui/shell/command_palette_gui_test.cpp
   tests/ui/shell/model_opening_gui_test.cpp
   tests/ui/shell/file_commands_test.cpp
