@@ -1,8 +1,8 @@
 #include "ui/plan/plan_tree.h"
 
 #include "app/app_state.h"
-#include "app/plan_revision.h"
 #include "app/branch_order.h"
+#include "app/plan_revision.h"
 #include "codegen/generation_preconditions.h"
 #include "i18n/translate.h"
 #include "platform/gui/gui_context.h"
