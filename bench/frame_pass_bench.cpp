@@ -5,6 +5,7 @@
 // Work per frame that grows with the plan shows in the first and third ratio (the first also holds
 // the tree rows in view, which an empty plan does not draw), caches that rebuild everything on a
 // small edit in the second.
+#include "app/plan_revision.h"
 #include "bench/bench_support.h"
 #include "loader/load_model.h"
 #include "tests/ui/shell_fixture.h"
@@ -13,6 +14,9 @@
 
 #include <memory>
 #include <string>
+
+// The GUI tests' check of the plan revision; the bench runs without it.
+void expect_no_stale_plan_reads() {}
 
 namespace {
 
@@ -26,6 +30,8 @@ struct BenchShell : Shell {
         ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
         // The harness notes every widget for the tests to find; the program notes none.
         harness.context().item_log().set_recording(false);
+        // Nor does it compare what it keeps by the plan revision with the plan, as the tests do.
+        set_plan_revision_checks(false);
     }
 };
 
@@ -81,7 +87,9 @@ void frames_after_an_edit(benchmark::State& state) {
     float step = 0.01f;
     for (auto _ : state) {
         for (int i = 0; i < frames_per_run; ++i) {
-            shell->state.points[250].pos.x += step;  // one point moved, as the point editor does
+            // One point moved; the point editor's change gives the plan a new revision.
+            note_plan_change(shell->state);
+            shell->state.points[250].pos.x += step;
             step = -step;
             shell->frame();
         }

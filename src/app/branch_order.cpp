@@ -1,6 +1,7 @@
 #include "app/branch_order.h"
 
 #include "app/app_state.h"
+#include "app/plan_revision.h"
 
 #include <algorithm>
 #include <set>
@@ -41,13 +42,17 @@ void ensure_unique_ids(AppStateRes& s) {
     for_each_id(s.planes, consider);
     for_each_id(s.groups, consider);
     // Ids read from files stay below 2^63, so the counter can always go one further.
-    if (largest && *largest >= s.next_feature_id) s.next_feature_id = *largest + 1;
+    if (largest && *largest >= s.next_feature_id) {
+        s.next_feature_id = *largest + 1;
+        note_plan_change(s);
+    }
     std::set<std::uint64_t> seen;
     for (auto& group : s.groups) {
         if (seen.insert(group.id).second) continue;
         group.id = s.next_feature_id;
         s.next_feature_id += 1;
         seen.insert(group.id);
+        note_plan_change(s);
     }
 }
 
@@ -73,7 +78,9 @@ void sync_branch_order(AppStateRes& s) {
     for (const auto& entry : current) {
         if (kept_keys.insert(key(entry)).second) kept.push_back(entry);
     }
-    if (kept != s.branch_order) s.branch_order = std::move(kept);
+    if (kept == s.branch_order) return;
+    s.branch_order = std::move(kept);
+    note_plan_change(s);
 }
 
 std::vector<std::pair<std::string, Vec3>> feature_name_positions(const AppStateRes& s) {

@@ -5,6 +5,7 @@
 #include "app/operation_sync.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
+#include "app/plan_revision.h"
 #include "app/snapshots.h"
 #include "app/wcs_method_choice.h"
 #include "bvh/model_queries.h"
@@ -67,7 +68,9 @@ void update_point_clearances(AppStateRes& state, const ModelRayDistance& ray) {
         p.clearance_key = key;
         changed = true;
     }
-    if (changed) state.point_revision += 1;
+    if (!changed) return;
+    state.point_revision += 1;
+    note_plan_change(state);
 }
 
 void refresh_wcs_branches(AppStateRes& state, const WcsBranchCheck& check_wcs_branch) {
@@ -83,8 +86,12 @@ void refresh_wcs_branches(AppStateRes& state, const WcsBranchCheck& check_wcs_br
         // A method only the user gives a branch stays; generation checks it against the measurement.
         if (!is_chosen_wcs_method(branch->wcs_method) && branch->wcs_method != derived->method) {
             branch->wcs_method = derived->method;
+            note_plan_change(state);
         }
-        if (branch->wcs_axes_auto && branch->wcs_axes != derived->axes) branch->wcs_axes = derived->axes;
+        if (branch->wcs_axes_auto && branch->wcs_axes != derived->axes) {
+            branch->wcs_axes = derived->axes;
+            note_plan_change(state);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/plan_lookup.h"
+#include "app/plan_revision.h"
 #include "project/saved_project.h"
 
 #include <fmt/format.h>
@@ -176,6 +177,7 @@ void sync_operations(AppStateRes& state) {
     cover_uncovered_points(tree, points, groups);
     add_branch_operations(tree, groups);
     state.operation_sync_counts = current_counts(state);
+    note_plan_change(state);
 }
 
 bool operation_sync_needed(const AppStateRes& state) {

@@ -1,8 +1,10 @@
 #include "app/project_state.h"
 
 #include "app/app_state.h"
+#include "app/plan_revision.h"
 
 void clear_project_state(AppStateRes& s) {
+    note_plan_change(s);
     if (s.point_cloud) {
         s.point_cloud.reset();
         s.cloud_revision += 1;

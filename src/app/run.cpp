@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/crash_report.h"
+#include "app/plan_revision.h"
 #include "app/settings_saving.h"
 #include "app/window_title.h"
 #include "app/systems.h"
@@ -96,6 +97,7 @@ void build_app(ecs::App& app, std::unique_ptr<os::Dialogs> dialogs) {
     app.insert_resource(window::UpdateMode{true, true});
     app.insert_resource(render::ClearColor{0.94f, 0.95f, 0.97f, 1.0f});
     app.insert_resource(AppStateRes{});
+    start_new_plan(app.world().resource<AppStateRes>());
     app.insert_resource(SettingsSaving{});
     app.insert_resource(MeshHandles{});
     app.insert_resource(Simulation{});

@@ -1,6 +1,7 @@
 #include "app/snapshots.h"
 
 #include "app/app_state.h"
+#include "app/plan_revision.h"
 #include "project/project_digest.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ SavedProject capture_snapshot(const AppStateRes& s) {
 }
 
 void restore_snapshot(SavedProject p, AppStateRes& s) {
+    note_plan_change(s);
     s.model_path = std::move(p.model_path);
     s.model_name = std::move(p.model_name);
     s.points = std::move(p.points);
@@ -88,6 +90,8 @@ void push_undo_snapshot(AppStateRes& state, SavedProject snapshot) {
     state.redo_stack.clear();
     state.redo_shown_results.clear();
     state.undo_revision += 1;
+    // The change the step was taken for follows at once.
+    note_plan_change(state);
 }
 
 namespace {

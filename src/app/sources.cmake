@@ -10,6 +10,7 @@ target_sources(vx_core PRIVATE
   src/app/numbers.cpp
   src/app/number_text.cpp
   src/app/snapshots.cpp
+  src/app/plan_revision.cpp
   src/app/branch_order.cpp
   src/app/project_files.cpp
   src/app/derived_data.cpp
@@ -42,6 +43,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/app/settings_saving_test.cpp
   tests/app/startup_settings_test.cpp
   tests/app/snapshots_test.cpp
+  tests/app/plan_revision_test.cpp
   tests/app/keyboard_shortcuts_test.cpp
   tests/app/unsaved_prompt_test.cpp
   tests/app/window_title_test.cpp

@@ -7,7 +7,9 @@
 
 #include <fmt/format.h>
 
-std::string window_title_text(const AppStateRes& state) {
+std::string window_title_text(const AppStateRes& state) { return window_title_text(state, has_unsaved_changes(state)); }
+
+std::string window_title_text(const AppStateRes& state, bool unsaved) {
     std::string name;
     if (state.project_path) {
         name = state.project_path->filename().string();
@@ -18,5 +20,5 @@ std::string window_title_text(const AppStateRes& state) {
         name = tr("Yeni proje");
     }
     if (name.empty()) return std::string(program_title);
-    return fmt::format("{}{} — {}", has_unsaved_changes(state) ? "● " : "", name, program_title);
+    return fmt::format("{}{} — {}", unsaved ? "● " : "", name, program_title);
 }

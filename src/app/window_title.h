@@ -12,3 +12,5 @@ inline constexpr std::string_view program_title = "Velmor Andix · Version 0.1.0
 // else "Yeni proje" (translated), with "● " before it while the plan has unsaved changes; the bare
 // program title while nothing is loaded.
 [[nodiscard]] std::string window_title_text(const AppStateRes& state);
+// The same with the unsaved mark given (the title system asks has_unsaved_changes_for_frame).
+[[nodiscard]] std::string window_title_text(const AppStateRes& state, bool unsaved);

@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "app/plan_revision.h"
 #include "app/systems.h"
 #include "app/window_title.h"
 #include "platform/window/window.h"
@@ -8,7 +9,8 @@ void update_window_title(ecs::SystemContext& ctx) {
     const auto primary = ctx.world.single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{});
     auto* backend = ctx.get_resource<window::WindowBackend>();
     if (!primary || !backend) return;
-    std::string title = window_title_text(ctx.resource<AppStateRes>());
+    const AppStateRes& state = ctx.resource<AppStateRes>();
+    std::string title = window_title_text(state, has_unsaved_changes_for_frame(state));
     if (title == shown) return;
     backend->set_title(primary.entity, title);
     shown = std::move(title);

@@ -1,12 +1,14 @@
 #include "plan_ops/edit_steps.h"
 
 #include "app/app_state.h"
+#include "app/plan_revision.h"
 #include "app/snapshots.h"
 
 #include <algorithm>
 #include <cmath>
 
 void push_undo_for_edit(AppStateRes& state, std::string_view key) {
+    note_plan_change(state);  // every frame of the gesture changes the plan, not only its first
     if (state.open_edit && state.open_edit->key == key && state.open_edit->undo_revision == state.undo_revision) return;
     push_undo(state);
     state.open_edit = OpenEdit{std::string(key), state.undo_revision};

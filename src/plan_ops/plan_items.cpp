@@ -5,6 +5,7 @@
 #include "app/message_log.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
+#include "app/plan_revision.h"
 #include "app/snapshots.h"
 #include "library/library_text.h"
 #include "plan_ops/plan_edit.h"
@@ -170,6 +171,7 @@ bool move_plan_entry(AppStateRes& state, const PlanEntryRef& entry, int step) {
     const auto position = static_cast<std::ptrdiff_t>(found - order.begin());
     const std::ptrdiff_t target = position + step;
     if (target < 0 || target >= static_cast<std::ptrdiff_t>(order.size())) return false;
+    note_plan_change(state);
     std::swap(order[static_cast<std::size_t>(position)], order[static_cast<std::size_t>(target)]);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "plan_ops/tree_requests.h"
 
+#include "app/plan_revision.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/plan_items.h"
 
@@ -45,7 +46,10 @@ bool apply_tree_requests(AppStateRes& state, const TreeRequests& requests, const
         rebuild_points = true;
     }
     if (requests.move_request) move_plan_entry(state, requests.move_request->entry, requests.move_request->step);
-    if (requests.activate_request) state.active_group = *requests.activate_request;
+    if (requests.activate_request) {
+        note_plan_change(state);
+        state.active_group = *requests.activate_request;
+    }
     if (requests.toggle_measure_request) {
         toggle_branch_measure(state, *requests.toggle_measure_request);
         rebuild_points = true;

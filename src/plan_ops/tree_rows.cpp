@@ -1,6 +1,7 @@
 #include "plan_ops/tree_rows.h"
 
 #include "app/app_state.h"
+#include "app/plan_revision.h"
 #include "app/plan_lookup.h"
 #include "app/point_numbers.h"
 #include "app/wcs_method_choice.h"
@@ -227,7 +228,39 @@ std::vector<PointRow> free_point_rows(const AppStateRes& state) { return unowned
 
 std::vector<TreeItem> tree_items(const AppStateRes& state) { return items_of(state, plan_point_numbers(state)); }
 
+// The plan's lists the rows were worked out from, kept to be compared while the revision checks are on.
+struct TreeRowsPlanLists;
+
+std::array<std::size_t, 9> lengths_of(const AppStateRes& s) {
+    return {s.points.size(), s.groups.size(), s.circles.size(), s.widths.size(), s.cylinders.size(),
+            s.spheres.size(), s.planes.size(), s.branch_order.size(), s.operations.ops.size()};
+}
+
+// What the rows were worked out from: the plan by its revision, the view fields beside it. The
+// plan's lists themselves are kept only while the revision checks are on, to be compared.
 struct TreeRowsCache::Inputs {
+    std::uint64_t revision = 0;
+    // The list lengths and id counters as well: cheap, and a plan put in place at the address of
+    // an earlier one without start_new_plan rarely matches them all.
+    std::array<std::size_t, 9> lengths{};
+    std::array<std::uint64_t, 2> next_ids{};
+    bool show_operations_panel = false;
+    std::optional<std::uint64_t> active_group;
+    Float3 wcs_origin{};
+    std::array<float, 3> wcs_rotation{};
+    bool wcs_zero_set = false;
+    std::unique_ptr<TreeRowsPlanLists> lists;
+
+    explicit Inputs(const AppStateRes& s);
+    [[nodiscard]] bool same_as(const AppStateRes& s) const {
+        return revision == plan_revision(s) && lengths == lengths_of(s) &&
+               next_ids == std::array<std::uint64_t, 2>{s.next_id, s.next_feature_id} && show_operations_panel == s.show_operations_panel &&
+               active_group == s.active_group && wcs_zero_set == s.wcs_zero_set && wcs_origin == s.wcs_origin &&
+               wcs_rotation == std::array<float, 3>{s.wcs_rx, s.wcs_ry, s.wcs_rz};
+    }
+};
+
+struct TreeRowsPlanLists {
     std::vector<ProbePoint> points;
     std::vector<PointGroup> groups;
     std::vector<CircleFeature> circles;
@@ -236,34 +269,39 @@ struct TreeRowsCache::Inputs {
     std::vector<SphereFeature> spheres;
     std::vector<PlaneFeature> planes;
     std::vector<BranchOrderEntry> branch_order;
-    std::optional<std::uint64_t> active_group;
-    Float3 wcs_origin{};
-    std::array<float, 3> wcs_rotation{};
-    bool wcs_zero_set = false;
     OperationTree operations;
-    bool show_operations_panel = false;
 
-    explicit Inputs(const AppStateRes& s)
+    explicit TreeRowsPlanLists(const AppStateRes& s)
         : points(s.points), groups(s.groups), circles(s.circles), widths(s.widths), cylinders(s.cylinders),
-          spheres(s.spheres), planes(s.planes), branch_order(s.branch_order), active_group(s.active_group),
-          wcs_origin(s.wcs_origin), wcs_rotation{s.wcs_rx, s.wcs_ry, s.wcs_rz}, wcs_zero_set(s.wcs_zero_set),
-          operations(s.operations), show_operations_panel(s.show_operations_panel) {}
+          spheres(s.spheres), planes(s.planes), branch_order(s.branch_order), operations(s.operations) {}
 
-    // Compared without copying the state; the cheap fields first.
     [[nodiscard]] bool same_as(const AppStateRes& s) const {
-        return active_group == s.active_group && wcs_zero_set == s.wcs_zero_set && wcs_origin == s.wcs_origin &&
-               wcs_rotation == std::array<float, 3>{s.wcs_rx, s.wcs_ry, s.wcs_rz} &&
-               show_operations_panel == s.show_operations_panel && branch_order == s.branch_order &&
-               groups == s.groups && circles == s.circles && widths == s.widths && cylinders == s.cylinders &&
-               spheres == s.spheres && planes == s.planes && points == s.points && operations == s.operations;
+        return branch_order == s.branch_order && groups == s.groups && circles == s.circles && widths == s.widths &&
+               cylinders == s.cylinders && spheres == s.spheres && planes == s.planes && points == s.points &&
+               operations == s.operations;
     }
 };
+
+TreeRowsCache::Inputs::Inputs(const AppStateRes& s)
+    : revision(plan_revision(s)), lengths(lengths_of(s)), next_ids{s.next_id, s.next_feature_id},
+      show_operations_panel(s.show_operations_panel), active_group(s.active_group),
+      wcs_origin(s.wcs_origin), wcs_rotation{s.wcs_rx, s.wcs_ry, s.wcs_rz}, wcs_zero_set(s.wcs_zero_set),
+      lists(plan_revision_checks() ? std::make_unique<TreeRowsPlanLists>(s) : nullptr) {}
 
 TreeRowsCache::TreeRowsCache() = default;
 TreeRowsCache::~TreeRowsCache() = default;
 
 const TreeRows& TreeRowsCache::rows(const AppStateRes& state) {
-    if (inputs_ && inputs_->same_as(state)) return rows_;
+    if (inputs_ && inputs_->same_as(state)) {
+        if (!inputs_->lists) {
+            if (!plan_revision_checks()) return rows_;
+            // The checks were switched on since: worked out again, to keep the lists to compare.
+        } else if (inputs_->lists->same_as(state)) {
+            return rows_;
+        } else {
+            count_stale_plan_read("plan tree rows");
+        }
+    }
     const PointNumbers numbers = plan_point_numbers(state);
     rows_ = TreeRows{items_of(state, numbers), unowned_rows(state, numbers)};
     inputs_ = std::make_unique<Inputs>(state);

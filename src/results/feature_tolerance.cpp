@@ -1,6 +1,7 @@
 #include "results/feature_tolerance.h"
 
 #include "app/app_state.h"
+#include "app/plan_revision.h"
 #include "app/snapshots.h"
 
 #include <algorithm>
@@ -79,6 +80,7 @@ bool apply_feature_tol_edits(AppStateRes& state, const std::vector<FeatureTolEdi
             push_undo(state);
             snapshot_taken = true;
         }
+        note_plan_change(state);  // also each frame of a drag, which takes no step of its own
         state.feature_tols = std::move(next);
         changed = true;
     }

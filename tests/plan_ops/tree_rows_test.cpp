@@ -5,6 +5,7 @@
 
 #include "../app/plan_fixtures.h"
 #include "app/app_state.h"
+#include "app/plan_revision.h"
 #include "app/snapshots.h"
 #include "plan_ops/branch_creation.h"
 #include "plan_ops/feature_wizard.h"
@@ -282,6 +283,7 @@ TEST(TreeRowsCache, FollowsEveryChangeTheTreeShowsAndNothingElse) {
         return true;
     };
     AppStateRes s = tree_plan();
+    start_new_plan(s);
     TreeRowsCache cache;
     EXPECT_TRUE(same(cache.rows(s), tree_items(s), free_point_rows(s)));
     (void)cache.rows(s);
@@ -290,15 +292,17 @@ TEST(TreeRowsCache, FollowsEveryChangeTheTreeShowsAndNothingElse) {
     (void)cache.rows(s);
     EXPECT_EQ(cache.builds(), 1u);
 
+    // Changes of the plan come with a new plan revision, as every edit gives one; the view fields
+    // after them are compared as they stand.
     const std::vector<std::function<void(AppStateRes&)>> changes = {
-        [](AppStateRes& t) { t.points[0].pos.x += 1.0f; },
-        [](AppStateRes& t) { t.points[0].dir_mode = "-Z"; },
-        [](AppStateRes& t) { t.points[5].feature_id = 10; },
-        [](AppStateRes& t) { t.groups[0].name = "Kapak"; },
-        [](AppStateRes& t) { t.groups[0].measure_off = true; },
-        [](AppStateRes& t) { t.circles[0].radius = 6.0f; },
-        [](AppStateRes& t) { t.widths[0].size = 14.0f; },
-        [](AppStateRes& t) { std::swap(t.branch_order[0], t.branch_order[3]); },
+        [](AppStateRes& t) { note_plan_change(t); t.points[0].pos.x += 1.0f; },
+        [](AppStateRes& t) { note_plan_change(t); t.points[0].dir_mode = "-Z"; },
+        [](AppStateRes& t) { note_plan_change(t); t.points[5].feature_id = 10; },
+        [](AppStateRes& t) { note_plan_change(t); t.groups[0].name = "Kapak"; },
+        [](AppStateRes& t) { note_plan_change(t); t.groups[0].measure_off = true; },
+        [](AppStateRes& t) { note_plan_change(t); t.circles[0].radius = 6.0f; },
+        [](AppStateRes& t) { note_plan_change(t); t.widths[0].size = 14.0f; },
+        [](AppStateRes& t) { note_plan_change(t); std::swap(t.branch_order[0], t.branch_order[3]); },
         [](AppStateRes& t) { t.active_group = 11; },
         [](AppStateRes& t) { t.wcs_zero_set = true; t.wcs_origin = {1, 2, 3}; },
         [](AppStateRes& t) { t.wcs_rz += 90.0f; },

@@ -1,6 +1,7 @@
 // The main window's frame pass in the headless GUI harness, with its resources and scripted dialogs.
 #pragma once
 #include "app/app_state.h"
+#include "app/plan_revision.h"
 #include "icon/app_icon_texture.h"
 #include "platform/gui/gui_test_harness.h"
 #include "platform/os/dialogs.h"
@@ -10,8 +11,16 @@
 
 #include <initializer_list>
 
+// Fails the running test when a value was kept by its plan revision after a change that gave the
+// plan no new one, and starts the count again (tests/ui/shell_checks.cpp; the bench has its own).
+void expect_no_stale_plan_reads();
+
 struct Shell {
     AppStateRes state;
+    // Made before the frame pass sees the state: nothing worked out for a state that had its
+    // address before is taken for this one's. The revision checks run in every GUI test: a value
+    // the frame kept by its plan revision must equal the one worked out afresh.
+    bool new_plan = (start_new_plan(state), set_plan_revision_checks(true), reset_stale_plan_reads(), true);
     MeshHandles handles;
     AppIconTexture icon;
     os::ScriptedDialogs dialogs;
@@ -21,6 +30,7 @@ struct Shell {
         harness.frame([&] { ui_frame_pass(resources, 1.0f / 60.0f, has_gui); });
     }
     void draw() { ui_frame_pass(resources, 0.016f, true); }
+    ~Shell() { expect_no_stale_plan_reads(); }
 };
 
 // The same with the window's keyboard, for the shortcuts and the keys the windows read.

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/branch_order.h"
+#include "app/plan_revision.h"
 #include "codegen/generation_preconditions.h"
 #include "i18n/translate.h"
 #include "platform/gui/gui_context.h"
@@ -437,7 +438,7 @@ TreeRequests begin_plan_tree(AppStateRes& state) {
     TreeRequests requests = start_tree_requests(state);
     requests.generation_error = throttled_generation_error(state);
     if (state.generated_program) requests.writer_warnings = state.generated_program->warnings;
-    sync_branch_order(state);
+    sync_branch_order_for_frame(state);
     return requests;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/plan/selection_panel.h"
 
 #include "app/app_state.h"
+#include "app/plan_revision.h"
 #include "i18n/translate.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/plan_items.h"
@@ -189,6 +190,7 @@ void selection_actions(AppStateRes& state, MeshHandles& handles) {
     if (sel.kind == 6 && state.active_group != sel.id) {
         if (icon_button("📌", "sel_activate", 11.0f, text_color(), neutral, {20, 20}, 3.0f,
                         "Aktif dal yap — yeni noktalar bu dala eklenir")) {
+            note_plan_change(state);
             state.active_group = sel.id;
             handles.points_key_count = kRebuild;
         }

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/derived_data.h"
 #include "app/message_log.h"
+#include "app/plan_revision.h"
 #include "codegen/wcs_branch_rules.h"
 #include "i18n/translate.h"
 #include "ui/shell/toolbar_tools.h"
@@ -52,7 +53,7 @@ void prepare_frame(AppStateRes& s, float delta_seconds, const std::optional<std:
     if (s.toolbar_layout.empty()) s.toolbar_layout = default_toolbar_layout();
     set_language(s.language);
 
-    refresh_derived_plan_data(s, check_wcs_branch);
+    refresh_derived_plan_data_for_frame(s);
 
     if (s.selection && !selection_exists(s)) s.selection.reset();
 

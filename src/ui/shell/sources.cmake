@@ -39,6 +39,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/shell/toolbar_tools_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
+  tests/ui/shell_checks.cpp
   tests/ui/shell/command_palette_gui_test.cpp
   tests/ui/shell/icons_gui_test.cpp
   tests/ui/shell/theme_test.cpp

@@ -97,11 +97,13 @@ TEST(PlanTreeClipping, ALargePlanDrawsTheLinesInViewAndWorksItsRowsOutOnlyWhenIt
     const std::uint64_t builds = plan_tree_work().row_builds;
     for (int i = 0; i < 5; ++i) large.frame();
     EXPECT_EQ(plan_tree_work().row_builds, builds);
+    note_plan_change(large.state);  // as every edit of the plan does
     large.state.points[3000].pos.x += 1.0f;
     large.frame();
     large.frame();
     EXPECT_EQ(plan_tree_work().row_builds, builds + 1);
     // Deleting a branch's last point shows at once, as every plan change does.
+    note_plan_change(large.state);
     large.state.points.pop_back();
     large.frame();
     EXPECT_EQ(plan_tree_work().row_builds, builds + 2);
