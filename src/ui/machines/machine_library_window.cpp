@@ -160,13 +160,9 @@ void machine_row_actions(AppStateRes& state, const MachineRow& row, os::Dialogs&
 
     bool selected = false;
     if (active) {
-        // Shown but not pressable, in the normal text colour: a disabled button's faded label does
-        // not read on the active row's green.
-        const ImVec4 fill = ImGui::GetStyleColorVec4(ImGuiCol_Button);
-        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, fill);
-        ImGui::PushStyleColor(ImGuiCol_ButtonActive, fill);
+        ImGui::BeginDisabled();
         (void)row_button("Seçili", "machine_select", row.index);
-        ImGui::PopStyleColor(2);
+        ImGui::EndDisabled();
     } else {
         selected = row_button("Seç", "machine_select", row.index);
     }

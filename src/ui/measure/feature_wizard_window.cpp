@@ -111,11 +111,12 @@ void distance_rows(AppStateRes& state) {
     vertical_space(12.0f);
 }
 
-// The window's content.
-void feature_wizard(AppStateRes& state, MeshHandles& handles) {
+// The window's content; true when its "× Kapat" was clicked.
+bool feature_wizard(AppStateRes& state, MeshHandles& handles) {
+    const bool close = window_close_button();
     if (!state.wizard_fit || !state.wizard_fit->primitive) {
         dialog_text("⚠ Algılanan özellik yok.", missing_colour);
-        return;
+        return close;
     }
     const FitPrimitive primitive = *state.wizard_fit->primitive;
     summary(primitive);
@@ -128,13 +129,13 @@ void feature_wizard(AppStateRes& state, MeshHandles& handles) {
     }
     point_rows(state, primitive);
     distance_rows(state);
-    tool_window_footer();
     if (confirm_button("Onayla", "wizard_confirm", std::nullopt)) {
         apply_feature_wizard(state);
         handles.points_key_count = ~std::uint64_t{0};
     }
     ImGui::SameLine();
     if (cancel_button("wizard_cancel")) cancel_feature_wizard(state);
+    return close;
 }
 
 } // namespace
@@ -142,9 +143,12 @@ void feature_wizard(AppStateRes& state, MeshHandles& handles) {
 void draw_feature_wizard_window(AppStateRes& state, MeshHandles& handles, float free_top) {
     if (!state.feature_wizard_open) return;
     const std::string title = ui_text("🔎 Özellik Sihirbazı") + "###feature_wizard";
-    const bool closed = tool_window(title, free_top, {320.0f, 440.0f}, [&] {
-        feature_wizard(state, handles);
-        return false;
+    ImGui::SetNextWindowSize({340.0f, 420.0f}, ImGuiCond_FirstUseEver);
+    const bool closed = tool_window(title, free_top, [&] {
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 320.0f);
+        const bool close = feature_wizard(state, handles);
+        ImGui::PopTextWrapPos();
+        return close;
     });
     if (closed) state.feature_wizard_open = false;
 }
