@@ -20,14 +20,14 @@ ImU32 log_level_color(unsigned level) {
     case 1: return IM_COL32(95, 191, 122, 255);
     case 2: return IM_COL32(235, 160, 50, 255);
     case 3: return IM_COL32(224, 90, 78, 255);
-    default: return console_text;
+    default: return text_color();
     }
 }
 
 void console_panel(AppStateRes& state) {
     {
         ShellFont header(gui::FontFace::MonoBold, 14.0f);
-        ImGui::PushStyleColor(ImGuiCol_Text, console_weak_text);
+        ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
         ImGui::AlignTextToFramePadding();
         ImGui::TextUnformatted(ui_text("KONSOL").c_str());
         ImGui::PopStyleColor();
@@ -54,7 +54,7 @@ void console_panel(AppStateRes& state) {
     ImGui::EndChild();
 }
 
-void draw_toast(const AppStateRes& state, const ViewportRect& viewport, float reserved_right) {
+void draw_toast(const AppStateRes& state, const ViewportRect& viewport) {
     if (!state.toast_text || !(state.toast_timer > 0.0f)) return;
     const float fade = std::min(1.0f, state.toast_timer / 0.8f);
     const float f = std::max(fade, 0.35f);
@@ -70,11 +70,7 @@ void draw_toast(const AppStateRes& state, const ViewportRect& viewport, float re
     };
     const ImU32 background = IM_COL32(22, 24, 30, static_cast<int>(std::lround(250.0f * fade)));
 
-    // Left of the view cube, and never wider than the viewport leaves room for.
-    const float right = viewport.right - reserved_right - 14.0f;
-    const float room = std::max(right - (viewport.left + 14.0f) - 2.0f * 12.0f, 160.0f);
-    const float content_width = std::min(420.0f, room);
-    ImGui::SetNextWindowPos({right, viewport.top + 14.0f}, ImGuiCond_Always, {1.0f, 0.0f});
+    ImGui::SetNextWindowPos({viewport.right - 14.0f, viewport.top + 14.0f}, ImGuiCond_Always, {1.0f, 0.0f});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, background);
     ImGui::PushStyleColor(ImGuiCol_Border, straight(accent));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.5f);
@@ -93,7 +89,7 @@ void draw_toast(const AppStateRes& state, const ViewportRect& viewport, float re
         ImGui::SameLine();
         ShellFont body(gui::FontFace::Bold, 12.5f);
         ImGui::PushStyleColor(ImGuiCol_Text, straight(text));
-        ImGui::PushTextWrapPos(ImGui::GetStyle().WindowPadding.x + content_width);
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 420.0f - 24.0f);
         ImGui::TextUnformatted(ui_text(*state.toast_text).c_str());
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
@@ -103,7 +99,7 @@ void draw_toast(const AppStateRes& state, const ViewportRect& viewport, float re
     ImGui::PopStyleColor(2);
 }
 
-void hint_label(std::string_view turkish_hint, const ViewportRect& viewport, std::string_view turkish_second_line) {
+void hint_label(std::string_view turkish_hint, const ViewportRect& viewport) {
     ImGui::SetNextWindowPos({viewport.left + 10.0f, viewport.bottom - 8.0f}, ImGuiCond_Always, {0.0f, 1.0f});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(18, 21, 29, 215));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
@@ -119,13 +115,8 @@ void hint_label(std::string_view turkish_hint, const ViewportRect& viewport, std
         ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(225, 230, 240, 255));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + max_width);
         ImGui::TextUnformatted(ui_text(turkish_hint).c_str());
-        ImGui::PopStyleColor();
-        if (!turkish_second_line.empty()) {
-            ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(170, 180, 198, 255));
-            ImGui::TextUnformatted(ui_text(turkish_second_line).c_str());
-            ImGui::PopStyleColor();
-        }
         ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
     }
     ImGui::End();
     ImGui::PopStyleVar(3);
