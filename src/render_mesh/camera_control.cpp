@@ -10,7 +10,6 @@ constexpr float degrees_to_radians = std::numbers::pi_v<float> / 180.0f;
 constexpr float orbit_yaw_per_pixel = -0.4f;
 constexpr float orbit_pitch_per_pixel = 0.3f;
 constexpr float pitch_limit = 89.0f;
-constexpr float pan_per_pixel_and_mm = 0.0015f;
 constexpr float zoom_drag_rate = 0.006f;
 constexpr float wheel_in = 0.85f;
 constexpr float wheel_out = 1.18f;
@@ -42,12 +41,10 @@ void orbit(AppStateRes& state, float dx, float dy) {
     state.camera_pitch = std::clamp(state.camera_pitch + orbit_pitch_per_pixel * dy, -pitch_limit, pitch_limit);
 }
 
-void pan(AppStateRes& state, float dx, float dy) {
-    const Vec3 forward = -eye_direction(state.camera_yaw, state.camera_pitch);
-    const Vec3 right = normalized_or_zero(cross(forward, Vec3{0.0f, 0.0f, 1.0f}));
-    const Vec3 up = normalized_or_zero(cross(right, forward));
-    const float k = state.camera_distance * pan_per_pixel_and_mm;
-    state.camera_pan += k * (-dx * right + dy * up);
+void pan(AppStateRes& state, float dx, float dy, float window_height) {
+    const ScreenAxes axes = screen_axes(state.camera_yaw, state.camera_pitch);
+    const float k = millimetres_per_point(state.camera_distance, window_height);
+    state.camera_pan += k * (-dx * axes.right + dy * axes.up);
 }
 
 float clamp_distance(float d) { return std::clamp(d, min_camera_distance, max_camera_distance); }
@@ -70,6 +67,16 @@ float scene_extent(const std::optional<ModelBox>& model) {
 
 } // namespace
 
+ScreenAxes screen_axes(float yaw_deg, float pitch_deg) {
+    const Vec3 forward = -eye_direction(yaw_deg, pitch_deg);
+    const Vec3 right = normalized_or_zero(cross(forward, Vec3{0.0f, 0.0f, 1.0f}));
+    return {right, normalized_or_zero(cross(right, forward))};
+}
+
+float millimetres_per_point(float distance, float window_height) {
+    return 2.0f * distance * tan_half_fov / std::max(window_height, 1.0f);
+}
+
 void update_camera_state(AppStateRes& state, const std::optional<ModelBox>& model, const CameraInput& input) {
     if (state.camera_distance < min_camera_distance) {
         // A model of no size would leave the eye on the pivot: fall back to the default distance.
@@ -80,7 +87,7 @@ void update_camera_state(AppStateRes& state, const std::optional<ModelBox>& mode
         const float dx = input.motion_dx, dy = input.motion_dy;
         switch (drag_action(state, input)) {
         case DragAction::Orbit: orbit(state, dx, dy); break;
-        case DragAction::Pan: pan(state, dx, dy); break;
+        case DragAction::Pan: pan(state, dx, dy, input.window_height); break;
         case DragAction::Zoom: state.camera_distance = clamp_distance(state.camera_distance * std::exp(zoom_drag_rate * dy)); break;
         case DragAction::None: break;
         }

@@ -22,6 +22,8 @@ struct CameraInput {
     float motion_dy = 0.0f;
     // Vertical amount of each wheel event of the frame.
     std::vector<float> wheel_steps;
+    // The window's height in points: the view spans it, so it sets how far a pan moves per point.
+    float window_height = 800.0f;
 };
 
 inline constexpr float min_camera_distance = 0.5f;
@@ -33,6 +35,17 @@ inline constexpr float transition_seconds = 0.35f;
 // Applies one frame: the unset-distance rule, drag (orbit, pan, zoom), wheel and the running
 // transition. `model` is the loaded model's box, if any.
 void update_camera_state(AppStateRes& state, const std::optional<ModelBox>& model, const CameraInput& input);
+
+// The view's right and up directions in the world for these angles (world Z up).
+struct ScreenAxes {
+    Vec3 right;
+    Vec3 up;
+};
+[[nodiscard]] ScreenAxes screen_axes(float yaw_deg, float pitch_deg);
+// The world length one point of the window covers at the pivot's depth, `distance` from the eye:
+// both projections show 2·d·tan 22.5° over the window's height there. A pan by this much per point
+// of pointer motion keeps the model under the pointer.
+[[nodiscard]] float millimetres_per_point(float distance, float window_height);
 
 struct CameraPose {
     Vec3 pivot;

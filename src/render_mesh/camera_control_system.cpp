@@ -4,6 +4,7 @@
 #include "render_mesh/systems.h"
 #include "platform/render/renderer.h"
 #include "platform/window/input.h"
+#include "platform/window/window.h"
 
 #include <imgui.h>
 
@@ -27,6 +28,10 @@ void camera_control(ecs::SystemContext& ctx) {
     input.middle_held = mouse.is_held(window::MouseButton::Middle);
     input.right_held = mouse.is_held(window::MouseButton::Right);
     input.pointer_over_gui = gui_owns_pointer();
+    if (const auto window = ctx.world.single<window::WindowInfo>(ecs::With<window::PrimaryWindow>{})) {
+        const int height = ctx.world.get<window::WindowInfo>(window.entity)->height;
+        if (height > 0) input.window_height = static_cast<float>(height);
+    }
     // Events are read every frame, so what arrived over the GUI is never applied later.
     for (const window::MouseMotion* m : ctx.read_events<window::MouseMotion>()) {
         input.motion_dx += m->dx;

@@ -98,13 +98,45 @@ TEST(CameraControl, OrbitTurnsByTheDragAndStopsPitchAtTheLimits) {
     EXPECT_FLOAT_EQ(state.camera_pitch, -89.0f);
 }
 
-TEST(CameraControl, PanMovesThePivotSoTheModelFollowsThePointer) {
-    AppStateRes state = placed(0, 0, 1000);  // eye on +X looking toward -X: screen right is world +Y
-    update_camera_state(state, std::nullopt, drag(10, 0, false, true, false));
-    EXPECT_NEAR(state.camera_pan.y, -15.0f, 1e-4f);  // k = 1000 · 0.0015 per pixel
-    EXPECT_NEAR(state.camera_pan.x, 0.0f, 1e-4f);
-    update_camera_state(state, std::nullopt, drag(0, 10, false, true, false));
-    EXPECT_NEAR(state.camera_pan.z, 15.0f, 1e-4f);  // dragging down lifts the pivot: the model moves down
+namespace {
+
+// Where the renderer draws a world point with the camera the state gives (window of `size` points).
+std::optional<render::Vec2> drawn_at(const AppStateRes& state, const std::optional<ModelBox>& model, render::Vec2 size, Vec3 point) {
+    const render::Projection projection =
+        projection_update(render::PerspectiveProjection{}, state, model).value_or(render::PerspectiveProjection{});
+    return render::world_to_viewport(projection, camera_transform(camera_pose(state, model)), size, to_render(point));
+}
+
+} // namespace
+
+TEST(CameraControl, PanKeepsThePointUnderThePointerAtThePivotsDepth) {
+    struct Case {
+        const char* name;
+        float yaw, pitch, distance;
+        bool ortho;
+        render::Vec2 window;
+        float dx, dy;
+    };
+    const Case cases[] = {
+        {"front, default window", -90, 0, 300, false, {1280, 800}, 40, -25},
+        {"oblique, tall window", -45, 22, 180, false, {1280, 1080}, -17, 33},
+        {"from below, orthographic", 120, -50, 750, true, {1280, 800}, 60, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateRes state = placed(c.yaw, c.pitch, c.distance);
+        state.ortho_view = c.ortho;
+        const Vec3 centre = box_centre(box_120);  // the pivot before the drag
+        const auto before = drawn_at(state, box_120, c.window, centre);
+        ASSERT_TRUE(before.has_value());
+        CameraInput input = drag(c.dx, c.dy, false, true, false);
+        input.window_height = c.window.y;
+        update_camera_state(state, box_120, input);
+        const auto after = drawn_at(state, box_120, c.window, centre);
+        ASSERT_TRUE(after.has_value());
+        EXPECT_NEAR(after->x - before->x, c.dx, 0.02f);
+        EXPECT_NEAR(after->y - before->y, c.dy, 0.02f);
+    }
 }
 
 TEST(CameraControl, ZoomDragAndWheelScaleTheDistanceWithinLimits) {

@@ -8,6 +8,7 @@
 #include "render_mesh/markers.h"
 #include "render_mesh/mesh_handles.h"
 #include "tests/screen/drilled_box_program.h"
+#include "tests/screen/gui_driver.h"
 #include "tests/screen/screen_probes.h"
 #include "ui/viewport/view_cube_geometry.h"
 
@@ -18,6 +19,9 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -152,9 +156,88 @@ TEST(SceneScreen, OriginAxesAndTriadAtTheWorkOffsetWithTheScanOverTheTop) {
     EXPECT_EQ(count_near(program, hidden, {7.0f, 15.0f, 20.2f}, 3, reddish), 0) << around(program, hidden, {7.0f, 15.0f, 20.2f});
 }
 
+namespace {
+
+// The items the GUI drew in the last frame inside popup windows.
+std::vector<gui::ItemRecord> popup_items(GuiDriver& gui) {
+    std::vector<gui::ItemRecord> rows;
+    for (const gui::ItemRecord& item : gui.context().item_log().last_frame()) {
+        if (item.window.starts_with("##Popup")) rows.push_back(item);
+    }
+    return rows;
+}
+
+// Every row of the open popup lies inside the 1280 × 800 main window.
+void expect_rows_inside_the_window(GuiDriver& gui, std::size_t at_least, const char* popup) {
+    gui.frames(2);
+    const std::vector<gui::ItemRecord> rows = popup_items(gui);
+    EXPECT_GE(rows.size(), at_least) << popup;
+    for (const gui::ItemRecord& row : rows) {
+        EXPECT_TRUE(row.min.x >= 0 && row.min.y >= 0 && row.max.x <= 1280 && row.max.y <= 800)
+            << popup << ": " << row.label << " at (" << row.min.x << ", " << row.min.y << ")–(" << row.max.x << ", "
+            << row.max.y << ")";
+    }
+}
+
+// The label of the open popup's row with the widget id `id` (the "###" part), empty when none.
+std::string popup_row(GuiDriver& gui, std::string_view id) {
+    for (const gui::ItemRecord& row : popup_items(gui)) {
+        if (row.label.ends_with("###" + std::string(id))) return row.label;
+    }
+    return {};
+}
+
+} // namespace
+
+// The toolbar at the viewport's lower right and the cube at its upper right open their popups at the
+// window's right edge: every row must still lie in the window and take its click.
 TEST(SceneScreen, NavigationToolbarOverTheModel) {
     DrilledBoxProgram box("vx_scene_navbar");
     Program& program = *box.program;
-    program.frames(2);
-    keep(program.screenshot(), "navbar_toolbar.png");
+    AppStateRes& state = program.state();
+    GuiDriver gui(program);
+    for (const auto& [language, theme] : {std::pair{"tr", "Windows"}, std::pair{"en", "Koyu"}, std::pair{"de", "Windows"}}) {
+        SCOPED_TRACE(testing::Message() << language << " " << theme);
+        state.language = language;
+        state.ui_theme = theme;
+        gui.frames(3);
+        const std::string tag = std::string(language) + "_" + theme;
+
+        ASSERT_TRUE(gui.click("##nav_grid"));
+        expect_rows_inside_the_window(gui, 11, "grid popup");  // two switches, seven spacings
+        keep(program.screenshot(), ("navbar_grid_" + tag + ".png").c_str());
+        for (const auto& [id, step] : {std::pair{"grid_step_5", 5.0f}, std::pair{"grid_step_100", 100.0f},
+                                       std::pair{"grid_step_Oto", 0.0f}}) {
+            ASSERT_TRUE(gui.click(popup_row(gui, id))) << id;
+            EXPECT_FLOAT_EQ(state.grid_step_mm, step) << id;
+        }
+        state.show_edges = true;
+        ASSERT_TRUE(gui.click(popup_row(gui, "edges_off")));
+        EXPECT_FALSE(state.show_edges);
+        state.show_edges = true;
+
+        ASSERT_TRUE(gui.click("##nav_view_style"));  // closes the grid popup, opens this one
+        expect_rows_inside_the_window(gui, 10, "view style popup");
+        keep(program.screenshot(), ("navbar_style_" + tag + ".png").c_str());
+        state.model_opacity = 1.0f;
+        ASSERT_TRUE(gui.click("##model_opacity"));  // the slider's middle
+        EXPECT_NEAR(state.model_opacity, 0.55f, 0.1f);
+        state.model_opacity = 1.0f;
+        ASSERT_TRUE(gui.click(popup_row(gui, "render_mode_5")));
+        EXPECT_EQ(state.render_mode, 5);
+        state.render_mode = 0;
+        ASSERT_TRUE(gui.click("##nav_view_style"));  // closed again
+        gui.frames(2);
+        EXPECT_TRUE(popup_items(gui).empty());
+
+        ASSERT_TRUE(gui.click("##cube_options"));
+        expect_rows_inside_the_window(gui, 14, "view cube popup");
+        keep(program.screenshot(), ("navbar_cube_menu_" + tag + ".png").c_str());
+        ASSERT_TRUE(gui.click(popup_row(gui, "cube_size_128")));
+        EXPECT_FLOAT_EQ(state.view_cube_size, 128.0f);
+        state.view_cube_size = 0.0f;
+        ASSERT_TRUE(gui.click("##cube_options"));
+        gui.frames(2);
+    }
+    state.language = "tr";
 }

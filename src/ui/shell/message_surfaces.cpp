@@ -20,14 +20,14 @@ ImU32 log_level_color(unsigned level) {
     case 1: return IM_COL32(95, 191, 122, 255);
     case 2: return IM_COL32(235, 160, 50, 255);
     case 3: return IM_COL32(224, 90, 78, 255);
-    default: return text_color();
+    default: return console_text;
     }
 }
 
 void console_panel(AppStateRes& state) {
     {
         ShellFont header(gui::FontFace::MonoBold, 14.0f);
-        ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
+        ImGui::PushStyleColor(ImGuiCol_Text, console_weak_text);
         ImGui::AlignTextToFramePadding();
         ImGui::TextUnformatted(ui_text("KONSOL").c_str());
         ImGui::PopStyleColor();
@@ -54,7 +54,7 @@ void console_panel(AppStateRes& state) {
     ImGui::EndChild();
 }
 
-void draw_toast(const AppStateRes& state, const ViewportRect& viewport) {
+void draw_toast(const AppStateRes& state, const ViewportRect& viewport, float reserved_right) {
     if (!state.toast_text || !(state.toast_timer > 0.0f)) return;
     const float fade = std::min(1.0f, state.toast_timer / 0.8f);
     const float f = std::max(fade, 0.35f);
@@ -70,7 +70,11 @@ void draw_toast(const AppStateRes& state, const ViewportRect& viewport) {
     };
     const ImU32 background = IM_COL32(22, 24, 30, static_cast<int>(std::lround(250.0f * fade)));
 
-    ImGui::SetNextWindowPos({viewport.right - 14.0f, viewport.top + 14.0f}, ImGuiCond_Always, {1.0f, 0.0f});
+    // Left of the view cube, and never wider than the viewport leaves room for.
+    const float right = viewport.right - reserved_right - 14.0f;
+    const float room = std::max(right - (viewport.left + 14.0f) - 2.0f * 12.0f, 160.0f);
+    const float content_width = std::min(420.0f, room);
+    ImGui::SetNextWindowPos({right, viewport.top + 14.0f}, ImGuiCond_Always, {1.0f, 0.0f});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, background);
     ImGui::PushStyleColor(ImGuiCol_Border, straight(accent));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.5f);
@@ -89,7 +93,7 @@ void draw_toast(const AppStateRes& state, const ViewportRect& viewport) {
         ImGui::SameLine();
         ShellFont body(gui::FontFace::Bold, 12.5f);
         ImGui::PushStyleColor(ImGuiCol_Text, straight(text));
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 420.0f - 24.0f);
+        ImGui::PushTextWrapPos(ImGui::GetStyle().WindowPadding.x + content_width);
         ImGui::TextUnformatted(ui_text(*state.toast_text).c_str());
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
@@ -99,7 +103,7 @@ void draw_toast(const AppStateRes& state, const ViewportRect& viewport) {
     ImGui::PopStyleColor(2);
 }
 
-void hint_label(std::string_view turkish_hint, const ViewportRect& viewport) {
+void hint_label(std::string_view turkish_hint, const ViewportRect& viewport, std::string_view turkish_second_line) {
     ImGui::SetNextWindowPos({viewport.left + 10.0f, viewport.bottom - 8.0f}, ImGuiCond_Always, {0.0f, 1.0f});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(18, 21, 29, 215));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
@@ -115,8 +119,13 @@ void hint_label(std::string_view turkish_hint, const ViewportRect& viewport) {
         ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(225, 230, 240, 255));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + max_width);
         ImGui::TextUnformatted(ui_text(turkish_hint).c_str());
-        ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
+        if (!turkish_second_line.empty()) {
+            ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(170, 180, 198, 255));
+            ImGui::TextUnformatted(ui_text(turkish_second_line).c_str());
+            ImGui::PopStyleColor();
+        }
+        ImGui::PopTextWrapPos();
     }
     ImGui::End();
     ImGui::PopStyleVar(3);

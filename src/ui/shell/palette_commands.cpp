@@ -154,7 +154,8 @@ bool apply_palette_keys(AppStateRes& state, const PaletteKeys& keys, std::size_t
     return false;
 }
 
-bool run_palette_command(AppStateRes& state, std::string_view id, bool* sim_window_open) {
+bool run_palette_command(AppStateRes& state, std::string_view id, bool* sim_window_open,
+                         const std::optional<FreeViewport>& free_viewport) {
     state.palette_open = false;
     if (id == "cmd_sim") {
         if (sim_window_open) *sim_window_open = !*sim_window_open;
@@ -164,7 +165,7 @@ bool run_palette_command(AppStateRes& state, std::string_view id, bool* sim_wind
         log_message(state, is_undo ? "Geri alındı." : "Yeniden yapıldı.", LogLevel::Success);
         return true;
     } else if (id == "cmd_home") {
-        reset_home_view(state);
+        reset_home_view(state, free_viewport);
     } else if (id == "cmd_grid") {
         state.show_ground = !state.show_ground;
     } else if (id == "cmd_ortho") {

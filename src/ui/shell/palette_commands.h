@@ -3,6 +3,7 @@
 // buttons and shortcuts use.
 #pragma once
 #include "ui/shell/toolbar_tools.h"
+#include "ui/viewport/home_view.h"
 
 #include <cstddef>
 #include <optional>
@@ -45,5 +46,7 @@ bool apply_palette_keys(AppStateRes& state, const PaletteKeys& keys, std::size_t
 
 // Closes the palette and runs the command `id`; a toolbar tool is left to the toolbar as a pending
 // press. `sim_window_open` is the simulation window's flag (null without a simulation). True when
-// the measuring-point scene must be rebuilt (an undo or redo restored a snapshot).
-bool run_palette_command(AppStateRes& state, std::string_view id, bool* sim_window_open);
+// the measuring-point scene must be rebuilt (an undo or redo restored a snapshot). The home view
+// frames the model in `free_viewport` when given.
+bool run_palette_command(AppStateRes& state, std::string_view id, bool* sim_window_open,
+                         const std::optional<FreeViewport>& free_viewport = std::nullopt);

@@ -5,6 +5,7 @@ target_sources(vx_core PRIVATE
   src/ui/shell/file_commands.cpp
   src/ui/shell/frame_prepare.cpp
   src/ui/shell/palette_commands.cpp
+  src/ui/shell/popup_placement.cpp
   src/ui/shell/settings_actions.cpp
   src/ui/shell/toolbar_commands.cpp
   src/ui/shell/toolbar_tools.cpp
@@ -33,12 +34,15 @@ target_sources(vx_app PRIVATE
 list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/shell/frame_prepare_test.cpp
   tests/ui/shell/palette_commands_test.cpp
+  tests/ui/shell/popup_placement_test.cpp
   tests/ui/shell/settings_actions_test.cpp
   tests/ui/shell/toolbar_tools_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_checks.cpp
   tests/ui/shell/command_palette_gui_test.cpp
+  tests/ui/shell/icons_gui_test.cpp
+  tests/ui/shell/theme_test.cpp
   tests/ui/shell/model_opening_gui_test.cpp
   tests/ui/shell/file_commands_test.cpp
   tests/ui/shell/shell_gui_test.cpp

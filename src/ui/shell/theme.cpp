@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -10,7 +11,40 @@ constexpr unsigned rgb(unsigned r, unsigned g, unsigned b) { return IM_COL32(r, 
 
 ImVec4 vec(unsigned packed) { return ImGui::ColorConvertU32ToFloat4(packed); }
 
+// WCAG relative luminance of an sRGB colour.
+float luminance(unsigned packed) {
+    const auto linear = [](unsigned channel) {
+        const float c = static_cast<float>(channel & 0xFFu) / 255.0f;
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(packed >> IM_COL32_R_SHIFT) + 0.7152f * linear(packed >> IM_COL32_G_SHIFT) +
+           0.0722f * linear(packed >> IM_COL32_B_SHIFT);
+}
+
+unsigned blend(unsigned from, unsigned to, float t) {
+    const auto channel = [&](int shift) {
+        const float a = static_cast<float>((from >> shift) & 0xFFu), b = static_cast<float>((to >> shift) & 0xFFu);
+        return static_cast<unsigned>(std::lround(a + (b - a) * t));
+    };
+    return IM_COL32(channel(IM_COL32_R_SHIFT), channel(IM_COL32_G_SHIFT), channel(IM_COL32_B_SHIFT), 255);
+}
+
+// `colour` moved toward `toward` just far enough that text `against` reads on it (or it on
+// `against`); `toward` must itself read there.
+unsigned readable(unsigned colour, unsigned against, unsigned toward) {
+    for (int step = 0; step <= 20; ++step) {
+        const unsigned tried = blend(colour, toward, static_cast<float>(step) / 20.0f);
+        if (contrast_ratio(tried, against) >= readable_contrast) return tried;
+    }
+    return toward;
+}
+
 } // namespace
+
+float contrast_ratio(unsigned a, unsigned b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 ThemeColors theme_colors(std::string_view name) {
     if (name == "Windows") {
@@ -54,15 +88,20 @@ ImGuiStyle theme_style(std::string_view name) {
     if (!c.dark) ImGui::StyleColorsLight(&style);
     ImVec4* col = style.Colors;
     col[ImGuiCol_Text] = vec(c.text);
-    // Weak text: the text colour halfway towards the non-interactive background.
-    const ImVec4 t = vec(c.text), n = vec(c.noninteractive);
-    col[ImGuiCol_TextDisabled] = {(t.x + n.x) * 0.5f, (t.y + n.y) * 0.5f, (t.z + n.z) * 0.5f, 1.0f};
+    // Weak text: the text colour halfway towards the non-interactive background, yet readable on
+    // the windows and panels (in the light themes that takes it back toward the text).
+    unsigned weak = blend(c.text, c.noninteractive, 0.5f);
+    weak = readable(weak, c.window_fill, c.text);
+    weak = readable(weak, c.panel_fill, c.text);
+    col[ImGuiCol_TextDisabled] = vec(weak);
     col[ImGuiCol_WindowBg] = vec(c.window_fill);
     col[ImGuiCol_ChildBg] = {0, 0, 0, 0};
     col[ImGuiCol_PopupBg] = vec(c.window_fill);
     col[ImGuiCol_MenuBarBg] = vec(c.panel_fill);  // the docked panels' fill (no menu bars are used)
-    col[ImGuiCol_TextSelectedBg] = vec(c.selection);
-    col[ImGuiCol_Header] = vec(c.selection);
+    col[ImGuiCol_TextSelectedBg] = vec(readable(c.selection, c.text, c.window_fill));
+    // A chosen row or toggle shows the selection colour, paled toward the window until the text
+    // reads on it (the saturated selection colours are for thin marks, not for text grounds).
+    col[ImGuiCol_Header] = vec(readable(c.selection, c.text, c.window_fill));
     col[ImGuiCol_HeaderHovered] = vec(c.hovered);
     col[ImGuiCol_HeaderActive] = vec(c.active);
     col[ImGuiCol_FrameBg] = vec(c.extreme_bg);

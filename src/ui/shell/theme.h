@@ -19,5 +19,10 @@ struct ThemeColors {
 // then takes the name. An empty name keeps ImGui's own default style untouched.
 void apply_theme_if_changed(const std::string& wanted, std::string& applied);
 
+// WCAG 2 contrast ratio of two opaque colours (packed RGBA; alpha ignored): 1 for equal
+// brightness, 21 for black on white. Text needs 4.5 to read well.
+[[nodiscard]] float contrast_ratio(unsigned a, unsigned b);
+inline constexpr float readable_contrast = 4.5f;
+
 // The panel fill of the current style (top bar and side panel).
 [[nodiscard]] unsigned current_panel_fill();

@@ -108,7 +108,7 @@ void toolbar(ShellResources& shell, gui::GuiContext& gui) {
             if (ImGui::IsItemHovered()) {
                 std::optional<std::string> project_file;
                 if (state.project_path) project_file = state.project_path->filename().string();
-                ImGui::SetTooltip("%s", ui_text(toolbar_hover_text(tool->id, project_file)).c_str());
+                themed_tooltip(ui_text(toolbar_hover_text(tool->id, project_file)));
             }
             if (clicked) run_toolbar_command(state, shell.handles, shell.dialogs, tool->id);
         }

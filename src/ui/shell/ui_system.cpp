@@ -103,7 +103,7 @@ void draw_console(AppStateRes& state, float left) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos({left, screen.y - console_height}, ImGuiCond_Always);
     ImGui::SetNextWindowSize({std::max(screen.x - left, 1.0f), console_height}, ImGuiCond_Always);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(8, 9, 11, 255));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, console_fill);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {10, 6});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
@@ -152,12 +152,15 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     handles.viewport = ViewportArea{side, top, screen.x, std::max(top, screen.y - console_height)};
     const ViewportRect viewport{handles.viewport.left, handles.viewport.top, handles.viewport.right, handles.viewport.bottom};
+    store_free_viewport({viewport.left, viewport.top, viewport.right, viewport.bottom, screen.x, screen.y});
 
-    draw_toast(state, viewport);
+    draw_toast(state, viewport, view_cube_area_size(state.view_cube_size) + 8.0f);
     draw_navigation_toolbar(state, handles, viewport);
     if (shell.recorder) draw_viewport_gif_button(*shell.recorder, viewport);
     const bool simulation_open = shell.simulation && shell.simulation->window_open;
-    if (auto hint = status_hint_text(state, simulation_open)) hint_label(*hint, viewport);
+    if (auto hint = status_hint_text(state, simulation_open)) {
+        hint_label(*hint, viewport, status_hint_mouse_text(state, simulation_open).value_or(""));
+    }
     draw_view_cube(state, handles.viewport.right, handles.viewport.top, view_menu);
     // Then, in order: navigation toolbar, status hint, view cube; the windows from the simulation
     // to the branch editor; the command palette; the windows from the pre-generation messages to

@@ -4,15 +4,22 @@
 #include "platform/gui/gui_context.h"
 #include "platform/gui/gui_fonts.h"
 #include "platform/gui/gui_text.h"
+#include "ui/shell/popup_placement.h"
 
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 const gui::MemoryKey accent_key{"velmorandix.accent_color"};
+// The free viewport's four edges and the window's size, one float each.
+const std::array<gui::MemoryKey, 6> free_viewport_keys{
+    gui::MemoryKey{"velmorandix.free_viewport.left"},  gui::MemoryKey{"velmorandix.free_viewport.top"},
+    gui::MemoryKey{"velmorandix.free_viewport.right"}, gui::MemoryKey{"velmorandix.free_viewport.bottom"},
+    gui::MemoryKey{"velmorandix.window.width"},        gui::MemoryKey{"velmorandix.window.height"}};
 constexpr gui::Color32 default_accent{5, 80, 167, 255};
 
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::clamp(v * 255.0f, 0.0f, 255.0f)); }
@@ -47,6 +54,25 @@ gui::Color32 current_accent_color() {
     return context->memory().get<gui::Color32>(accent_key).value_or(default_accent);
 }
 
+void store_free_viewport(const FreeViewport& v) {
+    gui::GuiContext* context = gui::current_context();
+    if (!context) return;
+    const std::array<float, 6> values{v.left, v.top, v.right, v.bottom, v.window_width, v.window_height};
+    for (std::size_t i = 0; i < values.size(); ++i) context->memory().set(free_viewport_keys[i], values[i]);
+}
+
+std::optional<FreeViewport> current_free_viewport() {
+    gui::GuiContext* context = gui::current_context();
+    if (!context) return std::nullopt;
+    std::array<float, 6> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::optional<float> value = context->memory().get<float>(free_viewport_keys[i]);
+        if (!value) return std::nullopt;
+        values[i] = *value;
+    }
+    return FreeViewport{values[0], values[1], values[2], values[3], values[4], values[5]};
+}
+
 gui::Color32 label_on_accent(gui::Color32 accent) {
     const float luminance = 0.299f * accent.r + 0.587f * accent.g + 0.114f * accent.b;
     return luminance > 140.0f ? gui::Color32{26, 18, 8, 255} : gui::Color32{255, 255, 255, 255};
@@ -79,7 +105,27 @@ bool window_close_button(std::string_view turkish_hover) {
 
 void hover_text(std::string_view turkish, bool when_disabled) {
     const ImGuiHoveredFlags flags = when_disabled ? ImGuiHoveredFlags_AllowWhenDisabled : ImGuiHoveredFlags_None;
-    if (ImGui::IsItemHovered(flags)) ImGui::SetTooltip("%s", ui_text(turkish).c_str());
+    if (ImGui::IsItemHovered(flags)) themed_tooltip(ui_text(turkish));
+}
+
+ImU32 theme_color(ImGuiCol index) {
+    // The first push of a colour keeps the style's own value as its backup.
+    for (const ImGuiColorMod& pushed : ImGui::GetCurrentContext()->ColorStack) {
+        if (pushed.Col == index) return ImGui::ColorConvertFloat4ToU32(pushed.BackupValue);
+    }
+    return ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[index]);
+}
+
+void themed_tooltip(std::string_view shown) {
+    ImGui::PushStyleColor(ImGuiCol_Text, theme_color(ImGuiCol_Text));
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, theme_color(ImGuiCol_PopupBg));
+    ImGui::PushStyleColor(ImGuiCol_Border, theme_color(ImGuiCol_Border));
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(ImGui::GetFontSize() * 32.0f);
+    ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+    ImGui::PopStyleColor(3);
 }
 
 void same_line_if_fits(float width) {
@@ -185,4 +231,15 @@ void keep_window_inside_screen(float free_top) {
     const ImVec2 kept{std::clamp(pos.x, 0.0f, std::max(0.0f, screen.x - size.x)),
                       std::clamp(pos.y, top, std::max(top, screen.y - size.y))};
     if (kept.x != pos.x || kept.y != pos.y) ImGui::SetWindowPos(kept);
+}
+
+void place_next_popup(const char* popup_id, ImVec2 item_min, ImVec2 item_max, bool above) {
+    // ImGui names a popup's window after its id (BeginPopupEx).
+    char name[32];
+    ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", ImGui::GetID(popup_id));
+    const ImGuiWindow* popup = ImGui::FindWindowByName(name);
+    const ImVec2 size = popup ? popup->Size : ImVec2{0, 0};
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const PopupSpot spot = popup_spot(size.x, size.y, {item_min.x, item_min.y, item_max.x, item_max.y}, above, screen.x, screen.y);
+    ImGui::SetNextWindowPos({spot.x, spot.y}, ImGuiCond_Always);
 }

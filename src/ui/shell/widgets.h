@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/gui/color32.h"
 #include "platform/gui/gui_fonts.h"
+#include "ui/viewport/home_view.h"
 
 #include <imgui.h>
 
@@ -39,6 +40,13 @@ void store_accent_color(float r, float g, float b);
 // The accent stored for this frame; opaque (5, 80, 167) when none is stored.
 [[nodiscard]] gui::Color32 current_accent_color();
 
+// --- The free viewport
+// Stores this frame's free viewport in the GUI memory, as the accent: the view controls frame the
+// model there.
+void store_free_viewport(const FreeViewport& free_viewport);
+// The free viewport stored for this frame; nothing before the first frame pass.
+[[nodiscard]] std::optional<FreeViewport> current_free_viewport();
+
 // --- Widgets
 // The red "× Kapat" row at the top of a tool window; true in the frame it is clicked.
 bool window_close_button(std::string_view turkish_hover = "Pencereyi kapat");
@@ -48,8 +56,14 @@ void wrapped_text(std::string_view turkish, float size, ImU32 colour);
 // A framed button showing a chosen state in the accent colour; true when clicked.
 bool accent_button(std::string_view turkish, std::string_view id, bool selected, ImVec2 min_size = {0, 28});
 // The translated hover text of the last item while the pointer is over it; over a disabled item
-// too when `when_disabled` is set.
+// too when `when_disabled` is set. Shown as themed_tooltip() shows it.
 void hover_text(std::string_view turkish, bool when_disabled = false);
+// A tooltip with `shown` (already translated) in the theme's own text, fill and outline colours,
+// whatever colours the window or widget it belongs to has pushed: a light label pushed for a red
+// button must not become a light text on the light theme's tooltip.
+void themed_tooltip(std::string_view shown);
+// The theme's colour of `index` as the style had it before any window or widget pushed its own.
+[[nodiscard]] ImU32 theme_color(ImGuiCol index);
 // Keeps the next item, `width` wide, on the current row when it still fits in the window; otherwise
 // it starts a new row (rows of choices wrap).
 void same_line_if_fits(float width);
@@ -68,6 +82,11 @@ bool cancel_button(std::string_view id, std::string_view turkish_hover = {}, ImV
 [[nodiscard]] float constrained_window_top(float free_top, float screen_height);
 // Moves the current window back inside the screen below that edge (as far as its size allows).
 void keep_window_inside_screen(float free_top);
+
+// Places the popup `popup_id` (an id in the current window, as BeginPopup takes it) beside the item
+// rectangle `item_min`–`item_max`, `above` or below it, inside the main window (popup_spot), by the
+// size it had when last shown. Call right before BeginPopup.
+void place_next_popup(const char* popup_id, ImVec2 item_min, ImVec2 item_max, bool above);
 
 // The label colour on an accent fill: dark above luminance 140, else white.
 [[nodiscard]] gui::Color32 label_on_accent(gui::Color32 accent);

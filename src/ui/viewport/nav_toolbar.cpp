@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace {
@@ -118,7 +119,8 @@ void grid_icon(ImDrawList* p, ImVec2 c, ImU32 col) {
 // ---- Toolbar popups
 
 // Opens the popup on a click, or closes it when it was open as the button was pressed (the press
-// itself, outside the popup, already closed it); the popup sits above the button, left-aligned.
+// itself, outside the popup, already closed it); the popup sits above the button, left-aligned, or
+// right-aligned with it where the window ends.
 void toolbar_popup(const char* button_id, const char* popup_id, int icon, const char* tooltip, float min_width,
                    const auto& contents) {
     ImGuiStorage* memory = ImGui::GetStateStorage();
@@ -140,13 +142,36 @@ void toolbar_popup(const char* button_id, const char* popup_id, int icon, const 
         if (!memory->GetBool(open_at_press)) ImGui::OpenPopup(popup_id);
         memory->SetBool(open_at_press, false);
     }
-    ImGui::SetNextWindowPos(button_min, ImGuiCond_Always, {0, 1});
+    place_next_popup(popup_id, button_min, {button_min.x + 40, button_min.y + 30}, true);
     ImGui::SetNextWindowSizeConstraints({min_width, 0}, {FLT_MAX, FLT_MAX});
     if (ImGui::BeginPopup(popup_id)) {
         if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) ImGui::CloseCurrentPopup();
         contents();
         ImGui::EndPopup();
     }
+}
+
+// Where the pointer last was over the free viewport (not over a panel or window), in the toolbar
+// window's memory: "Dik bak" is clicked on the toolbar, and faces the surface the pointer left.
+void remember_viewport_pointer(const ViewportRect& viewport) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 p = io.MousePos;
+    if (io.WantCaptureMouse || !ImGui::IsMousePosValid() || p.x < viewport.left || p.x >= viewport.right || p.y < viewport.top ||
+        p.y >= viewport.bottom) {
+        return;
+    }
+    ImGuiStorage* memory = ImGui::GetStateStorage();
+    memory->SetBool(ImGui::GetID("##viewport_pointer_known"), true);
+    memory->SetFloat(ImGui::GetID("##viewport_pointer_x"), p.x);
+    memory->SetFloat(ImGui::GetID("##viewport_pointer_y"), p.y);
+}
+
+std::optional<Vec3> surface_under_last_pointer(const AppStateRes& state) {
+    ImGuiStorage* memory = ImGui::GetStateStorage();
+    if (!memory->GetBool(ImGui::GetID("##viewport_pointer_known"))) return std::nullopt;
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    return surface_normal_under(state, memory->GetFloat(ImGui::GetID("##viewport_pointer_x")),
+                                memory->GetFloat(ImGui::GetID("##viewport_pointer_y")), screen.x, screen.y);
 }
 
 // The toolbar keeps its buttons 1 point apart.
@@ -236,7 +261,7 @@ NavButtonResponse nav_icon_button(const char* id, int icon, bool selected, bool 
         const float right = min.x + size.x;
         p->AddTriangleFilled({right - 10, cy - 1}, {right - 4, cy - 1}, {right - 7, cy + 3}, icon_color);
     }
-    if (response.hovered) ImGui::SetTooltip("%s", ui_text(turkish_tooltip).c_str());
+    if (response.hovered) themed_tooltip(ui_text(turkish_tooltip));
     return response;
 }
 
@@ -290,7 +315,7 @@ void view_menu(AppStateRes& state, bool in_context_menu) {
         if (in_context_menu) ImGui::CloseCurrentPopup();
     };
     if (menu_button("Ana görünüme git", "menu_go_home")) {
-        reset_home_view(state);
+        reset_home_view(state, current_free_viewport());
         close();
     }
     ImGui::Separator();
@@ -330,16 +355,16 @@ void navigation_toolbar(AppStateRes& state, MeshHandles& handles) {
     };
     mode_button({"##nav_orbit", 0, 0, "Yörünge — sol tuşla sürükle: döndür"});
     if (nav_icon_button("##nav_look_at", 1, false, false, "Dik bak — seçili öğenin / son tıklanan yüzün karşısına geç").clicked) {
-        look_at_selection(state);
+        look_at_selection(state, surface_under_last_pointer(state));
     }
     tight_same_line();
-    mode_button({"##nav_pan", 2, 1, "Kaydır — sol tuşla sürükle (orta/sağ tuş her zaman kaydırır)"});
+    mode_button({"##nav_pan", 2, 1, "Kaydır — sol tuşla sürükle (orta tuş her zaman kaydırır)"});
     mode_button({"##nav_zoom", 3, 2, "Yakınlaştır — sol tuşla yukarı/aşağı sürükle (tekerlek her zaman çalışır)"});
     if (nav_icon_button("##nav_zoom_in", 4, false, false, "Yakınlaştır").clicked) zoom_in_step(state);
     tight_same_line();
     if (nav_icon_button("##nav_zoom_out", 5, false, false, "Uzaklaştır").clicked) zoom_out_step(state);
     tight_same_line();
-    if (nav_icon_button("##nav_fit", 6, false, false, "Sığdır — tüm modeli göster (açı korunur)").clicked) fit_model_view(state);
+    if (nav_icon_button("##nav_fit", 6, false, false, "Sığdır — tüm modeli göster (açı korunur)").clicked) fit_model_view(state, current_free_viewport());
     tight_same_line();
     divider();
     tight_same_line();
@@ -351,6 +376,7 @@ void navigation_toolbar(AppStateRes& state, MeshHandles& handles) {
 
 void draw_navigation_toolbar(AppStateRes& state, MeshHandles& handles, const ViewportRect& viewport) {
     if (begin_viewport_bar("###velmorandix_nav_toolbar", {viewport.right - 374, viewport.bottom - 46}, {0, 0})) {
+        remember_viewport_pointer(viewport);
         navigation_toolbar(state, handles);
     }
     ImGui::End();

@@ -3,10 +3,12 @@
 #include "app/app_state.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
+#include "ui/shell/popup_placement.h"
 #include "ui/shell/widgets.h"
 #include "ui/viewport/pointer_texts.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <string>
 
@@ -28,8 +30,16 @@ struct CardFrame {
 
 // Begins the card's window; the caller draws the content and calls end_card.
 bool begin_card(const char* id, const CardFrame& frame) {
+    // Right of and below the pointer, turned to its other side where the window ends, by the size
+    // the card had in the last frame.
     const ImVec2 pointer = ImGui::GetIO().MousePos;
-    ImGui::SetNextWindowPos({pointer.x + frame.offset.x, pointer.y + frame.offset.y}, ImGuiCond_Always);
+    const ImGuiWindow* shown = ImGui::FindWindowByName(id);
+    const ImVec2 size = shown ? shown->Size : ImVec2{0, 0};
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const PopupAnchor anchor{pointer.x + frame.offset.x, pointer.y - frame.offset.y, pointer.x - frame.offset.x,
+                             pointer.y + frame.offset.y};
+    const PopupSpot spot = popup_spot(size.x, size.y, anchor, false, screen.x, screen.y);
+    ImGui::SetNextWindowPos({spot.x, spot.y}, ImGuiCond_Always);
     ImGui::PushStyleColor(ImGuiCol_PopupBg, frame.fill);  // what the tooltip layer fills with
     ImGui::PushStyleColor(ImGuiCol_Border, frame.outline);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 4.0f);

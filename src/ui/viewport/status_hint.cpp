@@ -32,8 +32,18 @@ std::optional<std::string> status_hint_text(const AppStateRes& s, bool simulatio
     const std::string b = branch_suffix(s);
     switch (s.pick_mode) {
     case PickMode::Orbit:
-        return "ORBIT · sol tuş: döndür, orta/sağ: kaydır, tekerlek: yakınlaştır — ölçmek için NOKTA / DAİRE-İÇ / DAİRE-DIŞ / "
-               "GENİŞLİK seçin";
+        // As camera control acts: the left button follows the toolbar's drag mode (with the middle
+        // button held too it pans), the right button always turns, the middle always pans.
+        if (s.nav_drag_mode == 1) {
+            return "KAYDIR · sol/orta tuş: kaydır, sağ: döndür, tekerlek: yakınlaştır — ölçmek için NOKTA / DAİRE-İÇ / "
+                   "DAİRE-DIŞ / GENİŞLİK seçin";
+        }
+        if (s.nav_drag_mode == 2) {
+            return "YAKINLAŞTIR · sol tuşla yukarı/aşağı: yakınlaştır, sağ: döndür, orta: kaydır — ölçmek için NOKTA / "
+                   "DAİRE-İÇ / DAİRE-DIŞ / GENİŞLİK seçin";
+        }
+        return "ORBIT · sol/sağ tuş: döndür, orta: kaydır, tekerlek: yakınlaştır — ölçmek için NOKTA / DAİRE-İÇ / "
+               "DAİRE-DIŞ / GENİŞLİK seçin";
     case PickMode::Point: return fmt::format("NOKTA · yüzeye tıklayın » ölçüm noktası (yaklaşım: yüzey normali){}", b);
     case PickMode::Line:
         if (s.line_picks.empty()) return fmt::format("ÇİZGİ · başlangıç noktasını tıklayın (0/2){}", b);
@@ -61,4 +71,9 @@ std::optional<std::string> status_hint_text(const AppStateRes& s, bool simulatio
     case PickMode::EditPath: return "YOL DÜZENLE · takım yoluna/noktaya tıklayın » düzenleme penceresi";
     }
     return std::nullopt;
+}
+
+std::optional<std::string> status_hint_mouse_text(const AppStateRes& s, bool simulation_window_open) {
+    if (!s.mesh || simulation_window_open || s.pick_mode == PickMode::Orbit) return std::nullopt;
+    return "Sağ tuş: döndür · orta tuş: kaydır · tekerlek: yakınlaştır";
 }

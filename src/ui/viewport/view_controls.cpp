@@ -3,8 +3,11 @@
 #include "app/app_state.h"
 #include "app/message_log.h"
 #include "app/settings.h"
+#include "feature_fit/surface_recognition.h"
 #include "loader/loaded_mesh.h"
+#include "picking/cursor_rays.h"
 #include "render_mesh/camera_control.h"
+#include "render_mesh/model_bounds.h"
 #include "ui/viewport/home_view.h"
 
 #include <algorithm>
@@ -58,8 +61,8 @@ std::optional<Vec3> selection_direction(const AppStateRes& state, const Selectio
 
 enum class Found { direction, fallback, none };
 
-// Steps 1 to 3 of the choice: the selection, the hovered surface, then the fallbacks.
-Found choose_direction(const AppStateRes& state, Vec3& d) {
+// Steps 1 to 3 of the choice: the selection, the surface under the pointer, then the fallbacks.
+Found choose_direction(const AppStateRes& state, const std::optional<Vec3>& pointer_surface, Vec3& d) {
     if (state.selection) {
         if (auto dir = selection_direction(state, *state.selection)) {
             d = normalised(*dir);
@@ -67,8 +70,8 @@ Found choose_direction(const AppStateRes& state, Vec3& d) {
             if (state.last_face_normal && dot(d, *state.last_face_normal) < 0.0f) d = -d;
             return Found::direction;
         }
-    } else if (state.hovered_face) {
-        d = normalised(state.hovered_face->normal);
+    } else if (pointer_surface) {
+        d = normalised(*pointer_surface);
         if (usable(d)) return Found::direction;
     }
     if (state.last_face_normal) {
@@ -103,14 +106,30 @@ float zoom_limited(float distance) { return distance >= zoom_in_limit ? std::min
 void zoom_in_step(AppStateRes& state) { state.camera_distance = zoom_limited(state.camera_distance * 0.8f); }
 void zoom_out_step(AppStateRes& state) { state.camera_distance = zoom_limited(state.camera_distance * 1.25f); }
 
-void fit_model_view(AppStateRes& state) {
-    state.camera_pan = {};
-    state.camera_distance = model_view_distance(state);
+void fit_model_view(AppStateRes& state, const std::optional<FreeViewport>& free_viewport) {
+    const float yaw = state.camera_transition ? state.camera_transition->to_yaw : state.camera_yaw;
+    const float pitch = state.camera_transition ? state.camera_transition->to_pitch : state.camera_pitch;
+    frame_model_view(state, yaw, pitch, free_viewport);
 }
 
-bool look_at_selection(AppStateRes& state) {
+std::optional<Vec3> surface_normal_under(const AppStateRes& state, float x, float y, float window_width, float window_height) {
+    if (!state.mesh) return std::nullopt;
+    const std::optional<ModelBox> model = model_bounds(state);
+    const CameraPose pose = camera_pose(state, model);
+    const render::Projection projection =
+        projection_update(render::PerspectiveProjection{}, state, model).value_or(render::PerspectiveProjection{});
+    const auto ray = render::viewport_to_world(projection, camera_transform(pose), {window_width, window_height}, {x, y});
+    if (!ray) return std::nullopt;
+    const auto hit = front_face_ray_query(from_render(ray->origin), from_render(ray->direction), *state.mesh, pose.eye);
+    if (!hit) return std::nullopt;
+    const auto surface = describe_surface(*state.mesh, hit->triangle, false);
+    if (!surface) return std::nullopt;
+    return surface->normal;
+}
+
+bool look_at_selection(AppStateRes& state, const std::optional<Vec3>& pointer_surface) {
     Vec3 d;
-    if (choose_direction(state, d) == Found::none) {
+    if (choose_direction(state, pointer_surface, d) == Found::none) {
         log_message(state, "Dik bakılacak yüzey yok — bir noktaya/özelliğe tıklayın veya ağaçta seçin.", LogLevel::Warning);
         return false;
     }

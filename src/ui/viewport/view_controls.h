@@ -2,7 +2,11 @@
 // drag modes, zoom steps, fitting the model, turning to face the selection, and which of the
 // toggles of the view style, grid and cube size show as chosen.
 #pragma once
+#include "app/vec3.h"
+#include "ui/viewport/home_view.h"
+
 #include <cstdint>
+#include <optional>
 
 struct AppStateRes;
 struct MeshHandles;
@@ -16,14 +20,19 @@ void choose_nav_mode(AppStateRes& state, std::uint8_t mode);
 // distance comes back as the nearest.
 void zoom_in_step(AppStateRes& state);
 void zoom_out_step(AppStateRes& state);
-// The orbit centre back to the model's centre and the distance to model_view_distance (1.8 times the
-// model's largest extent, 500 mm without a model); the angles stay.
-void fit_model_view(AppStateRes& state);
+// The whole model in view, the angles kept (frame_model_view): framed in the free viewport when the
+// GUI has told where it is, else the orbit centre back on the model at model_view_distance (1.8
+// times the model's largest extent, 500 mm without a model).
+void fit_model_view(AppStateRes& state, const std::optional<FreeViewport>& free_viewport = std::nullopt);
 
-// Turns the camera to face the selected item, else the surface under the pointer, else the face
-// clicked last or the active 5-axis branch's axis. Without any of them a warning is logged and the
-// camera stays; false then.
-bool look_at_selection(AppStateRes& state);
+// Turns the camera to face the selected item, else `pointer_surface` (the normal of the surface
+// under the pointer, surface_normal_under), else the face clicked last or the active 5-axis
+// branch's axis. Without any of them a warning is logged and the camera stays; false then.
+bool look_at_selection(AppStateRes& state, const std::optional<Vec3>& pointer_surface = std::nullopt);
+// The normal of the model's surface at the window point (x, y) (GUI points, window of the given
+// size) as the camera shows it now: a ray pick of its own, whether the face highlight is on or off.
+[[nodiscard]] std::optional<Vec3> surface_normal_under(const AppStateRes& state, float x, float y, float window_width,
+                                                       float window_height);
 
 // "Mevcut görünümü ana görünüm yap": the current angles become the home view.
 void store_current_as_home(AppStateRes& state);

@@ -128,12 +128,12 @@ void draw_house_button(AppStateRes& state, const CubeFrame& f) {
     bool hovered = false;
     const bool clicked = small_button("##cube_home", {f.min.x + 2, f.min.y + 2}, {18, 18}, hovered);
     gui::note_item("##cube_home");
-    if (hovered) ImGui::SetTooltip("%s", ui_text("Ana görünüm").c_str());
+    if (hovered) themed_tooltip(ui_text("Ana görünüm"));
     const float x = f.min.x + 11, y = f.min.y + 11;
     const ImU32 color = u32(hovered ? highlight : dim_cube_color(icon_color, f.dim));
     f.painter->AddTriangleFilled({x - 7, y - 1}, {x, y - 7.5f}, {x + 7, y - 1}, color);
     f.painter->AddRect({x - 5, y - 1}, {x + 5, y + 7}, color, 0.0f, 0, 1.6f);
-    if (clicked) reset_home_view(state);
+    if (clicked) reset_home_view(state, current_free_viewport());
 }
 
 void draw_options_button(AppStateRes& state, const CubeFrame& f, const ViewMenuRows& menu_rows) {
@@ -149,12 +149,12 @@ void draw_options_button(AppStateRes& state, const CubeFrame& f, const ViewMenuR
     }
     const bool clicked = small_button("##cube_options", button_min, {18, 18}, hovered);
     gui::note_item("##cube_options");
-    if (hovered) ImGui::SetTooltip("%s", ui_text("Görünüm seçenekleri").c_str());
+    if (hovered) themed_tooltip(ui_text("Görünüm seçenekleri"));
     const float x = button_min.x + 9, y = button_min.y + 9;
     f.painter->AddTriangleFilled({x - 6, y - 3}, {x + 6, y - 3}, {x, y + 4}, u32(hovered ? highlight : dim_cube_color(icon_color, f.dim)));
     if (clicked && !memory->GetBool(open_at_press)) ImGui::OpenPopup(popup);
     if (clicked) memory->SetBool(open_at_press, false);
-    ImGui::SetNextWindowPos({button_min.x, button_min.y + 18});
+    place_next_popup(popup, button_min, {button_min.x + 18, button_min.y + 18}, false);
     ImGui::SetNextWindowSizeConstraints({220, 0}, {FLT_MAX, FLT_MAX});
     if (ImGui::BeginPopup(popup)) {
         if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) ImGui::CloseCurrentPopup();

@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -204,4 +209,102 @@ TEST(GuiFonts, MissingFontFileNamesTheFileAndItsPackage) {
     files.bold = "/nonexistent/DejaVuSans-Bold.ttf";
     EXPECT_THAT([&] { gui::GuiFonts fonts(files); },
                 testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("fonts-dejavu-core")));
+}
+
+namespace {
+
+// The contents of the string literals of a C++ source (comments and character literals skipped):
+// every text the program can draw starts as one of them or as a dictionary text.
+std::string string_literals(const std::string& source) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < source.size()) {
+        if (source.compare(i, 2, "//") == 0) {
+            i = source.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (source.compare(i, 2, "/*") == 0) {
+            i = source.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            i += 2;
+        } else if (source[i] == '\'' && i > 0 && std::isxdigit(static_cast<unsigned char>(source[i - 1])) &&
+                   i + 1 < source.size() && std::isxdigit(static_cast<unsigned char>(source[i + 1]))) {
+            ++i;  // a digit separator (1'000)
+        } else if (source[i] == '"' || source[i] == '\'') {
+            const char quote = source[i++];
+            while (i < source.size() && source[i] != quote) {
+                if (source[i] == '\\') ++i;
+                if (i < source.size()) out.push_back(source[i]);
+                ++i;
+            }
+            ++i;
+            out.push_back('\n');
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Characters that take room but draw no ink of their own.
+bool blank_by_nature(unsigned int c) {
+    return c == 0xA0 || (c >= 0x2000 && c <= 0x200F) || c == 0x202F || c == 0x2060 || (c >= 0x0300 && c <= 0x036F);
+}
+
+} // namespace
+
+// Every character of every text the program can show — the dictionaries' Turkish, English and
+// German texts and the string literals of its sources (icons and button glyphs included) — has a
+// glyph of its own in every baked font, as the GUI is handed the text (emoji at their stand-ins).
+TEST(GuiFonts, EveryCharacterOfTheDictionariesAndTheSourcesHasAGlyph) {
+    const std::filesystem::path root = VX_SOURCE_DIR;
+    std::string texts;
+    for (const char* dictionary : {"src/i18n/en.json", "src/i18n/de.json"}) {
+        const std::string json = file_text(root / dictionary);
+        ASSERT_FALSE(json.empty()) << dictionary;
+        texts += json;  // keys are the Turkish sources, values their translations
+    }
+    std::size_t sources = 0;
+    for (const char* dir : {"src", "platform/gui"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / dir)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            texts += string_literals(file_text(entry.path()));
+            ++sources;
+        }
+    }
+    ASSERT_GT(sources, 100u);
+
+    std::map<unsigned int, std::string> wanted;  // code point → a text it came from
+    const std::string shown = gui::gui_text(texts);
+    std::size_t line_start = 0;
+    // Decoded here in full: ImGui's own decoder turns everything beyond 16 bits into U+FFFD, which
+    // the fonts have, and would hide an astral character without a stand-in.
+    for (std::size_t i = 0; i < shown.size();) {
+        const auto byte = static_cast<unsigned char>(shown[i]);
+        const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        unsigned int c = length == 1 ? byte : byte & (0xFFu >> (length + 1));
+        for (std::size_t k = 1; k < length && i + k < shown.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(shown[i + k]) & 0x3Fu);
+        if (c == '\n') line_start = i + 1;
+        if (c >= 0x80 && !wanted.contains(c)) wanted[c] = shown.substr(line_start, std::min<std::size_t>(i - line_start + 8, 90));
+        i += length;
+    }
+    ASSERT_TRUE(wanted.contains(0x131));  // ı: the walk reached the Turkish texts
+
+    const auto fonts = shared_fonts();
+    for (const gui::BakedFont& baked : fonts->baked()) {
+        SCOPED_TRACE(testing::Message() << "face " << static_cast<int>(baked.face) << " size " << baked.size);
+        for (const auto& [c, context] : wanted) {
+            ASSERT_LE(c, 0xFFFFu) << "beyond the GUI's 16-bit characters: " << utf8_of(c) << " in: " << context;
+            const ImFontGlyph* glyph = baked.font->FindGlyphNoFallback(static_cast<ImWchar>(c));
+            ASSERT_NE(glyph, nullptr) << "no glyph for " << utf8_of(c) << " U+" << std::hex << c << " in: " << context;
+            if (blank_by_nature(c)) continue;
+            EXPECT_GT(ink_of(fonts->atlas(), *glyph), 0) << "blank glyph for " << utf8_of(c) << " U+" << std::hex << c
+                                                         << " in: " << context;
+        }
+    }
 }

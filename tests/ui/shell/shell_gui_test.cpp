@@ -85,7 +85,7 @@ TEST(ShellGui, ConsoleClearEmptiesTheLogButKeepsTheToast) {
     EXPECT_EQ(log_level_color(1), IM_COL32(95, 191, 122, 255));
     EXPECT_EQ(log_level_color(2), IM_COL32(235, 160, 50, 255));
     EXPECT_EQ(log_level_color(3), IM_COL32(224, 90, 78, 255));
-    EXPECT_EQ(log_level_color(0), ImGui::GetColorU32(ImGuiCol_Text));
+    EXPECT_EQ(log_level_color(0), console_text);  // the console stays dark in the light themes too
 }
 
 TEST(ShellGui, AccentColourIsStoredTruncatedAndLabelsFollowItsBrightness) {

@@ -1,8 +1,14 @@
 #include "ui/viewport/home_view.h"
 
 #include "app/app_state.h"
+#include "platform/render/camera.h"
+#include "render_mesh/camera_control.h"
+#include "render_mesh/model_bounds.h"
+#include "ui/viewport/view_controls.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(HomeView, TurnsTheShortWayAndClampsThePitch) {
     struct Case {
@@ -49,5 +55,73 @@ TEST(HomeView, DistanceShowsTheModelWithinTheZoomLimits) {
         state.camera_distance = 0.3f;
         reset_home_view(state);
         EXPECT_FLOAT_EQ(state.camera_distance, c.distance);
+    }
+}
+
+namespace {
+
+// Where the renderer draws a world point with the camera the state gives.
+std::optional<render::Vec2> drawn_at(const AppStateRes& state, const FreeViewport& view, Vec3 point) {
+    const auto model = model_bounds(state);
+    const render::Projection projection =
+        projection_update(render::PerspectiveProjection{}, state, model).value_or(render::PerspectiveProjection{});
+    return render::world_to_viewport(projection, camera_transform(camera_pose(state, model)),
+                                     {view.window_width, view.window_height}, to_render(point));
+}
+
+} // namespace
+
+TEST(HomeView, FitAndHomeFrameTheModelInsideTheFreeViewport) {
+    struct Case {
+        const char* name;
+        Vec3 min, max;
+        float yaw, pitch;
+        bool ortho;
+        bool home;  // the home view instead of "Sığdır"
+    };
+    const Case cases[] = {
+        {"plate, home view", {0, 0, 0}, {200, 120, 20}, 0, 0, false, true},
+        {"tall pin, fit from the front", {-5, -5, 0}, {5, 5, 150}, -90, 0, false, false},
+        {"cube, fit from above at an angle", {10, 10, 10}, {60, 60, 60}, 30, 70, false, false},
+        {"long bar, fit in orthographic", {-400, -10, -10}, {400, 10, 10}, -45, 22, true, false},
+    };
+    // The default window: top bar, left panel and console take their share.
+    const FreeViewport free{360, 52, 1280, 690, 1280, 800};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateRes state;
+        state.mesh.emplace();
+        state.mesh->aabb_min = c.min;
+        state.mesh->aabb_max = c.max;
+        state.ortho_view = c.ortho;
+        state.camera_yaw = c.yaw;
+        state.camera_pitch = c.pitch;
+        state.camera_distance = 9000.0f;
+        state.camera_pan = {50, -20, 7};
+        if (c.home) {
+            reset_home_view(state, free);
+            state.camera_yaw = state.camera_transition->to_yaw;  // where the turn ends
+            state.camera_pitch = state.camera_transition->to_pitch;
+        } else {
+            fit_model_view(state, free);
+        }
+        const auto centre = drawn_at(state, free, (c.min + c.max) * 0.5f);
+        ASSERT_TRUE(centre.has_value());
+        EXPECT_NEAR(centre->x, 0.5f * (free.left + free.right), 0.5f);
+        EXPECT_NEAR(centre->y, 0.5f * (free.top + free.bottom), 0.5f);
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p{corner & 1 ? c.max.x : c.min.x, corner & 2 ? c.max.y : c.min.y, corner & 4 ? c.max.z : c.min.z};
+            const auto at = drawn_at(state, free, p);
+            ASSERT_TRUE(at.has_value());
+            left = std::min(left, at->x), right = std::max(right, at->x);
+            top = std::min(top, at->y), bottom = std::max(bottom, at->y);
+        }
+        EXPECT_GE(left, free.left);
+        EXPECT_LE(right, free.right);
+        EXPECT_GE(top, free.top);
+        EXPECT_LE(bottom, free.bottom);
+        // Framed, not lost in the middle: the model spans a good part of the free rectangle.
+        EXPECT_GT(std::max(right - left, bottom - top), 0.45f * (free.bottom - free.top));
     }
 }

@@ -3,6 +3,10 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "platform/render/camera.h"
+#include "render_mesh/camera_control.h"
+#include "render_mesh/model_bounds.h"
+#include "tests/feature_fit/test_surfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -146,10 +150,9 @@ TEST(LookAt, FallbacksAndNoDirection) {
     ASSERT_TRUE(look_at_selection(state));
     expect_turn_to(state, 0.0f, -89.9f);
 
-    // Nothing selected: the hovered surface, without turning it to the clicked side.
+    // Nothing selected: the surface under the pointer, without turning it to the clicked side.
     state.selection.reset();
-    state.hovered_face.emplace().normal = Vec3{0, 3, 0};
-    ASSERT_TRUE(look_at_selection(state));
+    ASSERT_TRUE(look_at_selection(state, Vec3{0, 3, 0}));
     expect_turn_to(state, 90.0f, 0.0f);
 
     // A zero normal on the selected point is unusable: warning, no fallback.
@@ -159,6 +162,52 @@ TEST(LookAt, FallbacksAndNoDirection) {
     zero.last_face_normal = Vec3{1, 0, 0};
     EXPECT_FALSE(look_at_selection(zero));
     EXPECT_TRUE(logged_no_face_warning(zero));
+}
+
+// "Dik bak" with nothing selected faces the surface the pointer is over, found by a ray of its own:
+// the face highlight may be off and has then kept nothing.
+TEST(LookAt, FacesTheSurfaceUnderThePointerWithTheHighlightOff) {
+    auto part = test_surfaces::load_occt_shape(TestShape::DrilledBox, "look_at_box.step");
+    ASSERT_TRUE(part.has_value()) << part.error();
+    AppStateRes state;
+    state.mesh = std::move(*part);
+    state.face_highlight = false;
+    state.camera_yaw = -60.0f;
+    state.camera_pitch = 30.0f;
+    state.camera_distance = 160.0f;
+    const render::Vec2 window{1280, 800};
+    const auto model = model_bounds(state);
+    const render::Projection projection =
+        projection_update(render::PerspectiveProjection{}, state, model).value_or(render::PerspectiveProjection{});
+    const auto pointer_over = [&](Vec3 p) {
+        return render::world_to_viewport(projection, camera_transform(camera_pose(state, model)), window, to_render(p)).value();
+    };
+    struct Case {
+        const char* name;
+        Vec3 on_part;
+        float yaw, pitch;
+    };
+    const Case cases[] = {
+        {"top face beside the hole", {8, 8, 20}, -60.0f, 89.9f},  // straight down keeps the yaw of the view
+        {"front face", {10, 0, 10}, -90.0f, 0.0f},
+        {"right face", {40, 20, 6}, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const render::Vec2 at = pointer_over(c.on_part);
+        const std::optional<Vec3> normal = surface_normal_under(state, at.x, at.y, window.x, window.y);
+        ASSERT_TRUE(normal.has_value());
+        EXPECT_FALSE(state.hovered_face.has_value());
+        state.camera_transition.reset();
+        ASSERT_TRUE(look_at_selection(state, normal));
+        EXPECT_NEAR(state.camera_transition->to_pitch, c.pitch, 0.01f);
+        if (std::abs(c.pitch) < 89.0f) EXPECT_NEAR(state.camera_transition->to_yaw, c.yaw, 0.01f);
+    }
+    // Beside the part the ray meets nothing: no surface, and without a fallback the warning.
+    EXPECT_FALSE(surface_normal_under(state, 5.0f, 5.0f, window.x, window.y).has_value());
+    state.camera_transition.reset();
+    EXPECT_FALSE(look_at_selection(state, surface_normal_under(state, 5.0f, 5.0f, window.x, window.y)));
+    EXPECT_TRUE(logged_no_face_warning(state));
 }
 
 TEST(LookAt, TurnsTheShortWay) {
