@@ -249,6 +249,13 @@ struct AppStateRes {
 
     // --- Working state of tools and dialogs (never saved)
     std::vector<Vec3> circle_picks, circle_pick_normals;
+    // The CAD cylinder found under the first three circle picks, kept with those picks so that the
+    // ring window fits it once per set of picks and not every frame.
+    struct CircleFitCache {
+        std::array<Vec3, 3> picks{};
+        std::optional<PickCylinder> cylinder;
+    };
+    std::optional<CircleFitCache> circle_fit_cache;
     std::optional<std::uint64_t> ring_edit_id;
     bool ring_is_inner = false;
     std::uint64_t ring_point_count = 0;

@@ -43,17 +43,26 @@ RingWindowCircle edited_ring_circle(const AppStateRes& state) {
     return {RingCircle{to_vec3(found->center), 0.5f * ring_nominal_diameter(*found), axis}, CylinderFit::None, 0.0f};
 }
 
+// The CAD cylinder under the three picks: from the cache while it holds exactly these picks, else
+// looked for (nothing without a model with faces) and kept with them.
+const std::optional<PickCylinder>& cached_cylinder(AppStateRes& state, const PickTriple& picks,
+                                                   const CylinderFinder& find_cylinder) {
+    if (state.circle_fit_cache && state.circle_fit_cache->picks == picks) return state.circle_fit_cache->cylinder;
+    std::optional<PickCylinder> cylinder;
+    if (state.mesh && !state.mesh->faces.empty()) cylinder = find_cylinder(picks, *state.mesh);
+    state.circle_fit_cache = AppStateRes::CircleFitCache{picks, cylinder};
+    return state.circle_fit_cache->cylinder;
+}
+
 }  // namespace
 
-RingWindowCircle ring_window_circle(const AppStateRes& state) {
+RingWindowCircle ring_window_circle(AppStateRes& state, const CylinderFinder& find_cylinder) {
     if (state.ring_edit_id) return edited_ring_circle(state);
     if (state.circle_picks.size() < 3) return {};
     const PickTriple picks{state.circle_picks[0], state.circle_picks[1], state.circle_picks[2]};
-    if (state.mesh && !state.mesh->faces.empty()) {
-        if (const std::optional<PickCylinder> cylinder = cylinder_from_picks(picks, *state.mesh)) {
-            const CylinderFit fit = cylinder->all_on_face ? CylinderFit::AllPicks : CylinderFit::MostPicks;
-            return {RingCircle{cylinder->axis_point, cylinder->radius, cylinder->axis}, fit, cylinder->radius};
-        }
+    if (const std::optional<PickCylinder>& cylinder = cached_cylinder(state, picks, find_cylinder)) {
+        const CylinderFit fit = cylinder->all_on_face ? CylinderFit::AllPicks : CylinderFit::MostPicks;
+        return {RingCircle{cylinder->axis_point, cylinder->radius, cylinder->axis}, fit, cylinder->radius};
     }
     std::optional<PickCircle> circle;
     if (state.circle_pick_normals.size() >= 3) {

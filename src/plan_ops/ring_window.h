@@ -2,9 +2,11 @@
 // surface points to, the picks list, closing and Esc, the depth and series rows and the summary
 // line. The window only draws these and passes the clicks on.
 #pragma once
+#include "picking/pick_geometry.h"
 #include "plan_ops/ring_confirm.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,7 +22,11 @@ struct RingWindowCircle {
 // Editing: the ring's centre, nominal radius and the hole's own axis (its normal when it keeps
 // none). Creating, from the first three picks: the CAD cylinder most picks lie on, else the circle
 // through the picks across their common wall axis, else the circle through the three points.
-[[nodiscard]] RingWindowCircle ring_window_circle(const AppStateRes& state);
+// The cylinder is looked for once per set of three picks (`find_cylinder`, kept in the state's
+// circle fit cache); the window asks for the circle every frame.
+using CylinderFinder = std::function<std::optional<PickCylinder>(const PickTriple&, const LoadedMesh&)>;
+[[nodiscard]] RingWindowCircle ring_window_circle(AppStateRes& state,
+                                                  const CylinderFinder& find_cylinder = cylinder_from_picks);
 
 // --- Kind check (creating only)
 // What the picked surface is, from the picks' normals against the circle's centre: a hole when all

@@ -25,7 +25,8 @@ AppStateRes picked_hole(bool with_cad_faces) {
 }  // namespace
 
 TEST(RingWindow, TheCircleComesFromTheCadCylinderTheWallNormalsOrTheEditedRing) {
-    const RingWindowCircle cad = ring_window_circle(picked_hole(true));
+    AppStateRes with_faces = picked_hole(true);
+    const RingWindowCircle cad = ring_window_circle(with_faces);
     ASSERT_TRUE(cad.circle);
     EXPECT_EQ(cad.fit, CylinderFit::AllPicks);
     EXPECT_FLOAT_EQ(cad.circle->radius, 10.0f);
@@ -33,7 +34,8 @@ TEST(RingWindow, TheCircleComesFromTheCadCylinderTheWallNormalsOrTheEditedRing) 
     EXPECT_NEAR(cad.circle->centre.y, 0.0f, 1e-4);
 
     // An STL: the picks at different heights still give the section across the wall's axis.
-    const RingWindowCircle mesh_only = ring_window_circle(picked_hole(false));
+    AppStateRes stl = picked_hole(false);
+    const RingWindowCircle mesh_only = ring_window_circle(stl);
     ASSERT_TRUE(mesh_only.circle);
     EXPECT_EQ(mesh_only.fit, CylinderFit::None);
     EXPECT_NEAR(mesh_only.circle->radius, 10.0f, 1e-3);
@@ -56,6 +58,44 @@ TEST(RingWindow, TheCircleComesFromTheCadCylinderTheWallNormalsOrTheEditedRing) 
     ASSERT_TRUE(edited.circle);
     EXPECT_FLOAT_EQ(edited.circle->radius, 10.0f);  // the nominal radius: the allowance added back
     expect_vec_near(edited.circle->centre, {1, 2, 3});
+}
+
+TEST(RingWindow, TheCylinderIsFittedOncePerSetOfThreePicks) {
+    AppStateRes s = picked_hole(true);
+    int fits = 0;
+    const CylinderFinder counting = [&](const PickTriple& picks, const LoadedMesh& mesh) {
+        ++fits;
+        return cylinder_from_picks(picks, mesh);
+    };
+    for (int frame = 0; frame < 5; ++frame) {
+        const RingWindowCircle shown = ring_window_circle(s, counting);
+        ASSERT_TRUE(shown.circle);
+        EXPECT_EQ(shown.fit, CylinderFit::AllPicks);
+        EXPECT_FLOAT_EQ(shown.circle->radius, 10.0f);
+    }
+    EXPECT_EQ(fits, 1);
+
+    s.circle_picks.push_back({10, 0, -5});  // a fourth pick: the circle still comes from the first three
+    (void)ring_window_circle(s, counting);
+    EXPECT_EQ(fits, 1);
+
+    s.circle_picks[1] = {-10, 0, -6};  // another pick on the same wall: fitted again, once
+    (void)ring_window_circle(s, counting);
+    (void)ring_window_circle(s, counting);
+    EXPECT_EQ(fits, 2);
+
+    // No cylinder found is kept too: the fallback circle does not look again every frame.
+    const CylinderFinder finds_none = [&](const PickTriple&, const LoadedMesh&) {
+        ++fits;
+        return std::optional<PickCylinder>{};
+    };
+    s.circle_picks[1] = {-10, 0, -3};
+    for (int frame = 0; frame < 3; ++frame) {
+        const RingWindowCircle fallback = ring_window_circle(s, finds_none);
+        ASSERT_TRUE(fallback.circle);
+        EXPECT_EQ(fallback.fit, CylinderFit::None);
+    }
+    EXPECT_EQ(fits, 3);
 }
 
 TEST(RingWindow, ThePickedSurfaceDecidesTheKind) {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
+#include <imgui_internal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -31,6 +32,43 @@ void keep(Program& program, const char* name) {
     const render::Image shot = program.screenshot();
     EXPECT_EQ(shot.width, 1280u);
     if (const char* dir = std::getenv("VX_DIALOGS_SHOT_DIR")) (void)render::write_png(shot, fs::path(dir) / name);
+}
+
+// The item noted under `label` lies whole inside the 1280 × 800 window and inside the part of its
+// own GUI window that is shown (no scrolling needed to reach it).
+::testing::AssertionResult fully_shown(GuiDriver& gui, std::string_view label) {
+    const gui::ItemRecord* item = gui.find(label);
+    if (item == nullptr) return ::testing::AssertionFailure() << label << " not drawn";
+    gui.context().make_current();
+    const ImGuiWindow* window = ImGui::FindWindowByName(item->window.c_str());
+    if (window == nullptr) return ::testing::AssertionFailure() << "no window " << item->window;
+    const ImRect shown = window->InnerClipRect;
+    const bool in_window = item->min.x >= shown.Min.x - 0.5f && item->min.y >= shown.Min.y - 0.5f &&
+                           item->max.x <= shown.Max.x + 0.5f && item->max.y <= shown.Max.y + 0.5f;
+    const bool on_screen = item->min.x >= 0.0f && item->min.y >= 0.0f && item->max.x <= 1280.0f && item->max.y <= 800.0f;
+    if (in_window && on_screen) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << label << " at (" << item->min.x << ", " << item->min.y << ") … (" << item->max.x
+                                         << ", " << item->max.y << ") outside " << item->window << " (" << shown.Min.x
+                                         << ", " << shown.Min.y << ") … (" << shown.Max.x << ", " << shown.Max.y << ")";
+}
+
+// Turns the wheel over the scrolled part of the window holding `label` until the item shows whole.
+bool reveal(GuiDriver& gui, std::string_view label) {
+    for (int i = 0; i < 30; ++i) {
+        const gui::ItemRecord* item = gui.find(label);
+        if (item == nullptr) return false;
+        gui.context().make_current();
+        const ImGuiWindow* window = ImGui::FindWindowByName(item->window.c_str());
+        if (window == nullptr) return false;
+        const ImRect shown = window->InnerClipRect;
+        if (item->min.y >= shown.Min.y && item->max.y <= shown.Max.y) return true;
+        glfwSetCursorPos(gui.window(), (shown.Min.x + shown.Max.x) * 0.5, (shown.Min.y + shown.Max.y) * 0.5);
+        gui.frames(2);
+        gui.context().make_current();
+        ImGui_ImplGlfw_ScrollCallback(gui.window(), 0.0, item->max.y > shown.Max.y ? -1.0 : 1.0);
+        gui.frames(2);
+    }
+    return false;
 }
 
 // The drilled box (40 × 30 × 20, a Ø10 through hole along z at (20, 15)) open in the program, with a
@@ -61,12 +99,16 @@ TEST(DialogsScreen, RingWindowOverTheHoleCreatesTheRingOnConfirm) {
     state.show_ring_window = true;
     GuiDriver gui(program);
     gui.frames(3);
+    ASSERT_TRUE(reveal(gui, "Ağızdan"));
     ASSERT_TRUE(gui.click("Ağızdan"));  // "Ağızdan": 5 mm below the hole's mouth at z 20
     ASSERT_EQ(state.ring_depth_from_edge, std::optional<float>(5.0f));
     keep(program, "dialogs_ring.png");
-    // On the 800 point high window the confirm row lies below the scroll area's fold.
+    // The settings scroll; the confirm row and the close button stay in view at the default size.
+    EXPECT_TRUE(fully_shown(gui, "Onayla"));
+    EXPECT_TRUE(fully_shown(gui, "× Kapat"));
     gui.wheel_over("ring_point_count", -20.0);
     keep(program, "dialogs_ring_scrolled.png");
+    EXPECT_TRUE(fully_shown(gui, "Onayla"));
     ASSERT_TRUE(gui.click("Onayla"));
     ASSERT_EQ(state.circles.size(), 1u);
     EXPECT_NEAR(state.circles[0].radius, 5.0f, 0.01f);
@@ -125,7 +167,8 @@ TEST(DialogsScreen, ToolWindowsOpenFromTheirState) {
     state.width_clicks = {{0, 15, 10}, {40, 15, 12}};
     state.width_normals = {{-1, 0, 0}, {1, 0, 0}};
     state.show_width_window = true;
-    ASSERT_NE(gui.find("Onayla"), nullptr);
+    EXPECT_TRUE(fully_shown(gui, "Onayla"));
+    EXPECT_TRUE(fully_shown(gui, "× Kapat"));
     keep(program, "dialogs_width.png");
     ASSERT_TRUE(gui.click("× Kapat"));
     EXPECT_FALSE(state.show_width_window);
@@ -134,7 +177,7 @@ TEST(DialogsScreen, ToolWindowsOpenFromTheirState) {
     state.line_picks = {{5, 5, 20}, {35, 25, 20}};
     state.line_normals = {{0, 0, 1}, {0, 0, 1}};
     state.show_line_window = true;
-    ASSERT_NE(gui.find("Onayla"), nullptr);
+    EXPECT_TRUE(fully_shown(gui, "Onayla"));
     keep(program, "dialogs_line.png");
     ASSERT_TRUE(gui.click("× Kapat"));
     EXPECT_FALSE(state.show_line_window);
@@ -142,7 +185,7 @@ TEST(DialogsScreen, ToolWindowsOpenFromTheirState) {
     state.pick_mode = PickMode::Distance;
     state.distance_points = {{0, 10, 10}, {40, 20, 15}};
     state.distance_normals = {{-1, 0, 0}, {1, 0, 0}};
-    ASSERT_NE(gui.find("Mesafe dalı oluştur (2 gerçek dokunuş)"), nullptr);
+    EXPECT_TRUE(fully_shown(gui, "Mesafe dalı oluştur (2 gerçek dokunuş)"));
     keep(program, "dialogs_distance.png");
     ASSERT_TRUE(gui.click("× Kapat"));
     EXPECT_EQ(state.pick_mode, PickMode::Orbit);
@@ -161,6 +204,7 @@ TEST(DialogsScreen, ToolWindowsOpenFromTheirState) {
     state.circle_pick_normals = {{-1, 0, 0}, {0, -1, 0}, {1, 0, 0}};
     state.show_ring_window = true;
     ASSERT_NE(gui.find("Fix the type » Hole (Inner)"), nullptr);  // picked a hole, pin chosen
+    EXPECT_TRUE(fully_shown(gui, "Onayla"));
     keep(program, "dialogs_ring_en.png");
 }
 
@@ -217,6 +261,7 @@ TEST(DialogsScreen, BranchSettingsFeatureWizardAndAHelpPicture) {
     ASSERT_NE(gui.find("branch_common_z_apply"), nullptr);
     keep(program, "dialogs_branch_settings.png");
     state.branch_common_z = 20.0f;
+    ASSERT_TRUE(reveal(gui, "branch_common_z_apply"));
     ASSERT_TRUE(gui.click("branch_common_z_apply"));
     EXPECT_FLOAT_EQ(state.points[3].pos.z, 20.0f);
     ASSERT_TRUE(gui.click("× Kapat"));

@@ -1,11 +1,17 @@
 // The plan tree of the left panel in the whole program under Xvfb: the golden reference plan shown
-// in the light and the dark theme and in English, with a row hovered so its tools show. The shots
-// are kept when VX_PLAN_TREE_SHOT_DIR is set.
+// in the light and the dark theme and in English, with the selection card open above the tree. The
+// tree's rows are found by the GUI's own item rectangles: the first branches' rows lie inside the
+// tree's area and the window, below the card. The shots are kept when VX_PLAN_TREE_SHOT_DIR is set.
 #include "tests/codegen/golden_reference_plan.h"
 #include "tests/screen/program_harness.h"
 
 #include "machine/sample_machines.h"
+#include "platform/gui/gui_plugin.h"
+#include "platform/gui/item_log.h"
 #include "platform/render/image.h"
+#include "ui/plan/tree_menus.h"
+
+#include <imgui_internal.h>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,21 +31,46 @@ Machine five_axis_sample() {
     return sample_machines().front();
 }
 
-// The share of pixels in the panel's tree area that differ clearly from the panel's own fill: the
-// rows' text and pictures.
-double inked_share(const render::Image& shot, int x0, int y0, int x1, int y1) {
-    const auto at = [&](int x, int y) { return &shot.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) + static_cast<std::size_t>(x)) * 4]; };
-    const std::uint8_t* fill = at(x1 - 4, y1 - 4);
-    std::size_t inked = 0, all = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const std::uint8_t* p = at(x, y);
-            const int d = std::abs(p[0] - fill[0]) + std::abs(p[1] - fill[1]) + std::abs(p[2] - fill[2]);
-            inked += d > 90 ? 1 : 0;
-            ++all;
+// The program's frames with the GUI noting where it drew its items.
+struct NotedFrames {
+    Program& program;
+    gui::GuiContext& context() { return *program.app.world().resource<gui::GuiState>().context; }
+    explicit NotedFrames(Program& p) : program(p) { context().item_log().set_recording(true); }
+    ~NotedFrames() { context().item_log().set_recording(false); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            program.frames(1);
+            context().item_log().end_frame();
         }
     }
-    return static_cast<double>(inked) / static_cast<double>(all);
+};
+
+struct Rect {
+    ImVec2 min, max;
+};
+
+bool inside(const ImVec2& min, const ImVec2& max, const Rect& area) {
+    return min.x >= area.min.x - 0.5f && min.y >= area.min.y - 0.5f && max.x <= area.max.x + 0.5f &&
+           max.y <= area.max.y + 0.5f;
+}
+
+// The side panel scrolled to its end, where the tree ends above the clear-all button.
+void scroll_panel_to_end(NotedFrames& gui) {
+    gui.context().make_current();
+    if (ImGuiWindow* panel = ImGui::FindWindowByName("SidePanel")) ImGui::SetScrollY(panel, panel->ScrollMax.y);
+    gui.frames(2);
+}
+
+// The scroll area of the tree as the GUI last laid it out (a child window of the side panel).
+std::optional<Rect> tree_area(NotedFrames& gui) {
+    gui.context().make_current();
+    for (const ImGuiWindow* window : GImGui->Windows) {
+        const std::string_view name = window->Name;
+        if (window->Active && name.starts_with("SidePanel/") && name.find("/plan_tree_") != std::string_view::npos) {
+            return Rect{window->InnerClipRect.Min, window->InnerClipRect.Max};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -74,15 +105,36 @@ TEST(PlanTreeScreen, TheGoldenPlanReadsInLightDarkAndEnglish) {
             const char* file;
         } looks[] = {{"Windows", "tr", "plan_tree_light.png"}, {"Dracula", "tr", "plan_tree_dark.png"},
                      {"Windows", "en", "plan_tree_english.png"}};
+        NotedFrames gui(program);
+        const Rect screen{{0.0f, 0.0f}, {1280.0f, 800.0f}};
         for (const auto& look : looks) {
             SCOPED_TRACE(look.file);
             state.ui_theme = look.theme;
             state.language = look.language;
-            program.frames(6);
+            gui.frames(6);
+            // With the card of the selected point open the tree starts low in the panel: scrolled
+            // to it, the panel shows the tree at its full height.
+            scroll_panel_to_end(gui);
+            const std::optional<Rect> tree = tree_area(gui);
+            ASSERT_TRUE(tree.has_value());
+            EXPECT_TRUE(inside(tree->min, {tree->min.x, tree->min.y + 1.0f}, screen));
+            EXPECT_GE(tree->max.y - tree->min.y, 400.0f);
+            // The card ends above the tree: its buttons never lie over the rows.
+            const gui::ItemRecord* card_delete = gui.context().item_log().find("sel_delete");
+            ASSERT_NE(card_delete, nullptr);
+            EXPECT_LE(card_delete->max.y, tree->min.y);
+            // The first two branches and the feature between them show whole, without a scroll.
+            for (const std::string id : {tree_widget_id("name", U'g', 1), tree_widget_id("name", U'p', 101),
+                                         tree_widget_id("name", U'g', 2)}) {
+                SCOPED_TRACE(id);
+                const gui::ItemRecord* row = gui.context().item_log().find(id);
+                ASSERT_NE(row, nullptr);
+                EXPECT_TRUE(inside(row->min, row->max, *tree))
+                    << row->min.y << " … " << row->max.y << " in " << tree->min.y << " … " << tree->max.y;
+                EXPECT_TRUE(inside(row->min, row->max, screen));
+            }
             const render::Image shot = program.screenshot();
             ASSERT_EQ(shot.width, 1280);
-            // The tree's rows fill the lower part of the 360 point wide panel with text.
-            EXPECT_GT(inked_share(shot, 10, 300, 350, 700), 0.02);
             if (const char* keep = std::getenv("VX_PLAN_TREE_SHOT_DIR")) (void)render::write_png(shot, fs::path(keep) / look.file);
         }
     }

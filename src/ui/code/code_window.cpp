@@ -32,6 +32,38 @@ constexpr float code_text_size = 12.5f;
 
 // --- Action bar parts
 
+// The action bar wraps: an item that would run into the close button (first row) or past the
+// window's right edge starts a new row, so every button stays on screen in every language.
+struct ActionBar {
+    float first_row_top = 0.0f;    // screen
+    float first_row_right = 0.0f;  // screen: where the close button begins, less a gap
+    float close_bottom = 0.0f;     // screen
+
+    // Before an item `width` wide that follows the previous one.
+    void next(float width) const {
+        const float spacing = ImGui::GetStyle().ItemSpacing.x;
+        const bool first_row = ImGui::GetItemRectMin().y <= first_row_top + 1.0f;
+        const float right = first_row ? first_row_right : ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+        if (ImGui::GetItemRectMax().x + spacing + width <= right) ImGui::SameLine();
+    }
+    // After the last item: what follows starts below the close button too.
+    void finish() const {
+        const float below = close_bottom + ImGui::GetStyle().ItemSpacing.y;
+        const ImVec2 cursor = ImGui::GetCursorScreenPos();
+        if (cursor.y < below) ImGui::Dummy({0.0f, std::max(0.0f, below - cursor.y - ImGui::GetStyle().ItemSpacing.y)});
+    }
+};
+
+float text_width(std::string_view turkish, gui::FontFace face, float size) {
+    ShellFont font(face, size);
+    return ImGui::CalcTextSize(ui_text(turkish).c_str()).x;
+}
+
+float button_width(std::string_view turkish, gui::FontFace face = gui::FontFace::Proportional, float size = 0.0f) {
+    const float text = size > 0.0f ? text_width(turkish, face, size) : ImGui::CalcTextSize(ui_text(turkish).c_str()).x;
+    return text + 2.0f * ImGui::GetStyle().FramePadding.x;
+}
+
 void copy_button(AppStateRes& state) {
     if (filled_button("Panoya Kopyala", "code_copy", accent_fill({0.0f, 0.0f}, 13.0f))) {
         ImGui::SetClipboardText(copy_shown_code(state).c_str());
@@ -46,14 +78,14 @@ bool plain_button(const char* turkish, const char* id, const char* turkish_hover
     return clicked;
 }
 
-void manual_edit_state(AppStateRes& state) {
+void manual_edit_state(AppStateRes& state, const ActionBar& bar) {
     if (has_unsaved_edit(state)) {
-        ImGui::SameLine();
+        bar.next(button_width("💾 Düzenlemeyi Kaydet", gui::FontFace::Bold, 13.0f));
         if (filled_button("💾 Düzenlemeyi Kaydet", "code_save_edit", accent_fill({0.0f, 0.0f}, 13.0f),
                           "Elle yaptığınız değişikliği kaydeder; simülasyon ve .nc/.mpf dosyası bu metni kullanır.")) {
             save_manual_edit(state);
         }
-        ImGui::SameLine();
+        bar.next(text_width("kaydedilmemiş değişiklik", gui::FontFace::Proportional, 12.5f));
         colored_label("kaydedilmemiş değişiklik", 12.5f, orange);
         return;
     }
@@ -61,12 +93,13 @@ void manual_edit_state(AppStateRes& state) {
     const bool current = throttled_check("saved_edit_cur", check_period_seconds, [&] {
         return std::uint64_t{state.saved_code_digest && *state.saved_code_digest == plan_digest(state)};
     }) == 1;
-    ImGui::SameLine();
-    if (current) colored_label("kayıtlı düzenleme — simülasyon bunu kullanır", 12.5f, green);
-    else colored_label("kayıtlı düzenleme KORUNDU — kaynak plan değişti, metin eski plana ait", 12.5f, orange);
+    const char* label = current ? "kayıtlı düzenleme — simülasyon bunu kullanır"
+                                : "kayıtlı düzenleme KORUNDU — kaynak plan değişti, metin eski plana ait";
+    bar.next(text_width(label, gui::FontFace::Proportional, 12.5f));
+    colored_label(label, 12.5f, current ? green : orange);
 }
 
-void generated_code_state(const AppStateRes& state) {
+void generated_code_state(const AppStateRes& state, const ActionBar& bar) {
     // The program on screen, a saved edit included, against the current plan.
     const std::uint64_t current = throttled_check("gen_cur", check_period_seconds, [&] {
         switch (shown_program_currency(state, plan_digest(state))) {
@@ -77,9 +110,14 @@ void generated_code_state(const AppStateRes& state) {
         return std::uint64_t{2};
     });
     if (current == 2) return;
-    ImGui::SameLine();
-    if (current == 1) colored_label("NC güncel", 12.5f, green);
-    else colored_label("⚠ NC güncelliğini yitirdi — girdi değişti; Kodu Yeniden Üret", 12.5f, red, true);
+    if (current == 1) {
+        bar.next(text_width("NC güncel", gui::FontFace::Proportional, 12.5f));
+        colored_label("NC güncel", 12.5f, green);
+        return;
+    }
+    const char* stale = "⚠ NC güncelliğini yitirdi — girdi değişti; Kodu Yeniden Üret";
+    bar.next(text_width(stale, gui::FontFace::Bold, 12.5f));
+    colored_label(stale, 12.5f, red, true);
 }
 
 // The estimate, computed at most twice a second; its fields live in the GUI memory beside the time.
@@ -110,13 +148,13 @@ std::optional<CycleEstimate> throttled_cycle_estimate(const AppStateRes& state) 
     return stored;
 }
 
-void cycle_estimate(const AppStateRes& state) {
+void cycle_estimate(const AppStateRes& state, const ActionBar& bar) {
     const std::optional<CycleEstimate> estimate = throttled_cycle_estimate(state);
     if (!estimate) return;
     const CycleLabel label = cycle_estimate_label(*estimate);
-    ImGui::SameLine();
     {
         ShellFont font(gui::FontFace::Proportional, 12.5f);
+        bar.next(ImGui::CalcTextSize(gui::gui_text(label.label).c_str()).x);
         ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
         ImGui::TextUnformatted(gui::gui_text(label.label).c_str());
         ImGui::PopStyleColor();
@@ -125,14 +163,19 @@ void cycle_estimate(const AppStateRes& state) {
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", gui::gui_text(label.hover).c_str());
 }
 
-void close_button(AppStateRes& state) {
+// At the right end of the action bar's first row; the cursor is left at the row's start.
+ActionBar close_button(AppStateRes& state) {
     const ImVec2 size{100.0f, 30.0f};
-    ImGui::SameLine();
+    const ImVec2 start = ImGui::GetCursorPos();
     const float right = ImGui::GetWindowContentRegionMax().x;
-    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - size.x));
+    ImGui::SetCursorPosX(std::max(start.x, right - size.x));
     if (filled_button("× Kapat", "code_close", {{160, 45, 45, 255}, {250, 240, 240, 255}, size, 13.0f}, "Pencereyi kapat")) {
         state.code_window_open = false;
     }
+    const ActionBar bar{ImGui::GetItemRectMin().y, ImGui::GetItemRectMin().x - ImGui::GetStyle().ItemSpacing.x,
+                        ImGui::GetItemRectMax().y};
+    ImGui::SetCursorPos(start);
+    return bar;
 }
 
 // --- Code view
@@ -232,20 +275,21 @@ void code_view(AppStateRes& state, std::optional<LineRange> highlight, float bod
 
 void code_window(AppStateRes& state, const std::string& restore_text, os::Dialogs& dialogs) {
     const ProgramFileType& type = program_file_type(state.active_machine_record());
+    const ActionBar bar = close_button(state);
     copy_button(state);
-    ImGui::SameLine();
+    bar.next(button_width("📝 Kurulum föyü (PDF)"));
     if (plain_button("📝 Kurulum föyü (PDF)", "code_setup_sheet",
                      "Makine/prob, sıfır noktaları, dal sırası, çevrim tahmini, uyarılar ve çalıştırma öncesi kontrol listesi")) {
         export_setup_sheet(state, dialogs, setup_sheet_extras(state));
     }
-    ImGui::SameLine();
+    bar.next(button_width(type.save_button));
     if (plain_button(std::string(type.save_button).c_str(), "code_save_file")) save_program_file(state, dialogs);
-    ImGui::SameLine();
+    bar.next(button_width("Orijinale Dön"));
     if (plain_button("Orijinale Dön", "code_restore")) restore_original(state, restore_text);
-    manual_edit_state(state);
-    generated_code_state(state);
-    cycle_estimate(state);
-    close_button(state);
+    manual_edit_state(state, bar);
+    generated_code_state(state, bar);
+    cycle_estimate(state, bar);
+    bar.finish();
 }
 
 void code_panel(AppStateRes& state, const std::string& restore_text, const Simulation* sim, os::Dialogs& dialogs) {

@@ -160,9 +160,13 @@ void machine_row_actions(AppStateRes& state, const MachineRow& row, os::Dialogs&
 
     bool selected = false;
     if (active) {
-        ImGui::BeginDisabled();
+        // Shown but not pressable, in the normal text colour: a disabled button's faded label does
+        // not read on the active row's green.
+        const ImVec4 fill = ImGui::GetStyleColorVec4(ImGuiCol_Button);
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, fill);
+        ImGui::PushStyleColor(ImGuiCol_ButtonActive, fill);
         (void)row_button("Seçili", "machine_select", row.index);
-        ImGui::EndDisabled();
+        ImGui::PopStyleColor(2);
     } else {
         selected = row_button("Seç", "machine_select", row.index);
     }

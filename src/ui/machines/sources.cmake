@@ -12,5 +12,6 @@ target_sources(vx_app PRIVATE
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/machines/machine_library_gui_test.cpp
+  tests/ui/machines/machine_wcs_section_gui_test.cpp
   tests/ui/machines/probe_section_gui_test.cpp
 )

@@ -244,14 +244,9 @@ void draw_branch_settings_window(AppStateRes& state, MeshHandles& handles, float
     if (branch == nullptr) return;
     const std::uint64_t id = branch->id;
     const std::string title = ui_text(fmt::format("✏ Dal Düzenle — {}", branch->name)) + "###branch_settings";
-    ImGui::SetNextWindowSize({380.0f, 300.0f}, ImGuiCond_FirstUseEver);
-    const bool closed = tool_window(title, free_top, [&] {
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 360.0f);
-        const bool close = window_close_button();
-        ImGui::Dummy({360.0f, 0.0f});
+    const bool closed = tool_window(title, free_top, {380.0f, 300.0f}, [&] {
         branch_settings(state, handles, id);
-        ImGui::PopTextWrapPos();
-        return close;
+        return false;
     });
     if (closed) state.editing_branch.reset();
 }

@@ -41,13 +41,25 @@ bool filled_button(const std::string& shown, std::string_view id, ImU32 fill, Im
 
 }  // namespace
 
-bool begin_tool_window(const std::string& title, bool* open, float free_top, ImGuiWindowFlags flags) {
+bool begin_tool_window(const std::string& title, bool* open, float free_top, ImVec2 default_size,
+                       ImGuiWindowFlags flags) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const float top = constrained_window_top(free_top, screen.y);
+    ImGui::SetNextWindowPos({8.0f, top + 8.0f}, ImGuiCond_FirstUseEver);
+    if (default_size.x > 0.0f && default_size.y > 0.0f) {
+        const ImVec2 room{std::max(screen.x - 16.0f, 240.0f), std::max(screen.y - top - 16.0f, 160.0f)};
+        ImGui::SetNextWindowSize({std::min(default_size.x, room.x), std::min(default_size.y, room.y)},
+                                 ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSizeConstraints({240.0f, 160.0f}, {std::max(screen.x, 240.0f), std::max(room.y, 160.0f)});
+        const bool shown = ImGui::Begin(title.c_str(), open,
+                                        flags | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
+                                            ImGuiWindowFlags_NoScrollWithMouse);
+        keep_window_inside_screen(free_top);
+        return shown;
+    }
     const ImGuiStyle& style = ImGui::GetStyle();
     const float content_height = std::max(200.0f, screen.y - top - 110.0f);
     const float chrome = ImGui::GetFrameHeight() + 2.0f * style.WindowPadding.y;
-    ImGui::SetNextWindowPos({8.0f, top + 8.0f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSizeConstraints({120.0f, 80.0f}, {std::max(screen.x, 120.0f), content_height + chrome});
     // ImGui 1.86 gives a fitted window a scrollbar it does not need (a rounding of the title bar's
     // height): the scrollbar is left out while last frame's content fitted.
@@ -60,11 +72,58 @@ bool begin_tool_window(const std::string& title, bool* open, float free_top, ImG
     return shown;
 }
 
-bool tool_window(const std::string& title, float free_top, const std::function<bool()>& content,
+namespace {
+
+constexpr const char* body_name = "tool_body";
+
+// The scrolled part of a sized tool window, between its close row and its footer.
+[[nodiscard]] bool in_tool_body() {
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    return (window->Flags & ImGuiWindowFlags_ChildWindow) != 0 && window->ParentWindow != nullptr &&
+           std::string_view(window->Name).find(std::string("/") + body_name + "_") != std::string_view::npos;
+}
+
+// The footer's height as last drawn, kept by the tool window.
+[[nodiscard]] ImGuiID footer_height_key() { return ImGui::GetID("tool_footer_height"); }
+
+void begin_tool_body() {
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    // Before the first footer is measured: room for a line and a confirm row.
+    const float first_guess = 2.5f * ImGui::GetFrameHeightWithSpacing() + 12.0f;
+    const float footer = storage->GetFloat(footer_height_key(), first_guess);
+    storage->SetFloat(footer_height_key(), 0.0f);  // set again by a footer drawn this frame
+    ImGui::BeginChild(body_name, {0.0f, -std::max(footer, 1.0f)}, false, ImGuiWindowFlags_HorizontalScrollbar);
+}
+
+}  // namespace
+
+void tool_window_footer() {
+    if (!in_tool_body()) return;
+    ImGui::EndChild();
+    ImGui::GetStateStorage()->SetFloat(ImGui::GetID("tool_footer_start"), ImGui::GetCursorPosY());
+}
+
+bool tool_window(const std::string& title, float free_top, ImVec2 default_size, const std::function<bool()>& content,
                  ImGuiWindowFlags flags) {
     bool open = true;
     bool close = false;
-    if (begin_tool_window(title, &open, free_top, flags)) close = content();
+    const bool sized = default_size.x > 0.0f && default_size.y > 0.0f;
+    if (begin_tool_window(title, &open, free_top, default_size, flags)) {
+        close = window_close_button();
+        if (!sized) {
+            close = content() || close;
+        } else {
+            begin_tool_body();
+            close = content() || close;
+            if (in_tool_body()) {
+                ImGui::EndChild();
+            } else {
+                ImGuiStorage* storage = ImGui::GetStateStorage();
+                const float start = storage->GetFloat(ImGui::GetID("tool_footer_start"), ImGui::GetCursorPosY());
+                storage->SetFloat(footer_height_key(), ImGui::GetCursorPosY() - start);
+            }
+        }
+    }
     ImGui::End();
     return close || !open;
 }

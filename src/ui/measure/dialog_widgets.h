@@ -27,13 +27,21 @@ inline constexpr ImU32 summary = IM_COL32(120, 140, 160, 255);
 }  // namespace dialog_color
 
 // Begins a tool window: first shown 8 right of the screen's left edge and 8 below the usable top
-// (constrained_window_top), and kept inside the screen below that top. It fits its content up to a content height of
-// max(200, bottom − top − 110) and scrolls beyond that. Pair every call with ImGui::End().
-bool begin_tool_window(const std::string& title, bool* open, float free_top, ImGuiWindowFlags flags = 0);
-// A whole tool window (begin_tool_window … End) around `content`, which returns whether its
-// "× Kapat" was clicked. True when the window was closed that way or by its title-bar control.
-bool tool_window(const std::string& title, float free_top, const std::function<bool()>& content,
+// (constrained_window_top), and kept inside the screen below that top. With a `default_size` it
+// opens at that size and can be resized; with none it fits its content up to a content height of
+// max(200, bottom − top − 110), scrolls beyond that and cannot be resized. Pair every call with
+// ImGui::End().
+bool begin_tool_window(const std::string& title, bool* open, float free_top, ImVec2 default_size = {0, 0},
+                       ImGuiWindowFlags flags = 0);
+// A whole tool window (begin_tool_window … End): its "× Kapat" row at the top, then `content`, which
+// returns whether it asks to close. In a sized window the content scrolls below the close row and
+// what it draws after tool_window_footer() stays at the window's bottom. True when the window was
+// closed by "× Kapat", by its title-bar control or by the content.
+bool tool_window(const std::string& title, float free_top, ImVec2 default_size, const std::function<bool()>& content,
                  ImGuiWindowFlags flags = 0);
+// Inside a sized tool window's content: the rest of the content (the confirm row) is drawn under the
+// scrolled part, always in view. Call it outside any group; elsewhere it does nothing.
+void tool_window_footer();
 // Notes the item just drawn under a fixed id too, so tests find one of several equally labelled buttons.
 void note_item_id(std::string_view id);
 // The Esc key went down this frame and no text field is being typed in.
@@ -43,8 +51,7 @@ void note_item_id(std::string_view id);
 void rebuild_points(MeshHandles& handles);
 
 // --- Lines
-// One translated line in a colour, at a size and face; wraps at the wrap position the window content
-// pushed (tool windows fit their content, so each content sets its text width).
+// One translated line in a colour, at a size and face; wraps at the window's (or a pushed) wrap position.
 void dialog_text(std::string_view turkish, ImU32 colour, float size = 12.5f,
                  gui::FontFace face = gui::FontFace::Proportional);
 // A dimmed hint line (the theme's weak text colour, 12.5 points).

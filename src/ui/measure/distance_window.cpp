@@ -93,11 +93,18 @@ void create_branch_row(AppStateRes& state, MeshHandles& handles) {
 }
 
 // The window's content; `clicks` is the number of clicks taken before the window was drawn.
-bool distance_tool(AppStateRes& state, MeshHandles& handles, std::size_t clicks) {
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 340.0f);
-    const bool close = window_close_button();
-    ImGui::Dummy({340.0f, 0.0f});
-    ImGui::Checkbox(ui_label("Merkeze yakala (delik/pim/küre)", "distance_snap").c_str(), &state.snap_to_center);
+void distance_tool(AppStateRes& state, MeshHandles& handles, std::size_t clicks) {
+    {
+        // The theme's frame fill is nearly the window's own in the light themes: an outline and a
+        // check mark in the text colour keep the box readable in every theme.
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, inactive_widget_color());
+        ImGui::PushStyleColor(ImGuiCol_Border, weak_text_color());
+        ImGui::PushStyleColor(ImGuiCol_CheckMark, text_color());
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+        ImGui::Checkbox(ui_label("Merkeze yakala (delik/pim/küre)", "distance_snap").c_str(), &state.snap_to_center);
+        ImGui::PopStyleVar();
+        ImGui::PopStyleColor(3);
+    }
     item_hover("Açıkken silindir yüzüne tıklamak, o derinlikte eksen üzerindeki merkezi; küreye tıklamak kürenin "
                "merkezini seçer (STEP/IGES CAD verisi). Merkezden merkeze mesafe için.");
     for (const std::string& line : distance_point_lines(state)) dialog_text(line, text_color(), 12.5f, gui::FontFace::Mono);
@@ -114,6 +121,7 @@ bool distance_tool(AppStateRes& state, MeshHandles& handles, std::size_t clicks)
         entry_exit_rows(state);
     }
     vertical_space(8.0f);
+    tool_window_footer();
     if (clicks >= 1) {
         if (text_button("↩ Son noktayı geri al", "distance_undo")) {
             undo_last_distance_point(state);
@@ -127,8 +135,6 @@ bool distance_tool(AppStateRes& state, MeshHandles& handles, std::size_t clicks)
         item_hover("Esc");
     }
     if (pair) create_branch_row(state, handles);
-    ImGui::PopTextWrapPos();
-    return close;
 }
 
 }  // namespace
@@ -140,8 +146,11 @@ void draw_distance_window(AppStateRes& state, MeshHandles& handles, float free_t
         return;
     }
     const std::size_t clicks = state.distance_points.size();
-    if (tool_window(ui_text("📏 Mesafe Ölçümü") + "###distance_window", free_top,
-                    [&] { return distance_tool(state, handles, clicks); })) {
+    const auto content = [&] {
+        distance_tool(state, handles, clicks);
+        return false;
+    };
+    if (tool_window(ui_text("📏 Mesafe Ölçümü") + "###distance_window", free_top, {360.0f, 320.0f}, content)) {
         close_distance_tool(state);
         rebuild_points(handles);
     }

@@ -111,12 +111,11 @@ void distance_rows(AppStateRes& state) {
     vertical_space(12.0f);
 }
 
-// The window's content; true when its "× Kapat" was clicked.
-bool feature_wizard(AppStateRes& state, MeshHandles& handles) {
-    const bool close = window_close_button();
+// The window's content.
+void feature_wizard(AppStateRes& state, MeshHandles& handles) {
     if (!state.wizard_fit || !state.wizard_fit->primitive) {
         dialog_text("⚠ Algılanan özellik yok.", missing_colour);
-        return close;
+        return;
     }
     const FitPrimitive primitive = *state.wizard_fit->primitive;
     summary(primitive);
@@ -129,13 +128,13 @@ bool feature_wizard(AppStateRes& state, MeshHandles& handles) {
     }
     point_rows(state, primitive);
     distance_rows(state);
+    tool_window_footer();
     if (confirm_button("Onayla", "wizard_confirm", std::nullopt)) {
         apply_feature_wizard(state);
         handles.points_key_count = ~std::uint64_t{0};
     }
     ImGui::SameLine();
     if (cancel_button("wizard_cancel")) cancel_feature_wizard(state);
-    return close;
 }
 
 } // namespace
@@ -143,12 +142,9 @@ bool feature_wizard(AppStateRes& state, MeshHandles& handles) {
 void draw_feature_wizard_window(AppStateRes& state, MeshHandles& handles, float free_top) {
     if (!state.feature_wizard_open) return;
     const std::string title = ui_text("🔎 Özellik Sihirbazı") + "###feature_wizard";
-    ImGui::SetNextWindowSize({340.0f, 420.0f}, ImGuiCond_FirstUseEver);
-    const bool closed = tool_window(title, free_top, [&] {
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 320.0f);
-        const bool close = feature_wizard(state, handles);
-        ImGui::PopTextWrapPos();
-        return close;
+    const bool closed = tool_window(title, free_top, {320.0f, 440.0f}, [&] {
+        feature_wizard(state, handles);
+        return false;
     });
     if (closed) state.feature_wizard_open = false;
 }

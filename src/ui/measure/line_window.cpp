@@ -28,6 +28,7 @@ void line_pair_rows(AppStateRes& state, MeshHandles& handles, const LinePair& pa
     vertical_space(8.0f);
     dialog_text(line_count_text(state), dialog_color::summary);
     vertical_space(12.0f);
+    tool_window_footer();
     const bool confirmed = confirm_button("Onayla", "line_confirm", std::nullopt);
     ImGui::SameLine();
     const bool cancelled = cancel_button("line_cancel");
@@ -39,18 +40,14 @@ void line_pair_rows(AppStateRes& state, MeshHandles& handles, const LinePair& pa
     }
 }
 
-// The window's content; true when "× Kapat" was clicked.
-bool line_dialog(AppStateRes& state, MeshHandles& handles, const std::optional<LinePair>& pair) {
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 310.0f);
-    const bool close = window_close_button();
+// The window's content.
+void line_dialog(AppStateRes& state, MeshHandles& handles, const std::optional<LinePair>& pair) {
     if (pair) {
         line_pair_rows(state, handles, *pair);
     } else {
         dialog_text("⚠ 2 nokta seçilmedi.", IM_COL32(200, 100, 80, 255));
         if (cancel_button("line_cancel")) cancel_line(state);
     }
-    ImGui::PopTextWrapPos();
-    return close;
 }
 
 }  // namespace
@@ -58,7 +55,11 @@ bool line_dialog(AppStateRes& state, MeshHandles& handles, const std::optional<L
 void draw_line_window(AppStateRes& state, MeshHandles& handles, float free_top) {
     if (!line_window_shown(state)) return;
     const std::optional<LinePair> pair = line_pick_pair(state);
-    if (tool_window(ui_text("📏 Çizgi Ölçümü"), free_top, [&] { return line_dialog(state, handles, pair); })) {
+    const auto content = [&] {
+        line_dialog(state, handles, pair);
+        return false;
+    };
+    if (tool_window(ui_text("📏 Çizgi Ölçümü"), free_top, {320.0f, 300.0f}, content)) {
         cancel_line(state);
     }
 }

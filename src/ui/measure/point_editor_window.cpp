@@ -102,7 +102,6 @@ void explicit_point_group(AppStateRes& state, const PointGroupRow& group) {
 }
 
 void point_approach_editor(AppStateRes& state, const PointEditorView& view, PointEditorRequests& requests) {
-    if (window_close_button()) requests.cancel = true;
     position_grid(state);
     direction_row(text::kApproachDirection, "edit_approach_dir", state.edit_approach_dir);
     distance_row(text::kApproachDistance, text::kApproachDistanceHover, "edit_approach_dist", state.edit_approach_dist_text);
@@ -138,6 +137,6 @@ void draw_point_editor_window(AppStateRes& state, MeshHandles& handles, float fr
         point_approach_editor(state, *view, requests);
         return false;  // its "× Kapat" is a cancel request
     };
-    if (tool_window(ui_text(view->title), free_top, content, flags)) requests.cancel = true;
+    if (tool_window(ui_text(view->title), free_top, {0.0f, 0.0f}, content, flags)) requests.cancel = true;
     if (finish_point_editor_frame(state, requests)) handles.points_key_count = ~std::uint64_t{0};
 }

@@ -304,11 +304,12 @@ void confirm_ring_row(AppStateRes& state, MeshHandles& handles, const RingWindow
     }
 }
 
-void ring_dialog(AppStateRes& state, MeshHandles& handles, const RingWindowCircle& view, bool mismatch) {
-    ring_settings(state, *view.circle);
-    vertical_space(10.0f);
+// Under the two columns, always in view: the summary line and the confirm row.
+void ring_footer(AppStateRes& state, MeshHandles& handles, const RingWindowCircle& view, bool mismatch) {
+    tool_window_footer();
+    vertical_space(4.0f);
     dialog_text(ring_summary_line(state), dialog_color::summary, 13.0f);
-    vertical_space(12.0f);
+    vertical_space(4.0f);
     confirm_ring_row(state, handles, view, mismatch);
 }
 
@@ -323,9 +324,8 @@ void column(float width, const Content& content) {
     ImGui::EndGroup();
 }
 
-// The window's content; true when "× Kapat" was clicked.
-bool ring_window(AppStateRes& state, MeshHandles& handles, const RingWindowCircle& view, bool has_faces) {
-    const bool close = window_close_button();
+// The window's content.
+void ring_window(AppStateRes& state, MeshHandles& handles, const RingWindowCircle& view, bool has_faces) {
     if (!view.circle) {
         circle_picks_list(state, handles);
         ring_kind_buttons(state);
@@ -336,13 +336,13 @@ bool ring_window(AppStateRes& state, MeshHandles& handles, const RingWindowCircl
             state.show_ring_window = false;
             rebuild_points(handles);
         }
-        return close;
+        return;
     }
     const bool mismatch = ring_kind_mismatch(state, view.circle->centre);
     column(left_column_width, [&] { ring_type_panel(state, handles, view, has_faces); });
     ImGui::SameLine(0.0f, column_gap);
-    column(right_column_width, [&] { ring_dialog(state, handles, view, mismatch); });
-    return close;
+    column(right_column_width, [&] { ring_settings(state, *view.circle); });
+    ring_footer(state, handles, view, mismatch);
 }
 
 }  // namespace
@@ -360,7 +360,10 @@ void draw_ring_window(AppStateRes& state, MeshHandles& handles, float free_top) 
     }
     const bool has_faces = state.mesh && !state.mesh->faces.empty();
     const bool collecting = !state.ring_edit_id && !state.circle_picks.empty() && state.circle_picks.size() <= 2;
-    const bool closed = tool_window(ui_text(ring_window_title(state)) + "###ring_window", free_top,
-                                    [&] { return ring_window(state, handles, view, has_faces); });
+    const bool closed = tool_window(ui_text(ring_window_title(state)) + "###ring_window", free_top, {760.0f, 380.0f},
+                                    [&] {
+                                        ring_window(state, handles, view, has_faces);
+                                        return false;
+                                    });
     if (closed && (close_ring_window(state) || collecting)) rebuild_points(handles);
 }

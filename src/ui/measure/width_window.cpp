@@ -99,6 +99,7 @@ void measured_rows(AppStateRes& state, MeshHandles& handles, const WidthMeasured
     }
     dialog_hint(width_total_text(state));
     vertical_space(8.0f);
+    tool_window_footer();
     const std::optional<std::string> blocker =
         mismatch ? std::optional<std::string>("Seçilen tür yüzeyle uyuşmuyor — yukarıdan düzeltin") : std::nullopt;
     const bool confirmed = confirm_button("Onayla", "width_confirm", blocker);
@@ -112,10 +113,8 @@ void measured_rows(AppStateRes& state, MeshHandles& handles, const WidthMeasured
     }
 }
 
-// The window's content; true when "× Kapat" was clicked.
-bool width_dialog(AppStateRes& state, MeshHandles& handles, const WidthView& view) {
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 330.0f);
-    const bool close = window_close_button();
+// The window's content.
+void width_dialog(AppStateRes& state, MeshHandles& handles, const WidthView& view) {
     width_kind_rows(state, view);
     width_click_list(state, handles);
     vertical_space(6.0f);
@@ -125,12 +124,12 @@ bool width_dialog(AppStateRes& state, MeshHandles& handles, const WidthView& vie
         dialog_text("⚠ " + *view.evaluation.error, dialog_color::error);
         dialog_hint("Hatalı tıklamayı 🗑 ile kaldırıp doğru duvarı tıklayın ya da türü değiştirin.");
         vertical_space(6.0f);
+        tool_window_footer();
         if (cancel_button("width_cancel", "Seçimi temizle (Esc)")) cancel_width_tool(state, handles);
-    } else if (cancel_button("width_cancel", "Kapat (Esc)")) {
-        cancel_width_tool(state, handles);
+    } else {
+        tool_window_footer();
+        if (cancel_button("width_cancel", "Kapat (Esc)")) cancel_width_tool(state, handles);
     }
-    ImGui::PopTextWrapPos();
-    return close;
 }
 
 }  // namespace
@@ -143,8 +142,11 @@ void draw_width_window(AppStateRes& state, MeshHandles& handles, float free_top)
     }
     // Worked out before drawing: what the window's buttons change shows from the next frame on.
     const WidthView view = width_view(state);
-    if (tool_window(ui_text("📏 Genişlik Ölçümü") + "###width_window", free_top,
-                    [&] { return width_dialog(state, handles, view); })) {
+    const auto content = [&] {
+        width_dialog(state, handles, view);
+        return false;
+    };
+    if (tool_window(ui_text("📏 Genişlik Ölçümü") + "###width_window", free_top, {340.0f, 360.0f}, content)) {
         close_width_tool(state);
         rebuild_points(handles);
     }

@@ -129,7 +129,6 @@ void new_branch_button(AppStateRes& state) {
 void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open, os::Dialogs& dialogs) {
     const bool has_points = !state.points.empty();
     const float panel_height = ImGui::GetContentRegionAvail().y;
-    const float panel_top = ImGui::GetCursorPosY();
     ImGui::Dummy({0.0f, 4.0f});
     generate_code_button(has_points, state, handles);
     ImGui::Dummy({0.0f, 6.0f});
@@ -143,9 +142,13 @@ void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open,
     ImGui::Dummy({0.0f, 10.0f});
     operations_section(state, handles, dialogs);
     selected_item_section(state, handles);
+    const float tree_top = ImGui::GetCursorPosY();
     TreeRequests tree_requests = begin_plan_tree(state);
     new_branch_button(state);
-    plan_tree_body(state, handles, tree_requests, panel_height - (ImGui::GetCursorPosY() - panel_top) - 70.0f);
+    // The tree may be as tall as the panel less its own heading and the rows below it: with the
+    // sections above open the panel scrolls to it, rather than the tree showing a few rows.
+    const float tree_heading = ImGui::GetCursorPosY() - tree_top;
+    plan_tree_body(state, handles, tree_requests, panel_height - tree_heading - 70.0f);
     clear_all_button(state, handles);
     distance_calculation(state);
 }

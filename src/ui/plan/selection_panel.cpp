@@ -14,6 +14,7 @@
 #include "platform/gui/item_log.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/code/code_widgets.h"
+#include "ui/plan/purpose_icons.h"
 #include "ui/shell/widgets.h"
 
 #include <fmt/format.h>
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -40,36 +40,12 @@ ImU32 tile_color() {
     return IM_COL32(static_cast<int>(mix(a.x, b.x)), static_cast<int>(mix(a.y, b.y)), static_cast<int>(mix(a.z, b.z)), 255);
 }
 
-void arrow(ImDrawList* dl, ImVec2 at, ImVec2 dir, float length, ImU32 color) {
-    const ImVec2 tip{at.x + dir.x * length * 0.5f, at.y + dir.y * length * 0.5f};
-    const ImVec2 tail{at.x - dir.x * length * 0.5f, at.y - dir.y * length * 0.5f};
-    dl->AddLine(tail, tip, color, 1.5f);
-    const ImVec2 side{-dir.y * 3.0f, dir.x * 3.0f};
-    const ImVec2 back{tip.x - dir.x * 4.0f, tip.y - dir.y * 4.0f};
-    dl->AddTriangleFilled(tip, {back.x + side.x, back.y + side.y}, {back.x - side.x, back.y - side.y}, color);
-}
-
-// A small branch picture: a stem with its points, the purpose marked by the accent.
-void paint_branch(ImDrawList* dl, float cx, float cy, const char* key, ImU32 accent, ImU32 line) {
-    if (std::strcmp(key, "branch_wcs") == 0) {
-        dl->AddLine({cx - 12, cy + 10}, {cx + 14, cy + 10}, accent, 2.0f);
-        dl->AddLine({cx - 12, cy + 10}, {cx - 12, cy - 14}, accent, 2.0f);
-        dl->AddLine({cx - 12, cy + 10}, {cx - 2, cy + 2}, line, 1.5f);
-        dl->AddCircleFilled({cx - 12, cy + 10}, 3.0f, accent);
-        return;
-    }
-    if (std::strcmp(key, "branch_distance") == 0) {
-        dl->AddLine({cx - 14, cy - 10}, {cx - 14, cy + 10}, line, 1.5f);
-        dl->AddLine({cx + 14, cy - 10}, {cx + 14, cy + 10}, line, 1.5f);
-        arrow(dl, {cx - 6, cy}, {-1, 0}, 12.0f, accent);
-        arrow(dl, {cx + 6, cy}, {1, 0}, 12.0f, accent);
-        return;
-    }
-    dl->AddLine({cx - 16, cy + 10}, {cx + 16, cy + 10}, line, 1.5f);
-    for (const float x : {-9.0f, 0.0f, 9.0f}) {
-        dl->AddLine({cx + x, cy - 12}, {cx + x, cy + 4}, accent, 2.0f);
-        dl->AddCircleFilled({cx + x, cy + 6}, 2.5f, accent);
-    }
+// The purpose the branch picture of a selection key shows, as the branch wizard's purpose cards
+// name it: any key that is no other picture shows a measuring branch.
+std::string_view branch_purpose(std::string_view key) {
+    if (key == "branch_wcs") return "wcs";
+    if (key == "branch_distance") return "distance";
+    return "measure";
 }
 
 void header(const SelectionDetails& details) {
@@ -317,8 +293,8 @@ void paint_kind_icon(const char* icon_key) {
     } else if (key == "width") {
         dl->AddLine({cx - 16, cy - 16}, {cx - 16, cy + 16}, line, 1.5f);
         dl->AddLine({cx + 16, cy - 16}, {cx + 16, cy + 16}, line, 1.5f);
-        arrow(dl, {cx - 7.2f, cy}, {-1, 0}, 7.2f, accent);
-        arrow(dl, {cx + 7.2f, cy}, {1, 0}, 7.2f, accent);
+        paint_arrow(*dl, cx - 7.2f, cy, -1.0f, 0.0f, 7.2f, accent);
+        paint_arrow(*dl, cx + 7.2f, cy, 1.0f, 0.0f, 7.2f, accent);
     } else if (key == "plane") {
         const ImVec2 quad[4] = {{cx - 20, cy + 12}, {cx - 6, cy - 2}, {cx + 22, cy - 2}, {cx + 8, cy + 12}};
         dl->AddConvexPolyFilled(quad, 4, with_alpha_scaled(line, 0.35f));
@@ -343,7 +319,7 @@ void paint_kind_icon(const char* icon_key) {
             dl->AddCircleFilled({cx + d.x, cy + d.y}, 2.88f, accent);
         }
     } else {
-        paint_branch(dl, cx, cy, icon_key, accent, line);
+        paint_purpose_icon(*dl, branch_purpose(key), cx, cy, accent, line);
     }
     dl->PopClipRect();
 }

@@ -172,7 +172,9 @@ void draw_phase_line(SimPhase phase, const SimPalette& palette) {
     }
 }
 
-void draw_playback(AppStateRes& state, Simulation& sim, GifRecorder* recorder, const SimPalette& palette) {
+// What the playback shows above its controls: state, source, the collision switch and list and the
+// step list. It scrolls on its own, so the controls below it never leave the window.
+void draw_playback_status(AppStateRes& state, Simulation& sim, GifRecorder* recorder, const SimPalette& palette) {
     const bool playing = sim.state == SimState::Playing;
     sim_label(playing ? "▶ OYNATILIYOR" : "⏸ DURAKLATILDI", 12.0f, playing ? palette.success : palette.warning, true);
     draw_phase_line(sim.phase, palette);
@@ -206,8 +208,6 @@ void draw_playback(AppStateRes& state, Simulation& sim, GifRecorder* recorder, c
     }
 
     if (!sim.steps.empty()) {
-        draw_progress_bar(sim);
-        sim_label(step_position_text(sim), 12.5f, palette.muted);
         bool shown = step_list_shown();
         ImGui::PushStyleColor(ImGuiCol_Button, gui::to_packed(palette.dark_fill));
         ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(palette.light_text));
@@ -223,7 +223,31 @@ void draw_playback(AppStateRes& state, Simulation& sim, GifRecorder* recorder, c
         ImGui::PopStyleColor(2);
         if (shown) draw_step_list(sim, palette);
     }
+}
 
+// The height the playback controls take below the status: the progress bar with its position
+// line, the transport row and the speed row, with their gaps.
+float playback_controls_height(const Simulation& sim) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float height = 8.0f + 30.0f + 6.0f + ImGui::GetFrameHeight() + 4.0f * style.ItemSpacing.y;
+    if (!sim.steps.empty()) {
+        ShellFont font(gui::FontFace::Proportional, 12.5f);
+        height += ImGui::GetFrameHeight() + ImGui::GetTextLineHeight() + 2.0f * style.ItemSpacing.y;
+    }
+    return height;
+}
+
+void draw_playback(AppStateRes& state, Simulation& sim, GifRecorder* recorder, const SimPalette& palette) {
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
+    if (ImGui::BeginChild("###sim_playback_status", {0.0f, -playback_controls_height(sim)}, false)) {
+        draw_playback_status(state, sim, recorder, palette);
+    }
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+    if (!sim.steps.empty()) {
+        draw_progress_bar(sim);
+        sim_label(step_position_text(sim), 12.5f, palette.muted);
+    }
     ImGui::Dummy({0.0f, 8.0f});
     draw_transport_row(sim, state, palette);
     ImGui::Dummy({0.0f, 6.0f});

@@ -3,6 +3,7 @@
 #include "tests/ui/machines/library_shell.h"
 
 #include "app/app_state.h"
+#include "app/data_dir.h"
 #include "machine/control_conversion.h"
 #include "machine/control_templates.h"
 #include "machine/machine_store.h"
@@ -70,7 +71,7 @@ TEST(MachineLibraryGui, DeletingTheActiveMachineLeavesNoneSelected) {
     ASSERT_TRUE(library.click("🗑###machine_delete_0"));
     EXPECT_FALSE(library.shell.state.active_machine.has_value());
     EXPECT_TRUE(library.shell.state.machines.empty());
-    EXPECT_TRUE(load_machines_json(library.appdata / "VelmorAndix", 20260101).machines.empty());
+    EXPECT_TRUE(load_machines_json(resolve_data_dir(), 20260101).machines.empty());
 }
 
 TEST(MachineLibraryGui, BlankNameKeepsSaveInertAndCancelDropsTheCopy) {
@@ -119,22 +120,6 @@ TEST(MachineLibraryGui, EditorSectionsChangeOnlyTheWorkingCopy) {
     EXPECT_EQ(library.shell.state.log.back().text, "Makine kaydedildi: Siemens");
 }
 
-
-namespace {
-
-// The editor on machine `row` with only the templates section open.
-void open_templates(LibraryShell& library, int row) {
-    ASSERT_TRUE(library.click("✏###machine_edit_" + std::to_string(row)));
-    library.shell.frame();
-    ASSERT_TRUE(library.click("1 · TEMEL — ad, kontrol, M-kodları, prob###machine_section_basics"));
-    library.shell.frame();
-    ASSERT_TRUE(library.click("2 · MAKİNE VERİSİ — kinematik, kurs, sınırlar, konumlar###machine_section_kinematics"));
-    library.shell.frame();
-    ASSERT_TRUE(library.click("3 · İLERİ — kod şablonları (varsayılan)###machine_section_templates"));
-    library.shell.frame();
-}
-
-} // namespace
 
 TEST(MachineLibraryGui, TemplatesTabEditsTheCopyAndMarksTheSection) {
     LibraryShell library;
