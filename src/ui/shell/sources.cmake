@@ -9,6 +9,7 @@ target_sources(vx_core PRIVATE
   src/ui/shell/settings_actions.cpp
   src/ui/shell/toolbar_commands.cpp
   src/ui/shell/toolbar_tools.cpp
+  src/ui/shell/top_bar_fit.cpp
 )
 vx_embed_file(vx_app assets/help/help_stylus.png help_stylus_png ui/shell/help_pictures.h)
 vx_embed_file(vx_app assets/help/help_feed_fast.png help_feed_fast_png ui/shell/help_pictures.h)
@@ -37,6 +38,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/shell/popup_placement_test.cpp
   tests/ui/shell/settings_actions_test.cpp
   tests/ui/shell/toolbar_tools_test.cpp
+  tests/ui/shell/top_bar_fit_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell_checks.cpp
@@ -47,6 +49,7 @@ list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell/file_commands_test.cpp
   tests/ui/shell/shell_gui_test.cpp
   tests/ui/shell/shortcut_windows_gui_test.cpp
+  tests/ui/shell/top_bar_gui_test.cpp
 )
 # The file command tests write their CAD parts with OpenCASCADE's test shapes.
 if(VX_BUILD_TESTS)

@@ -12,6 +12,7 @@
 #include "ui/shell/icons.h"
 #include "ui/shell/shell_resources.h"
 #include "ui/shell/toolbar_commands.h"
+#include "ui/shell/top_bar_fit.h"
 #include "ui/shell/toolbar_tools.h"
 #include "ui/shell/widgets.h"
 
@@ -79,78 +80,180 @@ ImU32 blend(ImU32 base, ImU32 toward, float f) {
     return IM_COL32(ch(a.x, b.x), ch(a.y, b.y), ch(a.z, b.z), 255);
 }
 
-void toolbar(ShellResources& shell, gui::GuiContext& gui) {
+// The caption's lines as the button shows them (line breaks of the text honoured).
+std::vector<std::string> caption_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The caption on one line, for menus and hover texts.
+std::string caption_on_one_line(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+constexpr float icon_button_width = 36.0f;
+constexpr float button_height = 62.0f;
+constexpr float caption_strip_height = 14.0f;
+// A separator between groups: 4 points, the 1-point line, 4 points.
+constexpr float separator_width = 9.0f;
+constexpr float overflow_button_width = separator_width + 16.0f;
+
+// The width of a tool button with its caption: the widest line (at most 86) plus 8, at least 44.
+float captioned_button_width(std::string_view caption, gui::GuiContext& gui) {
+    gui::ScopedFont font(gui.fonts(), gui::FontFace::Proportional, 11.5f);
+    float widest = 0.0f;
+    for (const std::string& line : caption_lines(ui_text(caption))) {
+        widest = std::max(widest, std::min(ImGui::CalcTextSize(line.c_str()).x, 86.0f));
+    }
+    return std::max(widest + 8.0f, 44.0f);
+}
+
+float group_caption_width(std::uint32_t group, gui::GuiContext& gui) {
+    gui::ScopedFont font(gui.fonts(), gui::FontFace::Proportional, 10.5f);
+    return ImGui::CalcTextSize(ui_text(toolbar_group_caption(group)).c_str()).x + 6.0f;
+}
+
+std::vector<ToolbarGroupSize> measure_groups(const std::vector<ToolbarGroup>& groups, gui::GuiContext& gui) {
+    std::vector<ToolbarGroupSize> sizes;
+    for (const ToolbarGroup& group : groups) {
+        ToolbarGroupSize size{group.group, {}, {}, group_caption_width(group.group, gui)};
+        for (const std::string& id : group.tool_ids) {
+            const ToolbarTool* tool = toolbar_tool(id);
+            size.captioned.push_back(tool ? captioned_button_width(tool->caption, gui) : 0.0f);
+            size.icon_only.push_back(tool ? icon_button_width : 0.0f);
+        }
+        sizes.push_back(std::move(size));
+    }
+    return sizes;
+}
+
+std::string tool_hover_text(const AppStateRes& state, const ToolbarTool& tool, bool icon_only) {
+    std::optional<std::string> project_file;
+    if (state.project_path) project_file = state.project_path->filename().string();
+    const std::string hover = ui_text(toolbar_hover_text(tool.id, project_file));
+    if (!icon_only) return hover;
+    return caption_on_one_line(ui_text(tool.caption)) + "\n" + hover;
+}
+
+// One tool's button with its hover text; runs the tool's command when clicked.
+void draw_tool(ShellResources& shell, gui::GuiContext& gui, const ToolbarTool& tool, bool icon_only) {
     AppStateRes& state = shell.state;
-    const ToolbarLayout layout = state.toolbar_layout;
+    // The palette presses a tool by naming it; the button reports the press as a click.
+    const bool pressed = state.pending_tool_press == tool.id;
+    if (pressed) state.pending_tool_press.reset();
+    gui.memory().set(pending_press_key, pressed);
+    const bool clicked =
+        toolbar_button(tool.id, tool.icon, tool.caption, toolbar_tool_selected(state, tool.id), !icon_only);
+    if (ImGui::IsItemHovered()) themed_tooltip(tool_hover_text(state, tool, icon_only));
+    if (clicked) run_toolbar_command(state, shell.handles, shell.dialogs, tool.id);
+    gui.memory().set(pending_press_key, false);
+}
+
+void draw_group_caption(std::uint32_t group, float block_left, float block_width, gui::GuiContext& gui) {
+    gui::ScopedFont font(gui.fonts(), gui::FontFace::Proportional, 10.5f);
+    const std::string caption = ui_text(toolbar_group_caption(group));
+    const ImVec2 size = ImGui::CalcTextSize(caption.c_str());
+    const ImVec2 origin{block_left, ImGui::GetCursorScreenPos().y};
+    ImGui::SetCursorScreenPos(origin);
+    const float strip_width = std::max(block_width, 1.0f);
+    ImGui::Dummy({strip_width, caption_strip_height});
+    ImGui::GetWindowDrawList()->AddText(
+        {origin.x + (strip_width - size.x) * 0.5f, origin.y + (caption_strip_height - size.y) * 0.5f}, weak_text_color(),
+        caption.c_str());
+}
+
+// The tools that did not fit on the row, as a menu behind a button at the row's end. A palette press
+// of one of them runs its command as a click would.
+void draw_overflow_menu(ShellResources& shell, const std::vector<const ToolbarTool*>& tools) {
+    AppStateRes& state = shell.state;
+    for (const ToolbarTool* tool : tools) {
+        if (state.pending_tool_press != tool->id) continue;
+        state.pending_tool_press.reset();
+        run_toolbar_command(state, shell.handles, shell.dialogs, tool->id);
+    }
+    vertical_separator();
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    if (ImGui::Button("»###toolbar_more", {overflow_button_width - separator_width, button_height})) {
+        ImGui::OpenPopup("###toolbar_more_menu");
+    }
+    gui::note_item("toolbar_more");
+    hover_text("Diğer araçlar");
+    ImGui::SetNextWindowPos({min.x + overflow_button_width - separator_width, min.y + button_height}, ImGuiCond_Always, {1.0f, 0.0f});
+    if (!ImGui::BeginPopup("###toolbar_more_menu")) return;
+    for (const ToolbarTool* tool : tools) {
+        const std::string label = caption_on_one_line(ui_text(tool->caption)) + "###more_" + std::string(tool->id);
+        const bool clicked = ImGui::MenuItem(label.c_str(), nullptr, toolbar_tool_selected(state, tool->id));
+        gui::note_item("more_" + std::string(tool->id));
+        if (ImGui::IsItemHovered()) themed_tooltip(tool_hover_text(state, *tool, false));
+        if (clicked) run_toolbar_command(state, shell.handles, shell.dialogs, tool->id);
+    }
+    ImGui::EndPopup();
+}
+
+// The groups on one row: captions dropped and tools moved into the overflow menu as far as the
+// window's width asks (top_bar_fit.h).
+void toolbar(ShellResources& shell, gui::GuiContext& gui) {
+    const ToolbarLayout layout = shell.state.toolbar_layout;
     const std::vector<ToolbarGroup> groups = toolbar_groups(layout);
-    const float right_edge = ImGui::GetIO().DisplaySize.x - 16.0f;
+    const float available = ImGui::GetIO().DisplaySize.x - 16.0f - ImGui::GetCursorScreenPos().x;
+    const ToolbarSpacing spacing{2.0f, separator_width, overflow_button_width};
+    const ToolbarFit fit = fit_toolbar(measure_groups(groups, gui), spacing, available);
+
+    std::size_t drawn = 0;
+    std::vector<const ToolbarTool*> overflow;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const ToolbarGroup& group = groups[i];
-        const gui::MemoryKey width_key{"velmorandix.toolbar_group", group.group, static_cast<std::uint32_t>(i)};
-        const float remembered = gui.memory().get<float>(width_key).value_or(0.0f);
-        if (i > 0) {
-            // Wrap a group that no longer fits; a group drawn for the first time is not moved yet.
-            if (remembered > 0.0f && ImGui::GetCursorScreenPos().x + remembered > right_edge) {
-                ImGui::NewLine();
+        std::vector<const ToolbarTool*> on_row;
+        for (const std::string& id : group.tool_ids) {
+            const ToolbarTool* tool = toolbar_tool(id);
+            if (!tool) continue;
+            if (drawn++ < fit.shown_tools) {
+                on_row.push_back(tool);
+            } else {
+                overflow.push_back(tool);
             }
         }
+        if (on_row.empty()) continue;
+        if (i > 0) vertical_separator();
+        const bool icon_only = fit.icon_only[i];
         ImGui::BeginGroup();
+        const float left = ImGui::GetCursorScreenPos().x;
+        float row = -2.0f;
+        for (const ToolbarTool* tool : on_row) row += (icon_only ? icon_button_width : captioned_button_width(tool->caption, gui)) + 2.0f;
+        const float block = std::max(row, group_caption_width(group.group, gui));
+        // A caption wider than its buttons centres them under it.
+        ImGui::SetCursorScreenPos({left + (block - row) * 0.5f, ImGui::GetCursorScreenPos().y});
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {2.0f, 0.0f});
-        for (std::size_t t = 0; t < group.tool_ids.size(); ++t) {
+        for (std::size_t t = 0; t < on_row.size(); ++t) {
             if (t > 0) ImGui::SameLine();
-            const ToolbarTool* tool = toolbar_tool(group.tool_ids[t]);
-            if (!tool) continue;
-            // The palette presses a tool by naming it; the button reports the press as a click.
-            const bool pressed = state.pending_tool_press == tool->id;
-            if (pressed) state.pending_tool_press.reset();
-            gui.memory().set(pending_press_key, pressed);
-            const bool clicked = toolbar_button(tool->id, tool->icon, tool->caption, toolbar_tool_selected(state, tool->id));
-            if (ImGui::IsItemHovered()) {
-                std::optional<std::string> project_file;
-                if (state.project_path) project_file = state.project_path->filename().string();
-                themed_tooltip(ui_text(toolbar_hover_text(tool->id, project_file)));
-            }
-            if (clicked) run_toolbar_command(state, shell.handles, shell.dialogs, tool->id);
+            draw_tool(shell, gui, *on_row[t], icon_only);
         }
         ImGui::PopStyleVar();
-        {
-            gui::ScopedFont font(gui.fonts(), gui::FontFace::Proportional, 10.5f);
-            const std::string caption = ui_text(toolbar_group_caption(group.group));
-            const float width = ImGui::GetItemRectMax().x - ImGui::GetCursorScreenPos().x;
-            const ImVec2 size = ImGui::CalcTextSize(caption.c_str());
-            const ImVec2 origin = ImGui::GetCursorScreenPos();
-            const float strip_width = std::max(width, 1.0f);
-            ImGui::Dummy({strip_width, 14.0f});
-            ImGui::GetWindowDrawList()->AddText({origin.x + (strip_width - size.x) * 0.5f, origin.y + (14.0f - size.y) * 0.5f},
-                                                weak_text_color(), caption.c_str());
-        }
+        draw_group_caption(group.group, left, block, gui);
         ImGui::EndGroup();
-        gui.memory().set(width_key, ImGui::GetItemRectMax().x - ImGui::GetItemRectMin().x);
-        if (i + 1 < groups.size()) vertical_separator();
     }
+    if (!overflow.empty()) draw_overflow_menu(shell, overflow);
 }
 
 } // namespace
 
-bool toolbar_button(std::string_view id, std::uint8_t icon, std::string_view caption, bool selected) {
+bool toolbar_button(std::string_view id, std::uint8_t icon, std::string_view caption, bool selected, bool with_caption) {
     gui::GuiContext* gui = gui::current_context();
-    const std::string text = ui_text(caption);
-    ImVec2 text_size{0, 0};
-    std::vector<std::string> lines;
+    const std::vector<std::string> lines = with_caption ? caption_lines(ui_text(caption)) : std::vector<std::string>{};
     float line_height = 0.0f;
     {
         gui::ScopedFont font(gui->fonts(), gui::FontFace::Proportional, 11.5f);
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            const std::size_t end = text.find('\n', start);
-            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        for (const std::string& line : lines) text_size.x = std::max(text_size.x, std::min(ImGui::CalcTextSize(line.c_str()).x, 86.0f));
         line_height = ImGui::GetTextLineHeight();
     }
-    const ImVec2 size{std::max(text_size.x + 8.0f, 44.0f), 62.0f};
+    const ImVec2 size{with_caption ? captioned_button_width(caption, *gui) : icon_button_width, button_height};
     const std::string widget_id = "###tool_" + std::string(id);
     const ImVec2 min = ImGui::GetCursorScreenPos();
     bool clicked = ImGui::InvisibleButton(widget_id.c_str(), size);
@@ -167,7 +270,8 @@ bool toolbar_button(std::string_view id, std::uint8_t icon, std::string_view cap
         } else if (hovered) {
             draw.AddRectFilled(min, max, blend(base, text_color(), 0.07f), 5.0f);
         }
-        paint_icon(draw, icon, min.x + size.x * 0.5f, min.y + 19.0f, 12.5f);
+        // Without its caption the icon sits in the middle of the button.
+        paint_icon(draw, icon, min.x + size.x * 0.5f, min.y + (with_caption ? 19.0f : size.y * 0.5f), 12.5f);
         gui::ScopedFont font(gui->fonts(), gui::FontFace::Proportional, 11.5f);
         float y = min.y + 34.0f;
         for (const std::string& line : lines) {
