@@ -2,12 +2,12 @@
 // around the headless record step.
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
 #include "recorder/gif_record_system.h"
 #include "recorder/gif_recorder.h"
+#include "recorder/gif_save_dialog.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ public:
     std::optional<std::filesystem::path> ask_save_path() override {
         auto* dialogs = ctx_.get_resource<os::NativeDialogs>();
         if (!dialogs || !dialogs->dialogs) return std::nullopt;
-        return dialogs->dialogs->save_file({"simulasyon.gif", {{tr("GIF animasyonu"), {"gif"}}}, std::nullopt});
+        return ask_gif_save_path(*dialogs->dialogs, ctx_.resource<AppStateRes>());
     }
     void start_worker(std::vector<GifFrame> frames, std::filesystem::path path) override {
         recorder_.workers.add(std::thread([frames = std::move(frames), path = std::move(path), slot = recorder_.save_slot]() mutable {

@@ -2,6 +2,7 @@
 # the renderer's captures, the save dialog and the worker thread in vx_app.
 target_sources(vx_core PRIVATE
   src/recorder/gif_recorder.cpp
+  src/recorder/gif_save_dialog.cpp
 )
 target_include_directories(vx_core SYSTEM PRIVATE ${GIF_INCLUDE_DIR})
 target_link_libraries(vx_core PUBLIC ${GIF_LIBRARY} Threads::Threads)

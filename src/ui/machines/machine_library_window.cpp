@@ -80,6 +80,7 @@ void export_machine(AppStateRes& state, const MachineRow& row, os::Dialogs& dial
     os::SaveRequest request;
     request.suggested_name = fmt::format("{}.vxmak", machine_file_stem(row.name));
     request.filters = {os::FileFilter{"Velmor Andix Makine", {"vxmak"}}};
+    request.title = tr("Makineyi dışa aktar");
     if (const std::optional<std::filesystem::path> target = dialogs.save_file(request)) {
         export_library_machine(state, row.index, *target);
     }
@@ -249,7 +250,7 @@ void machine_library_menus(AppStateRes& state, os::Dialogs& dialogs) {
     if (!load) return;
     const std::vector<os::FileFilter> filters{
         os::FileFilter{tr("Makine dosyası"), {"vxmak", "dormak", "json", "mch", "machine"}}};
-    if (const std::optional<std::filesystem::path> path = dialogs.pick_file(filters)) load_machine_file(state, *path);
+    if (const std::optional<std::filesystem::path> path = dialogs.pick_file(filters, tr("Makine dosyası aç"))) load_machine_file(state, *path);
 }
 
 void machine_library_window(bool& close_requested, AppStateRes& state, os::Dialogs& dialogs, float free_top) {

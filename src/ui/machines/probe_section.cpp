@@ -5,6 +5,7 @@
 #include "library/probe_library_files.h"
 #include "library/probe_selection.h"
 #include "machine/machine.h"
+#include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 #include "ui/machines/editor_widgets.h"
 #include "ui/shell/widgets.h"
@@ -38,8 +39,8 @@ ImU32 fill_of(const LibraryColor& color) {
 }
 
 void import_cam_tool_library(AppStateRes& state, os::Dialogs& dialogs) {
-    const std::vector<os::FileFilter> filters{{"CAM takım kütüphanesi", {"json", "tools"}}};
-    if (const std::optional<std::filesystem::path> chosen = dialogs.pick_file(filters)) {
+    const std::vector<os::FileFilter> filters{{tr("CAM takım kütüphanesi"), {"json", "tools"}}};
+    if (const std::optional<std::filesystem::path> chosen = dialogs.pick_file(filters, tr("CAM takım kütüphanesini aç"))) {
         import_probe_tool_library(state, *chosen, probe_library_places());
     }
 }

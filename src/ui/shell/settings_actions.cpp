@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/message_log.h"
 #include "dxf/dxf_drawing.h"
+#include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 #include "project/utf8.h"
 #include "render_mesh/mesh_handles.h"
@@ -93,7 +94,7 @@ std::array<float, 3> model_picker_start(const std::array<float, 3>& model_color)
 int grid_count_shown(std::uint64_t stored) { return static_cast<int>(std::clamp<std::uint64_t>(stored, 2, 20)); }
 
 void load_dxf(AppStateRes& state, os::Dialogs& dialogs) {
-    const auto path = dialogs.pick_file({{"DXF", {"dxf"}}});
+    const auto path = dialogs.pick_file({{"DXF", {"dxf"}}}, tr("DXF çizimi aç"));
     if (!path) return;
     Result<DxfDrawing> drawing = load_dxf_file(*path);
     if (!drawing) {
