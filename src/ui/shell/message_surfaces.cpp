@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/gui_fonts.h"
+#include "platform/gui/item_log.h"
 #include "ui/shell/widgets.h"
 
 #include <algorithm>
@@ -45,7 +46,9 @@ void console_panel(AppStateRes& state) {
         ShellFont rows(gui::FontFace::Mono, 12.5f);
         for (const LogEntry& entry : state.log) {
             ImGui::PushStyleColor(ImGuiCol_Text, log_level_color(static_cast<unsigned>(entry.level)));
-            ImGui::TextWrapped("%s", ui_text(entry.text).c_str());
+            const std::string shown = ui_text(entry.text);
+            ImGui::TextWrapped("%s", shown.c_str());
+            gui::note_item(shown);
             ImGui::PopStyleColor();
         }
     }
