@@ -38,7 +38,7 @@ endif()
 
 # The viewport's ground, axes, work-offset triad and scan over a model in the whole program.
 if(VX_BUILD_TESTS)
-  add_executable(vx_scene_screen_tests tests/screen/scene_screen_test.cpp)
+  add_executable(vx_scene_screen_tests tests/screen/scene_screen_test.cpp tests/screen/pick_markers_screen_test.cpp)
   target_include_directories(vx_scene_screen_tests SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR}/backends)
   target_link_libraries(vx_scene_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
   gtest_discover_tests(vx_scene_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RUN_SERIAL TRUE
