@@ -23,6 +23,20 @@ float view_height(ecs::SystemContext& ctx) {
 
 render::Vec3 uniform_scale(float s) { return {s, s, s}; }
 
+Vec3 position_of(const render::Transform& transform) {
+    return {transform.translation.x, transform.translation.y, transform.translation.z};
+}
+
+// Whether every mark stands at one of the points: a list whose clicks changed while the count
+// stayed (one click taken back and another made between two frames) gets new marks.
+bool marks_stand_at(ecs::SystemContext& ctx, const std::vector<Vec3>& points) {
+    for (const ecs::Entity e : ctx.world.query<TempPickMarker>()) {
+        const auto* transform = ctx.world.get<render::Transform>(e);
+        if (!transform || std::find(points.begin(), points.end(), position_of(*transform)) == points.end()) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 float temp_pick_marker_radius(const AppStateRes& state, const Vec3& at, float window_height) {
@@ -46,34 +60,32 @@ render::StandardMaterial temp_pick_marker_material() {
 void update_temp_pick_markers(ecs::SystemContext& ctx) {
     const auto& s = ctx.resource<AppStateRes>();
     auto& handles = ctx.resource<MeshHandles>();
-    const std::vector<const std::vector<Vec3>*> lists = {&s.grid_preview, &s.circle_picks, &s.width_clicks,
-                                                         &s.line_picks, &s.pending_picks, &s.distance_points};
-    std::uint64_t n = 0;
-    for (const auto* list : lists) n += list->size();
+    std::vector<Vec3> points;
+    for (const auto* list : {&s.grid_preview, &s.circle_picks, &s.width_clicks, &s.line_picks, &s.pending_picks,
+                             &s.distance_points}) {
+        points.insert(points.end(), list->begin(), list->end());
+    }
     const float window_height = view_height(ctx);
     const bool dragging = s.grid_drag.has_value();
-    if (!dragging && n == handles.temp_pick_count) {
+    if (!dragging && points.size() == handles.temp_pick_count && marks_stand_at(ctx, points)) {
         // The view may have moved: every mark keeps its size on screen.
         for (const ecs::Entity e : ctx.world.query<TempPickMarker>()) {
             if (auto* transform = ctx.world.get<render::Transform>(e)) {
-                const Vec3 at{transform->translation.x, transform->translation.y, transform->translation.z};
-                transform->scale = uniform_scale(temp_pick_marker_radius(s, at, window_height));
+                transform->scale = uniform_scale(temp_pick_marker_radius(s, position_of(*transform), window_height));
             }
         }
         return;
     }
     for (const ecs::Entity e : ctx.world.query<TempPickMarker>()) ctx.commands.despawn(e);
-    handles.temp_pick_count = n;
-    if (n == 0) return;
+    handles.temp_pick_count = points.size();
+    if (points.empty()) return;
     auto& meshes = ctx.resource<ecs::Assets<render::Mesh>>();
     const auto sphere = meshes.add(render::uv_sphere_mesh(1.0f, 10, 10));
     const auto material = ctx.resource<ecs::Assets<render::StandardMaterial>>().add(temp_pick_marker_material());
-    for (const auto* list : lists) {
-        for (const Vec3& p : *list) {
-            const float radius = temp_pick_marker_radius(s, p, window_height);
-            ctx.commands.spawn(render::Transform{{p.x, p.y, p.z}, {}, uniform_scale(radius)}, render::Mesh3d{sphere},
-                               render::MeshMaterial3d{material}, render::Visibility{}, render::NotShadowCaster{},
-                               TempPickMarker{});
-        }
+    for (const Vec3& p : points) {
+        const float radius = temp_pick_marker_radius(s, p, window_height);
+        ctx.commands.spawn(render::Transform{{p.x, p.y, p.z}, {}, uniform_scale(radius)}, render::Mesh3d{sphere},
+                           render::MeshMaterial3d{material}, render::Visibility{}, render::NotShadowCaster{},
+                           TempPickMarker{});
     }
 }

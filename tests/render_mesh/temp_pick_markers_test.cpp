@@ -40,6 +40,12 @@ TEST(TempPickMarkers, FollowTheCollectedClicks) {
     ASSERT_EQ(app.markers().size(), 1u);
     EXPECT_EQ(app.transform(app.markers()[0]).translation, (render::Vec3{1, 2, 3}));
 
+    // Another click in place of the first, seen in one frame: the mark moves with it.
+    s.circle_picks = {{4, 5, 6}};
+    app.app.update();
+    ASSERT_EQ(app.markers().size(), 1u);
+    EXPECT_EQ(app.transform(app.markers()[0]).translation, (render::Vec3{4, 5, 6}));
+
     s.distance_points = {{0, 0, 0}, {1, 1, 1}};
     app.app.update();
     EXPECT_EQ(app.markers().size(), 3u);
