@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <fstream>
 #include <sstream>
 
@@ -19,7 +20,9 @@ const TranslationDictionary& test_dictionary() {
         "Kaydedildi: {}": "Saved: {=}", "{} nokta{}": "{1} {1|point|points}{2}",
         "Dosya okunamadı": "File could not be read", "Uyarı": "Warning", "Dosya '{}' açıldı": "File '{=1}' opened",
         "{} dal, {} nokta": "{1} {1|branch|branches}, {2} {2|point|points} {3|x|y}",
-        "{} — ölçüm": "{~1} — measurement", "Aç: {}": "Open: {~}"
+        "{} — ölçüm": "{~1} — measurement", "Aç: {}": "Open: {~}",
+        "{} — {} nokta": "{~1} — {2} {2|point|points}", "{} nokta — {}": "{1} {1|point|points} — {=2}",
+        "{} ile {} — {} çarpışma": "{=1} with {=2} — {3} {3|collision|collisions}"
     })json");
     return d;
 }
@@ -28,12 +31,23 @@ struct LanguageGuard {
     ~LanguageGuard() { set_language("tr"); }
 };
 
+struct Translated {
+    const char* text;
+    const char* expected;
+};
+
+void expect_translated(const TranslationDictionary& d, std::span<const Translated> cases) {
+    for (const Translated& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(translate_chain(d, c.text), c.expected);
+    }
+}
+
 } // namespace
 
 TEST(TranslationChain, ExactTrimmedPatternsSegmentsAndLines) {
     const auto& d = test_dictionary();
-    struct Case { const char* text; const char* expected; };
-    const Case cases[] = {
+    const Translated cases[] = {
         {"Kaydet", "Save"},
         {" Kaydet ", " Save "},
         {"Dal 7", "Branch 7"},
@@ -79,10 +93,30 @@ TEST(TranslationChain, ExactTrimmedPatternsSegmentsAndLines) {
         {"OCCT: bilinmeyen", "OCCT: bilinmeyen"},
         {"✗ Kaydet\nİptal", "✗ Save\nCancel"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(translate_chain(d, c.text), c.expected);
-    }
+    expect_translated(d, cases);
+}
+
+// A name the user typed may hold the very words a composed line puts around it ("Dal 3 — kopya" in
+// "{} — {} nokta"): wherever it stands in the line, it comes out whole and as typed, and the count
+// beside it still picks its form.
+TEST(TranslationChain, TypedNamesHoldingTheLinesOwnWordsAreNeitherCutNorTranslated) {
+    const auto& d = test_dictionary();
+    const Translated cases[] = {
+        // The name first, more text after it.
+        {"Dal 3 — kopya.stl — 1 üçgen.", "Dal 3 — kopya.stl — 1 triangle."},
+        {"Dal 3 — kopya — 1 nokta", "Dal 3 — kopya — 1 point"},
+        {"Dal 3 — kopya — 2 — 5 nokta", "Dal 3 — kopya — 2 — 5 points"},
+        {"Dal 3 — 2 nokta", "Branch 3 — 2 points"},  // a name the program gave still translates
+        // The name last.
+        {"1 nokta — Dal 3 — kopya", "1 point — Dal 3 — kopya"},
+        {"2 nokta — Dal 3 — kopya.stl", "2 points — Dal 3 — kopya.stl"},
+        // Two names, the count after them.
+        {"a — b.stl ile Dal 3 — kopya — 1 çarpışma", "a — b.stl with Dal 3 — kopya — 1 collision"},
+        // Behind a sign, in a segment, on a line of several.
+        {"✓ Dal 3 — kopya.stl — 1 üçgen.", "✓ Dal 3 — kopya.stl — 1 triangle."},
+        {"Dal 3 — kopya.stl — 1 üçgen.\nKaydet", "Dal 3 — kopya.stl — 1 triangle.\nSave"},
+    };
+    expect_translated(d, cases);
 }
 
 TEST(TranslationDictionaryParse, CollapsesDoubleHolesSortsPatternsAndRejectsNonStrings) {
