@@ -146,10 +146,11 @@ bool counts_one(std::string_view count) {
     return core == "1";
 }
 
+constexpr std::string_view naming_words[] = {"Dal", "Daire", "Genişlik", "Düzlem", "Küre", "Silindir", "Nokta"};
+
 // A name the program gave: its naming word, a space and a number ("Dal 3", "Daire 2", "Genişlik 1/2",
 // "Nokta #4"). Any other name was typed by the user.
 bool is_given_name(std::string_view name) {
-    static constexpr std::string_view naming_words[] = {"Dal", "Daire", "Genişlik", "Düzlem", "Küre", "Silindir", "Nokta"};
     const std::size_t space = name.rfind(' ');
     if (space == std::string_view::npos || space + 1 == name.size()) return false;
     const std::string_view word = name.substr(0, space);
@@ -350,6 +351,19 @@ private:
     std::size_t tried_ = 0;
 };
 
+// The bytes of a sign in front of a message ("✗", "⚠ " …: symbols, not letters, digits or white
+// space, then a space); 0 when the text has none.
+std::size_t sign_length(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t next = i;
+        const UChar32 c = next_char(text, next);
+        if (c < 0x80 || u_isalnum(c) || u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) break;
+        i = next;
+    }
+    return i > 0 && i < text.size() && text[i] == ' ' ? i : 0;
+}
+
 std::optional<std::vector<std::string_view>> match_pattern(const TranslationPattern& p, std::string_view text) {
     // A pattern of one line matches one line: the lines of a longer text go one by one, so that no
     // capture runs from one line into the next ("Dal {}" taking a file name and the line after it).
@@ -499,7 +513,14 @@ std::optional<std::string> translate_list(const TranslationDictionary& d, std::s
 
 std::optional<std::string> lookup_translation(const TranslationDictionary& d, std::string_view text) {
     if (auto found = exact_translation(d, text)) return found;
+    // A sign in front belongs to the line, never to a capture: "✗ STEP dosyası …" is not "{} dosyası …"
+    // with "✗ STEP" as its file kind. Such a line goes sign and message apart (translate_composed).
+    const bool signed_line = sign_length(text) > 0;
     for (const auto& pattern : d.patterns) {
+        if (signed_line && pattern.pieces.front().empty()) continue;
+        // The pattern of a given name ("Dal {}") takes a given name or an unnumbered point ("Nokta —"),
+        // never a name typed after the same word ("Dal 3 — kopya").
+        if (pattern.names_a_thing && !is_given_name(text) && text != pattern.pieces.front() + "—") continue;
         auto captures = match_pattern(pattern, text);
         if (!captures) continue;
         std::vector<std::string> parts, raw;
@@ -514,14 +535,8 @@ std::optional<std::string> lookup_translation(const TranslationDictionary& d, st
 
 std::optional<std::string> translate_composed(const TranslationDictionary& d, std::string_view text) {
     // A sign in front ("✗ ", "⚠ ", "✓ ", "↩ " …): the sign stays, the message behind it is translated.
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t next = i;
-        const UChar32 c = next_char(text, next);
-        if (c < 0x80 || u_isalnum(c) || u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) break;
-        i = next;
-    }
-    if (i > 0 && i < text.size() && text[i] == ' ') {
+    const std::size_t i = sign_length(text);
+    if (i > 0) {
         std::size_t body = i;
         while (body < text.size() && text[body] == ' ') ++body;
         const std::string_view message = text.substr(body);
@@ -603,6 +618,10 @@ TranslationDictionary parse_translation_dictionary(std::string_view json_text) {
         }
         pattern.translation = std::move(translation);
         mark_capture_roles(pattern);
+        pattern.names_a_thing = pattern.pieces.size() == 2 && pattern.pieces[1].empty() && pattern.pieces[0].ends_with(' ') &&
+                                std::find(std::begin(naming_words), std::end(naming_words),
+                                          std::string_view(pattern.pieces[0]).substr(0, pattern.pieces[0].size() - 1)) !=
+                                    std::end(naming_words);
         pattern.multi_line = key.find('\n') != std::string::npos;
         if (pattern.literal_length > 1) dictionary.patterns.push_back(std::move(pattern));
     }

@@ -33,6 +33,7 @@ struct TranslationPattern {
     // reads as a count ("-4 nokta, -1 daire" is no count of "{} daire").
     std::vector<bool> counted_captures;
     bool multi_line = false;  // the key holds a line feed
+    bool names_a_thing = false;  // the key is a naming word and a hole ("Dal {}"): it takes given names only
 };
 
 struct TranslationDictionary {

@@ -22,7 +22,8 @@ const TranslationDictionary& test_dictionary() {
         "{} dal, {} nokta": "{1} {1|branch|branches}, {2} {2|point|points} {3|x|y}",
         "{} — ölçüm": "{~1} — measurement", "Aç: {}": "Open: {~}",
         "{} — {} nokta": "{~1} — {2} {2|point|points}", "{} nokta — {}": "{1} {1|point|points} — {=2}",
-        "{} ile {} — {} çarpışma": "{=1} with {=2} — {3} {3|collision|collisions}"
+        "{} ile {} — {} çarpışma": "{=1} with {=2} — {3} {3|collision|collisions}",
+        "{} dosyası okunamadı": "The {} file could not be read"
     })json");
     return d;
 }
@@ -90,6 +91,9 @@ TEST(TranslationChain, ExactTrimmedPatternsSegmentsAndLines) {
         {"✗ OCCT STEP: Dosya okunamadı", "✗ OCCT STEP: File could not be read"},
         {"Uyarı: Dosya okunamadı", "Warning: File could not be read"},
         {"✗ Bilinmeyen", "✗ Bilinmeyen"},
+        // The sign is never taken into a hole in front of the message.
+        {"✗ STEP dosyası okunamadı", "✗ The STEP file could not be read"},
+        {"STEP dosyası okunamadı", "The STEP file could not be read"},
         {"OCCT: bilinmeyen", "OCCT: bilinmeyen"},
         {"✗ Kaydet\nİptal", "✗ Save\nCancel"},
     };
@@ -107,6 +111,8 @@ TEST(TranslationChain, TypedNamesHoldingTheLinesOwnWordsAreNeitherCutNorTranslat
         {"Dal 3 — kopya — 1 nokta", "Dal 3 — kopya — 1 point"},
         {"Dal 3 — kopya — 2 — 5 nokta", "Dal 3 — kopya — 2 — 5 points"},
         {"Dal 3 — 2 nokta", "Branch 3 — 2 points"},  // a name the program gave still translates
+        {"Dal 3 — kopya", "Dal 3 — kopya"},         // alone, where a given name's row could take it
+        {"Renkler: Dal 3 — kopya", "Colours: Dal 3 — kopya"},
         // The name last.
         {"1 nokta — Dal 3 — kopya", "1 point — Dal 3 — kopya"},
         {"2 nokta — Dal 3 — kopya.stl", "2 points — Dal 3 — kopya.stl"},
