@@ -88,6 +88,18 @@ struct Clicker {
         ImGui_ImplGlfw_ScrollCallback(native(), 0.0, steps);
         frames(3);
     }
+    // Turns the mouse wheel over the widget the last frame noted under `label` (a table scrolls its
+    // rows down with negative `down`, its columns right with negative `right`).
+    void wheel_over(const std::string& label, double right, double down) {
+        const gui::ItemRecord* item = items.find(label);
+        ASSERT_NE(item, nullptr) << label;
+        const ImVec2 centre = item->centre();
+        glfwSetCursorPos(native(), centre.x, centre.y);
+        frames(1);
+        program.app.world().resource<gui::GuiState>().context->make_current();
+        ImGui_ImplGlfw_ScrollCallback(native(), right, down);
+        frames(3);
+    }
     void keep(const render::Image& shot, const char* name) {
         if (const char* folder = std::getenv("VX_RESULTS_SCREEN_PNG_DIR")) (void)render::write_png(shot, fs::path(folder) / name);
     }
@@ -391,9 +403,15 @@ TEST(ResultsScreen, ConsoleOperationsAndResultTablesReadInEnglishAndGerman) {
         gui.frames(2);
         EXPECT_TRUE(gui.shows("###results_features"));
         gui.keep(program.screenshot(), fmt::format("{}_results_features.png", language).c_str());
+        // The feature table's form column, right of what the window shows at first.
+        gui.wheel_over("###results_features", -20.0, 0.0);
+        gui.keep(program.screenshot(), fmt::format("{}_results_features_form.png", language).c_str());
         gui.wheel_over_window(-12.0);
         EXPECT_TRUE(gui.shows("###results_spc"));
         gui.keep(program.screenshot(), fmt::format("{}_results_spc.png", language).c_str());
+        // The statistics of the features, below those of the points.
+        gui.wheel_over("###results_spc", 0.0, -20.0);
+        gui.keep(program.screenshot(), fmt::format("{}_results_spc_features.png", language).c_str());
         gui.wheel_over_window(30.0);
         ASSERT_TRUE(gui.click("× Kapat"));
     }
