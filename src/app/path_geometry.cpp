@@ -17,36 +17,31 @@ constexpr std::array<Vec3, 7> kCodeOutward = {
     Vec3{0, 0, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}, Vec3{0, 1, 0}, Vec3{0, -1, 0}, Vec3{1, 0, 0}, Vec3{-1, 0, 0},
 };
 
-Failure refuse_position(const ProbePoint& p) {
-    return fail(fmt::format("✗ Nokta #{}: konumu geçersiz (sonsuz ya da sayı değil), yolu hesaplanmadı.", p.id));
-}
-Failure refuse_normal(const ProbePoint& p) {
-    return fail(fmt::format("✗ Nokta #{}: yüzey normali sıfır ya da geçersiz, yaklaşma yönü belirlenemiyor.", p.id));
-}
-Failure refuse_approach_distance(const ProbePoint& p, float distance) {
+Failure refuse_position() { return fail("konumu geçersiz (sonsuz ya da sayı değil), yolu hesaplanmadı."); }
+Failure refuse_normal() { return fail("yüzey normali sıfır ya da geçersiz, yaklaşma yönü belirlenemiyor."); }
+Failure refuse_approach_distance(float distance) {
     return fail(fmt::format(
-        "✗ Nokta #{}: yaklaşma mesafesi ({}) sıfır, negatif ya da geçersiz; prob yüzeyde ya da malzemenin içinde kalırdı.",
-        p.id, distance));
+        "yaklaşma mesafesi ({}) sıfır, negatif ya da geçersiz; prob yüzeyde ya da malzemenin içinde kalırdı.", distance));
 }
-Failure refuse_retreat_distance(const ProbePoint& p, float distance) {
+Failure refuse_retreat_distance(float distance) {
     return fail(fmt::format(
-        "✗ Nokta #{}: geri çekilme mesafesi ({}) sıfır, negatif ya da geçersiz; prob yüzeyde ya da malzemenin içinde kalırdı.",
-        p.id, distance));
+        "geri çekilme mesafesi ({}) sıfır, negatif ya da geçersiz; prob yüzeyde ya da malzemenin içinde kalırdı.",
+        distance));
 }
 
 bool is_usable_distance(float distance) { return std::isfinite(distance) && distance >= kMinPathDistance; }
 
 // An approach or retreat end decided before any geometry: a refusal for a point without a usable
-// position, or the point's own end, refused (with `refusal`, which takes the id) when it is not
-// finite or lies on the touched point. Nothing when the end is to be computed.
+// position, or the point's own end, refused with `refusal` when it is not finite or lies on the
+// touched point. Nothing when the end is to be computed.
 std::optional<Result<Vec3>> settled_end(const ProbePoint& p, const std::optional<Float3>& own_end,
                                         std::string_view refusal) {
     const Vec3 pos = to_vec3(p.pos);
-    if (!is_finite(pos)) return Result<Vec3>(refuse_position(p));
+    if (!is_finite(pos)) return Result<Vec3>(refuse_position());
     if (!own_end) return std::nullopt;
     const Vec3 end = to_vec3(*own_end);
     if (!is_finite(end) || length(end - pos) < kMinPathDistance) {
-        return Result<Vec3>(fail(fmt::format(fmt::runtime(refusal), p.id)));
+        return Result<Vec3>(fail(std::string(refusal)));
     }
     return Result<Vec3>(end);
 }
@@ -75,7 +70,7 @@ Vec3 continued_to_height(Vec3 start, Vec3 direction, float safe_z) {
 Result<std::vector<Vec3>> exit_along_axis(const ProbePoint& p, Vec3 r, float safe_z) {
     const Vec3 a = normalized_or_zero(to_vec3(*p.exit_axis));
     if (a == Vec3{} || !std::isfinite(*p.exit_dist)) {
-        return fail(fmt::format("✗ Nokta #{}: çıkış ekseni ya da çıkış mesafesi geçersiz.", p.id));
+        return fail("çıkış ekseni ya da çıkış mesafesi geçersiz.");
     }
     float travel = std::max(*p.exit_dist, 0.0f);
     if (p.axial_safe) return std::vector<Vec3>{r + a * travel};
@@ -125,28 +120,28 @@ float retreat_distance(const ProbePoint& p, float default_dist) {
 
 Result<Vec3> approach_position(const ProbePoint& p, float default_dist) {
     if (std::optional<Result<Vec3>> settled = settled_end(
-            p, p.approach_pos, "✗ Nokta #{}: yaklaşma noktası geçersiz ya da dokunma noktasıyla çakışıyor.")) {
+            p, p.approach_pos, "yaklaşma noktası geçersiz ya da dokunma noktasıyla çakışıyor.")) {
         return std::move(*settled);
     }
     const Vec3 pos = to_vec3(p.pos);
     const Vec3 outward = outward_vector(p);
-    if (outward == Vec3{}) return refuse_normal(p);
+    if (outward == Vec3{}) return refuse_normal();
     const float distance = approach_distance(p, default_dist);
-    if (!is_usable_distance(distance)) return refuse_approach_distance(p, distance);
+    if (!is_usable_distance(distance)) return refuse_approach_distance(distance);
     return pos + outward * distance;
 }
 
 Result<Vec3> retreat_position(const ProbePoint& p, float default_dist) {
     if (std::optional<Result<Vec3>> settled = settled_end(
-            p, p.retreat_pos, "✗ Nokta #{}: geri çekilme noktası geçersiz ya da dokunma noktasıyla çakışıyor.")) {
+            p, p.retreat_pos, "geri çekilme noktası geçersiz ya da dokunma noktasıyla çakışıyor.")) {
         return std::move(*settled);
     }
     const Vec3 pos = to_vec3(p.pos);
     const std::optional<Vec3> motion = retreat_motion_vector(parse_dir_code(p.retract_dir_mode));
     const Vec3 direction = motion ? *motion : outward_vector(p);
-    if (direction == Vec3{}) return refuse_normal(p);
+    if (direction == Vec3{}) return refuse_normal();
     const float distance = retreat_distance(p, default_dist);
-    if (!is_usable_distance(distance)) return refuse_retreat_distance(p, distance);
+    if (!is_usable_distance(distance)) return refuse_retreat_distance(distance);
     return pos + direction * distance;
 }
 
@@ -167,7 +162,7 @@ Result<std::vector<Vec3>> exit_path_points(const ProbePoint& p, float default_di
     const Result<Vec3> retreat = retreat_position(p, default_dist);
     if (!retreat) return Failure{retreat.error()};
     if (!std::isfinite(safe_z)) {
-        return fail(fmt::format("✗ Nokta #{}: güvenli yükseklik geçersiz ({}).", p.id, safe_z));
+        return fail(fmt::format("güvenli yükseklik geçersiz ({}).", safe_z));
     }
     const Vec3 r = *retreat;
     if (const std::optional<Vec3> motion = retreat_motion_vector(parse_dir_code(p.retract_dir_mode))) {
@@ -195,6 +190,14 @@ Result<std::vector<Vec3>> branch_transit_points(const ProbePoint& previous, cons
     if (e1.z < height - 0.0001f) lifts.push_back(lifted_to(e1, height));
     if (e2.z < height - 0.0001f) lifts.push_back(lifted_to(e2, height));
     return lifts;
+}
+
+std::string path_refusal_text(std::string_view number, std::string_view reason) {
+    return fmt::format("✗ Nokta {}: {}", number, reason);
+}
+
+std::string path_refusal_text(std::uint64_t number, std::string_view reason) {
+    return path_refusal_text(std::to_string(number), reason);
 }
 
 Result<void> check_point_path(const ProbePoint& point, float default_dist, float safe_z) {

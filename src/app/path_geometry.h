@@ -3,10 +3,12 @@
 // display and the point editor all take their paths from here, so program, motion and drawing
 // agree. Pure functions, millimetres in model coordinates, f32 throughout.
 //
-// A path is refused, with a text naming the point, rather than computed when it would leave the
-// probe on or inside the material: a probing direction taken from a zero or non-finite normal, an
+// A path is refused, with a text that says why, rather than computed when it would leave the probe
+// on or inside the material: a probing direction taken from a zero or non-finite normal, an
 // approach or retreat distance that is below 0.001 mm, negative or not a number, non-finite
-// positions, an exit axis without a direction. Callers log the text and leave the point out.
+// positions, an exit axis without a direction. The text does not name the point: only the caller
+// knows the number the user sees it by, so a caller that shows the refusal puts it in front with
+// `path_refusal_text`, logs it and leaves the point out.
 #pragma once
 #include "app/result.h"
 #include "app/vec3.h"
@@ -15,6 +17,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +81,10 @@ struct ClearancePoint {
 // two end heights (an end already there gets no point). Empty otherwise.
 [[nodiscard]] Result<std::vector<Vec3>> branch_transit_points(const ProbePoint& previous, const ProbePoint& next,
                                                               float default_dist, float safe_z);
+// "✗ Nokta {number}: {reason}": a refusal of the functions here, naming the point by its number in
+// the plan ("3"; "—" for a point the plan does not measure).
+[[nodiscard]] std::string path_refusal_text(std::string_view number, std::string_view reason);
+[[nodiscard]] std::string path_refusal_text(std::uint64_t number, std::string_view reason);
 // Refuses a point whose approach, retreat or exit path cannot be computed safely; the same texts
 // the path functions give.
 [[nodiscard]] Result<void> check_point_path(const ProbePoint& point, float default_dist, float safe_z);

@@ -191,8 +191,10 @@ std::optional<std::string> frame_mode_problem(const AppStateRes& s, const Machin
 std::optional<std::string> unsafe_point_path(const AppStateRes& s) {
     const MeasuringPlan plan = build_plan_points(s);
     const float safe_z = plan_safe_height(s);
-    for (const ProbePoint& p : plan.points) {
-        if (Result<void> ok = check_point_path(p, s.params.approach, safe_z); !ok) return ok.error();
+    for (std::size_t i = 0; i < plan.points.size(); ++i) {
+        if (Result<void> ok = check_point_path(plan.points[i], s.params.approach, safe_z); !ok) {
+            return path_refusal_text(i + 1, ok.error());
+        }
     }
     return std::nullopt;
 }

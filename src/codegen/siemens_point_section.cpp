@@ -118,7 +118,7 @@ Result<void> PointSection::write_transit() {
     if (index_ == 0) return {};
     const Result<std::vector<Vec3>> transit =
         branch_transit_points(plan_.points[index_ - 1], point_, plan_.params.approach, plan_.safe_z);
-    if (!transit) return fail(transit.error());
+    if (!transit) return fail(path_refusal_text(number(), transit.error()));
     for (Vec3 p : *transit) {
         if (Result<void> ok = move(p, "dallar arasi guvenli gecis"); !ok) return ok;
     }
@@ -245,11 +245,11 @@ Result<void> PointSection::write() {
 
     const float distance = plan_.params.approach;
     const Result<Vec3> approach = approach_position(point_, distance);
-    if (!approach) return fail(approach.error());
+    if (!approach) return fail(path_refusal_text(number(), approach.error()));
     const Result<Vec3> retreat = retreat_position(point_, distance);
-    if (!retreat) return fail(retreat.error());
+    if (!retreat) return fail(path_refusal_text(number(), retreat.error()));
     Result<std::vector<Vec3>> exit = exit_path_points(point_, distance, plan_.safe_z);
-    if (!exit) return fail(exit.error());
+    if (!exit) return fail(path_refusal_text(number(), exit.error()));
     approach_ = *approach;
     retreat_ = *retreat;
     exit_ = std::move(*exit);

@@ -28,11 +28,11 @@ struct PointPath {
 Result<PointPath> point_path(const ProbePoint& p, std::uint64_t number, float approach_distance, float safe_z,
                              float ball_radius, bool untilted) {
     Result<Vec3> approach = approach_position(p, approach_distance);
-    if (!approach) return fail(approach.error());
+    if (!approach) return fail(path_refusal_text(number, approach.error()));
     Result<Vec3> retreat = retreat_position(p, approach_distance);
-    if (!retreat) return fail(retreat.error());
+    if (!retreat) return fail(path_refusal_text(number, retreat.error()));
     Result<std::vector<Vec3>> exit = exit_path_points(p, approach_distance, safe_z);
-    if (!exit) return fail(exit.error());
+    if (!exit) return fail(path_refusal_text(number, exit.error()));
     // An inclined face outside a tilted plane is probed as the program probes it: the ball's centre
     // runs the aimed touch, so the ball meets the face at the point.
     const TouchPositions aimed =

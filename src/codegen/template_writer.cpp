@@ -207,10 +207,10 @@ Result<void> TemplateProgram::write_point(std::size_t i) {
         i + 1 < points.size() ? point_tilt_frame(mode, points[i + 1], in_.groups) : std::nullopt;
 
     Result<PointPath> path = path_of(point);
-    if (!path) return fail(path.error());
+    if (!path) return fail(path_refusal_text(number, path.error()));
     if (i > 0) {
         Result<std::vector<Vec3>> transit = branch_transit_points(points[i - 1], point, in_.params.approach, in_.safe_z);
-        if (!transit) return fail(transit.error());
+        if (!transit) return fail(path_refusal_text(number, transit.error()));
         for (const Vec3& p : *transit) {
             if (Result<void> ok = rapid(p, false, number); !ok) return ok;
         }

@@ -146,10 +146,11 @@ bool counts_one(std::string_view count) {
     return core == "1";
 }
 
+constexpr std::string_view naming_words[] = {"Dal", "Daire", "Genişlik", "Düzlem", "Küre", "Silindir", "Nokta"};
+
 // A name the program gave: its naming word, a space and a number ("Dal 3", "Daire 2", "Genişlik 1/2",
 // "Nokta #4"). Any other name was typed by the user.
 bool is_given_name(std::string_view name) {
-    static constexpr std::string_view naming_words[] = {"Dal", "Daire", "Genişlik", "Düzlem", "Küre", "Silindir", "Nokta"};
     const std::size_t space = name.rfind(' ');
     if (space == std::string_view::npos || space + 1 == name.size()) return false;
     const std::string_view word = name.substr(0, space);
@@ -224,24 +225,155 @@ std::string fill_template(const TranslationDictionary& d, std::string_view tpl, 
     return out;
 }
 
+// What a translation template does with the captures: which it puts in as they stood or as names
+// ("{=}", "{~}", "{=N}", "{~N}") and which choose a form ("{N|one|other}").
+void mark_capture_roles(TranslationPattern& p) {
+    const std::size_t captures = p.pieces.size() - 1;
+    p.name_captures.assign(captures, false);
+    p.counted_captures.assign(captures, false);
+    const auto mark = [](std::vector<bool>& roles, std::size_t index) {
+        if (index < roles.size()) roles[index] = true;
+    };
+    const std::string_view tpl = p.translation;
+    std::size_t next_part = 0;
+    for (std::size_t i = 0; i < tpl.size();) {
+        if (tpl.substr(i, 2) == "{}") {
+            ++next_part;
+            i += 2;
+        } else if (tpl.substr(i, 3) == "{=}" || tpl.substr(i, 3) == "{~}") {
+            mark(p.name_captures, next_part++);
+            i += 3;
+        } else if (tpl[i] == '{' && i + 1 < tpl.size() && (tpl[i + 1] == '=' || tpl[i + 1] == '~')) {
+            const auto ref = numbered_reference(tpl.substr(i + 1), 0);
+            if (ref) mark(p.name_captures, ref->first - 1);
+            i += ref ? 1 + ref->second : 1;
+        } else if (const auto choice = tpl[i] == '{' ? plural_choice(tpl, i) : std::nullopt) {
+            mark(p.counted_captures, choice->capture - 1);
+            i = choice->end;
+        } else {
+            ++i;
+        }
+    }
+}
+
+// A count as a text shows it: digits, with a sign and a decimal part, white space around them.
+bool reads_as_count(std::string_view text) {
+    std::string_view core = split_whitespace(text).core;
+    if (!core.empty() && (core.front() == '+' || core.front() == '-')) core.remove_prefix(1);
+    bool digit = false, mark = false;
+    for (const char c : core) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if ((c == '.' || c == ',') && digit && !mark) {
+            mark = true;
+        } else {
+            return false;
+        }
+    }
+    return digit && core.back() >= '0' && core.back() <= '9';
+}
+
+// The ways the middle pieces of a pattern can be found in `middle`, each as the captures between
+// them, tried from the leftmost places on; at most `budget` of them.
+class PatternSplits {
+public:
+    PatternSplits(const TranslationPattern& p, std::string_view middle) : pattern_(p), middle_(middle) {}
+
+    // Of the splits whose counted captures read as counts, the one whose captures that are not
+    // names are shortest together: a name keeps every piece it holds. Among equals the leftmost,
+    // which is the only one tried for a pattern without names or counts. Nothing when there is none.
+    std::optional<std::vector<std::string_view>> best() {
+        search(1, 0);
+        return best_;
+    }
+
+private:
+    static constexpr std::size_t budget = 4096;
+
+    // Without names the first split that reads right is as good as any other.
+    bool done() const { return tried_ >= budget || (best_ && (best_score_ == 0 || !has_names())); }
+
+    void search(std::size_t k, std::size_t from) {
+        if (done()) return;
+        if (k + 1 == pattern_.pieces.size()) {
+            ++tried_;
+            current_.push_back(middle_.substr(from));
+            const std::size_t s = score();
+            if (counts_read_right() && (!best_ || s < best_score_)) {
+                best_ = current_;
+                best_score_ = s;
+            }
+            current_.pop_back();
+            return;
+        }
+        const std::string& piece = pattern_.pieces[k];
+        if (piece.empty()) return;
+        for (std::size_t at = middle_.find(piece, from); at != std::string_view::npos; at = middle_.find(piece, at + 1)) {
+            current_.push_back(middle_.substr(from, at - from));
+            search(k + 1, at + piece.size());
+            current_.pop_back();
+            if (done()) return;
+            // Without names or counts every split is as good as the leftmost.
+            if (!has_roles()) return;
+        }
+    }
+
+    bool has_names() const {
+        return std::find(pattern_.name_captures.begin(), pattern_.name_captures.end(), true) != pattern_.name_captures.end();
+    }
+
+    bool has_roles() const {
+        const auto any = [](const std::vector<bool>& roles) { return std::find(roles.begin(), roles.end(), true) != roles.end(); };
+        return any(pattern_.name_captures) || any(pattern_.counted_captures);
+    }
+
+    bool counts_read_right() const {
+        for (std::size_t i = 0; i < current_.size() && i < pattern_.counted_captures.size(); ++i) {
+            if (pattern_.counted_captures[i] && !reads_as_count(current_[i])) return false;
+        }
+        return true;
+    }
+
+    std::size_t score() const {
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < current_.size(); ++i) {
+            const bool name = i < pattern_.name_captures.size() && pattern_.name_captures[i];
+            if (!name) total += current_[i].size();
+        }
+        return total;
+    }
+
+    const TranslationPattern& pattern_;
+    std::string_view middle_;
+    std::vector<std::string_view> current_;
+    std::optional<std::vector<std::string_view>> best_;
+    std::size_t best_score_ = 0;
+    std::size_t tried_ = 0;
+};
+
+// The bytes of a sign in front of a message ("✗", "⚠ " …: symbols, not letters, digits or white
+// space, then a space); 0 when the text has none.
+std::size_t sign_length(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t next = i;
+        const UChar32 c = next_char(text, next);
+        if (c < 0x80 || u_isalnum(c) || u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) break;
+        i = next;
+    }
+    return i > 0 && i < text.size() && text[i] == ' ' ? i : 0;
+}
+
 std::optional<std::vector<std::string_view>> match_pattern(const TranslationPattern& p, std::string_view text) {
+    // A pattern of one line matches one line: the lines of a longer text go one by one, so that no
+    // capture runs from one line into the next ("Dal {}" taking a file name and the line after it).
+    if (!p.multi_line && text.find('\n') != std::string_view::npos) return std::nullopt;
     const std::string& first = p.pieces.front();
     const std::string& last = p.pieces.back();
     if (text.size() < first.size() + last.size()) return std::nullopt;
     if (text.substr(0, first.size()) != first || text.substr(text.size() - last.size()) != last) return std::nullopt;
     const std::string_view middle = text.substr(first.size(), text.size() - first.size() - last.size());
-    std::vector<std::string_view> captures;
-    std::size_t from = 0;
-    for (std::size_t k = 1; k + 1 < p.pieces.size(); ++k) {
-        const std::string& piece = p.pieces[k];
-        if (piece.empty()) return std::nullopt;
-        const std::size_t at = middle.find(piece, from);
-        if (at == std::string_view::npos) return std::nullopt;
-        captures.push_back(middle.substr(from, at - from));
-        from = at + piece.size();
-    }
-    captures.push_back(middle.substr(from));
-    return captures;
+    return PatternSplits(p, middle).best();
 }
 
 std::optional<std::string> lookup_in_segment(const TranslationDictionary& d, std::string_view core) {
@@ -349,7 +481,10 @@ std::string translate_chain(const TranslationDictionary& d, std::string_view tex
     return std::string(text);
 }
 
-std::optional<std::string> lookup_translation(const TranslationDictionary& d, std::string_view text) {
+namespace {
+
+// The exact row of the text, or of the text without the white space around it (kept around the row).
+std::optional<std::string> exact_translation(const TranslationDictionary& d, std::string_view text) {
     if (auto it = d.exact.find(std::string(text)); it != d.exact.end()) return it->second;
     const Trimmed t = split_whitespace(text);
     if (!t.core.empty() && t.core.size() < text.size()) {
@@ -357,7 +492,35 @@ std::optional<std::string> lookup_translation(const TranslationDictionary& d, st
             return std::string(t.lead) + it->second + std::string(t.trail);
         }
     }
+    return std::nullopt;
+}
+
+// A list ("+1 genişlik, -1 düzlem") item by item, when every item has its row; nothing otherwise.
+// Tried before the patterns: a pattern with a hole in front ("{} düzlem") would take the whole list
+// as its capture and give the last item's form to all of it.
+std::optional<std::string> translate_list(const TranslationDictionary& d, std::string_view text) {
+    if (text.find(", ") == std::string_view::npos) return std::nullopt;
+    std::vector<std::string> items;
+    for (std::string_view item : split(text, ", ")) {
+        std::optional<std::string> found = lookup_translation(d, item);
+        if (!found) return std::nullopt;
+        items.push_back(std::move(*found));
+    }
+    return join(items, ", ");
+}
+
+} // namespace
+
+std::optional<std::string> lookup_translation(const TranslationDictionary& d, std::string_view text) {
+    if (auto found = exact_translation(d, text)) return found;
+    // A sign in front belongs to the line, never to a capture: "✗ STEP dosyası …" is not "{} dosyası …"
+    // with "✗ STEP" as its file kind. Such a line goes sign and message apart (translate_composed).
+    const bool signed_line = sign_length(text) > 0;
     for (const auto& pattern : d.patterns) {
+        if (signed_line && pattern.pieces.front().empty()) continue;
+        // The pattern of a given name ("Dal {}") takes a given name or an unnumbered point ("Nokta —"),
+        // never a name typed after the same word ("Dal 3 — kopya").
+        if (pattern.names_a_thing && !is_given_name(text) && text != pattern.pieces.front() + "—") continue;
         auto captures = match_pattern(pattern, text);
         if (!captures) continue;
         std::vector<std::string> parts, raw;
@@ -372,14 +535,8 @@ std::optional<std::string> lookup_translation(const TranslationDictionary& d, st
 
 std::optional<std::string> translate_composed(const TranslationDictionary& d, std::string_view text) {
     // A sign in front ("✗ ", "⚠ ", "✓ ", "↩ " …): the sign stays, the message behind it is translated.
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t next = i;
-        const UChar32 c = next_char(text, next);
-        if (c < 0x80 || u_isalnum(c) || u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) break;
-        i = next;
-    }
-    if (i > 0 && i < text.size() && text[i] == ' ') {
+    const std::size_t i = sign_length(text);
+    if (i > 0) {
         std::size_t body = i;
         while (body < text.size() && text[body] == ' ') ++body;
         const std::string_view message = text.substr(body);
@@ -416,6 +573,8 @@ std::optional<std::string> translate_segments(const TranslationDictionary& d, st
 }
 
 std::string translate_capture(const TranslationDictionary& d, std::string_view part) {
+    if (auto found = exact_translation(d, part)) return *found;
+    if (auto items = translate_list(d, part)) return *items;
     if (auto found = lookup_translation(d, part)) return *found;
     if (auto segments = translate_segments(d, part)) return *segments;
     if (part.find(", ") != std::string_view::npos) {
@@ -458,6 +617,12 @@ TranslationDictionary parse_translation_dictionary(std::string_view json_text) {
             pattern.literal_length += char_count(piece);
         }
         pattern.translation = std::move(translation);
+        mark_capture_roles(pattern);
+        pattern.names_a_thing = pattern.pieces.size() == 2 && pattern.pieces[1].empty() && pattern.pieces[0].ends_with(' ') &&
+                                std::find(std::begin(naming_words), std::end(naming_words),
+                                          std::string_view(pattern.pieces[0]).substr(0, pattern.pieces[0].size() - 1)) !=
+                                    std::end(naming_words);
+        pattern.multi_line = key.find('\n') != std::string::npos;
         if (pattern.literal_length > 1) dictionary.patterns.push_back(std::move(pattern));
     }
     std::stable_sort(dictionary.patterns.begin(), dictionary.patterns.end(), [](const auto& a, const auto& b) {

@@ -2,7 +2,11 @@
 // Texts are composed before they are translated, so besides exact entries the dictionaries hold
 // patterns with "{}" holes, " · "-separated segments are translated one by one (with a rule for
 // trailing numbers), a sign or a "who: " in front of a message is kept apart from the message, and
-// multi-line texts go line by line. Results are cached per language.
+// multi-line texts go line by line (a pattern of one line never matches across lines). A captured
+// list ("+1 genişlik, -1 düzlem") goes item by item when every item has its row. Where a pattern's
+// words can be found at more than one place, names take the longest share (a name may hold the
+// words around it) and a capture that chooses a form must read as a count. Results are cached per
+// language.
 //
 // In a translation, "{}" and "{N}" put in a captured part translated, "{=}" and "{=N}" the part as
 // it stood (file names, paths, names the user typed: never translated), "{~}" and "{~N}" a name of a
@@ -20,6 +24,16 @@ struct TranslationPattern {
     std::vector<std::string> pieces;  // the key split at every "{}"; at least two
     std::string translation;          // template: "{}" next capture, "{N}" capture N (from 1)
     std::size_t literal_length = 0;   // characters of all pieces together
+    // By capture: the translation puts it in as a name ("{=}", "{~}" holes). A name may hold the
+    // pattern's own words (a file "Dal 3 — kopya.stl" in "{} — {} üçgen."), so when the pieces
+    // can be found at more than one place the names take the longest share the other captures
+    // leave them.
+    std::vector<bool> name_captures;
+    // By capture: a form is chosen by it ("{N|one|other}"), so the pattern matches only where it
+    // reads as a count ("-4 nokta, -1 daire" is no count of "{} daire").
+    std::vector<bool> counted_captures;
+    bool multi_line = false;  // the key holds a line feed
+    bool names_a_thing = false;  // the key is a naming word and a hole ("Dal {}"): it takes given names only
 };
 
 struct TranslationDictionary {

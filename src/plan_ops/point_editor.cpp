@@ -286,7 +286,8 @@ bool apply_point_editor(AppStateRes& state) {
         return false;
     }
     if (Result<void> path = check_path_ends(*edited, state.params.approach); !path) {
-        log_message(state, path.error(), LogLevel::Error);
+        log_message(state, path_refusal_text(point_number_label(plan_point_numbers(state), edited->id), path.error()),
+                    LogLevel::Error);
         return false;
     }
     close_point_editor(state);

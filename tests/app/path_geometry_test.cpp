@@ -86,7 +86,7 @@ TEST(RetreatPosition, RetractCodeSkipsTheClearanceCapAndNormalRetreatKeepsIt) {
     }, retreat_position);
 }
 
-// Paths that would start on the surface or inside the material are refused with the point named.
+// Paths that would start on the surface or inside the material are refused with the reason.
 TEST(PathGeometry, RefusesPathsOnOrInsideTheMaterial) {
     struct Case { const char* name; std::function<void(ProbePoint&)> setup; float default_dist; const char* fragment; };
     const Case cases[] = {
@@ -114,7 +114,8 @@ TEST(PathGeometry, RefusesPathsOnOrInsideTheMaterial) {
         const Result<Vec3> retreat = retreat_position(p, c.default_dist);
         ASSERT_FALSE(approach);
         ASSERT_FALSE(retreat);
-        EXPECT_NE(approach.error().find("Nokta #7"), std::string::npos) << approach.error();
+        // Only the caller knows the number the user sees the point by.
+        EXPECT_EQ(approach.error().find("Nokta"), std::string::npos) << approach.error();
         EXPECT_NE(approach.error().find(c.fragment), std::string::npos) << approach.error();
         EXPECT_NE(retreat.error().find(c.fragment), std::string::npos) << retreat.error();
         EXPECT_FALSE(exit_path_points(p, c.default_dist, 50));
@@ -258,15 +259,48 @@ TEST(PointTiltFrame, BranchFramesTurnToTheProbedSideAndFeatureAxesGiveTheirOwn) 
     }
 }
 
-TEST(PathGeometry, RefusalsAreTranslated) {
+// Shown with the number the user knows the point by, and read in English and German.
+TEST(PathGeometry, RefusalsNameThePointByItsPlanNumberAndAreTranslated) {
     ProbePoint p = point(7, {10, 20, 30}, {0, 0, 1}, "-Z");
     p.approach_dist = -3;
-    const std::string refusal = approach_position(p, 5).error();
+    const std::string refusal = path_refusal_text(3, approach_position(p, 5).error());
+    EXPECT_EQ(refusal, "✗ Nokta 3: yaklaşma mesafesi (-3) sıfır, negatif ya da geçersiz; prob yüzeyde ya da malzemenin "
+                       "içinde kalırdı.");
+    EXPECT_EQ(path_refusal_text("—", "x"), "✗ Nokta —: x");
     set_language("en");
-    EXPECT_EQ(tr(refusal), "✗ Point #7: the approach distance (-3) is zero, negative or invalid; the probe would start "
+    EXPECT_EQ(tr(refusal), "✗ Point 3: the approach distance (-3) is zero, negative or invalid; the probe would start "
                            "on the surface or inside the material.");
     set_language("de");
-    EXPECT_EQ(tr(exit_path_points(point(8, {}, {}, "normal"), 5, 50).error()),
-              "✗ Punkt #8: Flächennormale ist null oder ungültig; die Anfahrrichtung lässt sich nicht bestimmen.");
+    EXPECT_EQ(tr(path_refusal_text(12, exit_path_points(point(8, {}, {}, "normal"), 5, 50).error())),
+              "✗ Punkt 12: Flächennormale ist null oder ungültig; die Anfahrrichtung lässt sich nicht bestimmen.");
     set_language("tr");
+
+    // Every refusal the functions give reads whole in both languages.
+    ProbePoint no_normal = point(1, {}, {}, "normal");
+    ProbePoint no_position = point(2, {kNaN, 0, 0}, {0, 0, 1}, "-Z");
+    ProbePoint short_retreat = point(3, {}, {0, 0, 1}, "-Z");
+    short_retreat.retract_dist = 0;
+    ProbePoint on_touch = point(4, {1, 2, 3}, {0, 0, 1}, "-Z");
+    on_touch.approach_pos = Float3{1, 2, 3};
+    ProbePoint retreat_on_touch = point(5, {1, 2, 3}, {0, 0, 1}, "-Z");
+    retreat_on_touch.retreat_pos = Float3{1, 2, 3};
+    ProbePoint bad_exit = point(6, {}, {0, 0, 1}, "-Z");
+    bad_exit.exit_axis = Vec3Xyz{0, 0, 0};
+    bad_exit.exit_dist = 5;
+    const std::vector<std::string> refusals = {
+        approach_position(no_normal, 5).error(),     approach_position(no_position, 5).error(),
+        approach_position(p, 5).error(),             retreat_position(short_retreat, 5).error(),
+        approach_position(on_touch, 5).error(),      retreat_position(retreat_on_touch, 5).error(),
+        exit_path_points(bad_exit, 5, 50).error(),   exit_path_points(point(9, {}, {0, 0, 1}, "-Z"), 5, kNaN).error(),
+    };
+    const TranslationDictionaries& dictionaries = load_translation_dictionaries();
+    for (const std::string& reason : refusals) {
+        const std::string shown = path_refusal_text(3, reason);
+        SCOPED_TRACE(shown);
+        const std::string english = translate_chain(dictionaries.english, shown);
+        const std::string german = translate_chain(dictionaries.german, shown);
+        EXPECT_EQ(english.rfind("✗ Point 3: ", 0), 0u) << english;
+        EXPECT_EQ(german.rfind("✗ Punkt 3: ", 0), 0u) << german;
+        for (const char* letter : {"ş", "ı", "ğ", "ç"}) EXPECT_EQ(english.find(letter), std::string::npos) << english;
+    }
 }

@@ -302,7 +302,8 @@ TEST(ValidateGenerationInputs, NamesAPointWithoutASafePath) {
     s.points.push_back(in_branch(point(42, {}, {0, 0, 0}, "normal"), 1));
     const std::optional<std::string> refusal = validate_generation_inputs(s);
     ASSERT_TRUE(refusal.has_value());
-    EXPECT_NE(refusal->find("#42"), std::string::npos) << *refusal;
+    // Named by its number in the plan (the third point), not by its id.
+    EXPECT_EQ(refusal->rfind("✗ Nokta 3: ", 0), 0u) << *refusal;
     // A switched-off branch is not measured, so its points are not in the way.
     s.groups[0].measure_off = true;
     EXPECT_EQ(validate_generation_inputs(s), std::nullopt);

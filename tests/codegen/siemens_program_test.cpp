@@ -406,7 +406,7 @@ TEST(SiemensProgram, RefusesWhatCannotBeWrittenSafely) {
         if (!c.expected.empty()) {
             EXPECT_EQ(program.error(), c.expected);
         } else {
-            EXPECT_NE(program.error().find("#4"), std::string::npos) << program.error();
+            EXPECT_EQ(program.error().rfind("✗ Nokta 1: ", 0), 0u) << program.error();
         }
     }
     // An unused register may hold anything: it is never written.

@@ -198,7 +198,7 @@ TEST(SimPath, APointWithoutASafeWayInIsLeftOutAndNamed) {
     ring[1].dir_mode = "normal";
     const SimPath path = build_sim_path(ring, 15, 25, true, 1.5f);
     ASSERT_EQ(path.refusals.size(), 1u);
-    EXPECT_NE(path.refusals[0].find("Nokta #2"), std::string::npos);
+    EXPECT_EQ(path.refusals[0].rfind("✗ Nokta 2: yüzey normali", 0), 0u) << path.refusals[0];
     for (const SimStep& s : path.steps) EXPECT_NE(s.point_id, 2u);
     // The plan numbers stay those of the plan, and points 1 and 3 still share the ring.
     std::vector<std::string> labels;

@@ -288,7 +288,7 @@ TEST(TemplateProgram, RefusesWhatWouldNotBeASafeProgram) {
         {"no touch template", [](Machine& m, Plan&) { m.touch_block = " \n"; }, "(touch_block) boş"},
         {"no rapid template", [](Machine& m, Plan&) { m.rapid_line = ""; }, "(rapid_line) boş"},
         {"no probing direction", [](Machine&, Plan& p) { p.points[0].normal = {0, 0, 0}; p.points[0].dir_mode = "normal"; },
-         "✗ Nokta #7: yüzey normali sıfır"},
+         "✗ Nokta 1: yüzey normali sıfır"},
         {"feed not finite", [](Machine&, Plan& p) { p.params.rapid_f = std::numeric_limits<float>::infinity(); },
          "Nokta 1: "},
         {"plane mode the control has not", [](Machine&, Plan& p) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <fstream>
 #include <sstream>
 
@@ -19,7 +20,10 @@ const TranslationDictionary& test_dictionary() {
         "Kaydedildi: {}": "Saved: {=}", "{} nokta{}": "{1} {1|point|points}{2}",
         "Dosya okunamadı": "File could not be read", "Uyarı": "Warning", "Dosya '{}' açıldı": "File '{=1}' opened",
         "{} dal, {} nokta": "{1} {1|branch|branches}, {2} {2|point|points} {3|x|y}",
-        "{} — ölçüm": "{~1} — measurement", "Aç: {}": "Open: {~}"
+        "{} — ölçüm": "{~1} — measurement", "Aç: {}": "Open: {~}",
+        "{} — {} nokta": "{~1} — {2} {2|point|points}", "{} nokta — {}": "{1} {1|point|points} — {=2}",
+        "{} ile {} — {} çarpışma": "{=1} with {=2} — {3} {3|collision|collisions}",
+        "{} dosyası okunamadı": "The {} file could not be read"
     })json");
     return d;
 }
@@ -28,12 +32,23 @@ struct LanguageGuard {
     ~LanguageGuard() { set_language("tr"); }
 };
 
+struct Translated {
+    const char* text;
+    const char* expected;
+};
+
+void expect_translated(const TranslationDictionary& d, std::span<const Translated> cases) {
+    for (const Translated& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(translate_chain(d, c.text), c.expected);
+    }
+}
+
 } // namespace
 
 TEST(TranslationChain, ExactTrimmedPatternsSegmentsAndLines) {
     const auto& d = test_dictionary();
-    struct Case { const char* text; const char* expected; };
-    const Case cases[] = {
+    const Translated cases[] = {
         {"Kaydet", "Save"},
         {" Kaydet ", " Save "},
         {"Dal 7", "Branch 7"},
@@ -76,13 +91,38 @@ TEST(TranslationChain, ExactTrimmedPatternsSegmentsAndLines) {
         {"✗ OCCT STEP: Dosya okunamadı", "✗ OCCT STEP: File could not be read"},
         {"Uyarı: Dosya okunamadı", "Warning: File could not be read"},
         {"✗ Bilinmeyen", "✗ Bilinmeyen"},
+        // The sign is never taken into a hole in front of the message.
+        {"✗ STEP dosyası okunamadı", "✗ The STEP file could not be read"},
+        {"STEP dosyası okunamadı", "The STEP file could not be read"},
         {"OCCT: bilinmeyen", "OCCT: bilinmeyen"},
         {"✗ Kaydet\nİptal", "✗ Save\nCancel"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(translate_chain(d, c.text), c.expected);
-    }
+    expect_translated(d, cases);
+}
+
+// A name the user typed may hold the very words a composed line puts around it ("Dal 3 — kopya" in
+// "{} — {} nokta"): wherever it stands in the line, it comes out whole and as typed, and the count
+// beside it still picks its form.
+TEST(TranslationChain, TypedNamesHoldingTheLinesOwnWordsAreNeitherCutNorTranslated) {
+    const auto& d = test_dictionary();
+    const Translated cases[] = {
+        // The name first, more text after it.
+        {"Dal 3 — kopya.stl — 1 üçgen.", "Dal 3 — kopya.stl — 1 triangle."},
+        {"Dal 3 — kopya — 1 nokta", "Dal 3 — kopya — 1 point"},
+        {"Dal 3 — kopya — 2 — 5 nokta", "Dal 3 — kopya — 2 — 5 points"},
+        {"Dal 3 — 2 nokta", "Branch 3 — 2 points"},  // a name the program gave still translates
+        {"Dal 3 — kopya", "Dal 3 — kopya"},         // alone, where a given name's row could take it
+        {"Renkler: Dal 3 — kopya", "Colours: Dal 3 — kopya"},
+        // The name last.
+        {"1 nokta — Dal 3 — kopya", "1 point — Dal 3 — kopya"},
+        {"2 nokta — Dal 3 — kopya.stl", "2 points — Dal 3 — kopya.stl"},
+        // Two names, the count after them.
+        {"a — b.stl ile Dal 3 — kopya — 1 çarpışma", "a — b.stl with Dal 3 — kopya — 1 collision"},
+        // Behind a sign, in a segment, on a line of several.
+        {"✓ Dal 3 — kopya.stl — 1 üçgen.", "✓ Dal 3 — kopya.stl — 1 triangle."},
+        {"Dal 3 — kopya.stl — 1 üçgen.\nKaydet", "Dal 3 — kopya.stl — 1 triangle.\nSave"},
+    };
+    expect_translated(d, cases);
 }
 
 TEST(TranslationDictionaryParse, CollapsesDoubleHolesSortsPatternsAndRejectsNonStrings) {

@@ -9,7 +9,9 @@
 #include "loader/load_model.h"
 #include "machine/sample_machines.h"
 #include "occt_import/test_shapes.h"
+#include "project/saved_project.h"
 #include "tests/app/plan_fixtures.h"
+#include "ui/plan/undo_history.h"
 #include "tests/i18n/translated_texts.h"
 
 #include <fmt/format.h>
@@ -19,6 +21,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -34,6 +37,17 @@ std::string in_language(const char* language, std::string_view text) {
     std::string out = tr(text);
     set_language("tr");
     return out;
+}
+
+// A Turkish text and how it reads in a language.
+struct ShownText {
+    const char* language;
+    const char* turkish;
+    const char* shown;
+};
+
+void expect_shown(std::span<const ShownText> cases) {
+    for (const ShownText& c : cases) EXPECT_EQ(in_language(c.language, c.turkish), c.shown) << c.turkish;
 }
 
 } // namespace
@@ -78,12 +92,7 @@ TEST(UserLanguage, FileNamesStayAsTheUserWroteThem) {
 }
 
 TEST(UserLanguage, CountsOfOneTakeTheSingular) {
-    struct Case {
-        const char* language;
-        const char* turkish;
-        const char* shown;
-    };
-    const Case cases[] = {
+    const ShownText cases[] = {
         {"en", "Proje açıldı — 1 nokta", "Project opened — 1 point"},
         {"en", "Proje açıldı — 2 nokta (model yok)", "Project opened — 2 points (no model)"},
         {"en", "PROJE AĞACI — 1 nokta", "PROJECT TREE — 1 point"},
@@ -91,6 +100,62 @@ TEST(UserLanguage, CountsOfOneTakeTheSingular) {
         {"de", "21 nokta", "21 Punkte"},
         {"en", "Sonuç dosyası: 3 nokta, 1 çap, 1 mesafe.", "Results file: 3 points, 1 diameter, 1 distance."},
         {"de", "DXF yüklendi: 1 varlık (0 daire)", "DXF geladen: 1 Element (0 Kreise)"},
+    };
+    expect_shown(cases);
+}
+
+// The undo and redo steps as the history names them ("+1 genişlik", "-4 nokta, -1 daire"), in the
+// hover texts and messages the history buttons compose: each count with its own form.
+TEST(UserLanguage, UndoStepsCountTheirItemsInTheRightForm) {
+    struct Counts {
+        std::size_t points = 0, circles = 0, widths = 0, cylinders = 0, spheres = 0, planes = 0, groups = 0;
+    };
+    const auto project = [](const Counts& c) {
+        SavedProject p;
+        for (std::size_t i = 0; i < c.points; ++i) p.points.push_back(plan_fixtures::point(i + 1, {float(i), 0, 0}));
+        p.circles.resize(c.circles);
+        p.widths.resize(c.widths);
+        p.cylinders.resize(c.cylinders);
+        p.spheres.resize(c.spheres);
+        p.planes.resize(c.planes);
+        for (std::size_t i = 0; i < c.groups; ++i) p.groups.push_back(plan_fixtures::branch(i + 1));
+        return p;
+    };
+    const std::string width = undo_step_label(project({}), project({.widths = 1}));
+    const std::string mixed = undo_step_label(project({.points = 5, .circles = 1}), project({.points = 1, .groups = 1}));
+    const std::string features =
+        undo_step_label(project({.cylinders = 1, .planes = 1}), project({.widths = 1, .spheres = 2}));
+    const std::string plurals =
+        undo_step_label(project({.planes = 2, .groups = 2}), project({.widths = 3, .spheres = 1}));
+    SavedProject edited = project({.points = 3});
+    for (ProbePoint& p : edited.points) p.pos.z = 5.0f;
+    const std::string three_edited = undo_step_label(project({.points = 3}), edited);
+    ASSERT_EQ(width, "+1 genişlik");
+    ASSERT_EQ(features, "+1 genişlik, -1 silindir, +2 küre, -1 düzlem");
+    ASSERT_EQ(three_edited, "3 nokta düzenlendi");
+
+    const auto undone = [](const std::string& label) { return fmt::format("Geri alındı: {}", label); };
+    const auto redone = [](const std::string& label) { return fmt::format("Yeniden yapıldı: {}", label); };
+    const auto undo_hover = [](const std::string& label) { return fmt::format("Geri al: {}  (Ctrl+Z)", label); };
+    const auto redo_hover = [](const std::string& label) { return fmt::format("Yinele: {}  (Ctrl+Y)", label); };
+    struct Case {
+        const char* language;
+        std::string turkish;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"en", undone(width), "Undone: +1 width"},
+        {"de", undone(width), "Rückgängig gemacht: +1 Breite"},
+        {"en", undo_hover(mixed), "Undo: -4 points, -1 circle, +1 branch  (Ctrl+Z)"},
+        {"de", undo_hover(mixed), "Rückgängig: -4 Punkte, -1 Kreis, +1 Zweig  (Strg+Z)"},
+        {"en", redone(features), "Redone: +1 width, -1 cylinder, +2 spheres, -1 plane"},
+        {"de", redone(features), "Wiederhergestellt: +1 Breite, -1 Zylinder, +2 Kugeln, -1 Ebene"},
+        {"en", redo_hover(plurals), "Redo: +3 widths, +1 sphere, -2 planes, -2 branches  (Ctrl+Y)"},
+        {"de", redo_hover(plurals), "Wiederholen: +3 Breiten, +1 Kugel, -2 Ebenen, -2 Zweige  (Strg+Y)"},
+        {"en", undo_hover(three_edited), "Undo: 3 points edited  (Ctrl+Z)"},
+        {"de", undone(three_edited), "Rückgängig gemacht: 3 Punkte bearbeitet"},
+        {"en", undone("1 nokta düzenlendi"), "Undone: 1 point edited"},
+        {"de", redone("1 nokta düzenlendi"), "Wiederhergestellt: 1 Punkt bearbeitet"},
     };
     for (const Case& c : cases) EXPECT_EQ(in_language(c.language, c.turkish), c.shown) << c.turkish;
 }
@@ -159,11 +224,6 @@ TEST(UserLanguage, TypedNamesStandAsTypedWhereverANameIsShown) {
                     text += is_name ? name : "7";
                     at += 2;
                 }
-                // A hole is found at the first place its following text stands: a name that holds that
-                // text itself ("Dal 3 — kopya" before " — ") is cut there, so those pairs say nothing.
-                const std::size_t name_hole = key.find("{}");
-                const std::string after = key.substr(name_hole + 2, 3);
-                if (!after.empty() && std::string_view(name).find(after) != std::string_view::npos) continue;
                 SCOPED_TRACE(language.code + (" " + text));
                 const std::string shown = translate_chain(*language.dictionary, text);
                 const std::string expected = std::string_view(name) == "Dal 4" ? language.given : name;

@@ -218,7 +218,7 @@ TEST(PointEditor, ApplyTurnsTheTypedTextsIntoThePointOrRefusesThem) {
          Outcome::Refused, none, kInvalid},
         {"approach point on the touched point", 0,
          [](AppStateRes& s) { s.edit_approach_pt_texts = {"12.5", "-3", "0"}; }, Outcome::Refused, none,
-         "✗ Nokta #7: yaklaşma noktası geçersiz ya da dokunma noktasıyla çakışıyor."},
+         "✗ Nokta 1: yaklaşma noktası geçersiz ya da dokunma noktasıyla çakışıyor."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "tests/screen/drilled_box_program.h"
 
 #include "app/data_dir.h"
+#include "app/message_log.h"
 #include "app/plan_order.h"
 #include "app/project_files.h"
 #include "app/snapshots.h"
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -86,6 +88,18 @@ struct Clicker {
         ImGui_ImplGlfw_ScrollCallback(native(), 0.0, steps);
         frames(3);
     }
+    // Turns the mouse wheel over the widget the last frame noted under `label` (a table scrolls its
+    // rows down with negative `down`, its columns right with negative `right`).
+    void wheel_over(const std::string& label, double right, double down) {
+        const gui::ItemRecord* item = items.find(label);
+        ASSERT_NE(item, nullptr) << label;
+        const ImVec2 centre = item->centre();
+        glfwSetCursorPos(native(), centre.x, centre.y);
+        frames(1);
+        program.app.world().resource<gui::GuiState>().context->make_current();
+        ImGui_ImplGlfw_ScrollCallback(native(), right, down);
+        frames(3);
+    }
     void keep(const render::Image& shot, const char* name) {
         if (const char* folder = std::getenv("VX_RESULTS_SCREEN_PNG_DIR")) (void)render::write_png(shot, fs::path(folder) / name);
     }
@@ -94,13 +108,13 @@ struct Clicker {
 // The drilled box's plan: four points on the top face (Z 20), two on the front face (Y 0), one on
 // the left face (X 0) and a ring of four in the Ø10 hole at (20, 15), with the hole and the top
 // face as features.
-void write_plan_project(const fs::path& project, const fs::path& model) {
+void write_plan_project(const fs::path& project, const fs::path& model, const std::string& branch_name = "Kontrol") {
     using plan_fixtures::in_branch;
     using plan_fixtures::point;
     AppStateRes plan;
     plan.model_path = model;
     plan.model_name = model.filename().string();
-    PointGroup branch = plan_fixtures::branch(1, "measure", "Kontrol");
+    PointGroup branch = plan_fixtures::branch(1, "measure", branch_name);
     branch.report_enabled = true;
     plan.points = {in_branch(point(1, {5, 5, 20}), 1),          in_branch(point(2, {35, 5, 20}), 1),
                    in_branch(point(3, {35, 25, 20}), 1),        in_branch(point(4, {5, 25, 20}), 1),
@@ -330,6 +344,88 @@ with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
     ASSERT_TRUE(gui.click("PDF###export_pdf"));
     EXPECT_EQ(read_file_bytes(pdf), before);
     EXPECT_EQ(program.dialogs->overwrite_questions.back(), pdf);
+}
+
+// The console after a model that fails to open, the operations list and the results window's tables
+// drawn in English and in German, switched through the language setting as the settings window does.
+// No text drawn lacks its row, and the screenshots are kept to be looked at.
+TEST(ResultsScreen, ConsoleOperationsAndResultTablesReadInEnglishAndGerman) {
+    DrilledBoxProgram box("vx_results_languages");
+    Program& program = *box.program;
+    // A damaged model whose name the user chose, before the plan is opened.
+    const fs::path broken = box.dir / "Dal 3 — kopya.step";
+    write_bytes(broken, "this is not a STEP file\n");
+    program.open_model(broken);
+    ASSERT_FALSE(program.state().log.empty());
+    EXPECT_EQ(program.state().log.back().level, LogLevel::Error);
+    const std::string failure = program.state().log.back().text;
+
+    // A branch named by the user with the words the operations list puts after it.
+    write_plan_project(box.dir / "plan.vxproj", box.dir / "part.step", "Dal 3 — kopya");
+    program.dialogs->file_answers.push_back(box.dir / "plan.vxproj");
+    program.state().pending_tool_press = "project_open";
+    program.frames(3);
+    program.wait_for_opening();
+    ASSERT_EQ(program.state().points.size(), 11u);
+    program.state().show_operations_panel = true;
+
+    // Two parts measured: the feature table and the statistics.
+    Clicker gui(program);
+    ASSERT_TRUE(gui.click("tool_results"));
+    const std::vector<float> off{0.0f, 0.04f, 0.09f, 0.0f, 0.005f, -0.004f, 0.0f, 0.003f, 0.003f, 0.003f, 0.003f};
+    for (int part = 1; part <= 2; ++part) {
+        const fs::path report = box.dir / fmt::format("olcum_{}.txt", part);
+        write_bytes(report, machine_report(program.state(), {0.01f * static_cast<float>(part), 0, 0}, off));
+        program.dialogs->file_answers.push_back(report);
+        ASSERT_TRUE(gui.click("📂 Sonuç dosyası yükle"));
+    }
+    ASSERT_EQ(program.state().run_history.size(), 2u);
+    ASSERT_TRUE(gui.click("× Kapat"));
+    // The model failure is logged again last, so that it is the console's newest line.
+    log_message(program.state(), failure, LogLevel::Error);
+
+    // Texts drawn without a row are gathered in a file of this test's own (the English run's check
+    // keeps its own file, restored after).
+    const char* earlier = std::getenv("VX_I18N_MISSING");
+    const std::string earlier_path = earlier ? earlier : "";
+    const fs::path missing = box.dir / "missing.txt";
+    ::setenv("VX_I18N_MISSING", missing.c_str(), 1);
+    const std::string language_before = program.state().language;
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        program.state().language = language;
+        gui.frames(3);
+        EXPECT_EQ(tr(failure).rfind("✗ ", 0), 0u) << "the sign stays in front: " << tr(failure);
+        const std::string operation = tr(program.state().operations.ops.front().name);
+        EXPECT_EQ(operation.rfind("Dal 3 — kopya — ", 0), 0u) << "the branch name stands as typed: " << operation;
+        gui.keep(program.screenshot(), fmt::format("{}_console_operations.png", language).c_str());
+        ASSERT_TRUE(gui.click("tool_results"));
+        gui.frames(2);
+        EXPECT_TRUE(gui.shows("###results_features"));
+        gui.keep(program.screenshot(), fmt::format("{}_results_features.png", language).c_str());
+        // The feature table's form column, right of what the window shows at first.
+        gui.wheel_over("###results_features", -20.0, 0.0);
+        gui.keep(program.screenshot(), fmt::format("{}_results_features_form.png", language).c_str());
+        gui.wheel_over_window(-12.0);
+        EXPECT_TRUE(gui.shows("###results_spc"));
+        gui.keep(program.screenshot(), fmt::format("{}_results_spc.png", language).c_str());
+        // The statistics of the features, below those of the points.
+        gui.wheel_over("###results_spc", 0.0, -20.0);
+        gui.keep(program.screenshot(), fmt::format("{}_results_spc_features.png", language).c_str());
+        gui.wheel_over_window(30.0);
+        ASSERT_TRUE(gui.click("× Kapat"));
+    }
+    program.state().language = language_before;
+    gui.frames(2);
+    if (earlier) {
+        ::setenv("VX_I18N_MISSING", earlier_path.c_str(), 1);
+    } else {
+        ::unsetenv("VX_I18N_MISSING");
+    }
+    std::ifstream in(missing);
+    std::stringstream drawn_without_row;
+    drawn_without_row << in.rdbuf();
+    EXPECT_TRUE(drawn_without_row.str().empty()) << "texts shown without a translation:\n" << drawn_without_row.str();
 }
 
 TEST(ResultsScreen, AProjectSavedWithRunsReopensShowingItsLastRunAndItsHistory) {

@@ -50,10 +50,14 @@ gui::Color32 readable_on_dark(gui::Color32 c) {
 
 } // namespace
 
-std::string colliding_points_text(std::span<const std::uint64_t> point_ids) {
+std::string colliding_points_text(std::span<const std::uint64_t> point_ids, const PointNumbers& numbers) {
     std::vector<std::string> parts;
-    for (const std::uint64_t id : point_ids) parts.push_back(fmt::format("#{}", id));
+    for (const std::uint64_t id : point_ids) parts.push_back("#" + point_number_label(numbers, id));
     return fmt::format("{}", fmt::join(parts, ", "));
+}
+
+std::string colliding_points_text(std::span<const std::uint64_t> numbers) {
+    return numbers.empty() ? std::string() : fmt::format("#{}", fmt::join(numbers, ", #"));
 }
 
 void collision_warning_modal(std::span<const std::uint64_t> point_ids, AppStateRes& state) {
@@ -69,7 +73,7 @@ void collision_warning_modal(std::span<const std::uint64_t> point_ids, AppStateR
         ShellFont font(gui::FontFace::MonoBold, 13.0f);
         ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(readable_on_dark(current_accent_color())));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + content_width);
-        ImGui::TextUnformatted(ui_text(colliding_points_text(point_ids)).c_str());
+        ImGui::TextUnformatted(colliding_points_text(point_ids, plan_point_numbers(state)).c_str());
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
         ImGui::Dummy({0.0f, 8.0f});
