@@ -1,6 +1,7 @@
 // The measurement tool windows in the frame pass, headless: opened from their state, driven by
 // clicks and typing, checked in the plan and the tool state afterwards.
 #include "tests/ui/shell_fixture.h"
+#include "tests/ui/scroll_into_view.h"
 
 #include "app/app_state.h"
 #include "machine/control_conversion.h"
@@ -23,7 +24,7 @@ struct Windows : Shell {
     // The first frame of a window lays it out differently: every click is preceded by a settled one.
     bool click(std::string_view label) {
         frame();
-        return harness.click(label, draw_fn);
+        return click_in_view(harness, label, draw_fn);
     }
     bool shown(std::string_view window) const { return harness.find_window(ui_text(window)).has_value(); }
     void press_escape() { harness.tap_key(GLFW_KEY_ESCAPE, draw_fn); }
