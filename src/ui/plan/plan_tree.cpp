@@ -474,7 +474,7 @@ ImGuiWindowFlags tree_wheel_flags(float height) {
 
 }  // namespace
 
-void plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& requests, float max_height) {
+float plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& requests, float max_height) {
     ImGui::Dummy({0.0f, 4.0f});
     // A child window that shrinks to the tree: its height is what the tree took last frame, kept
     // in the window's storage, within 160 … max_height.
@@ -489,6 +489,7 @@ void plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& requ
     ImGui::GetStateStorage()->SetFloat(height_key, content);
     const OpenPointEditor editor = [](AppStateRes& s, std::size_t index) { open_point_editor(s, index); };
     if (apply_tree_requests(state, requests, editor)) handles.points_key_count = ~std::uint64_t{0};
+    return height;
 }
 
 void clear_all_button(AppStateRes& state, MeshHandles& handles) {
