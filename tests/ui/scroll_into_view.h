@@ -123,6 +123,15 @@ inline bool scroll_into_view(gui::GuiTestHarness& harness, std::string_view labe
     return false;
 }
 
+// Whether the item noted under `label` shows whole once it has settled, without any scrolling.
+inline bool in_view(gui::GuiTestHarness& harness, std::string_view label, const std::function<void()>& draw) {
+    if (!scroll_detail::settle(harness, label, draw)) return false;
+    const gui::ItemRecord* item = harness.find_item(label);
+    harness.context().make_current();
+    const ImGuiWindow* window = ImGui::FindWindowByName(item->window.c_str());
+    return window != nullptr && scroll_detail::shows(*item, scroll_detail::visible_area(window));
+}
+
 // Scrolls the item into view and clicks it, as a user would.
 inline bool click_in_view(gui::GuiTestHarness& harness, std::string_view label, const std::function<void()>& draw,
                           ImGuiMouseButton button = ImGuiMouseButton_Left) {

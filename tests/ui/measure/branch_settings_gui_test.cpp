@@ -26,7 +26,6 @@ namespace {
 
 struct Windows : Shell {
     std::function<void()> draw_fn = [this] { draw(); };
-    Windows() { harness.set_display_size({1600, 1100}); }
     bool click(std::string_view label) {
         frame();
         return click_in_view(harness, label, draw_fn);
@@ -96,6 +95,7 @@ TEST(BranchSettingsGui, EveryApplyIsOneUndoStep) {
     ASSERT_TRUE(undo(s));
     EXPECT_EQ(s.points[0].dir_mode, "normal");
 
+    EXPECT_TRUE(in_view(w.harness, "× Kapat", w.draw_fn));
     ASSERT_TRUE(w.click("× Kapat"));
     EXPECT_FALSE(s.editing_branch);
 }
@@ -289,6 +289,7 @@ TEST(FeatureWizardGui, TheFirstMeasurementOfAnEmptyWorkOffsetBranchIsTaken) {
     ASSERT_TRUE(s.feature_wizard_open) << (s.log.empty() ? "" : s.log.back().text);
     w.frame();
     w.frame();
+    EXPECT_TRUE(in_view(w.harness, ui_text("Onayla"), w.draw_fn));  // at 1280 × 800, without scrolling
     ASSERT_TRUE(w.click(ui_text("Onayla")));
     ASSERT_EQ(s.cylinders.size(), 1u) << (s.log.empty() ? "" : s.log.back().text);
     EXPECT_GE(s.points.size(), 3u);
