@@ -61,7 +61,8 @@ inline bool settle(gui::GuiTestHarness& harness, std::string_view label, const s
         harness.frame(draw);
         const gui::ItemRecord* again = harness.find_item(label);
         if (again == nullptr) return false;
-        if (again->min.x == min.x && again->min.y == min.y && again->max.x == max.x && again->max.y == max.y) return true;
+        const bool still_x = again->min.x == min.x && again->max.x == max.x;
+        if (still_x && again->min.y == min.y && again->max.y == max.y) return true;
     }
     return false;
 }

@@ -153,7 +153,8 @@ void machine_wcs_addressing_section(Machine& copy, ImU32 text_colour, ImU32 weak
     bool show_extended = memory->GetBool(shown_id, false);
     const std::size_t extended = extended_register_count(copy.wcs_registers);
     if (extended > 0) {
-        const bool toggled = accent_button(extended_toggle_text(extended, show_extended), "wcs_extended_toggle", show_extended);
+        const bool toggled =
+            accent_button(extended_toggle_text(extended, show_extended), "wcs_extended_toggle", show_extended);
         note("wcs_extended_toggle");
         if (toggled) {
             show_extended = !show_extended;

@@ -482,7 +482,8 @@ float plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& req
     const ImGuiID height_key = ImGui::GetID("plan_tree_height");
     const float last = ImGui::GetStateStorage()->GetFloat(height_key, limit);
     const float height = std::clamp(last, 1.0f, limit);
-    ImGui::BeginChild("plan_tree", {0.0f, height}, false, ImGuiWindowFlags_HorizontalScrollbar | tree_wheel_flags(height));
+    ImGui::BeginChild("plan_tree", {0.0f, height}, false,
+                      ImGuiWindowFlags_HorizontalScrollbar | tree_wheel_flags(height));
     branch_tree(state, requests);
     const float content = ImGui::GetCursorPosY() + ImGui::GetStyle().WindowPadding.y;
     ImGui::EndChild();

@@ -224,7 +224,7 @@ void draw_playback_status(AppStateRes& state, Simulation& sim, GifRecorder* reco
 // with their gaps. Once drawn, their measured height is used.
 float playback_controls_height(const Simulation& sim) {
     const ImGuiStyle& style = ImGui::GetStyle();
-    float height = 2.0f * ImGui::GetFrameHeight() + 8.0f + 30.0f + 6.0f + ImGui::GetFrameHeight() + 5.0f * style.ItemSpacing.y;
+    float height = 3.0f * ImGui::GetFrameHeight() + 8.0f + 30.0f + 6.0f + 5.0f * style.ItemSpacing.y;
     if (!sim.steps.empty()) {
         ShellFont font(gui::FontFace::Proportional, 12.5f);
         height += ImGui::GetFrameHeight() + ImGui::GetTextLineHeight() + 2.0f * style.ItemSpacing.y;
