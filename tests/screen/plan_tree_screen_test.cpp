@@ -5,6 +5,7 @@
 #include "tests/codegen/golden_reference_plan.h"
 #include "tests/screen/program_harness.h"
 
+#include "app/plan_revision.h"
 #include "machine/sample_machines.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
@@ -54,11 +55,19 @@ bool inside(const ImVec2& min, const ImVec2& max, const Rect& area) {
            max.y <= area.max.y + 0.5f;
 }
 
-// The side panel scrolled to its end, where the tree ends above the clear-all button.
+// The side panel scrolled to its end, where the tree ends above the clear-all button, as a user
+// drags its scrollbar down: again while the panel's content still grows under it.
 void scroll_panel_to_end(NotedFrames& gui) {
-    gui.context().make_current();
-    if (ImGuiWindow* panel = ImGui::FindWindowByName("SidePanel")) ImGui::SetScrollY(panel, panel->ScrollMax.y);
-    gui.frames(2);
+    float end = -1.0f;
+    for (int i = 0; i < 20; ++i) {
+        gui.context().make_current();
+        ImGuiWindow* panel = ImGui::FindWindowByName("SidePanel");
+        if (panel == nullptr) return;
+        if (panel->Scroll.y == panel->ScrollMax.y && panel->ScrollMax.y == end) return;
+        end = panel->ScrollMax.y;
+        ImGui::SetScrollY(panel, end);
+        gui.frames(3);  // the scroll, the tree's new height, the panel's new end
+    }
 }
 
 // The scroll area of the tree as the GUI last laid it out (a child window of the side panel).
@@ -99,6 +108,7 @@ TEST(PlanTreeScreen, TheGoldenPlanReadsInLightDarkAndEnglish) {
         state.groups[2].measure_off = true;
         state.selection = Selection{0, 5};
         state.collision_point_ids = {9};
+        note_plan_change(state);  // as every change of the plan does
         const struct {
             const char* theme;
             const char* language;
@@ -118,7 +128,9 @@ TEST(PlanTreeScreen, TheGoldenPlanReadsInLightDarkAndEnglish) {
             const std::optional<Rect> tree = tree_area(gui);
             ASSERT_TRUE(tree.has_value());
             EXPECT_TRUE(inside(tree->min, {tree->min.x, tree->min.y + 1.0f}, screen));
-            EXPECT_GE(tree->max.y - tree->min.y, 400.0f);
+            // At 1280 × 800 the panel leaves the tree about 350 points beside its heading and the
+            // clear-all and distance rows below it, all of them in view together.
+            EXPECT_GE(tree->max.y - tree->min.y, 340.0f);
             // The card ends above the tree: its buttons never lie over the rows.
             const gui::ItemRecord* card_delete = gui.context().item_log().find("sel_delete");
             ASSERT_NE(card_delete, nullptr);

@@ -141,8 +141,10 @@ void machine_wcs_addressing_section(Machine& copy, ImU32 text_colour, ImU32 weak
         if (replace) copy.wcs_registers = default_wcs_registers(copy.control_unit);
     }
     if (copy.wcs_registers.empty()) {
-        small_text("⚠ Henüz kayıt yok — WCS dallarının kodu üretilemez. \"Varsayılanları Yükle\" ile başlayın.",
-                   warning_colour);
+        constexpr std::string_view empty_warning =
+            "⚠ Henüz kayıt yok — WCS dallarının kodu üretilemez. \"Varsayılanları Yükle\" ile başlayın.";
+        small_text(empty_warning, warning_colour);
+        note(std::string(empty_warning));
         return;
     }
     gap(4.0f);
@@ -150,10 +152,14 @@ void machine_wcs_addressing_section(Machine& copy, ImU32 text_colour, ImU32 weak
     const ImGuiID shown_id = ImGui::GetID("wcs_show_extended_offsets");
     bool show_extended = memory->GetBool(shown_id, false);
     const std::size_t extended = extended_register_count(copy.wcs_registers);
-    if (extended > 0 && accent_button(extended_toggle_text(extended, show_extended), "wcs_extended_toggle",
-                                      show_extended)) {
-        show_extended = !show_extended;
-        memory->SetBool(shown_id, show_extended);
+    if (extended > 0) {
+        const bool toggled =
+            accent_button(extended_toggle_text(extended, show_extended), "wcs_extended_toggle", show_extended);
+        note("wcs_extended_toggle");
+        if (toggled) {
+            show_extended = !show_extended;
+            memory->SetBool(shown_id, show_extended);
+        }
     }
     for (std::size_t i = 0; i < copy.wcs_registers.size(); ++i) {
         WcsRegisterConfig& reg = copy.wcs_registers[i];

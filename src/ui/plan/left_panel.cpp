@@ -145,10 +145,15 @@ void left_panel(AppStateRes& state, MeshHandles& handles, bool& sim_window_open,
     const float tree_top = ImGui::GetCursorPosY();
     TreeRequests tree_requests = begin_plan_tree(state);
     new_branch_button(state);
-    // The tree may be as tall as the panel less its own heading and the rows below it: with the
-    // sections above open the panel scrolls to it, rather than the tree showing a few rows.
-    const float tree_heading = ImGui::GetCursorPosY() - tree_top;
-    plan_tree_body(state, handles, tree_requests, panel_height - tree_heading - 70.0f);
+    // The tree may be as tall as the panel less the rest of its section, its heading and the rows
+    // below it as tall as they were last frame: with the sections above open the panel scrolls to
+    // the tree and then shows all of it, rather than the tree showing a few rows.
+    ImGuiStorage* memory = ImGui::GetStateStorage();
+    const ImGuiID rest_key = ImGui::GetID("plan_tree_section_rest");
+    const float rest = memory->GetFloat(rest_key, ImGui::GetCursorPosY() - tree_top + 70.0f);
+    const float tree_height = plan_tree_body(state, handles, tree_requests, panel_height - rest);
     clear_all_button(state, handles);
     distance_calculation(state);
+    const float section = ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y - tree_top;
+    memory->SetFloat(rest_key, section - tree_height);
 }

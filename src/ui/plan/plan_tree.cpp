@@ -459,20 +459,38 @@ void branch_tree(const AppStateRes& state, TreeRequests& requests) {
 
 PlanTreeWork plan_tree_work() { return {tree_lines_drawn, tree_rows_cache().builds()}; }
 
-void plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& requests, float max_height) {
+namespace {
+
+// While the panel hides part of the tree and can scroll to it, the wheel over the tree scrolls the
+// panel: the tree may be nearly as tall as the panel, and scrolled to its end on its own it would
+// keep its last rows below the panel's edge. With all of it in view the tree takes the wheel.
+ImGuiWindowFlags tree_wheel_flags(float height) {
+    const ImGuiWindow* panel = ImGui::GetCurrentWindowRead();
+    const float top = ImGui::GetCursorScreenPos().y;
+    const bool below = top + height > panel->InnerClipRect.Max.y + 0.5f && panel->Scroll.y < panel->ScrollMax.y;
+    const bool above = top < panel->InnerClipRect.Min.y - 0.5f && panel->Scroll.y > 0.0f;
+    return below || above ? ImGuiWindowFlags_NoScrollWithMouse : ImGuiWindowFlags_None;
+}
+
+}  // namespace
+
+float plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& requests, float max_height) {
     ImGui::Dummy({0.0f, 4.0f});
     // A child window that shrinks to the tree: its height is what the tree took last frame, kept
     // in the window's storage, within 160 … max_height.
     const float limit = std::max(160.0f, max_height);
     const ImGuiID height_key = ImGui::GetID("plan_tree_height");
     const float last = ImGui::GetStateStorage()->GetFloat(height_key, limit);
-    ImGui::BeginChild("plan_tree", {0.0f, std::clamp(last, 1.0f, limit)}, false, ImGuiWindowFlags_HorizontalScrollbar);
+    const float height = std::clamp(last, 1.0f, limit);
+    ImGui::BeginChild("plan_tree", {0.0f, height}, false,
+                      ImGuiWindowFlags_HorizontalScrollbar | tree_wheel_flags(height));
     branch_tree(state, requests);
     const float content = ImGui::GetCursorPosY() + ImGui::GetStyle().WindowPadding.y;
     ImGui::EndChild();
     ImGui::GetStateStorage()->SetFloat(height_key, content);
     const OpenPointEditor editor = [](AppStateRes& s, std::size_t index) { open_point_editor(s, index); };
     if (apply_tree_requests(state, requests, editor)) handles.points_key_count = ~std::uint64_t{0};
+    return height;
 }
 
 void clear_all_button(AppStateRes& state, MeshHandles& handles) {

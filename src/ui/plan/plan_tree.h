@@ -15,7 +15,8 @@ struct MeshHandles;
 // GUI time), and the request set with its copies; brings branch_order in step with the lists.
 [[nodiscard]] TreeRequests begin_plan_tree(AppStateRes& state);
 // The tree in a scroll area at most `max_height` high (never below 160), then the requests applied.
-void plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& requests, float max_height);
+// Returns the height the scroll area took.
+float plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& requests, float max_height);
 // Draws the tree itself from the state; writes only `requests`. Only the rows in the tree's view are
 // drawn, and the rows are worked out again only when the plan changed.
 void branch_tree(const AppStateRes& state, TreeRequests& requests);

@@ -9,7 +9,7 @@
 // An arrow through (x, y) along (dx, dy) (normalised first; a zero direction collapses it onto the
 // point): shaft from −length to 0.35·length, filled head to +length, 8.4 wide.
 void paint_arrow(ImDrawList& painter, float x, float y, float dx, float dy, float length, ImU32 color);
-// The picture of "wcs", "measure" or (any other text) a distance, within 24 left and right of the
-// centre and 21 above to 20 below it. `accent` draws the probe, contacts and measuring arrows,
-// `line` the workpiece, axes and their letters.
+// The picture of "wcs", "measure" or (any other text) a distance, within 27 left and right of the
+// centre and 23 above and below it (the axis letters reach furthest). `accent` draws the probe,
+// contacts and measuring arrows, `line` the workpiece, axes and their letters.
 void paint_purpose_icon(ImDrawList& painter, std::string_view purpose, float cx, float cy, ImU32 accent, ImU32 line);

@@ -54,13 +54,13 @@ void header(const SelectionDetails& details) {
     const float width = ImGui::GetContentRegionAvail().x;
     {
         ShellFont font(gui::FontFace::Bold, 12.5f);
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(width - 52.0f, 40.0f));
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(width - 66.0f, 40.0f));
         ImGui::TextColored(ImColor(accent), "%s", gui::gui_text(given_name(details.title)).c_str());  // a name
         ImGui::PopTextWrapPos();
     }
     gui::note_item("selection_title");
     gui::note_item(gui::gui_text(given_name(details.title)));
-    ImGui::SameLine(start + std::max(width - 58.0f, 0.0f));
+    ImGui::SameLine(start + std::max(width - 62.0f, 0.0f));
     paint_kind_icon(details.icon_key.c_str());
 }
 
@@ -274,7 +274,8 @@ void surface_card(AppStateRes& state, const SurfaceInfo& face) {
 }  // namespace
 
 void paint_kind_icon(const char* icon_key) {
-    const ImVec2 size{46.0f, 40.0f};
+    // Room for a branch's purpose picture with its axis letters (27 either side, 23 above and below).
+    const ImVec2 size{54.0f, 46.0f};
     const ImVec2 min = ImGui::GetCursorScreenPos();
     ImGui::InvisibleButton("##kind_icon", size);
     const ImVec2 max{min.x + size.x, min.y + size.y};

@@ -13,6 +13,6 @@ void selected_item_section(AppStateRes& state, MeshHandles& handles);
 void push_section_caption_colors();
 // The body alone.
 void selection_properties(AppStateRes& state, MeshHandles& handles);
-// The 46 × 40 picture of a kind ("point", "circle_in", "circle_out", "sphere", "plane", "width",
+// The 54 × 46 picture of a kind ("point", "circle_in", "circle_out", "sphere", "plane", "width",
 // "branch_wcs", "branch_distance"; anything else the measuring branch).
 void paint_kind_icon(const char* icon_key);

@@ -237,8 +237,10 @@ void place_next_popup(const char* popup_id, ImVec2 item_min, ImVec2 item_max, bo
     // ImGui names a popup's window after its id (BeginPopupEx).
     char name[32];
     ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", ImGui::GetID(popup_id));
-    const ImGuiWindow* popup = ImGui::FindWindowByName(name);
-    const ImVec2 size = popup ? popup->Size : ImVec2{0, 0};
+    ImGuiWindow* popup = ImGui::FindWindowByName(name);
+    // The size it takes this frame (a popup fits its content), not the one it was drawn at: the
+    // first frame it shows already has its place, not one frame later.
+    const ImVec2 size = popup ? ImGui::CalcWindowNextAutoFitSize(popup) : ImVec2{0, 0};
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const PopupSpot spot = popup_spot(size.x, size.y, {item_min.x, item_min.y, item_max.x, item_max.y}, above, screen.x, screen.y);
     ImGui::SetNextWindowPos({spot.x, spot.y}, ImGuiCond_Always);

@@ -85,7 +85,7 @@ void keep_window_inside_screen(float free_top);
 
 // Places the popup `popup_id` (an id in the current window, as BeginPopup takes it) beside the item
 // rectangle `item_min`–`item_max`, `above` or below it, inside the main window (popup_spot), by the
-// size it had when last shown. Call right before BeginPopup.
+// size its content takes. Call right before BeginPopup, after any size constraints of the popup.
 void place_next_popup(const char* popup_id, ImVec2 item_min, ImVec2 item_max, bool above);
 
 // The label colour on an accent fill: dark above luminance 140, else white.

@@ -172,8 +172,8 @@ void draw_phase_line(SimPhase phase, const SimPalette& palette) {
     }
 }
 
-// What the playback shows above its controls: state, source, the collision switch and list and the
-// step list. It scrolls on its own, so the controls below it never leave the window.
+// What the playback shows above its controls: state, source, the collision list and the step
+// list. It scrolls on its own, so the controls below it never leave the window.
 void draw_playback_status(AppStateRes& state, Simulation& sim, GifRecorder* recorder, const SimPalette& palette) {
     const bool playing = sim.state == SimState::Playing;
     sim_label(playing ? "▶ OYNATILIYOR" : "⏸ DURAKLATILDI", 12.0f, playing ? palette.success : palette.warning, true);
@@ -187,12 +187,6 @@ void draw_playback_status(AppStateRes& state, Simulation& sim, GifRecorder* reco
                   palette.error, true);
     }
     ImGui::PopTextWrapPos();
-    draw_stop_on_collision_row(sim.stop_on_collision, palette);
-    if (recorder) {
-        // Beside the switch when it fits, else on a row of its own: never cut off at the edge.
-        same_line_if_fits(gif_control_width(*recorder));
-        draw_gif_control(*recorder, palette);
-    }
 
     if (sim.collision_count != 0) {
         sim_label(fmt::format("⚠ {} ÇARPIŞMA OLAYI", sim.collision_count), 0.0f, palette.error, true);
@@ -225,11 +219,12 @@ void draw_playback_status(AppStateRes& state, Simulation& sim, GifRecorder* reco
     }
 }
 
-// The height the playback controls take below the status: the progress bar with its position
-// line, the transport row and the speed row, with their gaps.
+// The height the playback controls take below the status before they were first drawn: the
+// collision switch, the progress bar with its position line, the transport row and the speed row,
+// with their gaps. Once drawn, their measured height is used.
 float playback_controls_height(const Simulation& sim) {
     const ImGuiStyle& style = ImGui::GetStyle();
-    float height = 8.0f + 30.0f + 6.0f + ImGui::GetFrameHeight() + 4.0f * style.ItemSpacing.y;
+    float height = 3.0f * ImGui::GetFrameHeight() + 8.0f + 30.0f + 6.0f + 5.0f * style.ItemSpacing.y;
     if (!sim.steps.empty()) {
         ShellFont font(gui::FontFace::Proportional, 12.5f);
         height += ImGui::GetFrameHeight() + ImGui::GetTextLineHeight() + 2.0f * style.ItemSpacing.y;
@@ -238,12 +233,22 @@ float playback_controls_height(const Simulation& sim) {
 }
 
 void draw_playback(AppStateRes& state, Simulation& sim, GifRecorder* recorder, const SimPalette& palette) {
+    ImGuiStorage* memory = ImGui::GetStateStorage();
+    const ImGuiID controls_key = ImGui::GetID("sim_playback_controls_height");
+    const float controls = memory->GetFloat(controls_key, playback_controls_height(sim));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
-    if (ImGui::BeginChild("###sim_playback_status", {0.0f, -playback_controls_height(sim)}, false)) {
+    if (ImGui::BeginChild("###sim_playback_status", {0.0f, -std::max(controls, 1.0f)}, false)) {
         draw_playback_status(state, sim, recorder, palette);
     }
     ImGui::EndChild();
     ImGui::PopStyleColor();
+    const float controls_top = ImGui::GetCursorPosY();
+    draw_stop_on_collision_row(sim.stop_on_collision, palette);
+    if (recorder) {
+        // Beside the switch when it fits, else on a row of its own: never cut off at the edge.
+        same_line_if_fits(gif_control_width(*recorder));
+        draw_gif_control(*recorder, palette);
+    }
     if (!sim.steps.empty()) {
         draw_progress_bar(sim);
         sim_label(step_position_text(sim), 12.5f, palette.muted);
@@ -252,6 +257,7 @@ void draw_playback(AppStateRes& state, Simulation& sim, GifRecorder* recorder, c
     draw_transport_row(sim, state, palette);
     ImGui::Dummy({0.0f, 6.0f});
     draw_speed_row(sim, palette);
+    memory->SetFloat(controls_key, ImGui::GetCursorPosY() - controls_top);
 }
 
 } // namespace

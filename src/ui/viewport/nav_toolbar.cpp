@@ -142,8 +142,8 @@ void toolbar_popup(const char* button_id, const char* popup_id, int icon, const 
         if (!memory->GetBool(open_at_press)) ImGui::OpenPopup(popup_id);
         memory->SetBool(open_at_press, false);
     }
-    place_next_popup(popup_id, button_min, {button_min.x + 40, button_min.y + 30}, true);
     ImGui::SetNextWindowSizeConstraints({min_width, 0}, {FLT_MAX, FLT_MAX});
+    place_next_popup(popup_id, button_min, {button_min.x + 40, button_min.y + 30}, true);
     if (ImGui::BeginPopup(popup_id)) {
         if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) ImGui::CloseCurrentPopup();
         contents();

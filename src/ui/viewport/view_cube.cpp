@@ -154,8 +154,8 @@ void draw_options_button(AppStateRes& state, const CubeFrame& f, const ViewMenuR
     f.painter->AddTriangleFilled({x - 6, y - 3}, {x + 6, y - 3}, {x, y + 4}, u32(hovered ? highlight : dim_cube_color(icon_color, f.dim)));
     if (clicked && !memory->GetBool(open_at_press)) ImGui::OpenPopup(popup);
     if (clicked) memory->SetBool(open_at_press, false);
-    place_next_popup(popup, button_min, {button_min.x + 18, button_min.y + 18}, false);
     ImGui::SetNextWindowSizeConstraints({220, 0}, {FLT_MAX, FLT_MAX});
+    place_next_popup(popup, button_min, {button_min.x + 18, button_min.y + 18}, false);
     if (ImGui::BeginPopup(popup)) {
         if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) ImGui::CloseCurrentPopup();
         menu_rows(state, false);

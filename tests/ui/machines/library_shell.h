@@ -2,6 +2,7 @@
 // library's folders in a scratch folder of the test's own, and scrolling the editor to an item.
 #pragma once
 #include "tests/ui/shell_fixture.h"
+#include "tests/ui/scroll_into_view.h"
 
 #include "app/app_state.h"
 #include "app/data_dir.h"
@@ -47,25 +48,16 @@ struct LibraryShell {
     }
     LibraryShell(const LibraryShell&) = delete;
     LibraryShell& operator=(const LibraryShell&) = delete;
+    // Clicks the item once it has settled where it is drawn, scrolled into view.
     bool click(std::string_view label) {
-        return shell.harness.click(label, [&] { shell.draw(); });
+        return click_in_view(shell.harness, label, [&] { shell.draw(); });
     }
     bool shown(std::string_view label) const { return shell.harness.find_item(label) != nullptr; }
 };
 
 // Scrolls the editor until the item noted under `label` lies inside its scroll area.
 inline bool scroll_to(LibraryShell& library, std::string_view label) {
-    for (int i = 0; i < 80; ++i) {
-        const gui::ItemRecord* item = library.shell.harness.find_item(label);
-        if (!item) return false;
-        const auto area = library.shell.harness.find_window(item->window);
-        if (!area) return false;
-        if (item->min.y >= area->min.y && item->max.y <= area->max.y) return true;
-        library.shell.harness.move_mouse({(area->min.x + area->max.x) * 0.5f, (area->min.y + area->max.y) * 0.5f});
-        library.shell.harness.wheel(item->max.y > area->max.y ? -2.0f : 2.0f);
-        library.shell.frame();
-    }
-    return false;
+    return scroll_into_view(library.shell.harness, label, [&] { library.shell.draw(); });
 }
 
 // The editor on machine `row` with only the templates section open.

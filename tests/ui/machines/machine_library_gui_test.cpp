@@ -164,7 +164,12 @@ TEST(MachineLibraryGui, ControlChangeNamesTheTemplatesItReplaced) {
     EXPECT_NE(text.find("Dokunma bloğu"), std::string::npos) << text;
     EXPECT_EQ(library.shell.state.log[0].level, LogLevel::Warning);
 
-    // Back to Fanuc: only defaults move, nothing to name.
+    // Back to Fanuc: the program templates are no longer one control's defaults as a group, so the
+    // Heidenhain texts put in above are another control's commands there, replaced and named again.
     ASSERT_TRUE(library.click("Fanuc"));
-    EXPECT_EQ(library.shell.state.log.size(), 1u);
+    EXPECT_EQ(copy.control_unit, "fanuc");
+    EXPECT_EQ(copy.touch_block, control_templates("fanuc").touch_block);
+    ASSERT_EQ(library.shell.state.log.size(), 2u);
+    EXPECT_TRUE(library.shell.state.log[1].text.starts_with("⚠ Kontrol değişti (heidenhain → fanuc)"))
+        << library.shell.state.log[1].text;
 }

@@ -2,6 +2,7 @@
 // program opens them (the tree's "Dal ayarları" request, an OTO-TANI click on the model), driven by
 // clicks, checked in the plan and its undo stack afterwards.
 #include "tests/ui/shell_fixture.h"
+#include "tests/ui/scroll_into_view.h"
 
 #include "app/app_state.h"
 #include "app/snapshots.h"
@@ -25,15 +26,15 @@ namespace {
 
 struct Windows : Shell {
     std::function<void()> draw_fn = [this] { draw(); };
-    Windows() { harness.set_display_size({1600, 1100}); }
     bool click(std::string_view label) {
         frame();
-        return harness.click(label, draw_fn);
+        return click_in_view(harness, label, draw_fn);
     }
     bool shown(std::string_view window) const { return harness.find_window(ui_text(window)).has_value(); }
     // Drags the field right by `dx` points with the left button, over several frames.
     void drag(std::string_view label, float dx) {
         frame();
+        ASSERT_TRUE(scroll_into_view(harness, label, draw_fn)) << label;
         const gui::ItemRecord* it = harness.find_item(label);
         ASSERT_NE(it, nullptr) << label;
         const ImVec2 at = it->centre();
@@ -74,6 +75,7 @@ TEST(BranchSettingsGui, EveryApplyIsOneUndoStep) {
     s.branch_distance_text = "3,5";  // a decimal comma is not a number here
     ASSERT_TRUE(w.click("branch_distance_apply"));
     EXPECT_EQ(s.undo_stack.size(), 2u);
+    ASSERT_FALSE(s.log.empty());
     EXPECT_EQ(s.log.back().level, LogLevel::Error);
 
     ASSERT_TRUE(w.click("branch_dir_1"));
@@ -93,6 +95,7 @@ TEST(BranchSettingsGui, EveryApplyIsOneUndoStep) {
     ASSERT_TRUE(undo(s));
     EXPECT_EQ(s.points[0].dir_mode, "normal");
 
+    EXPECT_TRUE(in_view(w.harness, "× Kapat", w.draw_fn));
     ASSERT_TRUE(w.click("× Kapat"));
     EXPECT_FALSE(s.editing_branch);
 }
@@ -120,6 +123,7 @@ TEST(BranchSettingsGui, CommonZKeepsEveryWallPointOnItsOwnWall) {
     s.branch_common_z = 18.0f;
     ASSERT_TRUE(w.click("branch_common_z_apply"));
     ASSERT_FALSE(s.log.empty());
+    ASSERT_FALSE(s.log.empty());
     EXPECT_EQ(s.log.back().level, LogLevel::Success) << s.log.back().text;
     expect_vec_near(to_vec3(s.points[0].pos), {30, 16, 18}, 1e-3f);
     expect_vec_near(to_vec3(s.points[0].normal), {0, 1, 0});
@@ -136,6 +140,7 @@ TEST(BranchSettingsGui, CommonZKeepsEveryWallPointOnItsOwnWall) {
     ASSERT_TRUE(w.click("branch_common_z_apply"));
     EXPECT_EQ(s.undo_stack, undo_before);
     EXPECT_EQ(s.redo_stack, redo_before);
+    ASSERT_FALSE(s.log.empty());
     EXPECT_EQ(s.log.back().level, LogLevel::Warning);
     EXPECT_NE(s.log.back().text.find("#1, #2"), std::string::npos) << s.log.back().text;
 }
@@ -151,6 +156,7 @@ TEST(BranchSettingsGui, CommonZMovesAHoleWallPointAlongItsOwnWall) {
     w.frame();
     s.branch_common_z = -20.0f;
     ASSERT_TRUE(w.click("branch_common_z_apply"));
+    ASSERT_FALSE(s.log.empty());
     ASSERT_FALSE(s.log.empty());
     EXPECT_EQ(s.log.back().level, LogLevel::Success) << s.log.back().text;
     expect_vec_near(to_vec3(s.points[0].pos), {-4, 0, -20}, 0.02f);
@@ -283,6 +289,7 @@ TEST(FeatureWizardGui, TheFirstMeasurementOfAnEmptyWorkOffsetBranchIsTaken) {
     ASSERT_TRUE(s.feature_wizard_open) << (s.log.empty() ? "" : s.log.back().text);
     w.frame();
     w.frame();
+    EXPECT_TRUE(in_view(w.harness, ui_text("Onayla"), w.draw_fn));  // at 1280 × 800, without scrolling
     ASSERT_TRUE(w.click(ui_text("Onayla")));
     ASSERT_EQ(s.cylinders.size(), 1u) << (s.log.empty() ? "" : s.log.back().text);
     EXPECT_GE(s.points.size(), 3u);

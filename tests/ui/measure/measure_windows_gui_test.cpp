@@ -1,6 +1,7 @@
 // The measurement tool windows in the frame pass, headless: opened from their state, driven by
 // clicks and typing, checked in the plan and the tool state afterwards.
 #include "tests/ui/shell_fixture.h"
+#include "tests/ui/scroll_into_view.h"
 
 #include "app/app_state.h"
 #include "machine/control_conversion.h"
@@ -23,9 +24,11 @@ struct Windows : Shell {
     // The first frame of a window lays it out differently: every click is preceded by a settled one.
     bool click(std::string_view label) {
         frame();
-        return harness.click(label, draw_fn);
+        return click_in_view(harness, label, draw_fn);
     }
     bool shown(std::string_view window) const { return harness.find_window(ui_text(window)).has_value(); }
+    // Whether the item shows without scrolling, at the default 1280 × 800 window.
+    bool in_view(std::string_view label) { return ::in_view(harness, label, draw_fn); }
     void press_escape() { harness.tap_key(GLFW_KEY_ESCAPE, draw_fn); }
     // Clicks into the field, selects all it holds and types `text` over it.
     bool replace_text(std::string_view label, const char* text) {
@@ -39,10 +42,8 @@ struct Windows : Shell {
     }
 };
 
-// Three picks on the wall of a Ø20 hole at z 5, normals towards the axis. A tall screen keeps the
-// whole ring window in view (on a short one its confirm row is scrolled to).
+// Three picks on the wall of a Ø20 hole at z 5, normals towards the axis.
 void pick_hole(Windows& w) {
-    w.harness.set_display_size({1600, 1100});
     AppStateRes& state = w.state;
     state.circle_picks = {{10, 0, 5}, {0, 10, 5}, {-10, 0, 5}};
     state.circle_pick_normals = {{-1, 0, 0}, {0, -1, 0}, {1, 0, 0}};
@@ -58,6 +59,7 @@ TEST(RingWindowGui, ConfirmCreatesTheRingAndAMismatchBlocksItUntilFixed) {
     w.frame();
     w.frame();
     ASSERT_TRUE(w.shown("○ Daire Tanımla"));
+    EXPECT_TRUE(w.in_view("Onayla"));  // the main action needs no scrolling
     ASSERT_TRUE(w.click("Onayla"));
     EXPECT_TRUE(w.state.circles.empty());
     EXPECT_TRUE(w.state.show_ring_window);
@@ -147,6 +149,7 @@ TEST(WidthWindowGui, ConfirmAddsTheWidthAndTheCloseControlLeavesTheTool) {
     w.state.show_width_window = true;
     w.frame();
     ASSERT_TRUE(w.shown("📏 Genişlik Ölçümü"));
+    EXPECT_TRUE(w.in_view("Onayla"));  // the main action needs no scrolling
     ASSERT_TRUE(w.click("Onayla"));
     ASSERT_EQ(w.state.widths.size(), 1u);
     EXPECT_NEAR(w.state.widths[0].size, 10.0f, 1e-4f);
@@ -157,6 +160,7 @@ TEST(WidthWindowGui, ConfirmAddsTheWidthAndTheCloseControlLeavesTheTool) {
     w.state.width_clicks = {{-5, 0, 2}};
     w.state.width_normals = {{1, 0, 0}};
     w.frame();
+    EXPECT_TRUE(w.in_view("× Kapat"));  // the main action needs no scrolling
     ASSERT_TRUE(w.click("× Kapat"));
     EXPECT_TRUE(w.state.width_clicks.empty());
     EXPECT_EQ(w.state.pick_mode, PickMode::Orbit);
@@ -183,6 +187,7 @@ TEST(LineWindowGui, ConfirmSpreadsTheCountedPointsFromAToB) {
     w.state.show_line_window = true;
     w.frame();
     ASSERT_TRUE(w.shown("📏 Çizgi Ölçümü"));
+    EXPECT_TRUE(w.in_view("Onayla"));  // the main action needs no scrolling
     ASSERT_TRUE(w.click("Onayla"));
     ASSERT_EQ(w.state.points.size(), 6u);
     EXPECT_NEAR(w.state.points[5].pos.x, 50.0f, 1e-4f);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -38,6 +39,9 @@ Pictures draw_both(const char* key, const char* purpose) {
     gui::GuiTestHarness harness;
     Pictures pictures;
     harness.frame([&] {
+        // A window large enough from its first frame on: text outside its clip rectangle is left out.
+        ImGui::SetNextWindowPos({20.0f, 20.0f});
+        ImGui::SetNextWindowSize({300.0f, 200.0f});
         ImGui::Begin("pictures");
         const ImVec2 at = ImGui::GetCursorScreenPos();
         ImDrawList& painter = *ImGui::GetWindowDrawList();
@@ -47,7 +51,7 @@ Pictures draw_both(const char* key, const char* purpose) {
         ImDrawList alone(ImGui::GetDrawListSharedData());
         alone._ResetForNewFrame();
         alone.PushClipRectFullScreen();
-        paint_purpose_icon(alone, purpose, at.x + 23.0f, at.y + 20.0f, gui::to_packed(current_accent_color()),
+        paint_purpose_icon(alone, purpose, at.x + 27.0f, at.y + 23.0f, gui::to_packed(current_accent_color()),
                            weak_text_color());
         pictures.purpose = vertices(alone, 0);
         ImGui::End();
@@ -82,6 +86,18 @@ TEST(SelectionPictures, ABranchCardShowsItsPurposeCardsPicture) {
         const std::vector<Drawn> tail(pictures.card.end() - static_cast<std::ptrdiff_t>(pictures.purpose.size()),
                                       pictures.card.end());
         EXPECT_TRUE(same(tail, pictures.purpose));
+        // All of the picture lies on its tile (drawn first): nothing of it is cut at the tile's edge.
+        ImVec2 tile_min{1e9f, 1e9f}, tile_max{-1e9f, -1e9f};
+        for (std::size_t i = 0; i < pictures.card.size() - pictures.purpose.size(); ++i) {
+            tile_min = {std::min(tile_min.x, pictures.card[i].pos.x), std::min(tile_min.y, pictures.card[i].pos.y)};
+            tile_max = {std::max(tile_max.x, pictures.card[i].pos.x), std::max(tile_max.y, pictures.card[i].pos.y)};
+        }
+        for (const Drawn& d : tail) {
+            EXPECT_TRUE(d.pos.x >= tile_min.x - 1.0f && d.pos.x <= tile_max.x + 1.0f && d.pos.y >= tile_min.y - 1.0f &&
+                        d.pos.y <= tile_max.y + 1.0f)
+                << d.pos.x << "," << d.pos.y << " outside " << tile_min.x << "," << tile_min.y << " … " << tile_max.x
+                << "," << tile_max.y;
+        }
         purposes.push_back(pictures.purpose);
     }
     // Three different pictures, not one drawn three times.

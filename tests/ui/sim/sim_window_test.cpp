@@ -6,6 +6,7 @@
 #include "platform/gui/gui_test_harness.h"
 #include "sim/simulation.h"
 #include "tests/app/plan_fixtures.h"
+#include "tests/ui/scroll_into_view.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,10 @@ struct SimWindow {
         draw_simulation_window(state, sim);
     }
     void frame() { harness.frame([&] { draw(); }); }
-    bool click(std::string_view id) { return harness.click(id, [&] { draw(); }); }
+    bool click(std::string_view id) { return click_in_view(harness, id, [&] { draw(); }); }
     // A click at the fraction `t` of the width of the item noted under `id`.
     void click_across(std::string_view id, float t) {
+        ASSERT_TRUE(scroll_into_view(harness, id, [&] { draw(); })) << id;
         const gui::ItemRecord* item = harness.find_item(id);
         ASSERT_NE(item, nullptr) << id;
         harness.click_at({item->min.x + (item->max.x - item->min.x) * t, item->centre().y}, [&] { draw(); });

@@ -68,8 +68,14 @@ TEST(NavigationToolbar, PopupsOpenCloseAndKeepTheirRows) {
     ASSERT_TRUE(shell.click("##nav_view_style"));
     shell.frame();
     ASSERT_TRUE(shell.shown(wire));
-    // It opens above its button, left-aligned.
-    EXPECT_LT(shell.harness.find_item(wire)->max.y, shell.harness.find_item("##nav_view_style")->min.y);
+    // It opens above its button from its first frame on; the button sits near the window's right
+    // end, so the popup ends at the button's right edge instead of starting at its left one.
+    const gui::ItemRecord* row = shell.harness.find_item(wire);
+    const gui::ItemRecord* button = shell.harness.find_item("##nav_view_style");
+    EXPECT_LT(row->max.y, button->min.y);
+    EXPECT_GE(row->min.x, 0.0f);
+    EXPECT_LE(row->max.x, button->max.x);
+    EXPECT_LT(row->min.x, button->min.x);
 
     shell.handles.mesh_key_mode = 2;
     shell.handles.mesh_key_triangles = 50;
