@@ -54,7 +54,7 @@ FilledButtonStyle accent_fill(ImVec2 min_size, float text_size) {
 
 void colored_label(std::string_view turkish, float size, ImU32 color, bool bold) {
     ShellFont font(bold ? gui::FontFace::Bold : gui::FontFace::Proportional, size);
-    ImGui::PushStyleColor(ImGuiCol_Text, color);
+    ImGui::PushStyleColor(ImGuiCol_Text, readable_text_color(color));
     ImGui::TextUnformatted(ui_text(turkish).c_str());
     ImGui::PopStyleColor();
     gui::note_item(turkish);

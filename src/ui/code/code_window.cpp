@@ -42,7 +42,8 @@ struct ActionBar {
     // Before an item `width` wide that follows the previous one.
     void next(float width) const {
         const float spacing = ImGui::GetStyle().ItemSpacing.x;
-        const bool first_row = ImGui::GetItemRectMin().y <= first_row_top + 1.0f;
+        // A text beside the buttons sits lower than they do (aligned to their label): still the first row.
+        const bool first_row = ImGui::GetItemRectMin().y < close_bottom;
         const float right = first_row ? first_row_right : ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
         if (ImGui::GetItemRectMax().x + spacing + width <= right) ImGui::SameLine();
     }

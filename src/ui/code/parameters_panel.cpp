@@ -169,7 +169,7 @@ ParameterRequests parameters_panel(AppStateRes& state) {
     spaced_separator(12.0f, 6.0f);
     if (state.params_changed) {
         ShellFont font(gui::FontFace::Bold, 12.5f);
-        ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(current_accent_color()));
+        ImGui::PushStyleColor(ImGuiCol_Text, readable_text_color(gui::to_packed(current_accent_color())));
         ImGui::TextWrapped("%s", ui_text("⚠ Parametreler değişti — kod henüz güncellenmedi").c_str());
         ImGui::PopStyleColor();
         ImGui::Dummy({0.0f, 4.0f});

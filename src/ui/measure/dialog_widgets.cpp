@@ -136,7 +136,7 @@ bool escape_pressed_outside_text() {
 
 void dialog_text(std::string_view turkish, ImU32 colour, float size, gui::FontFace face) {
     ShellFont font(face, size);
-    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    ImGui::PushStyleColor(ImGuiCol_Text, readable_text_color(colour));
     ImGui::TextWrapped("%s", ui_text(turkish).c_str());
     ImGui::PopStyleColor();
 }
@@ -145,7 +145,7 @@ void dialog_hint(std::string_view turkish) { dialog_text(turkish, weak_text_colo
 
 void row_label(std::string_view turkish, std::string_view turkish_hover) {
     ImGui::AlignTextToFramePadding();
-    ImGui::PushStyleColor(ImGuiCol_Text, dialog_color::row_label);
+    ImGui::PushStyleColor(ImGuiCol_Text, readable_text_color(dialog_color::row_label));
     ImGui::TextUnformatted(ui_text(turkish).c_str());
     ImGui::PopStyleColor();
     if (!turkish_hover.empty()) item_hover(turkish_hover);
@@ -177,7 +177,10 @@ void result_box(std::string_view id, const std::function<void()>& content) {
     ImGui::BeginGroup();
     ImGui::Dummy({0.0f, margin.y - ImGui::GetStyle().ItemSpacing.y});
     ImGui::Indent(margin.x);
-    content();
+    {
+        const TextGround ground(dialog_color::box_fill);
+        content();
+    }
     ImGui::Unindent(margin.x);
     ImGui::EndGroup();
     ImGui::PopID();

@@ -24,16 +24,6 @@ bool light_window() {
     return 0.299f * ground.x + 0.587f * ground.y + 0.114f * ground.z > 0.5f;
 }
 
-// The theme's weak text colour is too faint on the light window for a sentence that matters: the
-// heading takes the text colour a third of the way toward the window instead.
-ImU32 heading_color() {
-    const ImVec4 text = ImGui::ColorConvertU32ToFloat4(text_color());
-    const ImVec4 ground = ImGui::GetStyleColorVec4(ImGuiCol_WindowBg);
-    constexpr float toward_ground = 0.35f;
-    return ImGui::ColorConvertFloat4ToU32({text.x + (ground.x - text.x) * toward_ground, text.y + (ground.y - text.y) * toward_ground,
-                                           text.z + (ground.z - text.z) * toward_ground, 1.0f});
-}
-
 // Height of the message rows at the current width, at most the list's maximum.
 float list_height(std::span<const PreGenerationMessage> messages, float text_width) {
     ShellFont font(gui::FontFace::Proportional, 12.5f);
@@ -83,7 +73,7 @@ void pre_generation_messages(AppStateRes& state, bool has_blocking, std::span<co
     if (window_close_button()) close = true;
     colored_label(has_blocking ? "Kod üretilemedi — aşağıdaki hatayı düzeltin."
                                : "Kod üretildi; aşağıdaki uyarıları gözden geçirin.",
-                  12.5f, heading_color());
+                  12.5f, faded_text_color());
     ImGui::Dummy({0.0f, 4.0f});
     const float text_width = std::max(ImGui::GetContentRegionAvail().x - 30.0f - link_width - 20.0f, 80.0f);
     if (ImGui::BeginChild("###generation_message_list", {0.0f, list_height(messages, text_width)}, false)) {

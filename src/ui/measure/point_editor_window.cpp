@@ -9,6 +9,7 @@
 #include "platform/gui/item_log.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/measure/dialog_widgets.h"
+#include "ui/shell/theme.h"
 #include "ui/shell/widgets.h"
 
 #include <imgui_stdlib.h>
@@ -121,7 +122,7 @@ void point_approach_editor(AppStateRes& state, const PointEditorView& view, Poin
     const float remove_width =
         ImGui::CalcTextSize(ui_text(text::kDelete).c_str()).x + 2 * ImGui::GetStyle().FramePadding.x;
     ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - remove_width));
-    ImGui::PushStyleColor(ImGuiCol_Text, dialog_color::error);
+    ImGui::PushStyleColor(ImGuiCol_Text, readable_on(dialog_color::error, ImGui::GetColorU32(ImGuiCol_Button)));
     if (text_button(text::kDelete, "edit_delete", {0, 32})) requests.remove = true;
     ImGui::PopStyleColor();
 }

@@ -12,10 +12,11 @@
 
 namespace {
 
-// The confirm row below the scroll area: separator and one button row.
+// The confirm row below the scroll area: two gaps around the separator and one button row, each
+// after the item spacing.
 float footer_height() {
     const ImGuiStyle& style = ImGui::GetStyle();
-    return 6.0f + 1.0f + std::max(32.0f, ImGui::GetFrameHeight()) + 3.0f * style.ItemSpacing.y;
+    return 6.0f + 1.0f + std::max(32.0f, ImGui::GetFrameHeight()) + 4.0f * style.ItemSpacing.y;
 }
 
 } // namespace

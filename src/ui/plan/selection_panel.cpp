@@ -49,7 +49,7 @@ std::string_view branch_purpose(std::string_view key) {
 }
 
 void header(const SelectionDetails& details) {
-    const ImU32 accent = gui::to_packed(current_accent_color());
+    const ImU32 accent = readable_text_color(gui::to_packed(current_accent_color()));
     const float start = ImGui::GetCursorPosX();
     const float width = ImGui::GetContentRegionAvail().x;
     {
@@ -218,7 +218,10 @@ void card(const char* id, Body body) {
     ImGui::BeginGroup();
     ImGui::Dummy({0.0f, 4.0f});
     ImGui::Indent(6.0f);
-    body();
+    {
+        const TextGround ground(inactive_widget_color());
+        body();
+    }
     ImGui::Unindent(6.0f);
     ImGui::Dummy({0.0f, 4.0f});
     ImGui::EndGroup();

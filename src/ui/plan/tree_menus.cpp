@@ -22,7 +22,7 @@ void note(std::string_view id) {
 
 // A menu entry noted under its translated text; true when chosen.
 bool menu_entry(std::string_view turkish, bool enabled = true, std::optional<ImU32> color = std::nullopt) {
-    if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
+    if (color) ImGui::PushStyleColor(ImGuiCol_Text, readable_text_color(*color));
     const bool chosen = ImGui::MenuItem(ui_text(turkish).c_str(), nullptr, false, enabled);
     if (color) ImGui::PopStyleColor();
     note(ui_text(turkish));

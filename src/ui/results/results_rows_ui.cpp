@@ -40,7 +40,7 @@ bool row_checkbox(std::string_view turkish, std::string_view id, bool& value) {
 void results_label(std::string_view turkish, ImU32 colour, float size, bool wrap) {
     std::optional<ShellFont> font;
     if (size > 0.0f) font.emplace(gui::FontFace::Proportional, size);
-    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    ImGui::PushStyleColor(ImGuiCol_Text, readable_text_color(colour));
     const std::string text = ui_text(turkish);
     if (wrap) {
         ImGui::PushTextWrapPos(0.0f);

@@ -72,7 +72,7 @@ void draw_open_window(AppStateRes& state, os::Dialogs& dialogs, float free_top) 
     bool close_requested = false;
     // A fixed identity: position and size stay when the language changes.
     if (ImGui::Begin((ui_text("📊 Ölçüm Sonuçları") + "###results_window").c_str(), &open,
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_HorizontalScrollbar)) {
+                     ImGuiWindowFlags_NoSavedSettings)) {
         keep_window_inside_screen(free_top);
         results_panel(state, dialogs, close_requested);
     }
@@ -80,10 +80,7 @@ void draw_open_window(AppStateRes& state, os::Dialogs& dialogs, float free_top) 
     if (close_requested || !open) state.show_results_window = false;
 }
 
-} // namespace
-
-void results_panel(AppStateRes& state, os::Dialogs& dialogs, bool& close_requested) {
-    if (window_close_button()) close_requested = true;
+void results_body(AppStateRes& state, os::Dialogs& dialogs) {
     load_result_file_ui(state, dialogs);
     section_title("TARAMA (NOKTA BULUTU)");
     load_ply(state, dialogs);
@@ -112,6 +109,15 @@ void results_panel(AppStateRes& state, os::Dialogs& dialogs, bool& close_request
     draw_spc_section(state);
     section_title("NOKTALAR");
     points_table(rows, band);
+}
+
+} // namespace
+
+void results_panel(AppStateRes& state, os::Dialogs& dialogs, bool& close_requested) {
+    if (window_close_button()) close_requested = true;
+    // Below the close row the results scroll in their own region: the close button stays in view.
+    if (ImGui::BeginChild("###results_body", {0.0f, 0.0f}, false, ImGuiWindowFlags_HorizontalScrollbar)) results_body(state, dialogs);
+    ImGui::EndChild();
 }
 
 void draw_results_window(AppStateRes& state, os::Dialogs& dialogs, float free_top) {

@@ -40,20 +40,9 @@ ImU32 highlight_fill() {
     return IM_COL32(mix(base.x, accent.r), mix(base.y, accent.g), mix(base.z, accent.b), 255);
 }
 
-// The palette's weak texts (heading, placeholder, no match): the text colour a third of the way
-// toward the palette's ground, fainter than the text and still reading on the light themes, where
-// the theme's own weak colour does not.
-ImU32 palette_weak_color() {
-    const ImVec4 text = ImGui::ColorConvertU32ToFloat4(text_color());
-    const ImVec4 ground = ImGui::GetStyleColorVec4(ImGuiCol_PopupBg);
-    constexpr float toward_ground = 0.35f;
-    return ImGui::ColorConvertFloat4ToU32({text.x + (ground.x - text.x) * toward_ground, text.y + (ground.y - text.y) * toward_ground,
-                                           text.z + (ground.z - text.z) * toward_ground, 1.0f});
-}
-
 void weak_label(std::string_view turkish) {
     ShellFont font(gui::FontFace::Proportional, 12.5f);
-    ImGui::PushStyleColor(ImGuiCol_Text, palette_weak_color());
+    ImGui::PushStyleColor(ImGuiCol_Text, faded_text_color());
     ImGui::TextUnformatted(ui_text(turkish).c_str());
     ImGui::PopStyleColor();
 }
@@ -109,7 +98,7 @@ void draw_command_palette(ShellResources& shell) {
         // Typing always goes into the field; it is not refocused while a row is being clicked.
         if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(content_width);
-        ImGui::PushStyleColor(ImGuiCol_TextDisabled, palette_weak_color());
+        ImGui::PushStyleColor(ImGuiCol_TextDisabled, faded_text_color());
         if (translated_hint_input("palette_query", state.palette_query, "ör. daire, kod, ızgara…")) {
             state.palette_selected = 0;
         }

@@ -21,25 +21,31 @@ float luminance(unsigned packed) {
            0.0722f * linear(packed >> IM_COL32_B_SHIFT);
 }
 
-unsigned blend(unsigned from, unsigned to, float t) {
-    const auto channel = [&](int shift) {
-        const float a = static_cast<float>((from >> shift) & 0xFFu), b = static_cast<float>((to >> shift) & 0xFFu);
-        return static_cast<unsigned>(std::lround(a + (b - a) * t));
-    };
-    return IM_COL32(channel(IM_COL32_R_SHIFT), channel(IM_COL32_G_SHIFT), channel(IM_COL32_B_SHIFT), 255);
-}
-
 // `colour` moved toward `toward` just far enough that text `against` reads on it (or it on
 // `against`); `toward` must itself read there.
 unsigned readable(unsigned colour, unsigned against, unsigned toward) {
-    for (int step = 0; step <= 20; ++step) {
-        const unsigned tried = blend(colour, toward, static_cast<float>(step) / 20.0f);
+    constexpr int steps = 40;
+    for (int step = 0; step <= steps; ++step) {
+        const unsigned tried = blend_color(colour, toward, static_cast<float>(step) / steps);
         if (contrast_ratio(tried, against) >= readable_contrast) return tried;
     }
     return toward;
 }
 
 } // namespace
+
+unsigned blend_color(unsigned from, unsigned to, float share) {
+    const auto channel = [&](int shift) {
+        const float a = static_cast<float>((from >> shift) & 0xFFu), b = static_cast<float>((to >> shift) & 0xFFu);
+        return static_cast<unsigned>(std::lround(a + (b - a) * share));
+    };
+    return IM_COL32(channel(IM_COL32_R_SHIFT), channel(IM_COL32_G_SHIFT), channel(IM_COL32_B_SHIFT), 255);
+}
+
+unsigned readable_on(unsigned colour, unsigned ground) {
+    const unsigned black = rgb(0, 0, 0), white = rgb(255, 255, 255);
+    return readable(colour, ground, contrast_ratio(black, ground) >= contrast_ratio(white, ground) ? black : white);
+}
 
 float contrast_ratio(unsigned a, unsigned b) {
     const float la = luminance(a), lb = luminance(b);
@@ -83,16 +89,20 @@ ImGuiStyle theme_style(std::string_view name) {
     style.GrabRounding = 6;
     style.ScrollbarRounding = 6;
     style.TabRounding = 6;
+    // A greyed-out button still reads: the toolkit's 0.6 leaves its label just too faint on the
+    // light themes.
+    style.DisabledAlpha = 0.7f;
 
     const ThemeColors c = theme_colors(name);
     if (!c.dark) ImGui::StyleColorsLight(&style);
     ImVec4* col = style.Colors;
     col[ImGuiCol_Text] = vec(c.text);
     // Weak text: the text colour halfway towards the non-interactive background, yet readable on
-    // the windows and panels (in the light themes that takes it back toward the text).
-    unsigned weak = blend(c.text, c.noninteractive, 0.5f);
+    // the windows, panels and plain buttons (in the light themes that takes it back toward the text).
+    unsigned weak = blend_color(c.text, c.noninteractive, 0.5f);
     weak = readable(weak, c.window_fill, c.text);
     weak = readable(weak, c.panel_fill, c.text);
+    weak = readable(weak, c.inactive, c.text);  // section headers and plain buttons
     col[ImGuiCol_TextDisabled] = vec(weak);
     col[ImGuiCol_WindowBg] = vec(c.window_fill);
     col[ImGuiCol_ChildBg] = {0, 0, 0, 0};

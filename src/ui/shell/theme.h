@@ -23,6 +23,12 @@ void apply_theme_if_changed(const std::string& wanted, std::string& applied);
 // brightness, 21 for black on white. Text needs 4.5 to read well.
 [[nodiscard]] float contrast_ratio(unsigned a, unsigned b);
 inline constexpr float readable_contrast = 4.5f;
+// `from` moved `share` (0..1) of the way toward `to`; opaque.
+[[nodiscard]] unsigned blend_color(unsigned from, unsigned to, float share);
+// `colour` as text on `ground`: unchanged when it reads there, else moved toward black on a light
+// ground or white on a dark one just far enough to read. Its hue stays: amber stays amber, a weak
+// grey stays lighter than the text.
+[[nodiscard]] unsigned readable_on(unsigned colour, unsigned ground);
 
 // The panel fill of the current style (top bar and side panel).
 [[nodiscard]] unsigned current_panel_fill();

@@ -54,7 +54,7 @@ void logo_block(const AppStateRes& state, gui::GuiContext& gui) {
         ImGui::TextUnformatted("velmor");
         ImGui::PopStyleColor();
         ImGui::SameLine(0.0f, 0.0f);
-        ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(current_accent_color()));
+        ImGui::PushStyleColor(ImGuiCol_Text, readable_text_color(gui::to_packed(current_accent_color())));
         ImGui::TextUnformatted("andix");
         ImGui::PopStyleColor();
     }

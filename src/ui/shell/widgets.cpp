@@ -5,12 +5,14 @@
 #include "platform/gui/gui_fonts.h"
 #include "platform/gui/gui_text.h"
 #include "ui/shell/popup_placement.h"
+#include "ui/shell/theme.h"
 
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,43 @@ std::string ui_label(std::string_view turkish, std::string_view id) {
 ImU32 text_color() { return ImGui::GetColorU32(ImGuiCol_Text); }
 ImU32 weak_text_color() { return ImGui::GetColorU32(ImGuiCol_TextDisabled); }
 ImU32 inactive_widget_color() { return ImGui::GetColorU32(ImGuiCol_Button); }
+
+namespace {
+
+// The grounds of the TextGround scopes alive, innermost last (GUI thread only).
+std::vector<ImU32>& text_grounds() {
+    static std::vector<ImU32> grounds;
+    return grounds;
+}
+
+} // namespace
+
+TextGround::TextGround(ImU32 fill) { text_grounds().push_back(fill | IM_COL32_A_MASK); }
+TextGround::~TextGround() { text_grounds().pop_back(); }
+
+ImU32 current_ground_color() {
+    if (!text_grounds().empty()) return text_grounds().back();
+    const ImGuiWindow* window = ImGui::GetCurrentContext()->CurrentWindow;
+    while (window && (window->Flags & ImGuiWindowFlags_ChildWindow) && !(window->Flags & (ImGuiWindowFlags_Popup | ImGuiWindowFlags_Tooltip)) &&
+           window->ParentWindow) {
+        window = window->ParentWindow;
+    }
+    const bool popup = window && (window->Flags & (ImGuiWindowFlags_Popup | ImGuiWindowFlags_Tooltip));
+    return ImGui::GetColorU32(popup ? ImGuiCol_PopupBg : ImGuiCol_WindowBg) | IM_COL32_A_MASK;
+}
+
+ImU32 readable_text_color(ImU32 colour) {
+    const ImU32 ground = current_ground_color();
+    const ImU32 readable = readable_on(colour, ground);
+    if (ImGui::GetCurrentTable() == nullptr) return readable;
+    // In a table the text may lie on an alternate row's fill too.
+    const ImVec4 alt = ImGui::GetStyleColorVec4(ImGuiCol_TableRowBgAlt);
+    const ImVec4 under = ImGui::ColorConvertU32ToFloat4(ground);
+    const ImVec4 row{under.x + (alt.x - under.x) * alt.w, under.y + (alt.y - under.y) * alt.w, under.z + (alt.z - under.z) * alt.w, 1.0f};
+    return readable_on(readable, ImGui::ColorConvertFloat4ToU32(row));
+}
+
+ImU32 faded_text_color(float share) { return blend_color(text_color(), current_ground_color(), share); }
 
 void store_accent_color(float r, float g, float b) {
     if (gui::GuiContext* context = gui::current_context()) {
@@ -189,7 +228,7 @@ void inert_button(std::string_view turkish, std::string_view id, ImVec2 size, st
     ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(55, 60, 72, 255));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(55, 60, 72, 255));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(55, 60, 72, 255));
-    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(140, 145, 160, 255));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(178, 183, 196, 255));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 6.0f);
     {
         ShellFont font(gui::FontFace::Bold, 12.5f);

@@ -33,6 +33,24 @@ private:
 [[nodiscard]] ImU32 text_color();
 [[nodiscard]] ImU32 weak_text_color();
 [[nodiscard]] ImU32 inactive_widget_color();
+// The fill the current window draws its content on: the popup fill in a popup or tooltip, else the
+// window fill (a child window shows its parent's).
+[[nodiscard]] ImU32 current_ground_color();
+// While it lives, texts made readable here lie on `fill`: a box the caller draws under them.
+class TextGround {
+public:
+    explicit TextGround(ImU32 fill);
+    ~TextGround();
+    TextGround(const TextGround&) = delete;
+    TextGround& operator=(const TextGround&) = delete;
+};
+// `colour` (a status, accent or label colour) as text on the current window's fill: itself where it
+// reads, else darkened on a light fill or lightened on a dark one just enough (readable_on); in a
+// table on its alternate rows too.
+[[nodiscard]] ImU32 readable_text_color(ImU32 colour);
+// The text colour `share` of the way toward the current window's fill: a heading or placeholder
+// fainter than the text that still reads on the light themes, where the theme's weak colour is paler.
+[[nodiscard]] ImU32 faded_text_color(float share = 0.35f);
 
 // --- Accent
 // Stores this frame's accent (components 0..1, ×255, clamped, truncated) in the GUI memory.
@@ -70,7 +88,7 @@ void same_line_if_fits(float width);
 // A single-line text field with a translated placeholder; true when the text changed.
 bool translated_hint_input(std::string_view id, std::string& text, std::string_view turkish_hint);
 
-// A greyed button that does nothing when clicked: fill (55, 60, 72), text (140, 145, 160); its
+// A greyed button that does nothing when clicked: fill (55, 60, 72), text (178, 183, 196); its
 // hover text, when given, says why.
 void inert_button(std::string_view turkish, std::string_view id, ImVec2 size, std::string_view turkish_hover = {});
 // "İptal" in dark red, at least `min_size`, with an optional hover text; true when clicked.

@@ -6,6 +6,7 @@
 #include "platform/gui/item_log.h"
 #include "recorder/gif_recorder.h"
 #include "sim/playback.h"
+#include "ui/shell/theme.h"
 #include "ui/shell/widgets.h"
 #include "ui/sim/sim_texts.h"
 
@@ -30,7 +31,7 @@ bool filled_button(const std::string& turkish, const char* id, gui::Color32 fill
     ImGui::PushStyleColor(ImGuiCol_Button, packed(fill));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, packed(lighter(fill, 24)));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, packed(lighter(fill, 40)));
-    ImGui::PushStyleColor(ImGuiCol_Text, packed(ink));
+    ImGui::PushStyleColor(ImGuiCol_Text, readable_on(packed(ink), packed(fill)));
     bool clicked = false;
     {
         ShellFont font(gui::FontFace::Bold, 13.0f);

@@ -14,7 +14,7 @@ struct GifRecorder;
 
 // The window's colours; every control of the window uses the same values.
 struct SimPalette {
-    gui::Color32 muted{92, 103, 121, 255};
+    gui::Color32 muted{128, 138, 156, 255};
     gui::Color32 success{95, 191, 122, 255};
     gui::Color32 warning{232, 163, 61, 255};
     gui::Color32 dark_fill{24, 29, 37, 255};

@@ -298,9 +298,12 @@ void draw_simulation_window(AppStateRes& state, Simulation& sim, float top_limit
     ImGui::PushStyleColor(ImGuiCol_Separator, IM_COL32(52, 60, 74, 255));
     ImGui::PushStyleColor(ImGuiCol_PopupBg, gui::to_packed(tooltip_fill));
     ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(70, 80, 98, 255));
+    ImGui::PushStyleColor(ImGuiCol_Button, gui::to_packed(palette.dark_fill));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(40, 48, 60, 255));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(52, 60, 74, 255));
     if (ImGui::Begin(ui_label("⚙ Simülasyon", "velmorandix_sim_window").c_str(), nullptr, ImGuiWindowFlags_NoTitleBar)) {
         sim_panel(state, sim, recorder);
     }
     ImGui::End();
-    ImGui::PopStyleColor(6);
+    ImGui::PopStyleColor(9);
 }

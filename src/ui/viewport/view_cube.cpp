@@ -18,7 +18,11 @@ namespace {
 
 constexpr CubeRgba axis_colors[3] = {{220, 50, 50, 255}, {40, 170, 60, 255}, {40, 90, 230, 255}};
 constexpr CubeRgba outline_color{110, 118, 130, 255};
-constexpr CubeRgba label_color{55, 62, 75, 255};
+// The letters are never dimmed, darker than their lines and on a pale disc of their own: they must
+// read whatever the view shows behind them.
+constexpr CubeRgba axis_letter_colors[3] = {{190, 40, 40, 255}, {25, 110, 40, 255}, {40, 80, 200, 255}};
+constexpr CubeRgba axis_letter_ground{246, 247, 249, 255};
+constexpr CubeRgba label_color{40, 46, 58, 255};
 constexpr CubeRgba arrow_color{120, 128, 140, 255};
 constexpr CubeRgba icon_color{95, 102, 115, 255};
 constexpr CubeRgba highlight{64, 140, 230, 255};
@@ -58,7 +62,9 @@ void draw_tripod(const CubeFrame& f) {
     for (int i = 0; i < 3; ++i) {
         const ImU32 color = u32(dim_cube_color(axis_colors[i], f.dim));
         f.painter->AddLine(f.at(-corner), f.at(axes[i] * 2.75f - corner), color, 2.0f);
-        centred_text(f.painter, 12.0f, f.at(axes[i] * 3.1f - corner), color, names[i]);
+        const ImVec2 letter = f.at(axes[i] * 3.1f - corner);
+        f.painter->AddCircleFilled(letter, 8.0f, u32(axis_letter_ground), 16);
+        centred_text(f.painter, 12.0f, letter, u32(axis_letter_colors[i]), names[i]);
     }
 }
 
@@ -79,7 +85,7 @@ void draw_faces(const CubeFrame& f, const std::optional<CubeTarget>& hovered) {
         }
         if (d > 0.3f) {
             centred_text(f.painter, std::max(std::sqrt(d) * f.size * 0.14f, 8.0f), f.at(face.normal),
-                         u32(dim_cube_color(label_color, f.dim)), ui_text(face.label));
+                         u32(label_color), ui_text(face.label));
         }
     }
 }
@@ -221,7 +227,9 @@ void draw_view_cube(AppStateRes& state, float viewport_right, float viewport_top
     constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                        ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
-    if (ImGui::Begin("###velmorandix_view_cube", nullptr, flags)) view_cube_overlay(state, menu_rows);
-    ImGui::End();
+    const bool shown = ImGui::Begin("###velmorandix_view_cube", nullptr, flags);
+    // Only the overlay itself has no padding and border: its popups and hover texts take the theme's.
     ImGui::PopStyleVar(2);
+    if (shown) view_cube_overlay(state, menu_rows);
+    ImGui::End();
 }

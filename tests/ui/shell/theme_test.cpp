@@ -55,12 +55,53 @@ TEST(Theme, EveryTextColourReadsOnEveryGroundItIsDrawnOn) {
         {"weak text on windows", ImGuiCol_TextDisabled, ImGuiCol_WindowBg},
         {"weak text on tooltips", ImGuiCol_TextDisabled, ImGuiCol_PopupBg},
         {"weak text on the docked panels", ImGuiCol_TextDisabled, ImGuiCol_MenuBarBg},
+        {"weak text on section headers and buttons", ImGuiCol_TextDisabled, ImGuiCol_Button},
     };
     for (const char* theme : {"Windows", "Açık", "Nord", "Dracula", "Koyu"}) {
         const ImGuiStyle style = theme_style(theme);
         for (const Pair& pair : pairs) {
             const float ratio = contrast_ratio(packed(style.Colors[pair.text]), packed(style.Colors[pair.ground]));
             EXPECT_GE(ratio, readable_contrast) << theme << ": " << pair.name;
+        }
+        // A greyed-out button: its label and fill both faded by the disabled alpha over the panel.
+        const auto faded = [&](ImGuiCol col, unsigned under) {
+            const ImVec4 c = style.Colors[col];
+            const ImVec4 u = ImGui::ColorConvertU32ToFloat4(under);
+            const float a = style.DisabledAlpha;
+            return packed({c.x * a + u.x * (1 - a), c.y * a + u.y * (1 - a), c.z * a + u.z * (1 - a), 1.0f});
+        };
+        const unsigned disabled_fill = faded(ImGuiCol_Button, packed(style.Colors[ImGuiCol_MenuBarBg]));
+        EXPECT_GE(contrast_ratio(faded(ImGuiCol_Text, disabled_fill), disabled_fill), readable_contrast) << theme << ": greyed-out button";
+    }
+}
+
+// The status and label colours the windows draw as text, made readable on the grounds of both
+// themes: they read, keep their hue (the strongest channel stays the strongest) and are left alone
+// where they already read.
+TEST(Theme, StatusColoursAreMadeReadableOnEveryGround) {
+    const unsigned colours[] = {
+        IM_COL32(220, 160, 30, 255),  // warning amber
+        IM_COL32(95, 191, 122, 255),  // success green
+        IM_COL32(224, 90, 78, 255),   // error red
+        IM_COL32(200, 100, 80, 255),  // missing-item red
+        IM_COL32(150, 165, 190, 255), // dialog row label
+        IM_COL32(5, 80, 167, 255),    // default accent
+    };
+    const auto strongest = [](unsigned c) {
+        const unsigned r = (c >> IM_COL32_R_SHIFT) & 0xFF, g = (c >> IM_COL32_G_SHIFT) & 0xFF, b = (c >> IM_COL32_B_SHIFT) & 0xFF;
+        return r >= g && r >= b ? 0 : g >= b ? 1 : 2;
+    };
+    for (const char* theme : {"Windows", "Koyu"}) {
+        const ImGuiStyle style = theme_style(theme);
+        for (const ImGuiCol ground_index : {ImGuiCol_WindowBg, ImGuiCol_MenuBarBg, ImGuiCol_Button, ImGuiCol_TableRowBgAlt}) {
+            const unsigned ground = packed(style.Colors[ground_index]) | IM_COL32_A_MASK;
+            for (const unsigned colour : colours) {
+                const unsigned shown = readable_on(colour, ground);
+                SCOPED_TRACE(::testing::Message() << theme << " ground " << ground_index << " colour " << std::hex << colour);
+                EXPECT_GE(contrast_ratio(shown, ground), readable_contrast);
+                if (contrast_ratio(colour, ground) >= readable_contrast) EXPECT_EQ(shown, colour | IM_COL32_A_MASK);
+                EXPECT_EQ(strongest(shown), strongest(colour));
+            }
         }
     }
 }
