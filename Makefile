@@ -4,6 +4,8 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 BENCH_SUMMARY = $(abspath $(BUILD_DIR)-bench/bench/summary.txt)
+# The start-up bench opens windows: without a display the benches run under Xvfb, as the screen tests do.
+BENCH_DISPLAY = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1080x24")
 
 .PHONY: all deps configure build run test bench clean
 
@@ -36,7 +38,7 @@ bench:
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=ON
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
 	@rm -f $(BENCH_SUMMARY)
-	@for b in $(BUILD_DIR)-bench/bench/*_bench; do [ -x "$$b" ] && VX_BENCH_SUMMARY=$(BENCH_SUMMARY) "$$b"; done; true
+	@for b in $(BUILD_DIR)-bench/bench/*_bench; do [ -x "$$b" ] && VX_BENCH_SUMMARY=$(BENCH_SUMMARY) $(BENCH_DISPLAY) "$$b"; done; true
 	@echo; echo "Summary: every ratio of this run, ours / peer (below 1: ours is faster)"
 	@printf '%-16s %-40s %-34s %7s  %-8s %s\n' bench ours peer ratio goal met
 	@cat $(BENCH_SUMMARY) 2>/dev/null; true

@@ -2,6 +2,7 @@
 // borrow it for one run each.
 #pragma once
 #include "app/log_entry.h"
+#include "app/plan_revision.h"
 #include "app/vec3.h"
 #include "codegen/generated_program.h"
 #include "codegen/pre_generation_message.h"
@@ -102,6 +103,7 @@ struct AppStateRes {
     bool wcs_zero_set = false;  // a work-offset zero is set (at wcs_origin, which may be 0, 0, 0)
 
     // --- Change detection
+    PlanRevisionKeys plan_keys;  // the plan's revision and what the frame worked out for it (plan_revision.h)
     std::optional<std::uint64_t> saved_project_digest;
     std::optional<std::uint64_t> generated_plan_digest;
     std::uint32_t point_revision = 0;  // wrapping

@@ -3,23 +3,38 @@
 // rows, point clearances, work-offset methods, the branch order, the unsaved mark of the title) is
 // kept until the revision changes, instead of being compared or worked out again in every frame.
 //
-// The revision is kept beside the state, looked up by its address. A state that takes the place of
-// another at the same address (a new test fixture) starts with start_new_plan, so that nothing
-// worked out for the earlier one is taken for its own.
+// The revision and the keys of what the frame last worked out live in the state itself
+// (AppStateRes::plan_keys): a state just made has a revision of its own, and a copy of a state
+// carries the revision of the plan it copied, which is the same plan until one of them changes.
 //
 // With the checks on (the tests switch them on), a value found current by its revision is also
 // compared with the plan it was worked out from; a difference is a change that did not raise the
 // revision and is counted as a stale read, named by what was read.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 struct AppStateRes;
+
+// The plan's revision and what the frame last worked out for it, each by the revision (and for
+// the derived data, the model load count) it was worked out for.
+struct PlanRevisionKeys {
+    PlanRevisionKeys();  // a new revision, shared with no other plan
+    std::uint64_t revision = 0;
+    std::optional<std::array<std::uint64_t, 2>> derived_data;
+    std::optional<std::uint64_t> branch_order;
+    // The project digest, written by a read of a const state.
+    mutable std::optional<std::pair<std::uint64_t, std::uint64_t>> digest;
+};
 
 [[nodiscard]] std::uint64_t plan_revision(const AppStateRes& state);
 // Gives the plan a new revision: call it with (or right before) every change of a project field.
 void note_plan_change(AppStateRes& state);
-// The same for a state just made, whose address an earlier state may have had.
+// A new revision with nothing worked out for it yet: for a state whose fields were put in place
+// one by one, as a new plan rather than as a change of the one before.
 void start_new_plan(AppStateRes& state);
 
 // --- The frame's refreshes keyed on the revision

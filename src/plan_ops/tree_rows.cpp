@@ -231,19 +231,10 @@ std::vector<TreeItem> tree_items(const AppStateRes& state) { return items_of(sta
 // The plan's lists the rows were worked out from, kept to be compared while the revision checks are on.
 struct TreeRowsPlanLists;
 
-std::array<std::size_t, 9> lengths_of(const AppStateRes& s) {
-    return {s.points.size(), s.groups.size(), s.circles.size(), s.widths.size(), s.cylinders.size(),
-            s.spheres.size(), s.planes.size(), s.branch_order.size(), s.operations.ops.size()};
-}
-
 // What the rows were worked out from: the plan by its revision, the view fields beside it. The
 // plan's lists themselves are kept only while the revision checks are on, to be compared.
 struct TreeRowsCache::Inputs {
     std::uint64_t revision = 0;
-    // The list lengths and id counters as well: cheap, and a plan put in place at the address of
-    // an earlier one without start_new_plan rarely matches them all.
-    std::array<std::size_t, 9> lengths{};
-    std::array<std::uint64_t, 2> next_ids{};
     bool show_operations_panel = false;
     std::optional<std::uint64_t> active_group;
     Float3 wcs_origin{};
@@ -253,8 +244,7 @@ struct TreeRowsCache::Inputs {
 
     explicit Inputs(const AppStateRes& s);
     [[nodiscard]] bool same_as(const AppStateRes& s) const {
-        return revision == plan_revision(s) && lengths == lengths_of(s) &&
-               next_ids == std::array<std::uint64_t, 2>{s.next_id, s.next_feature_id} && show_operations_panel == s.show_operations_panel &&
+        return revision == plan_revision(s) && show_operations_panel == s.show_operations_panel &&
                active_group == s.active_group && wcs_zero_set == s.wcs_zero_set && wcs_origin == s.wcs_origin &&
                wcs_rotation == std::array<float, 3>{s.wcs_rx, s.wcs_ry, s.wcs_rz};
     }
@@ -283,8 +273,7 @@ struct TreeRowsPlanLists {
 };
 
 TreeRowsCache::Inputs::Inputs(const AppStateRes& s)
-    : revision(plan_revision(s)), lengths(lengths_of(s)), next_ids{s.next_id, s.next_feature_id},
-      show_operations_panel(s.show_operations_panel), active_group(s.active_group),
+    : revision(plan_revision(s)), show_operations_panel(s.show_operations_panel), active_group(s.active_group),
       wcs_origin(s.wcs_origin), wcs_rotation{s.wcs_rx, s.wcs_ry, s.wcs_rz}, wcs_zero_set(s.wcs_zero_set),
       lists(plan_revision_checks() ? std::make_unique<TreeRowsPlanLists>(s) : nullptr) {}
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 struct Program {
     ecs::App app;
@@ -45,9 +46,19 @@ struct Program {
         for (int i = 0; i < 200000 && state().model_opening; ++i) app.update();
         frames(1);
     }
-    // Frames until the splash card is gone (4.5 s of frame time).
+    // Past the splash card. The card is ended at once: what it shows and how long it stays are the
+    // screenshot runs' tests (run_screenshot.sh), and 4.5 s of frames in every program start are
+    // not what these tests look at. VX_SCREEN_FULL_SPLASH=1 plays it through as a user sees it.
     void past_splash() {
+        if (!full_splash()) {
+            app.world().resource<SplashState>().done = true;
+            frames(1);  // a frame without the card, as the card's own last frame is
+        }
         for (int i = 0; i < 3000 && !app.world().resource<SplashState>().done; ++i) app.update();
+    }
+    static bool full_splash() {
+        const char* full = std::getenv("VX_SCREEN_FULL_SPLASH");
+        return full && std::string_view(full) == "1";
     }
     void click_at(float x, float y) {
         auto& input = app.world().resource<window::WindowBackend>().input_collector();
