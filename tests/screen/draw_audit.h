@@ -366,6 +366,21 @@ private:
         }
     }
 
+    // Text at the edge of a region that shows a scroll bar is reached by scrolling: the glyph's own
+    // window, or an enclosing child region whose clip rectangle is the one that cuts it (a text
+    // editor as tall as its text inside a scrolled view).
+    static bool reached_by_scrolling(ImGuiWindow* window, const Glyph& g) {
+        if (window == nullptr) return false;
+        if (g.cut_x ? window->ScrollbarX : window->ScrollbarY) return true;
+        for (ImGuiWindow* w = window; (w->Flags & ImGuiWindowFlags_ChildWindow) && w->ParentWindow != nullptr;) {
+            w = w->ParentWindow;
+            const ImRect& clip = w->InnerClipRect;
+            const bool cuts = g.cut_x ? (g.quad.x0 < clip.Min.x || g.quad.x1 > clip.Max.x) : (g.quad.y0 < clip.Min.y || g.quad.y1 > clip.Max.y);
+            if (cuts && (g.cut_x ? w->ScrollbarX : w->ScrollbarY)) return true;
+        }
+        return false;
+    }
+
     void check_run(std::size_t from, std::size_t to, const std::string& text, const render::Image& shot, double min_contrast,
                    std::vector<Finding>& out) const {
         const Glyph& first = glyphs_drawn_[from];
@@ -376,11 +391,7 @@ private:
         Rgb worst_ink, worst_ground;
         for (std::size_t k = from; k < to; ++k) {
             const Glyph& g = glyphs_drawn_[k];
-            if (g.cut) {
-                // Text at the edge of a region that shows a scroll bar is reached by scrolling.
-                const bool scrolls = window && (g.cut_x ? window->ScrollbarX : window->ScrollbarY);
-                if (!scrolls) cut = true;
-            }
+            if (g.cut && !reached_by_scrolling(window, g)) cut = true;
             if ((g.colour >> IM_COL32_A_SHIFT) == 0) continue;
             const Rgb ground = background(g, shot);
             const Rgb ink = over(ground, g.colour);

@@ -254,7 +254,8 @@ TEST(ViewportScreen, GifRecordingsOfTheViewportAndTheSimulation) {
     EXPECT_EQ(view.height, 500);
     EXPECT_TRUE(logged(state, "GIF kaydedildi: " + (box.dir / "view.gif").string()));
     ASSERT_FALSE(program.dialogs->save_requests.empty());
-    EXPECT_EQ(program.dialogs->save_requests.back().suggested_name, "simulasyon.gif");
+    // Proposed from the project (the part file here, the project being unsaved).
+    EXPECT_EQ(program.dialogs->save_requests.back().suggested_name, "part_simulasyon.gif");
 
     // The simulation window's control while the plan plays.
     ASSERT_TRUE(plan_fanuc_branch(state, {branch_point(1, {8.0f, 8.0f, 20.0f}, {0.0f, 0.0f, 1.0f}, "-Z")}));
@@ -262,6 +263,9 @@ TEST(ViewportScreen, GifRecordingsOfTheViewportAndTheSimulation) {
     sim.window_open = true;
     prepare_simulation(state, sim);
     ASSERT_EQ(sim.state, SimState::Paused);
+    // The window settles its controls under the measured status area within a frame or two, as it
+    // does before a user can reach for them.
+    gui.frames(3);
     ASSERT_TRUE(gui.click("sim_gif_start"));
     EXPECT_TRUE(recorder.recording);
     sim.state = SimState::Playing;

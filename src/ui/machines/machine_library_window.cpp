@@ -10,6 +10,7 @@
 #include "platform/os/dialogs.h"
 #include "ui/machines/machine_choice_lists.h"
 #include "ui/machines/machine_editor.h"
+#include "ui/shell/theme.h"
 #include "ui/shell/widgets.h"
 
 #include <fmt/format.h>
@@ -102,12 +103,23 @@ void draw_machine_row(AppStateRes& state, const MachineRow& row, os::Dialogs& di
     }
     const float inner_height = std::max(text_height, ImGui::GetFrameHeight());
 
+    // The row's fill is known before its text is drawn, so the text is made to read on it (the
+    // active machine's green included).
+    Rgb fill{};
+    const ImVec4 plain = ImGui::GetStyleColorVec4(ImGuiCol_Button);
+    for (int i = 0; i < 3; ++i) {
+        const float channel = i == 0 ? plain.x : i == 1 ? plain.y : plain.z;
+        fill[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::clamp(channel * 255.0f + 0.5f, 0.0f, 255.0f));
+    }
+    if (state.active_machine == row.index) fill = active_row_fill(fill);
+    const ImU32 ground = IM_COL32(fill[0], fill[1], fill[2], 255);
+
     draw->ChannelsSplit(2);
     draw->ChannelsSetCurrent(1);
     ImGui::PushID(static_cast<int>(row.index));
     ImGui::SetCursorScreenPos({start.x + row_padding.x, start.y + row_padding.y + (inner_height - text_height) * 0.5f});
     ImGui::BeginGroup();
-    machine_row_text(row, text_colour, weak_text_colour);
+    machine_row_text(row, readable_on(text_colour, ground), readable_on(weak_text_colour, ground));
     ImGui::EndGroup();
     ImGui::SetCursorScreenPos({start.x + row_padding.x,
                                start.y + row_padding.y + (inner_height - ImGui::GetFrameHeight()) * 0.5f});
@@ -120,13 +132,6 @@ void draw_machine_row(AppStateRes& state, const MachineRow& row, os::Dialogs& di
     ImGui::PopID();
 
     draw->ChannelsSetCurrent(0);
-    Rgb fill{};
-    const ImVec4 plain = ImGui::GetStyleColorVec4(ImGuiCol_Button);
-    for (int i = 0; i < 3; ++i) {
-        const float channel = i == 0 ? plain.x : i == 1 ? plain.y : plain.z;
-        fill[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::clamp(channel * 255.0f + 0.5f, 0.0f, 255.0f));
-    }
-    if (state.active_machine == row.index) fill = active_row_fill(fill);
     const ImVec2 end{start.x + width, start.y + inner_height + 2.0f * row_padding.y};
     draw->AddRectFilled(start, end, IM_COL32(fill[0], fill[1], fill[2], 255), row_rounding);
     draw->ChannelsMerge();
