@@ -1,12 +1,16 @@
 #include "ui/plan/distance_panel.h"
 
 #include "app/app_state.h"
+#include "app/plan_revision.h"
 #include "plan_ops/wcs_zero.h"
 #include "platform/gui/item_log.h"
 #include "ui/code/code_widgets.h"
 #include "ui/shell/widgets.h"
 
 #include <fmt/format.h>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -30,10 +34,26 @@ void reference_choice(const char* id, const std::vector<DistanceReference>& refs
     gui::note_item(id);
 }
 
+// The references change only with the plan: they are worked out again when its revision changes,
+// not in every frame (they walk every point of the plan).
+const std::vector<DistanceReference>& references_for_frame(const AppStateRes& state) {
+    static std::optional<std::uint64_t> revision;
+    static std::vector<DistanceReference> refs;
+    const std::uint64_t now = plan_revision(state);
+    if (revision != now) {
+        refs = distance_references(state);
+        revision = now;
+    } else if (plan_revision_checks() && refs != distance_references(state)) {
+        count_stale_plan_read("distance references");
+        refs = distance_references(state);
+    }
+    return refs;
+}
+
 }  // namespace
 
 void distance_calculation(AppStateRes& state) {
-    const std::vector<DistanceReference> refs = distance_references(state);
+    const std::vector<DistanceReference>& refs = references_for_frame(state);
     if (refs.size() < 2) return;
     ImGui::Dummy({0.0f, 10.0f});
     ImGui::Separator();
