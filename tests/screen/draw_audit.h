@@ -241,8 +241,8 @@ private:
         }
     }
 
-    // Windows whose content is larger than the window: a child region or table may scroll to it
-    // when it shows a scroll bar; a top-level window, popup or tooltip must show all of it.
+    // Windows whose content is larger than the window: a child region, table or docked panel may
+    // scroll to it when it shows a scroll bar; a floating window, popup or tooltip must show all of it.
     void windows(std::vector<Finding>& out) {
         const ImVec2 display = context_.IO.DisplaySize;
         for (ImGuiWindow* w : context_.Windows) {
@@ -256,9 +256,16 @@ private:
                 out.push_back({window_key(w->Name), "outside", "", where});
             }
             const bool child = (w->Flags & ImGuiWindowFlags_ChildWindow) && !(w->Flags & (ImGuiWindowFlags_Popup | ImGuiWindowFlags_Tooltip));
+            // A docked panel (no title bar, fixed in place, behind the floating windows) is a part of
+            // the main window like a child region: it may scroll to what it holds when it shows a
+            // scroll bar. A floating window, popup or tooltip must show it all.
+            constexpr ImGuiWindowFlags docked_panel = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus;
+            const bool docked = !(w->Flags & (ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_Popup | ImGuiWindowFlags_Tooltip)) &&
+                                (w->Flags & docked_panel) == docked_panel;
+            const bool scrolled_region = child || docked;
             const bool over_x = w->ScrollMax.x > 1.0f, over_y = w->ScrollMax.y > 1.0f;
-            const bool bad_x = over_x && !(child && w->ScrollbarX);
-            const bool bad_y = over_y && !(child && w->ScrollbarY);
+            const bool bad_x = over_x && !(scrolled_region && w->ScrollbarX);
+            const bool bad_y = over_y && !(scrolled_region && w->ScrollbarY);
             if (!bad_x && !bad_y) continue;
             char detail[160];
             std::snprintf(detail, sizeof detail, "content %.0f × %.0f in a window of %.0f × %.0f%s", w->ContentSize.x,

@@ -2,9 +2,9 @@
 // plan, at the default 1280 × 800 window, in Turkish, English and German and in the light and dark
 // themes, checked from what the GUI itself drew in that frame (draw_audit.h):
 // - nothing drawn lies outside the main window;
-// - no window's content is cut off by the window (a child region or table that shows a scroll bar
-//   may scroll to it; a top-level window, popup or tooltip must show it all), and no text is cut by
-//   its clip rectangle;
+// - no window's content is cut off by the window (a child region, table or docked panel that shows a
+//   scroll bar may scroll to it; a floating window, popup or tooltip must show it all), and no text
+//   is cut by its clip rectangle;
 // - text and the colour it is drawn on differ by a WCAG contrast ratio of at least 4.5:1.
 // Faults seen today and being mended elsewhere are listed in known_failures; anything else fails.
 // A screenshot of every window in every look is kept under <build>/screen_output/every_window.
@@ -75,8 +75,7 @@ const std::vector<KnownFailure> known_failures = {
     {"Machine Library/machine_editor_scroll_1C4690FE/machine_probe_on_5EFE5985", "en", "*", "overflow-x", ""},  // content 310 × 24 in a window of 300 × 24 [machine_editor, machine_editor_templates]
     {"Makine Kütüphanesi/machine_editor_scroll_1585D5B0/machine_probe_on_8F9D9E22", "tr", "*", "overflow-x", ""},  // content 310 × 24 in a window of 300 × 24 [machine_editor, machine_editor_templates]
     {"Maschinenbibliothek/machine_editor_scroll_F466E73B/machine_probe_on_B474B910", "de", "*", "overflow-x", ""},  // content 310 × 24 in a window of 300 × 24 [machine_editor, machine_editor_templates]
-    {"SidePanel", "*", "*", "overflow", ""},  // content 330 × 959 in a window of 360 × 687 (scrolls) [circle_tool, point_editor]
-    {"SidePanel", "*", "*", "overflow-y", ""},  // content 322 × 935 in a window of 360 × 687 (scrolls) [branch_settings, circle_edit, code_window, collision_confirm, command_palette, distance_tool, feature_wizard, generation_messages, line_tool, machine_editor, machine_editor_templates, machine_library, main, model_opening, new_branch, popup_cube_options, popup_nav_grid, popup_nav_view_style, results_window, settings, simulation, tooltip_close_button, tooltip_cube_home, tooltip_nav_grid, tooltip_nav_orbit, tooltip_tool_open, tooltip_tool_results, tree_menu, unsaved_prompt, view_cube_menu, width_tool]
+    {"SidePanel", "*", "*", "overflow-x", ""},  // content 330 × 959 in a window of 360 × 687 (scrolls) [circle_tool, point_editor]
     {"SidePanel/plan_tree_0C9DF8B8", "*", "*", "overflow-x", ""},  // content 322 × 366 in a window of 322 × 357 (scrolls) [circle_tool]
     {"velmorandix_code_window/code_view_C9302B3F/code_editor_BC8EC638", "*", "*", "overflow-x", ""},  // content 674 × 1899 in a window of 664 × 1912 [code_window]
 };
