@@ -93,6 +93,19 @@ struct AtlasGlyph {
     float u1 = 0, v1 = 0;  // bottom right corner, texels
 };
 
+// Dear ImGui 1.86 draws a multi-line text editor in a child window of its own, with no window
+// padding: its text starts one frame padding in from the left edge, and after the text it places
+// an item as wide as the whole inner width, from that same starting point. The child therefore
+// reports content exactly one frame padding wider than itself, whatever it holds; nothing is drawn
+// there (a line longer than the editor is cut by the child's clip rectangle and shows as cut text).
+// Only that excess, in that child, is the toolkit's own.
+inline bool text_editor_padding_only(const ImGuiWindow& w, const ImGuiStyle& style) {
+    constexpr ImGuiWindowFlags editor_child = ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                              ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
+    const bool unpadded = w.WindowPadding.x == 0.0f && w.WindowPadding.y == 0.0f;
+    return w.Flags == editor_child && unpadded && std::abs(w.ScrollMax.x - style.FramePadding.x) < 0.5f;
+}
+
 class Auditor {
 public:
     explicit Auditor(ImGuiContext& context) : context_(context) {
@@ -264,7 +277,7 @@ private:
                                 (w->Flags & docked_panel) == docked_panel;
             const bool scrolled_region = child || docked;
             const bool over_x = w->ScrollMax.x > 1.0f, over_y = w->ScrollMax.y > 1.0f;
-            const bool bad_x = over_x && !(scrolled_region && w->ScrollbarX);
+            const bool bad_x = over_x && !(scrolled_region && w->ScrollbarX) && !text_editor_padding_only(*w, context_.Style);
             const bool bad_y = over_y && !(scrolled_region && w->ScrollbarY);
             if (!bad_x && !bad_y) continue;
             char detail[160];

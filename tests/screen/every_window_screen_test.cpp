@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_internal.h>
+#include <imgui_stdlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -72,12 +73,6 @@ struct KnownFailure {
 // GUI identity: see the scene for which one.
 // {window, language, theme, check, item}
 const std::vector<KnownFailure> known_failures = {
-    {"Machine Library/machine_editor_scroll_1C4690FE/machine_probe_on_5EFE5985", "en", "*", "overflow-x", ""},  // content 310 × 24 in a window of 300 × 24 [machine_editor, machine_editor_templates]
-    {"Makine Kütüphanesi/machine_editor_scroll_1585D5B0/machine_probe_on_8F9D9E22", "tr", "*", "overflow-x", ""},  // content 310 × 24 in a window of 300 × 24 [machine_editor, machine_editor_templates]
-    {"Maschinenbibliothek/machine_editor_scroll_F466E73B/machine_probe_on_B474B910", "de", "*", "overflow-x", ""},  // content 310 × 24 in a window of 300 × 24 [machine_editor, machine_editor_templates]
-    {"SidePanel", "*", "*", "overflow-x", ""},  // content 330 × 959 in a window of 360 × 687 (scrolls) [circle_tool, point_editor]
-    {"SidePanel/plan_tree_0C9DF8B8", "*", "*", "overflow-x", ""},  // content 322 × 366 in a window of 322 × 357 (scrolls) [circle_tool]
-    {"velmorandix_code_window/code_view_C9302B3F/code_editor_BC8EC638", "*", "*", "overflow-x", ""},  // content 674 × 1899 in a window of 664 × 1912 [code_window]
 };
 
 bool matches(const KnownFailure& k, const Look& look, const Finding& f) {
@@ -262,7 +257,9 @@ void visit_every_window(Session& s) {
     scene("machine_editor_templates",
           [&] {
               s.gui.wheel_over("machine_section_basics", -40.0);
-              if (s.gui.find("machine_section_templates") != nullptr) EXPECT_TRUE(s.gui.click("machine_section_templates"));
+              if (s.gui.find("machine_section_templates") != nullptr) {
+                  EXPECT_TRUE(s.gui.click("machine_section_templates"));
+              }
               s.gui.wheel_over("machine_section_templates", -40.0);
           },
           [&] { state.editor_machine.reset(); state.editor_machine_index.reset(); state.show_machine_library = false; });
@@ -321,6 +318,57 @@ void visit_every_window(Session& s) {
 }
 
 } // namespace
+
+// The audit's one allowance for the toolkit: a multi-line editor's own child reports content one
+// frame padding wider than itself. Drawn in a context of its own, without a window or GPU: the
+// editors pass, a line longer than its editor is still cut text, and a plain or padded child that
+// overflows is still an overflow.
+TEST(DrawAudit, ExcusesOnlyTheTextEditorsOwnPadding) {
+    ImGuiContext* const previous = ImGui::GetCurrentContext();
+    ImGuiContext* const context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {800.0f, 600.0f};
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* pixels = nullptr;
+    int tex_w = 0, tex_h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &tex_w, &tex_h);
+    ImGui::GetStyle().FramePadding = {10.0f, 6.0f};
+    draw_audit::Auditor auditor(*context);
+    std::string lines = "M19\nG65 P9832";
+    std::string long_line(120, 'X');
+    std::vector<Finding> found;
+    for (int frame = 0; frame < 3; ++frame) {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos({0.0f, 0.0f});
+        ImGui::SetNextWindowSize({760.0f, 580.0f});
+        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize);
+        ImGui::InputTextMultiline("###lines", &lines, {300.0f, 60.0f});
+        ImGui::InputTextMultiline("###long_line", &long_line, {300.0f, 60.0f});
+        ImGui::BeginChild("plain", {300.0f, 40.0f});
+        ImGui::Dummy({340.0f, 10.0f});
+        ImGui::EndChild();
+        ImGui::BeginChild("padded", {300.0f, 60.0f}, true);
+        ImGui::Dummy({286.0f, 10.0f});  // one frame padding past its inner width
+        ImGui::EndChild();
+        ImGui::End();
+        ImGui::Render();
+        if (frame == 2) found = auditor.audit(*ImGui::GetDrawData(), render::Image{});
+    }
+    ImGui::DestroyContext(context);
+    ImGui::SetCurrentContext(previous);
+
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const Finding& f : found) seen.emplace(f.window.substr(0, f.window.rfind('_')), f.check);
+    EXPECT_FALSE(seen.count({"host/lines", "overflow-x"}));
+    EXPECT_FALSE(seen.count({"host/long_line", "overflow-x"}));
+    bool long_line_cut = false;
+    for (const Finding& f : found) long_line_cut = long_line_cut || (f.check == "clipped" && f.window.starts_with("host/long_line"));
+    EXPECT_TRUE(long_line_cut);
+    EXPECT_TRUE(seen.count({"host/plain", "overflow-x"}));
+    EXPECT_TRUE(seen.count({"host/padded", "overflow-x"}));
+    if (HasFailure()) for (const Finding& f : found) std::cout << f.window << " " << f.check << " " << f.item << " " << f.detail << "\n";
+}
 
 TEST(EveryWindowScreen, FitsTheWindowAndReadsInEveryLanguageAndTheme) {
     const fs::path shots = fs::path(VX_BINARY_DIR) / "screen_output" / "every_window";

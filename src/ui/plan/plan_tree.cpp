@@ -482,12 +482,13 @@ float plan_tree_body(AppStateRes& state, MeshHandles& handles, TreeRequests& req
     const ImGuiID height_key = ImGui::GetID("plan_tree_height");
     const float last = ImGui::GetStateStorage()->GetFloat(height_key, limit);
     const float height = std::clamp(last, 1.0f, limit);
-    ImGui::BeginChild("plan_tree", {0.0f, height}, false,
-                      ImGuiWindowFlags_HorizontalScrollbar | tree_wheel_flags(height));
+    // Scrolled out of the panel's view the child lays nothing out: its height is kept until it is seen again.
+    const bool laid_out = ImGui::BeginChild("plan_tree", {0.0f, height}, false,
+                                            ImGuiWindowFlags_HorizontalScrollbar | tree_wheel_flags(height));
     branch_tree(state, requests);
     const float content = ImGui::GetCursorPosY() + ImGui::GetStyle().WindowPadding.y;
     ImGui::EndChild();
-    ImGui::GetStateStorage()->SetFloat(height_key, content);
+    if (laid_out) ImGui::GetStateStorage()->SetFloat(height_key, content);
     const OpenPointEditor editor = [](AppStateRes& s, std::size_t index) { open_point_editor(s, index); };
     if (apply_tree_requests(state, requests, editor)) handles.points_key_count = ~std::uint64_t{0};
     return height;

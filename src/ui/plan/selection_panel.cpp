@@ -60,7 +60,10 @@ void header(const SelectionDetails& details) {
     }
     gui::note_item("selection_title");
     gui::note_item(gui::gui_text(given_name(details.title)));
-    ImGui::SameLine(start + std::max(width - 62.0f, 0.0f));
+    // The picture at the right end of the row. The card is a group, and SameLine's offset counts
+    // from the group's start, not from the window's: the place is set in window terms instead.
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(start + std::max(width - 62.0f, 0.0f));
     paint_kind_icon(details.icon_key.c_str());
 }
 
