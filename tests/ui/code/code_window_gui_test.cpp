@@ -270,3 +270,37 @@ TEST(CodeWindowGui, ASimulationStepMakesTheCodeViewReadOnly) {
     shell.frame();
     EXPECT_NE(shell.harness.find_item("code_editor"), nullptr);
 }
+
+// The code view scrolls sideways to the end of a line longer than the view (the editor is as wide
+// as its longest line); a program of short lines has no sideways scroll.
+TEST(CodeWindowGui, TheCodeViewScrollsSidewaysToTheEndOfALongLine) {
+    PlanShell shell;
+    shell.generate();
+    const auto code_view = [&]() -> ImGuiWindow* {
+        shell.harness.context().make_current();
+        for (ImGuiWindow* w : GImGui->Windows) {
+            if (w->Active && std::string_view(w->Name).find("###code_view") != std::string_view::npos) return w;
+        }
+        return nullptr;
+    };
+    shell.frame();
+    ImGuiWindow* view = code_view();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->ScrollbarX);
+    EXPECT_EQ(view->ScrollMax.x, 0.0f);
+
+    *shell.state.shown_code += "(" + std::string(300, 'W') + ")\n";
+    shell.frame();
+    shell.frame();
+    view = code_view();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->ScrollbarX);
+    ASSERT_GT(view->ScrollMax.x, 0.0f);
+    ImGui::SetScrollX(view, view->ScrollMax.x);
+    shell.frame();
+    view = code_view();
+    const gui::ItemRecord* editor = shell.harness.find_item("code_editor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GT(editor->max.x - editor->min.x, view->InnerRect.GetWidth());  // the line needs the scroll
+    EXPECT_NEAR(editor->max.x, view->InnerRect.Max.x, 1.0f);               // and the scroll reaches its end
+}
