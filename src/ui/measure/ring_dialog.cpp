@@ -15,6 +15,7 @@
 #include "ui/shell/widgets.h"
 
 #include <fmt/format.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,13 @@ constexpr float left_column_width = 330.0f;
 constexpr float right_column_width = 390.0f;
 constexpr float column_gap = 18.0f;
 constexpr float setting_column = 165.0f;  // where the settings' controls start at the least, from the column's left
+
+// The window's default sizes, for what each stage holds: while the picks are collected, their list
+// and two rows of buttons; with a circle, the two columns side by side (with the window's padding
+// and the body's scroll bar, no sideways scroll) and the settings' first rows above the footer.
+const ImVec2 picks_window_size{420.0f, 372.0f};
+const ImVec2 circle_window_size{768.0f, 380.0f};
+constexpr const char* ring_window_id = "###ring_window";
 
 
 // Components below half a micrometre are shown as 0, so a negative zero never shows.
@@ -345,6 +353,39 @@ void ring_window(AppStateRes& state, MeshHandles& handles, const RingWindowCircl
     ring_footer(state, handles, view, mismatch);
 }
 
+// The size the window had when its stage began, kept in the window's own storage.
+struct StageKeys {
+    ImGuiID stage = ImHashStr("ring_window_stage");
+    ImGuiID width = ImHashStr("ring_window_stage_width");
+    ImGuiID height = ImHashStr("ring_window_stage_height");
+};
+
+// The window takes the default size of a new stage while it still has the size its last stage
+// began with: a size the user chose stays.
+void follow_stage_size(bool circle_stage) {
+    ImGuiWindow* window = ImGui::FindWindowByName(ring_window_id);
+    if (window == nullptr) return;
+    const StageKeys keys;
+    const ImGuiStorage& memory = window->StateStorage;
+    const int stage = circle_stage ? 2 : 1;
+    const int last = memory.GetInt(keys.stage, 0);
+    const bool untouched = std::abs(window->SizeFull.x - memory.GetFloat(keys.width, -1.0f)) < 0.5f &&
+                           std::abs(window->SizeFull.y - memory.GetFloat(keys.height, -1.0f)) < 0.5f;
+    if (last != 0 && last != stage && untouched) ImGui::SetWindowSize(window, circle_stage ? circle_window_size : picks_window_size);
+}
+
+void note_stage_size(bool circle_stage) {
+    ImGuiWindow* window = ImGui::FindWindowByName(ring_window_id);
+    if (window == nullptr) return;
+    const StageKeys keys;
+    ImGuiStorage& memory = window->StateStorage;
+    const int stage = circle_stage ? 2 : 1;
+    if (memory.GetInt(keys.stage, 0) == stage) return;
+    memory.SetInt(keys.stage, stage);
+    memory.SetFloat(keys.width, window->SizeFull.x);
+    memory.SetFloat(keys.height, window->SizeFull.y);
+}
+
 }  // namespace
 
 void draw_ring_window(AppStateRes& state, MeshHandles& handles, float free_top) {
@@ -360,10 +401,14 @@ void draw_ring_window(AppStateRes& state, MeshHandles& handles, float free_top) 
     }
     const bool has_faces = state.mesh && !state.mesh->faces.empty();
     const bool collecting = !state.ring_edit_id && !state.circle_picks.empty() && state.circle_picks.size() <= 2;
-    const bool closed = tool_window(ui_text(ring_window_title(state)) + "###ring_window", free_top, {760.0f, 380.0f},
+    const bool circle_stage = view.circle.has_value();
+    follow_stage_size(circle_stage);
+    const bool closed = tool_window(ui_text(ring_window_title(state)) + ring_window_id, free_top,
+                                    circle_stage ? circle_window_size : picks_window_size,
                                     [&] {
                                         ring_window(state, handles, view, has_faces);
                                         return false;
                                     });
+    note_stage_size(circle_stage);
     if (closed && (close_ring_window(state) || collecting)) rebuild_points(handles);
 }

@@ -14,6 +14,7 @@
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 namespace {
 
@@ -117,6 +118,63 @@ TEST(RingWindowGui, PicksListRemovesAndEscapeDropsPendingPicks) {
     EXPECT_EQ(w.state.log.back().text, "Daire seçimi iptal edildi (Esc).");
     w.frame();
     EXPECT_FALSE(w.shown("○ Daire Tanımla"));
+}
+
+// The window fits what it holds: small while the picks are collected, as wide as its two columns
+// once a circle is found (no sideways scroll, the main actions in view), and back again for the next
+// picks; a size the user gave it stays.
+TEST(RingWindowGui, TheWindowFitsItsStageUntilTheUserResizesIt) {
+    Windows w;
+    const auto size = [&] {
+        const auto rect = w.harness.find_window(ui_text("○ Daire Tanımla"));
+        return rect ? ImVec2{rect->max.x - rect->min.x, rect->max.y - rect->min.y} : ImVec2{0, 0};
+    };
+    const auto body = [&]() -> const ImGuiWindow* {
+        w.harness.context().make_current();
+        for (const ImGuiWindow* win : GImGui->Windows) {
+            const std::string_view name = win->Name;
+            if (win->Active && name.find("###ring_window/") != std::string_view::npos && name.find("tool_body") != std::string_view::npos) return win;
+        }
+        return nullptr;
+    };
+    w.state.circle_picks = {{10, 0, 5}};
+    w.state.circle_pick_normals = {{-1, 0, 0}};
+    w.frame();
+    w.frame();
+    const ImVec2 picking = size();
+    EXPECT_LE(picking.x, 440.0f);
+    EXPECT_LE(picking.y, 380.0f);
+    EXPECT_TRUE(w.in_view("× Kapat"));
+
+    w.state.circle_picks.push_back({0, 10, 5});  // the second pick's row fits too
+    w.state.circle_pick_normals.push_back({0, -1, 0});
+    w.frame();
+    EXPECT_TRUE(w.in_view("İptal"));
+
+    pick_hole(w);
+    w.state.ring_is_inner = true;
+    w.frame();
+    w.frame();
+    EXPECT_GT(size().x, 700.0f);
+    ASSERT_NE(body(), nullptr);
+    EXPECT_FALSE(body()->ScrollbarX);
+    EXPECT_TRUE(w.in_view("Onayla"));
+    EXPECT_TRUE(w.in_view("× Kapat"));
+
+    w.state.circle_picks.resize(2);  // a pick taken back: collecting again
+    w.state.circle_pick_normals.resize(2);
+    w.frame();
+    w.frame();
+    EXPECT_NEAR(size().x, picking.x, 0.5f);
+    EXPECT_NEAR(size().y, picking.y, 0.5f);
+
+    w.harness.context().make_current();
+    ImGui::SetWindowSize("###ring_window", {600.0f, 330.0f});  // as a drag of its corner would
+    pick_hole(w);
+    w.frame();
+    w.frame();
+    EXPECT_NEAR(size().x, 600.0f, 0.5f);
+    EXPECT_NEAR(size().y, 330.0f, 0.5f);
 }
 
 TEST(RingWindowGui, EditModeRegeneratesTheRingUnderItsName) {
