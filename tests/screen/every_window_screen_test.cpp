@@ -328,6 +328,7 @@ TEST(DrawAudit, ExcusesOnlyTheTextEditorsOwnPadding) {
     ImGuiContext* const context = ImGui::CreateContext();
     ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing written to the working folder
     io.DisplaySize = {800.0f, 600.0f};
     io.DeltaTime = 1.0f / 60.0f;
     unsigned char* pixels = nullptr;
