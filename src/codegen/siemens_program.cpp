@@ -72,7 +72,7 @@ private:
     [[nodiscard]] bool report_wanted() const;
     Result<void> write_points();
     Result<void> write_footer();
-    void empty_report_file(std::size_t at);
+    [[nodiscard]] std::string program_text(std::size_t report_start);
 
     const ProgramInputs& in_;
     SiemensWriterState state_;
@@ -167,15 +167,22 @@ Result<void> SiemensProgram::write_points() {
         write_report_frame(report_header_);
         report_open_ = true;
     }
+    // The points after which branch sections come, marked once instead of asked at every point.
+    std::vector<bool> sections_after(n, false);
+    for (const PlanBranch& entry : in_.branch_entries) {
+        if (entry.after && *entry.after < n) sections_after[*entry.after] = true;
+    }
+    point_lines_.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint64_t first = lines().size();
         if (Result<void> ok = write_point_section(state_, in_, i); !ok) return ok;
         lines().push_back("");
         point_lines_.push_back({in_.points[i].id, first, lines().size()});
         if (i + 1 >= n) break;
-        const bool sections_here = std::any_of(in_.branch_entries.begin(), in_.branch_entries.end(),
-                                               [&](const PlanBranch& e) { return e.after == i; });
-        if (!sections_here) continue;
+        // The first point tells about how many lines each takes: room for all of them at once
+        // instead of moving every line written so far each time the list doubles.
+        if (i == 0) lines().reserve(lines().size() + (lines().size() - first) * (n - 1) * 5 / 4 + 64);
+        if (!sections_after[i]) continue;
         // A section between points may write files of its own: the report file is closed around it.
         if (report_open_) write_report_frame(report_footer_);
         if (Result<void> ok = write_sections(i); !ok) return ok;
@@ -219,25 +226,46 @@ Result<void> SiemensProgram::write_footer() {
 // lines first deletes the file, once, before anything is written, so the file holds that run alone
 // and the results import never reads an earlier run's lines as this one's. A program that writes no
 // report line leaves the previous report in place.
-void SiemensProgram::empty_report_file(std::size_t at) {
+//
+// The lines joined with line feeds, with that deletion in front of line `report_start` when a later
+// line writes the report file. The first such line comes early, so the deletion is put in while the
+// text after it is still short, and the point line ranges move down by its lines.
+std::string SiemensProgram::program_text(std::size_t report_start) {
     const std::string file_word = "\"" + state_.report_file + "\"";
-    const bool writes = std::any_of(lines().begin() + static_cast<std::ptrdiff_t>(at), lines().end(),
-                                    [&](const std::string& line) {
-                                        const std::string_view code = trim_white_space(line);
-                                        return code.starts_with("WRITE(") && code.find(file_word) != std::string_view::npos;
-                                    });
-    if (!writes) return;
     const std::array<std::string, 3> reset{
         "; RAPOR DOSYASI BOSALTILIR: bu calismanin sonuclari bastan yazilir",
         fmt::format("DELETE(_RHATA,{})", file_word),
         "",
     };
-    lines().insert(lines().begin() + static_cast<std::ptrdiff_t>(at), reset.begin(), reset.end());
-    for (PointLineRange& range : point_lines_) {
-        if (range.first_line < at) continue;
-        range.first_line += reset.size();
-        range.end_line += reset.size();
+    const ProgramLines& all = lines();
+    std::size_t length = all.size() + reset.size();
+    for (const std::string& line : all) length += line.size();
+    for (const std::string& line : reset) length += line.size();
+    std::string text;
+    text.reserve(length);
+    std::optional<std::size_t> reset_at;  // where the deletion goes while no report write is seen
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if (k == report_start) reset_at = text.size();
+        if (k > 0) text += '\n';
+        text += all[k];
+        if (!reset_at) continue;
+        const std::string_view code = trim_white_space(all[k]);
+        if (!code.starts_with("WRITE(") || code.find(file_word) == std::string_view::npos) continue;
+        std::string deletion;
+        for (const std::string& line : reset) {
+            if (report_start > 0) deletion += '\n';
+            deletion += line;
+            if (report_start == 0) deletion += '\n';
+        }
+        text.insert(*reset_at, deletion);
+        for (PointLineRange& range : point_lines_) {
+            if (range.first_line < report_start) continue;
+            range.first_line += reset.size();
+            range.end_line += reset.size();
+        }
+        reset_at.reset();  // found: nothing more to look for
     }
+    return text;
 }
 
 Result<GeneratedProgram> SiemensProgram::write() {
@@ -256,19 +284,12 @@ Result<GeneratedProgram> SiemensProgram::write() {
     if (*end) lines().push_back("");
     emit_probe_off(lines(), m);
     if (Result<void> ok = write_footer(); !ok) return fail(ok.error());
-    empty_report_file(report_start);
 
     GeneratedProgram program;
+    program.code = program_text(report_start);
     program.point_lines = std::move(point_lines_);
     program.warnings = std::move(sections_.warnings);
     program.diameter_nominals = std::move(sections_.diameter_nominals);
-    std::size_t length = lines().size();
-    for (const std::string& line : lines()) length += line.size();
-    program.code.reserve(length);
-    for (std::size_t k = 0; k < lines().size(); ++k) {
-        if (k > 0) program.code += '\n';
-        program.code += lines()[k];
-    }
     return program;
 }
 
