@@ -13,9 +13,11 @@ BlockNumbers::BlockNumbers(const Machine* machine) : control_(nc_dialect(machine
 
 BlockNumbers::BlockNumbers(ControlKind control) : control_(control) {}
 
-std::string BlockNumbers::checked(Result<std::string> text, float number, std::string_view role) {
+std::string BlockNumbers::checked(Result<std::string> text, float number, std::string_view role,
+                                  std::string_view axis) {
     if (text) return std::move(*text);
-    if (!failure_) failure_ = non_finite_number_text(role, number);
+    if (failure_) return {};
+    failure_ = non_finite_number_text(axis.empty() ? std::string(role) : fmt::format("{} {}", role, axis), number);
     return {};
 }
 
@@ -28,8 +30,10 @@ std::string BlockNumbers::address(float number, std::string_view role) {
 }
 
 std::array<std::string, 3> BlockNumbers::address(Vec3 position, std::string_view role) {
-    return {address(position.x, fmt::format("{} X", role)), address(position.y, fmt::format("{} Y", role)),
-            address(position.z, fmt::format("{} Z", role))};
+    // The role of each coordinate is only put together for the text of a number that fails.
+    return {checked(fmt_nc_address_number(control_, position.x), position.x, role, "X"),
+            checked(fmt_nc_address_number(control_, position.y), position.y, role, "Y"),
+            checked(fmt_nc_address_number(control_, position.z), position.z, role, "Z")};
 }
 
 Result<void> BlockNumbers::outcome(std::optional<std::uint64_t> point_number) const {

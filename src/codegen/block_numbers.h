@@ -35,7 +35,8 @@ public:
     [[nodiscard]] Result<void> outcome(std::optional<std::uint64_t> point_number = std::nullopt) const;
 
 private:
-    std::string checked(Result<std::string> text, float number, std::string_view role);
+    // `axis`, when given, follows the role in the failure text: "{role} {axis}".
+    std::string checked(Result<std::string> text, float number, std::string_view role, std::string_view axis = {});
 
     ControlKind control_;
     std::optional<std::string> failure_;

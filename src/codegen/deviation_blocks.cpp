@@ -107,7 +107,7 @@ Result<void> write_contact_correction(ProgramLines& lines, std::string_view tool
         if (block.empty()) block.push_back(nc_comment(machine, "STYLI RADIUS DUZELTMESI (takim tablosu)"));
         block.push_back(correction_line(machine, *variable, component, *radius_var));
     }
-    append_lines(lines, block);
+    append_lines(lines, std::move(block));
     return {};
 }
 

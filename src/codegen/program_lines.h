@@ -5,6 +5,7 @@
 #include "machine/machine.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ using ProgramLines = std::vector<std::string>;
 
 inline void append_lines(ProgramLines& lines, const std::vector<std::string>& more) {
     lines.insert(lines.end(), more.begin(), more.end());
+}
+// A block built apart and no longer needed: its lines move over instead of being copied.
+inline void append_lines(ProgramLines& lines, std::vector<std::string>&& more) {
+    lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 // The three variable words ({RESX}, {RESY}, {RESZ}) that hold a point's measured X, Y and Z.

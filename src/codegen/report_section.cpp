@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -186,19 +187,34 @@ public:
         : frame_mode_(frame_mode), points_(points), groups_(groups), machine_(machine), state_(state) {}
 
     Result<void> write(ProgramLines& lines, std::uint64_t branch_id) {
-        for (std::size_t start = 0, end = 0; start < points_.size(); start = end) {
-            end = start + 1;
-            while (end < points_.size() && continues_ring(points_[end - 1], points_[end])) ++end;
-            if (!reported_branch(points_[start], branch_id)) continue;
-            if (Result<void> ok = write_ring(lines, start, end); !ok) return ok;
+        if (!reported_branch(branch_id)) return {};
+        if (!state_.rings) state_.rings = PlanRings{ring_runs(points_), std::nullopt};
+        const std::vector<RingRun>& runs = state_.rings->runs;
+        const auto first = std::lower_bound(runs.begin(), runs.end(), branch_id,
+                                            [](const RingRun& run, std::uint64_t id) { return run.branch_id < id; });
+        for (auto run = first; run != runs.end() && run->branch_id == branch_id; ++run) {
+            if (Result<void> ok = write_ring(lines, run->start, run->end); !ok) return ok;
         }
         return {};
     }
 
 private:
-    bool reported_branch(const ProbePoint& first, std::uint64_t branch_id) const {
-        if (!machine_.reports_enabled || !first.branch_id || *first.branch_id != branch_id) return false;
-        const PointGroup* branch = first_branch(groups_, *first.branch_id);
+    // The runs whose first point names a branch, by branch and then in plan order.
+    static std::vector<RingRun> ring_runs(const std::vector<ProbePoint>& points) {
+        std::vector<RingRun> runs;
+        for (std::size_t start = 0, end = 0; start < points.size(); start = end) {
+            end = start + 1;
+            while (end < points.size() && continues_ring(points[end - 1], points[end])) ++end;
+            if (points[start].branch_id) runs.push_back({*points[start].branch_id, start, end});
+        }
+        std::stable_sort(runs.begin(), runs.end(),
+                         [](const RingRun& a, const RingRun& b) { return a.branch_id < b.branch_id; });
+        return runs;
+    }
+
+    bool reported_branch(std::uint64_t branch_id) const {
+        if (!machine_.reports_enabled) return false;
+        const PointGroup* branch = first_branch(groups_, branch_id);
         return branch && branch->purpose == "measure" && branch->report_enabled;
     }
 
@@ -266,8 +282,9 @@ private:
     // A point's nominal position in the tilted plane the program measured it in: the coordinates
     // its results are stored in.
     Vec3 in_frame(std::size_t index) {
-        if (!tilts_) tilts_ = point_tilt_angles(frame_mode_, points_, groups_);
-        const std::optional<PointTilt>& tilt = (*tilts_)[index];
+        std::optional<std::vector<std::optional<PointTilt>>>& tilts = state_.rings->tilts;
+        if (!tilts) tilts = point_tilt_angles(frame_mode_, points_, groups_);
+        const std::optional<PointTilt>& tilt = (*tilts)[index];
         const Vec3 p = to_vec3(points_[index].pos);
         return tilt ? tilt_transform_for_control(&machine_, p, tilt->pivot, tilt->angle_a, tilt->angle_b) : p;
     }
@@ -325,7 +342,6 @@ private:
     const std::vector<PointGroup>& groups_;
     const Machine& machine_;
     WriterState& state_;
-    std::optional<std::vector<std::optional<PointTilt>>> tilts_;
 };
 
 } // namespace

@@ -10,25 +10,47 @@
 #pragma once
 #include "app/plan_order.h"
 #include "app/result.h"
+#include "app/tilt_rotation.h"
 #include "codegen/program_lines.h"
 #include "machine/machine.h"
 #include "project/branches.h"
 #include "project/probe_point.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// A run of consecutive plan points that continue one another's hole ring (a lone point is a run of
+// one), filed under the branch of its first point.
+struct RingRun {
+    std::uint64_t branch_id = 0;
+    std::size_t start = 0;  // plan indices, end exclusive
+    std::size_t end = 0;
+    bool operator==(const RingRun&) const = default;
+};
+
+// What the diameter sections look up in the plan's points, found once for the whole program instead
+// of once per reporting branch: the runs sorted by branch and start, and the points' tilted planes.
+struct PlanRings {
+    std::vector<RingRun> runs;
+    std::optional<std::vector<std::optional<PointTilt>>> tilts;  // found when a tilted ring is reported
+    bool operator==(const PlanRings&) const = default;
+};
+
 // What a program writer carries through all sections of one program: created empty before the
 // first section, the counters only grow, the warnings become the program's writer warnings. Report
-// numbers thus run 1, 2, 3 … over all distances and, separately, over all diameter reports.
+// numbers thus run 1, 2, 3 … over all distances and, separately, over all diameter reports. Every
+// section of one state is written from the same plan points and frame mode.
 struct WriterState {
     std::vector<std::string> warnings;
     std::uint64_t distance_count = 0;  // distance sections written, nominal and measured
     std::uint64_t wcs_count = 0;       // work-offset sections with their own block of temporaries
     std::uint64_t diameter_count = 0;  // diameter reports written
     std::vector<float> diameter_nominals;  // mm, the nominal of each diameter report in report order
+    std::optional<PlanRings> rings;        // found by the first diameter section
     bool operator==(const WriterState&) const = default;
 };
 

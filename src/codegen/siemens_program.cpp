@@ -72,7 +72,9 @@ private:
     [[nodiscard]] bool report_wanted() const;
     Result<void> write_points();
     Result<void> write_footer();
-    void empty_report_file(std::size_t at);
+    [[nodiscard]] std::size_t line_count() const { return lines_in_text_ + state_.lines.size(); }
+    void move_lines_to_text();
+    void write_report_file_deletion();
 
     const ProgramInputs& in_;
     SiemensWriterState state_;
@@ -82,6 +84,12 @@ private:
     std::string report_footer_;
     std::uint64_t var_base_ = 100;
     bool report_open_ = false;
+    // The program text so far. Written lines move into it after every point, so a long program is
+    // held once, as text, not also as a list of lines.
+    std::string text_;
+    std::size_t lines_in_text_ = 0;
+    std::size_t report_start_ = 0;               // the line the report file's deletion goes in front of
+    std::optional<std::size_t> deletion_offset_;  // in text_, while no line writing the file is seen
 };
 
 void SiemensProgram::write_prologue() {
@@ -167,15 +175,25 @@ Result<void> SiemensProgram::write_points() {
         write_report_frame(report_header_);
         report_open_ = true;
     }
+    // The points after which branch sections come, marked once instead of asked at every point.
+    std::vector<bool> sections_after(n, false);
+    for (const PlanBranch& entry : in_.branch_entries) {
+        if (entry.after && *entry.after < n) sections_after[*entry.after] = true;
+    }
+    point_lines_.reserve(n);
+    move_lines_to_text();
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t first = lines().size();
+        const std::size_t text_before = text_.size();
+        const std::uint64_t first = line_count();
         if (Result<void> ok = write_point_section(state_, in_, i); !ok) return ok;
         lines().push_back("");
-        point_lines_.push_back({in_.points[i].id, first, lines().size()});
+        point_lines_.push_back({in_.points[i].id, first, line_count()});
+        move_lines_to_text();
         if (i + 1 >= n) break;
-        const bool sections_here = std::any_of(in_.branch_entries.begin(), in_.branch_entries.end(),
-                                               [&](const PlanBranch& e) { return e.after == i; });
-        if (!sections_here) continue;
+        // The first point tells about how long each is: room for all of them at once instead of
+        // copying the text written so far each time it doubles.
+        if (i == 0) text_.reserve(text_.size() + (text_.size() - text_before) * (n - 1) * 5 / 4 + 4096);
+        if (!sections_after[i]) continue;
         // A section between points may write files of its own: the report file is closed around it.
         if (report_open_) write_report_frame(report_footer_);
         if (Result<void> ok = write_sections(i); !ok) return ok;
@@ -215,28 +233,46 @@ Result<void> SiemensProgram::write_footer() {
     return {};
 }
 
+void SiemensProgram::move_lines_to_text() {
+    const std::string file_word = "\"" + state_.report_file + "\"";
+    for (const std::string& line : lines()) {
+        if (lines_in_text_ == report_start_) deletion_offset_ = text_.size();
+        if (lines_in_text_ > 0) text_ += '\n';
+        text_ += line;
+        ++lines_in_text_;
+        if (!deletion_offset_) continue;
+        const std::string_view code = trim_white_space(line);
+        if (code.starts_with("WRITE(") && code.find(file_word) != std::string_view::npos) write_report_file_deletion();
+    }
+    lines().clear();
+}
+
 // WRITE appends to its file, which outlives the program on the control: a run that writes report
 // lines first deletes the file, once, before anything is written, so the file holds that run alone
 // and the results import never reads an earlier run's lines as this one's. A program that writes no
 // report line leaves the previous report in place.
-void SiemensProgram::empty_report_file(std::size_t at) {
-    const std::string file_word = "\"" + state_.report_file + "\"";
-    const bool writes = std::any_of(lines().begin() + static_cast<std::ptrdiff_t>(at), lines().end(),
-                                    [&](const std::string& line) {
-                                        const std::string_view code = trim_white_space(line);
-                                        return code.starts_with("WRITE(") && code.find(file_word) != std::string_view::npos;
-                                    });
-    if (!writes) return;
-    const std::array<std::string, 3> reset{
+//
+// Written when the first line writing the file reaches the text, which is early: little text follows
+// the place the deletion goes in. The point ranges after it move down by its lines.
+void SiemensProgram::write_report_file_deletion() {
+    const std::array<std::string, 3> deletion{
         "; RAPOR DOSYASI BOSALTILIR: bu calismanin sonuclari bastan yazilir",
-        fmt::format("DELETE(_RHATA,{})", file_word),
+        fmt::format("DELETE(_RHATA,\"{}\")", state_.report_file),
         "",
     };
-    lines().insert(lines().begin() + static_cast<std::ptrdiff_t>(at), reset.begin(), reset.end());
+    std::string text;
+    for (const std::string& line : deletion) {
+        if (report_start_ > 0) text += '\n';
+        text += line;
+        if (report_start_ == 0) text += '\n';
+    }
+    text_.insert(*deletion_offset_, text);
+    deletion_offset_.reset();
+    lines_in_text_ += deletion.size();
     for (PointLineRange& range : point_lines_) {
-        if (range.first_line < at) continue;
-        range.first_line += reset.size();
-        range.end_line += reset.size();
+        if (range.first_line < report_start_) continue;
+        range.first_line += deletion.size();
+        range.end_line += deletion.size();
     }
 }
 
@@ -248,7 +284,7 @@ Result<GeneratedProgram> SiemensProgram::write() {
     const Result<bool> start = emit_safe_position(lines(), m, "guvenli baslangic noktasi (makine koordinati)");
     if (!start) return fail(start.error());
     if (*start) lines().push_back("");
-    const std::size_t report_start = lines().size();
+    report_start_ = line_count();
     if (Result<void> ok = write_sections(std::nullopt); !ok) return fail(ok.error());
     if (Result<void> ok = write_points(); !ok) return fail(ok.error());
     const Result<bool> end = emit_safe_position(lines(), m, "guvenli bitis noktasi (makine koordinati)");
@@ -256,19 +292,13 @@ Result<GeneratedProgram> SiemensProgram::write() {
     if (*end) lines().push_back("");
     emit_probe_off(lines(), m);
     if (Result<void> ok = write_footer(); !ok) return fail(ok.error());
-    empty_report_file(report_start);
 
+    move_lines_to_text();
     GeneratedProgram program;
+    program.code = std::move(text_);
     program.point_lines = std::move(point_lines_);
     program.warnings = std::move(sections_.warnings);
     program.diameter_nominals = std::move(sections_.diameter_nominals);
-    std::size_t length = lines().size();
-    for (const std::string& line : lines()) length += line.size();
-    program.code.reserve(length);
-    for (std::size_t k = 0; k < lines().size(); ++k) {
-        if (k > 0) program.code += '\n';
-        program.code += lines()[k];
-    }
     return program;
 }
 

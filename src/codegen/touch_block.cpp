@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -130,7 +131,7 @@ Result<void> expand_touch_block(ProgramLines& lines, const AppParams& params, co
                                     w.rapid_feed));
         block.push_back("STOPRE");
     }
-    append_lines(lines, block);
+    append_lines(lines, std::move(block));
     return {};
 }
 

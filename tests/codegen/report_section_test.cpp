@@ -247,6 +247,32 @@ TEST(DiameterReports, RingsOfTheBranchAreComputedOnTheControlFromTheirFirstThree
     EXPECT_NE(text.find("DPRNT[CAP*2*NOM#123[43]*OLC#122[43]*FARK#124[43]]"), std::string::npos);
 }
 
+// The sections of one program share one state: each branch writes its own rings in plan order,
+// however the rings of the branches alternate, and the report numbers run on across the branches.
+TEST(DiameterReports, BranchesOfOneProgramTakeTheirOwnRingsInPlanOrder) {
+    const Machine heidenhain = machine_of("heidenhain");
+    std::vector<ProbePoint> points;
+    for (int k = 0; k < 3; ++k) points.push_back(ring_point(1 + k, 40, 3, {0, 0, 0}, 10, 120.0f * k));
+    for (int k = 0; k < 3; ++k) points.push_back(ring_point(4 + k, 41, 4, {50, 0, 0}, 4, 120.0f * k));
+    points.push_back(in_branch(point(7, {1, 1, 1}), 3));
+    for (int k = 0; k < 3; ++k) points.push_back(ring_point(8 + k, 42, 3, {0, 50, 0}, 6, 120.0f * k));
+    const std::vector<PointGroup> groups{reporting_branch(3), reporting_branch(4)};
+
+    const Written fourth = section(PlanBranchKind::Report, 4, points, groups, &heidenhain);
+    const Written third = section(PlanBranchKind::Report, 3, points, groups, &heidenhain, fourth.state);
+    const std::vector<float> nominals{8.0f, 20.0f, 12.0f};
+    ASSERT_EQ(third.state.diameter_nominals.size(), nominals.size());
+    for (std::size_t k = 0; k < nominals.size(); ++k) EXPECT_NEAR(third.state.diameter_nominals[k], nominals[k], 1e-4f);
+    EXPECT_NE(joined(fourth.lines).find("; ===== CAP 1: nominal 8 - "), std::string::npos);
+    const std::string text = joined(third.lines);
+    const std::size_t second = text.find("; ===== CAP 2: nominal 20 - ");
+    const std::size_t last = text.find("; ===== CAP 3: nominal 12 - ");
+    EXPECT_NE(second, std::string::npos);
+    EXPECT_NE(last, std::string::npos);
+    EXPECT_LT(second, last);
+    EXPECT_TRUE(third.state.warnings.empty());
+}
+
 TEST(DiameterReports, RingsThatCannotBeReportedAreNamedAndDoNotTakeANumber) {
     const Machine heidenhain = machine_of("heidenhain");
     std::vector<ProbePoint> points{ring_point(1, 40, 3, {0, 0, 0}, 10, 0), ring_point(2, 40, 3, {0, 0, 0}, 10, 90)};

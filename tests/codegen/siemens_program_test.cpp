@@ -4,6 +4,7 @@
 #include "codegen/comment_translation.h"
 #include "machine/control_conversion.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -294,6 +295,58 @@ TEST(SiemensProgram, BranchSectionsAroundThePointsAndTheReport) {
         EXPECT_EQ(lines[range.end_line - 1], "");
     }
     EXPECT_EQ(lines[program->point_lines[0].end_line], "CLOSE");
+}
+
+// The report file is deleted once, before anything is written in the run, exactly when some line
+// writes that file; the point ranges still start at each point's first comment after it.
+TEST(SiemensProgram, ReportFileIsEmptiedOnceWhenTheRunWritesIt) {
+    struct Case {
+        const char* name;
+        bool reporting_branch;
+        const char* footer;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"report lines of the points", true, "", true},
+        {"only the footer writes the file", false, "WRITE(_RHATA,\"RAPOR.TXT\",\"SON\")\nM30", true},
+        {"the footer writes another file", false, "WRITE(_RHATA,\"BASKA.TXT\",\"SON\")\nM30", false},
+        {"nothing is reported", false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointGroup measured = branch(1);
+        measured.report_enabled = c.reporting_branch;
+        Plan plan;
+        plan.groups = {measured, nominal_distance(10)};
+        plan.points = {top_point(1, {0, 0, 0}, 1), top_point(2, {1, 0, 0}, 1), top_point(3, {2, 0, 0}, 1)};
+        plan.entries = {{std::nullopt, PlanBranchKind::Distance, 10}};
+        Machine m;
+        m.program_footer = c.footer;
+        const Result<GeneratedProgram> program = write(plan, &m);
+        ASSERT_TRUE(program.has_value()) << program.error();
+        const std::vector<std::string> lines = lines_of(program->code);
+
+        const auto deletion = std::find(lines.begin(), lines.end(), "DELETE(_RHATA,\"RAPOR.TXT\")");
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "DELETE(_RHATA,\"RAPOR.TXT\")"), c.emptied ? 1 : 0);
+        if (c.emptied) {
+            ASSERT_NE(deletion, lines.end());
+            EXPECT_EQ(*(deletion - 1), "; RAPOR DOSYASI BOSALTILIR: bu calismanin sonuclari bastan yazilir");
+            EXPECT_EQ(*(deletion + 1), "");
+            // Before the section ahead of the points and before every write.
+            const auto section = std::find_if(lines.begin(), lines.end(),
+                                              [](const std::string& line) { return line.find("; D10") != std::string::npos; });
+            const auto first_write = std::find_if(lines.begin(), lines.end(),
+                                                  [](const std::string& line) { return line.starts_with("WRITE("); });
+            EXPECT_LT(deletion, section);
+            EXPECT_LT(deletion, first_write);
+        }
+        ASSERT_EQ(program->point_lines.size(), 3u);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const PointLineRange& range = program->point_lines[k];
+            EXPECT_EQ(lines[range.first_line], fmt::format("; ===== NOKTA {}/3 =====", k + 1));
+            EXPECT_EQ(lines[range.end_line - 1], "");
+        }
+    }
 }
 
 TEST(SiemensProgram, WayInAndOutThroughAHoleMouth) {
