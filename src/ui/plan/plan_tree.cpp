@@ -233,14 +233,20 @@ void branch_row(const TreeItem& item, bool hovered, const std::optional<Selectio
 enum class TreeLine : int { Header, Point, Note, FreeHeader };
 
 // Lays the tree's lines out one under the other and lets only those in view be drawn, with a margin
-// of a few lines above and below for the keyboard to step into. A line out of view only moves the
-// cursor down by its kind's height, so a plan of any size costs the lines in view and no more.
+// of one line above and below. In view means inside the part of the tree's area that shows: the
+// tree's own scrolling and the side panel's both hide lines, and the panel hides the tree's lower
+// part while it is scrolled up. A line out of view only moves the cursor down by its kind's height,
+// so a plan of any size costs the lines in view and no more.
 class LineClipper {
 public:
     LineClipper() : height_key_(ImGui::GetID("tree_line_height")) {
-        const float margin = 3.0f * ImGui::GetFrameHeightWithSpacing();
-        top_ = ImGui::GetScrollY() - margin;
-        bottom_ = ImGui::GetScrollY() + ImGui::GetWindowHeight() + margin;
+        const ImGuiWindow* tree = ImGui::GetCurrentWindowRead();
+        // The clip rectangle of the tree's content, already cut to what its parents show; the
+        // cursor's y counts from the window's top in scrolled content.
+        const float origin = tree->Pos.y - tree->Scroll.y;
+        const float margin = ImGui::GetFrameHeightWithSpacing();
+        top_ = tree->InnerClipRect.Min.y - origin - margin;
+        bottom_ = std::max(tree->InnerClipRect.Max.y, tree->InnerClipRect.Min.y) - origin + margin;
         y_ = ImGui::GetCursorPosY();
     }
     [[nodiscard]] float height(TreeLine kind) const {
