@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 using namespace plan_fixtures;
 
