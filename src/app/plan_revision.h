@@ -13,11 +13,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct AppStateRes;
+struct DistanceReference;
 
 // The plan's revision and what the frame last worked out for it, each by the revision (and for
 // the derived data, the model load count) it was worked out for.
@@ -26,6 +29,10 @@ struct PlanRevisionKeys {
     std::uint64_t revision = 0;
     std::optional<std::array<std::uint64_t, 2>> derived_data;
     std::optional<std::uint64_t> branch_order;
+    // The distance panel's references (plan_ops/wcs_zero.h) and the revision they were worked out
+    // for; shared, never changed, by the copies of a state.
+    std::optional<std::uint64_t> distance_references_revision;
+    std::shared_ptr<const std::vector<DistanceReference>> distance_references;
     // The project digest, written by a read of a const state.
     mutable std::optional<std::pair<std::uint64_t, std::uint64_t>> digest;
 };

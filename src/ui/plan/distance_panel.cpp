@@ -9,7 +9,8 @@
 
 #include <fmt/format.h>
 
-#include <optional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,18 +37,21 @@ void reference_choice(const char* id, const std::vector<DistanceReference>& refs
 
 // The references change only with the plan: they are worked out again when its revision changes,
 // not in every frame (they walk every point of the plan).
-const std::vector<DistanceReference>& references_for_frame(const AppStateRes& state) {
-    static std::optional<std::uint64_t> revision;
-    static std::vector<DistanceReference> refs;
+const std::vector<DistanceReference>& references_for_frame(AppStateRes& state) {
+    PlanRevisionKeys& keys = state.plan_keys;
     const std::uint64_t now = plan_revision(state);
-    if (revision != now) {
-        refs = distance_references(state);
-        revision = now;
-    } else if (plan_revision_checks() && refs != distance_references(state)) {
-        count_stale_plan_read("distance references");
-        refs = distance_references(state);
+    const bool current = keys.distance_references && keys.distance_references_revision == now;
+    if (!current) {
+        keys.distance_references = std::make_shared<const std::vector<DistanceReference>>(distance_references(state));
+        keys.distance_references_revision = now;
+    } else if (plan_revision_checks()) {
+        std::vector<DistanceReference> fresh = distance_references(state);
+        if (*keys.distance_references != fresh) {
+            count_stale_plan_read("distance references");
+            keys.distance_references = std::make_shared<const std::vector<DistanceReference>>(std::move(fresh));
+        }
     }
-    return refs;
+    return *keys.distance_references;
 }
 
 }  // namespace

@@ -59,6 +59,55 @@ std::optional<std::string> throttled_generation_error(const AppStateRes& state) 
     return error;
 }
 
+// A widget id of the tree, its parts (texts, letters and numbers) joined without a string on the
+// heap: the lines in view make several each frame, and every item of the plan one.
+class IdText {
+public:
+    template <typename... Parts>
+    explicit IdText(const Parts&... parts) {
+        (append(parts), ...);
+        text_[size_] = '\0';
+    }
+    [[nodiscard]] const char* c_str() const { return text_.data(); }
+    operator std::string_view() const { return {text_.data(), size_}; }  // NOLINT: used as the text it holds
+
+private:
+    void append(std::string_view part) {
+        const std::size_t n = std::min(part.size(), text_.size() - 1 - size_);
+        std::copy_n(part.data(), n, text_.data() + size_);
+        size_ += n;
+    }
+    void append(const char* part) { append(std::string_view(part)); }
+    void append(char letter) { append(std::string_view(&letter, 1)); }
+    void append(std::uint64_t number) {
+        const fmt::format_int digits(number);
+        append(std::string_view(digits.data(), digits.size()));
+    }
+    std::array<char, 64> text_{};
+    std::size_t size_ = 0;
+};
+
+// The circle of `segments` points through angle 0 that ImDrawList's circles of that many segments
+// go through, worked out once: the marker of every row in view is two such circles.
+template <int segments>
+const std::array<ImVec2, segments>& unit_circle() {
+    static const std::array<ImVec2, segments> points = [] {
+        std::array<ImVec2, segments> p;
+        const float last = 2.0f * IM_PI * (static_cast<float>(segments) - 1.0f) / static_cast<float>(segments);
+        for (int i = 0; i < segments; ++i) {
+            const float a = (static_cast<float>(i) / static_cast<float>(segments - 1)) * last;
+            p[static_cast<std::size_t>(i)] = {std::cos(a), std::sin(a)};
+        }
+        return p;
+    }();
+    return points;
+}
+
+template <std::size_t segments>
+void circle_path(ImDrawList& painter, ImVec2 c, float radius, const std::array<ImVec2, segments>& unit) {
+    for (const ImVec2& u : unit) painter.PathLineTo({c.x + u.x * radius, c.y + u.y * radius});
+}
+
 // --- Point rows
 
 void point_marker(bool colliding) {
@@ -66,27 +115,30 @@ void point_marker(bool colliding) {
     ImGui::Dummy({12.0f, 16.0f});
     const ImVec2 c{min.x + 6.0f, min.y + 8.0f};
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    painter.AddCircleFilled(c, 3.6f, colliding ? error_red : marker_red, 16);
-    painter.AddCircle(c, 3.6f, marker_outline, 16, 0.8f);
+    // As AddCircleFilled and AddCircle draw them with 16 segments (the outline half a point in).
+    circle_path(painter, c, 3.6f, unit_circle<16>());
+    painter.PathFillConvex(colliding ? error_red : marker_red);
+    circle_path(painter, c, 3.6f - 0.5f, unit_circle<16>());
+    painter.PathStroke(marker_outline, ImDrawFlags_Closed, 0.8f);
 }
 
 void point_row(const PointRow& row, const std::vector<std::uint64_t>& colliding_ids, const std::optional<Selection>& selection,
                TreeRequests& requests) {
     const bool colliding = std::find(colliding_ids.begin(), colliding_ids.end(), row.id) != colliding_ids.end();
     const bool selected = selection && selection->kind == 0 && selection->id == row.id;
-    const ImGuiID hover_id = ImGui::GetID(fmt::format("point_hover_{}", row.id).c_str());
+    const ImGuiID hover_id = ImGui::GetID(IdText("point_hover_", row.id).c_str());
     const bool hovered = row_hovered_last_frame(hover_id);
     const std::string direction = point_direction_label(row.direction);
 
-    ImGui::PushID(fmt::format("point_{}", row.id).c_str());
+    ImGui::PushID(IdText("point_", row.id).c_str());
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
-    status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, fmt::format("point_badge_{}", row.id));
+    status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, IdText("point_badge_", row.id));
     hover_text(colliding ? "ÇARPIŞMA — prob bu noktaya giderken parçaya çarpıyor" : "Tamam");
     ImGui::SameLine();
     point_marker(colliding);
     ImGui::SameLine();
-    const std::string name_id = fmt::format("point_name_{}", row.id);
+    const IdText name_id("point_name_", row.id);
     const RowLabelClick click = tree_row_label(ui_text(row.label), name_id, selected,
                                                colliding ? error_red : text_color(), selected);
     if (ImGui::IsItemHovered()) {
@@ -104,7 +156,7 @@ void point_row(const PointRow& row, const std::vector<std::uint64_t>& colliding_
     {
         ShellFont font(gui::FontFace::Proportional, 11.0f);
         const std::string shown = ui_text(direction);
-        const std::string id = fmt::format("point_dir_{}", row.id);
+        const IdText id("point_dir_", row.id);
         const ImVec2 min = ImGui::GetCursorScreenPos();
         const ImVec2 size = ImGui::CalcTextSize(shown.c_str());
         const float height = ImGui::GetFrameHeight() - 4.0f;
@@ -233,14 +285,20 @@ void branch_row(const TreeItem& item, bool hovered, const std::optional<Selectio
 enum class TreeLine : int { Header, Point, Note, FreeHeader };
 
 // Lays the tree's lines out one under the other and lets only those in view be drawn, with a margin
-// of a few lines above and below for the keyboard to step into. A line out of view only moves the
-// cursor down by its kind's height, so a plan of any size costs the lines in view and no more.
+// of one line above and below. In view means inside the part of the tree's area that shows: the
+// tree's own scrolling and the side panel's both hide lines, and the panel hides the tree's lower
+// part while it is scrolled up. A line out of view only moves the cursor down by its kind's height,
+// so a plan of any size costs the lines in view and no more.
 class LineClipper {
 public:
     LineClipper() : height_key_(ImGui::GetID("tree_line_height")) {
-        const float margin = 3.0f * ImGui::GetFrameHeightWithSpacing();
-        top_ = ImGui::GetScrollY() - margin;
-        bottom_ = ImGui::GetScrollY() + ImGui::GetWindowHeight() + margin;
+        const ImGuiWindow* tree = ImGui::GetCurrentWindowRead();
+        // The clip rectangle of the tree's content, already cut to what its parents show; the
+        // cursor's y counts from the window's top in scrolled content.
+        const float origin = tree->Pos.y - tree->Scroll.y;
+        const float margin = ImGui::GetFrameHeightWithSpacing();
+        top_ = tree->InnerClipRect.Min.y - origin - margin;
+        bottom_ = std::max(tree->InnerClipRect.Max.y, tree->InnerClipRect.Min.y) - origin + margin;
         y_ = ImGui::GetCursorPosY();
     }
     [[nodiscard]] float height(TreeLine kind) const {
@@ -331,22 +389,24 @@ void point_lines(LineClipper& clipper, const std::vector<PointRow>& rows, const 
     }
 }
 
-std::string item_key(const TreeItem& item) { return fmt::format("branch_{}_{}", static_cast<char>(item.kind), item.id); }
+// The toggle's label: the item keeps its open state under it, and the ids of its row under the
+// label without the "##".
+IdText item_label(const TreeItem& item) { return IdText("##branch_", static_cast<char>(item.kind), "_", item.id); }
 
 // The row of a branch or feature: its toggle, then the row itself. True when the item is open; then
 // the tree is pushed one level, as for a tree node.
 bool item_header(const TreeItem& item, const std::optional<Selection>& selection, TreeRequests& requests) {
-    const std::string key = item_key(item);
-    const ImGuiID hover_id = ImGui::GetID(fmt::format("tree_hover_{}_{}", static_cast<char>(item.kind), item.id).c_str());
+    const IdText label = item_label(item);
+    const ImGuiID hover_id = ImGui::GetID(IdText("tree_hover_", static_cast<char>(item.kind), "_", item.id).c_str());
     const bool hovered = row_hovered_last_frame(hover_id);
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0.0f, ImGui::GetStyle().ItemSpacing.y});
-    const bool open = ImGui::TreeNodeEx(("##" + key).c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
+    const bool open = ImGui::TreeNodeEx(label.c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
     note(tree_widget_id("toggle", item.kind, item.id));
     ImGui::PopStyleVar();
     // The toggle's arrow is drawn one frame padding right of its item: keep the row clear of it.
     ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
-    ImGui::PushID(key.c_str());
+    ImGui::PushID(label.c_str() + 2);
     branch_row(item, hovered, selection, requests);
     ImGui::PopID();
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
@@ -356,8 +416,7 @@ bool item_header(const TreeItem& item, const std::optional<Selection>& selection
 
 void tree_item(LineClipper& clipper, const AppStateRes& state, const TreeItem& item, const std::optional<Selection>& selection,
                TreeRequests& requests) {
-    const std::string label = "##" + item_key(item);
-    const ImGuiID node_id = ImGui::GetID(label.c_str());
+    const ImGuiID node_id = ImGui::GetID(item_label(item).c_str());
     // The row being renamed is always drawn: its text field must stay alive to end the renaming.
     const bool renaming = requests.rename_target == PlanEntryRef{item.kind, item.id};
     const float header_height = clipper.height(TreeLine::Header);

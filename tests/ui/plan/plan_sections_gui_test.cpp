@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 using namespace plan_fixtures;
 
@@ -337,6 +338,11 @@ TEST(OperationsGui, MoveSwitchToleranceAndResultsImport) {
     EXPECT_FALSE(p.state.operations.ops[report].enabled);
 }
 
+// Opens the choice box and chooses its entry `index`.
+bool choose(Panel& p, const std::string& box, int index) {
+    return p.click(box) && p.click(box + "_" + std::to_string(index));
+}
+
 TEST(DistanceGui, TwoReferencesGiveTheirDistance) {
     Panel p;
     CircleFeature c;
@@ -345,14 +351,24 @@ TEST(DistanceGui, TwoReferencesGiveTheirDistance) {
     p.state.circles = {c};
     p.state.points = {point(1, {3, 4, 0})};
     p.frame();
-    ASSERT_TRUE(p.click("distance_ref_a"));
-    ASSERT_TRUE(p.click("distance_ref_a_0"));
+    ASSERT_TRUE(choose(p, "distance_ref_a", 0));
     EXPECT_EQ(p.state.distance_ref_a, "Delik");
-    ASSERT_TRUE(p.click("distance_ref_b"));
-    ASSERT_TRUE(p.click("distance_ref_b_1"));
+    ASSERT_TRUE(choose(p, "distance_ref_b", 1));
     EXPECT_EQ(p.state.distance_ref_b, "Point#1");
     p.frame();
     EXPECT_NE(p.item("Mesafe: 5.0000 mm"), nullptr);
+
+    // The references go with the plan: a renamed feature is offered under its new name, and a
+    // second plan in another panel offers its own, whichever of the two drew last.
+    p.state.circles[0].name = "Pim";
+    note_plan_change(p.state);
+    Panel other;
+    other.state.points = {point(4, {0, 0, 0}), point(5, {1, 0, 0})};
+    other.frame();
+    ASSERT_TRUE(choose(p, "distance_ref_a", 0));
+    EXPECT_EQ(p.state.distance_ref_a, "Pim");
+    ASSERT_TRUE(choose(other, "distance_ref_a", 1));
+    EXPECT_EQ(other.state.distance_ref_a, "Point#5");
 }
 
 // The messages window's branch link selects the branch (kind 6, its id); the card then shows it.

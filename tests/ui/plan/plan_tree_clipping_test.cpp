@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 using namespace plan_fixtures;
@@ -141,4 +143,78 @@ TEST(PlanTreeClipping, EveryRowIsFoundScrolledToAndClickedAndFoldingMovesTheRows
     ASSERT_NE(second, nullptr);
     EXPECT_LT(second->min.y, second_branch_y - 100.0f);
     EXPECT_TRUE(shell.point_in_view(26));
+}
+
+// The side panel hides the tree's lower part until it is scrolled down: the lines it hides are not
+// drawn, but a row cut by the panel's edge is, and clicking the part of it that shows selects it;
+// so does a row cut by the tree's own top edge, and a row the panel's scrolling brings into view.
+TEST(PlanTreeClipping, RowsCutByAnEdgeOfWhatShowsAreDrawnAndClickable) {
+    LargePlanShell shell(large_plan(20, 25));
+    const auto panel_bottom = [&] {
+        shell.harness.context().make_current();
+        return ImGui::FindWindowByName("SidePanel")->InnerClipRect.Max.y;
+    };
+    const auto tree_top = [&] { return shell.tree_window()->InnerClipRect.Min.y; };
+    // The first point whose row shows below `top`, and the last whose row shows above `bottom`.
+    const auto first_below = [&](float top) -> std::optional<std::uint64_t> {
+        for (const ProbePoint& p : shell.state.points) {
+            const gui::ItemRecord* row = shell.point(p.id);
+            if (row != nullptr && row->max.y > top + 2.0f) return p.id;
+        }
+        return std::nullopt;
+    };
+    const auto last_above = [&](float bottom) -> std::optional<std::uint64_t> {
+        std::optional<std::uint64_t> last;
+        for (const ProbePoint& p : shell.state.points) {
+            const gui::ItemRecord* row = shell.point(p.id);
+            if (row != nullptr && row->min.y < bottom - 2.0f) last = p.id;
+        }
+        return last;
+    };
+    // Clicks the point's name between `from` and `to` (the part of its row that shows).
+    const auto click_between = [&](std::uint64_t id, float from, float to) {
+        const gui::ItemRecord* row = shell.point(id);
+        const float top = std::max(row->min.y, from);
+        const float bottom = std::min(row->max.y, to);
+        shell.harness.click_at({row->centre().x, (top + bottom) * 0.5f}, [&] { shell.draw(); });
+        shell.frame();
+        const bool selected = shell.state.selection == Selection{0, id};
+        shell.state.selection.reset();
+        shell.frame();
+        shell.frame();
+        return selected;
+    };
+
+    // In the program's window the panel shows only the tree's upper part.
+    ImGuiWindow* tree = shell.tree_window();
+    ASSERT_NE(tree, nullptr);
+    const float edge = panel_bottom();
+    ASSERT_GT(tree->Rect().Max.y, edge + 100.0f);
+    const float line = shell.harness.find_item("point_name_2")->min.y - shell.harness.find_item("point_name_1")->min.y;
+    ASSERT_GT(line, 10.0f);
+    shell.harness.context().item_log().set_recording(false);
+    shell.frame();
+    EXPECT_LE(static_cast<float>(plan_tree_work().lines_drawn), (edge - tree_top()) / line + 3.0f);
+    shell.harness.context().item_log().set_recording(true);
+    shell.frame();
+
+    // The last row above the panel's lower edge.
+    std::optional<std::uint64_t> shown = last_above(edge);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(click_between(*shown, tree_top(), edge)) << *shown;
+
+    // The wheel scrolls the panel to its end, then the tree: the first row below the tree's top
+    // edge, and the last row above its lower edge, which the panel's scrolling brought into view.
+    ASSERT_TRUE(shell.scroll_tree_to(200, -5.0f));
+    shell.harness.mouse_leaves();
+    shell.frame();
+    const float bottom = shell.tree_window()->InnerClipRect.Max.y;
+    ASSERT_GT(bottom, edge - 100.0f);
+    shown = first_below(tree_top());
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_GT(*shown, 100u);
+    EXPECT_TRUE(click_between(*shown, tree_top(), bottom)) << *shown;
+    shown = last_above(bottom);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(click_between(*shown, tree_top(), bottom)) << *shown;
 }
