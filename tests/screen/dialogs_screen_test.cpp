@@ -1,6 +1,7 @@
 // The measurement dialogs in the whole program under Xvfb: each window opened from its state over a
 // loaded model, the ring window and the point editor driven by pointer and keyboard input through
-// the GUI's own GLFW callbacks, and a screenshot of each (kept when VX_DIALOGS_SHOT_DIR is set).
+// the GUI's own GLFW callbacks, and a screenshot of each when VX_DIALOGS_SHOT_DIR names a folder
+// to keep them in.
 #include "tests/screen/drilled_box_program.h"
 #include "tests/screen/gui_driver.h"
 
@@ -27,11 +28,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The window as it stands, kept for a person to look at; nothing is drawn for it in a run that
+// keeps no pictures.
 void keep(Program& program, const char* name) {
+    const char* dir = std::getenv("VX_DIALOGS_SHOT_DIR");
+    if (dir == nullptr) return;
     program.frames(2);
     const render::Image shot = program.screenshot();
     EXPECT_EQ(shot.width, 1280u);
-    if (const char* dir = std::getenv("VX_DIALOGS_SHOT_DIR")) (void)render::write_png(shot, fs::path(dir) / name);
+    (void)render::write_png(shot, fs::path(dir) / name);
 }
 
 // The item noted under `label` lies whole inside the 1280 × 800 window and inside the part of its
@@ -74,7 +79,7 @@ bool reveal(GuiDriver& gui, std::string_view label) {
 // The drilled box (40 × 30 × 20, a Ø10 through hole along z at (20, 15)) open in the program, with a
 // Fanuc machine and one measuring branch.
 struct BoxProgram : DrilledBoxProgram {
-    BoxProgram() : DrilledBoxProgram("vx_dialogs_screen_test") {
+    BoxProgram() : DrilledBoxProgram("vx_dialogs_screen_test", SceneLook::Plain) {
         AppStateRes& state = program->state();
         state.machines = {machine_for_control("fanuc")};
         state.active_machine = 0;

@@ -13,16 +13,21 @@
 #include <string>
 #include <vector>
 
+// How the 3D view behind the windows is drawn: as a new user's settings draw it, or plain (see
+// Program::plain_scene).
+enum class SceneLook { AsShipped, Plain };
+
 struct DrilledBoxProgram {
     std::filesystem::path dir;
     std::unique_ptr<Program> program;
-    explicit DrilledBoxProgram(const std::string& folder_tag)
+    explicit DrilledBoxProgram(const std::string& folder_tag, SceneLook look = SceneLook::AsShipped)
         : dir(std::filesystem::temp_directory_path() / (folder_tag + "_" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         EXPECT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, (dir / "part.step").string()), "");
         program = std::make_unique<Program>(dir / "appdata");
         program->frames(2);
+        if (look == SceneLook::Plain) program->plain_scene();
         program->open_model(dir / "part.step");
         EXPECT_TRUE(program->state().mesh.has_value());
         program->past_splash();

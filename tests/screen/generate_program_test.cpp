@@ -78,8 +78,9 @@ struct DrivenProgram {
     }
 };
 
-void keep(const render::Image& shot, const char* name) {
-    if (const char* dir = std::getenv("VX_GENERATE_SCREEN_PNG_DIR")) (void)render::write_png(shot, fs::path(dir) / name);
+// A screenshot that only a person looks at: taken in a run that keeps pictures, else not drawn.
+void keep(Program& program, const std::string& name) {
+    if (const char* dir = std::getenv("VX_GENERATE_SCREEN_PNG_DIR")) (void)render::write_png(program.screenshot(), fs::path(dir) / name);
 }
 
 std::string file_text(const fs::path& path) {
@@ -107,6 +108,7 @@ TEST(GenerateProgramScreen, ThreeClickedPointsBecomeTheSavedProgramOfEachControl
     DrivenProgram driven(dir / "appdata");
     Program& program = driven.program;
     driven.frames(2);
+    program.plain_scene();  // the points are found by rays, the checks read the saved programs
     program.open_model(dir / "part.step");
     ASSERT_TRUE(program.state().mesh.has_value());
     program.past_splash();
@@ -133,7 +135,7 @@ TEST(GenerateProgramScreen, ThreeClickedPointsBecomeTheSavedProgramOfEachControl
     state.pick_mode = PickMode::Orbit;
     state.camera_distance = 120.0f;  // room for the approach arrows above the part
     driven.frames(3);
-    keep(program.screenshot(), "points.png");
+    keep(program, "points.png");
 
     std::vector<Machine> samples = sample_machines();
     for (Machine& m : samples) {
@@ -149,13 +151,13 @@ TEST(GenerateProgramScreen, ThreeClickedPointsBecomeTheSavedProgramOfEachControl
         ASSERT_TRUE(driven.click("generate_code"));
         ASSERT_TRUE(state.generated_code.has_value());
         if (state.show_generation_messages) {
-            keep(program.screenshot(), (std::string("messages_") + control + ".png").c_str());
+            keep(program, std::string("messages_") + control + ".png");
             ASSERT_TRUE(driven.click("messages_open_anyway"));
         }
         ASSERT_TRUE(state.code_window_open);
         driven.frames(3);
         ASSERT_NE(driven.item("code_save_file"), nullptr);
-        keep(program.screenshot(), (std::string("code_window_") + control + ".png").c_str());
+        keep(program, std::string("code_window_") + control + ".png");
 
         const std::string extension(program_file_type(state.active_machine_record()).extension);
         const fs::path target = dir / ("VELMORANDIX." + extension);
@@ -191,14 +193,14 @@ TEST(GenerateProgramScreen, ThreeClickedPointsBecomeTheSavedProgramOfEachControl
     }
     driven.frames(3);
     ASSERT_EQ(driven.item("code_editor"), nullptr);  // read-only while a step is current
-    keep(program.screenshot(), "code_highlight.png");
+    keep(program, "code_highlight.png");
     sim.window_open = false;
     driven.frames(2);
 
     // The toolpath over the model, with the code window out of the way.
     state.code_window_open = false;
     driven.frames(3);
-    keep(program.screenshot(), "toolpath.png");
+    keep(program, "toolpath.png");
 
     // Points that collided: the button asks first, over the viewport; "Vazgeç" only closes.
     state.collision_point_ids = {state.points[0].id, state.points[2].id};
@@ -207,7 +209,7 @@ TEST(GenerateProgramScreen, ThreeClickedPointsBecomeTheSavedProgramOfEachControl
     ASSERT_TRUE(driven.click("generate_code"));
     ASSERT_TRUE(state.collision_confirm_open);
     driven.frames(2);
-    keep(program.screenshot(), "collision_confirm.png");
+    keep(program, "collision_confirm.png");
     ASSERT_TRUE(driven.click("collision_cancel"));
     EXPECT_FALSE(state.collision_confirm_open);
     fs::remove_all(dir);

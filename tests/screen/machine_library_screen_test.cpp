@@ -32,6 +32,7 @@ struct LibraryProgram {
         fs::create_directories(dir);
         program = std::make_unique<Program>(dir / "appdata");
         program->frames(2);
+        program->plain_scene();  // no model: the lit ground is all the 3D view would draw
         program->past_splash();
         items = &program->app.world().resource<gui::GuiState>().context->item_log();
         items->set_recording(true);
@@ -92,12 +93,13 @@ struct LibraryProgram {
         state().language = own;
         frames(2);
     }
+    // A screenshot that only a person looks at: taken in a run that keeps pictures, else not drawn.
     void keep(const char* name) {
+        const char* folder = std::getenv("VX_MACHLIB_SCREEN_PNG_DIR");
+        if (folder == nullptr) return;
         const render::Image shot = program->screenshot();
         EXPECT_EQ(shot.width, 1280);
-        if (const char* folder = std::getenv("VX_MACHLIB_SCREEN_PNG_DIR")) {
-            (void)render::write_png(shot, fs::path(folder) / name);
-        }
+        (void)render::write_png(shot, fs::path(folder) / name);
     }
 };
 

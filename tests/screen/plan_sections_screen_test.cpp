@@ -20,7 +20,7 @@ namespace {
 
 struct PanelProgram : DrilledBoxProgram {
     gui::ItemLog* items = nullptr;
-    PanelProgram() : DrilledBoxProgram("vx_plan_sections_screen") {
+    PanelProgram() : DrilledBoxProgram("vx_plan_sections_screen", SceneLook::Plain) {
         items = &program->app.world().resource<gui::GuiState>().context->item_log();
         items->set_recording(true);
         frames(3);
@@ -57,6 +57,10 @@ struct PanelProgram : DrilledBoxProgram {
         render::Image image = program->screenshot();
         if (const char* keep = std::getenv("VX_PLAN_SCREEN_PNG_DIR")) (void)render::write_png(image, fs::path(keep) / name);
         return image;
+    }
+    // A screenshot that only a person looks at: taken in a run that keeps pictures, else not drawn.
+    void keep(const char* name) {
+        if (std::getenv("VX_PLAN_SCREEN_PNG_DIR") != nullptr) (void)shot(name);
     }
 };
 
@@ -140,7 +144,7 @@ TEST(PlanSectionsScreen, WorkOffsetTriadFollowsThePanelAndTheSectionsAreDrawn) {
     p.frames(3);
     EXPECT_NE(p.items->find("selection_title"), nullptr);
     EXPECT_NE(p.items->find("results_import"), nullptr);
-    (void)p.shot("plan_operations_selection.png");
+    p.keep("plan_operations_selection.png");
 
     p.state().show_operations_panel = false;
     p.state().selection = Selection{0, 20};
@@ -150,5 +154,5 @@ TEST(PlanSectionsScreen, WorkOffsetTriadFollowsThePanelAndTheSectionsAreDrawn) {
     p.frames(3);
     EXPECT_NE(p.items->find("left_grid_n"), nullptr);
     EXPECT_NE(p.items->find("distance_ref_a"), nullptr);
-    (void)p.shot("plan_point_grid_distance.png");
+    p.keep("plan_point_grid_distance.png");
 }

@@ -90,6 +90,7 @@ TEST(PlanTreeScreen, TheGoldenPlanReadsInLightDarkAndEnglish) {
     {
         Program program(dir / "appdata");
         program.frames(2);
+        program.plain_scene();  // no model: the lit ground is all the 3D view would draw
         program.past_splash();
         AppStateRes& state = program.state();
         AppStateRes plan = golden_programs::reference_plan(five_axis_sample());
@@ -145,9 +146,11 @@ TEST(PlanTreeScreen, TheGoldenPlanReadsInLightDarkAndEnglish) {
                     << row->min.y << " … " << row->max.y << " in " << tree->min.y << " … " << tree->max.y;
                 EXPECT_TRUE(inside(row->min, row->max, screen));
             }
-            const render::Image shot = program.screenshot();
-            ASSERT_EQ(shot.width, 1280);
-            if (const char* keep = std::getenv("VX_PLAN_TREE_SHOT_DIR")) (void)render::write_png(shot, fs::path(keep) / look.file);
+            if (const char* keep = std::getenv("VX_PLAN_TREE_SHOT_DIR")) {
+                const render::Image shot = program.screenshot();
+                ASSERT_EQ(shot.width, 1280);
+                (void)render::write_png(shot, fs::path(keep) / look.file);
+            }
         }
     }
     fs::remove_all(dir);

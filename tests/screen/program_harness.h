@@ -30,6 +30,14 @@ struct Program {
         build_app(app, std::move(scripted));
     }
     AppStateRes& state() { return app.world().resource<AppStateRes>(); }
+    // The 3D view single-sampled and without the lit ground and its shadows, for tests that look at
+    // windows, picks or the model's own colours but at no edge and no ground: the software renderer
+    // then draws a frame in about a third of the time. After the first frame, which applies the
+    // settings (the ground's among them).
+    void plain_scene() {
+        app.world().resource<render::Msaa>().samples = 1;
+        state().show_ground = false;
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) app.update();
     }

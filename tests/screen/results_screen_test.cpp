@@ -103,6 +103,10 @@ struct Clicker {
     void keep(const render::Image& shot, const char* name) {
         if (const char* folder = std::getenv("VX_RESULTS_SCREEN_PNG_DIR")) (void)render::write_png(shot, fs::path(folder) / name);
     }
+    // A screenshot that only a person looks at: taken in a run that keeps pictures, else not drawn.
+    void keep(const char* name) {
+        if (std::getenv("VX_RESULTS_SCREEN_PNG_DIR") != nullptr) keep(program.screenshot(), name);
+    }
 };
 
 // The drilled box's plan: four points on the top face (Z 20), two on the front face (Y 0), one on
@@ -200,7 +204,7 @@ std::string shown_up_to(const std::string& turkish_line, std::string_view mark) 
 }  // namespace
 
 TEST(ResultsScreen, FromTheMachineReportToColouredPointsFitsTablesAndCheckedReports) {
-    DrilledBoxProgram box("vx_results_screen");
+    DrilledBoxProgram box("vx_results_screen", SceneLook::Plain);
     Program& program = *box.program;
     write_plan_project(box.dir / "plan.vxproj", box.dir / "part.step");
     program.dialogs->file_answers.push_back(box.dir / "plan.vxproj");
@@ -232,11 +236,11 @@ TEST(ResultsScreen, FromTheMachineReportToColouredPointsFitsTablesAndCheckedRepo
     EXPECT_TRUE(gui.shows("Uyarı 1"));
     EXPECT_TRUE(gui.shows("Uygun değil 1"));
     EXPECT_TRUE(gui.shows("###results_features")) << "the hole and the top face are evaluated";
-    gui.keep(program.screenshot(), "results_window_imported.png");
+    gui.keep("results_window_imported.png");
     gui.wheel_over_window(-12.0);
     EXPECT_TRUE(gui.shows("###results_sizes"));
     EXPECT_TRUE(gui.shows("###results_points"));
-    gui.keep(program.screenshot(), "results_window_tables.png");
+    gui.keep("results_window_tables.png");
     gui.wheel_over_window(30.0);
 
     // The viewport colours the failing and the warning point; the window is closed for the look.
@@ -257,7 +261,7 @@ TEST(ResultsScreen, FromTheMachineReportToColouredPointsFitsTablesAndCheckedRepo
     gui.wheel_over_window(-12.0);
     EXPECT_TRUE(gui.shows("###results_spc"));
     EXPECT_TRUE(gui.shows("Geçmişi temizle"));
-    gui.keep(program.screenshot(), "results_window_spc.png");
+    gui.keep("results_window_spc.png");
     gui.wheel_over_window(30.0);
 
     // Each best-fit mode, from its button.
@@ -274,7 +278,7 @@ TEST(ResultsScreen, FromTheMachineReportToColouredPointsFitsTablesAndCheckedRepo
     EXPECT_NEAR(found.y, shift.y, 0.005f);
     gui.frames(2);
     EXPECT_TRUE(gui.shows("Sapmaları fit sonrasına göre göster"));
-    gui.keep(program.screenshot(), "results_window_best_fit.png");
+    gui.keep("results_window_best_fit.png");
 
     // The three reports through the save dialog, each checked by a reader we did not write.
     const fs::path pdf = box.dir / "rapor.pdf";
@@ -350,7 +354,7 @@ with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
 // drawn in English and in German, switched through the language setting as the settings window does.
 // No text drawn lacks its row, and the screenshots are kept to be looked at.
 TEST(ResultsScreen, ConsoleOperationsAndResultTablesReadInEnglishAndGerman) {
-    DrilledBoxProgram box("vx_results_languages");
+    DrilledBoxProgram box("vx_results_languages", SceneLook::Plain);
     Program& program = *box.program;
     // A damaged model whose name the user chose, before the plan is opened.
     const fs::path broken = box.dir / "Dal 3 — kopya.step";
@@ -398,20 +402,20 @@ TEST(ResultsScreen, ConsoleOperationsAndResultTablesReadInEnglishAndGerman) {
         EXPECT_EQ(tr(failure).rfind("✗ ", 0), 0u) << "the sign stays in front: " << tr(failure);
         const std::string operation = tr(program.state().operations.ops.front().name);
         EXPECT_EQ(operation.rfind("Dal 3 — kopya — ", 0), 0u) << "the branch name stands as typed: " << operation;
-        gui.keep(program.screenshot(), fmt::format("{}_console_operations.png", language).c_str());
+        gui.keep(fmt::format("{}_console_operations.png", language).c_str());
         ASSERT_TRUE(gui.click("tool_results"));
         gui.frames(2);
         EXPECT_TRUE(gui.shows("###results_features"));
-        gui.keep(program.screenshot(), fmt::format("{}_results_features.png", language).c_str());
+        gui.keep(fmt::format("{}_results_features.png", language).c_str());
         // The feature table's form column, right of what the window shows at first.
         gui.wheel_over("###results_features", -20.0, 0.0);
-        gui.keep(program.screenshot(), fmt::format("{}_results_features_form.png", language).c_str());
+        gui.keep(fmt::format("{}_results_features_form.png", language).c_str());
         gui.wheel_over_window(-12.0);
         EXPECT_TRUE(gui.shows("###results_spc"));
-        gui.keep(program.screenshot(), fmt::format("{}_results_spc.png", language).c_str());
+        gui.keep(fmt::format("{}_results_spc.png", language).c_str());
         // The statistics of the features, below those of the points.
         gui.wheel_over("###results_spc", 0.0, -20.0);
-        gui.keep(program.screenshot(), fmt::format("{}_results_spc_features.png", language).c_str());
+        gui.keep(fmt::format("{}_results_spc_features.png", language).c_str());
         gui.wheel_over_window(30.0);
         ASSERT_TRUE(gui.click("× Kapat"));
     }
@@ -429,7 +433,7 @@ TEST(ResultsScreen, ConsoleOperationsAndResultTablesReadInEnglishAndGerman) {
 }
 
 TEST(ResultsScreen, AProjectSavedWithRunsReopensShowingItsLastRunAndItsHistory) {
-    DrilledBoxProgram box("vx_results_reopen");
+    DrilledBoxProgram box("vx_results_reopen", SceneLook::Plain);
     Program& program = *box.program;
     const fs::path project = box.dir / "plan.vxproj";
     write_plan_project(project, box.dir / "part.step");
@@ -461,11 +465,10 @@ TEST(ResultsScreen, AProjectSavedWithRunsReopensShowingItsLastRunAndItsHistory) 
     gui.frames(2);
     EXPECT_TRUE(gui.shows("Uygun 10"));
     EXPECT_TRUE(gui.shows("Uygun değil 1"));
-    const render::Image shot = program.screenshot();
-    gui.keep(shot, "results_window_reopened.png");
+    gui.keep("results_window_reopened.png");
     gui.wheel_over_window(-12.0);
     EXPECT_TRUE(gui.shows("###results_spc")) << "the five saved runs make the statistics";
-    gui.keep(program.screenshot(), "results_window_reopened_spc.png");
+    gui.keep("results_window_reopened_spc.png");
 
     // The failing point keeps its colour in the viewport after the window is closed.
     gui.wheel_over_window(30.0);
@@ -476,7 +479,7 @@ TEST(ResultsScreen, AProjectSavedWithRunsReopensShowingItsLastRunAndItsHistory) 
 }
 
 TEST(ResultsScreen, APlyScanLoadedThroughTheWindowIsColouredByDeviationOverTheModel) {
-    DrilledBoxProgram box("vx_results_scan_screen");
+    DrilledBoxProgram box("vx_results_scan_screen", SceneLook::Plain);
     Program& program = *box.program;
     Clicker gui(program);
     const render::Image plain = program.screenshot();
@@ -504,7 +507,7 @@ TEST(ResultsScreen, APlyScanLoadedThroughTheWindowIsColouredByDeviationOverTheMo
     EXPECT_EQ(program.state().log.back().text, fmt::format("Tarama yüklendi: {} nokta.", points.size()));
     gui.frames(3);
     EXPECT_TRUE(gui.shows("3B'de göster"));
-    gui.keep(program.screenshot(), "results_window_scan.png");
+    gui.keep("results_window_scan.png");
 
     ASSERT_TRUE(gui.click("× Kapat"));
     gui.frames(3);

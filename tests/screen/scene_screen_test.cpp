@@ -31,6 +31,11 @@ void keep(const render::Image& shot, const char* name) {
     if (const char* dir = std::getenv("VX_SCENE_SCREEN_PNG_DIR")) (void)render::write_png(shot, fs::path(dir) / name);
 }
 
+// A screenshot that only a person looks at: taken in a run that keeps pictures, else not drawn.
+void keep(Program& program, const std::string& name) {
+    if (std::getenv("VX_SCENE_SCREEN_PNG_DIR") != nullptr) keep(program.screenshot(), name.c_str());
+}
+
 bool reddish(Rgb c) { return c.r > 170 && c.g < 110 && c.b < 110; }
 bool bluish(Rgb c) { return c.b > 170 && c.r < 140 && c.b > c.g + 40; }
 bool greenish(Rgb c) { return c.g > 150 && c.r < 140 && c.g > c.b + 40; }
@@ -192,7 +197,7 @@ std::string popup_row(GuiDriver& gui, std::string_view id) {
 // The toolbar at the viewport's lower right and the cube at its upper right open their popups at the
 // window's right edge: every row must still lie in the window and take its click.
 TEST(SceneScreen, NavigationToolbarOverTheModel) {
-    DrilledBoxProgram box("vx_scene_navbar");
+    DrilledBoxProgram box("vx_scene_navbar", SceneLook::Plain);  // the popups and their rows are looked at
     Program& program = *box.program;
     AppStateRes& state = program.state();
     GuiDriver gui(program);
@@ -205,7 +210,7 @@ TEST(SceneScreen, NavigationToolbarOverTheModel) {
 
         ASSERT_TRUE(gui.click("##nav_grid"));
         expect_rows_inside_the_window(gui, 11, "grid popup");  // two switches, seven spacings
-        keep(program.screenshot(), ("navbar_grid_" + tag + ".png").c_str());
+        keep(program, "navbar_grid_" + tag + ".png");
         for (const auto& [id, step] : {std::pair{"grid_step_5", 5.0f}, std::pair{"grid_step_100", 100.0f},
                                        std::pair{"grid_step_Oto", 0.0f}}) {
             ASSERT_TRUE(gui.click(popup_row(gui, id))) << id;
@@ -218,7 +223,7 @@ TEST(SceneScreen, NavigationToolbarOverTheModel) {
 
         ASSERT_TRUE(gui.click("##nav_view_style"));  // closes the grid popup, opens this one
         expect_rows_inside_the_window(gui, 10, "view style popup");
-        keep(program.screenshot(), ("navbar_style_" + tag + ".png").c_str());
+        keep(program, "navbar_style_" + tag + ".png");
         state.model_opacity = 1.0f;
         ASSERT_TRUE(gui.click("##model_opacity"));  // the slider's middle
         EXPECT_NEAR(state.model_opacity, 0.55f, 0.1f);
@@ -232,7 +237,7 @@ TEST(SceneScreen, NavigationToolbarOverTheModel) {
 
         ASSERT_TRUE(gui.click("##cube_options"));
         expect_rows_inside_the_window(gui, 14, "view cube popup");
-        keep(program.screenshot(), ("navbar_cube_menu_" + tag + ".png").c_str());
+        keep(program, "navbar_cube_menu_" + tag + ".png");
         ASSERT_TRUE(gui.click(popup_row(gui, "cube_size_128")));
         EXPECT_FLOAT_EQ(state.view_cube_size, 128.0f);
         state.view_cube_size = 0.0f;

@@ -35,6 +35,11 @@ void keep(const render::Image& shot, const char* name) {
     if (const char* dir = std::getenv("VX_SIM_SCREEN_PNG_DIR")) (void)render::write_png(shot, fs::path(dir) / name);
 }
 
+// A screenshot that only a person looks at: taken in a run that keeps pictures, else not drawn.
+void keep(Program& program, const char* name) {
+    if (std::getenv("VX_SIM_SCREEN_PNG_DIR") != nullptr) keep(program.screenshot(), name);
+}
+
 std::optional<render::Vec2> on_screen(Program& program, const Vec3& p) {
     ecs::World& world = program.app.world();
     const auto camera = world.single<MainCamera, render::Transform, render::Projection>();
@@ -49,7 +54,7 @@ const std::uint8_t* pixel(const render::Image& image, int x, int y) {
 // The drilled box (40 × 30 × 20 with a Ø10 hole at (20, 15)) opened in the program, a Fanuc machine,
 // one branch with the given points, and the program generated for them.
 struct PlannedBox : DrilledBoxProgram {
-    explicit PlannedBox(const std::vector<ProbePoint>& points) : DrilledBoxProgram("vx_sim_screen_test") {
+    explicit PlannedBox(const std::vector<ProbePoint>& points) : DrilledBoxProgram("vx_sim_screen_test", SceneLook::Plain) {
         AppStateRes& state = program->state();
         EXPECT_TRUE(plan_fanuc_branch(state, points));
         state.camera_distance = 150.0f;  // room for the stylus above the part
@@ -66,7 +71,7 @@ TEST(SimulationScreen, PlaysThePlanOverTheModelWithTheProbeInView) {
     Simulation& sim = sim_of(program);
     sim.window_open = true;
     program.frames(3);
-    keep(program.screenshot(), "sim_window_idle.png");
+    keep(program, "sim_window_idle.png");
     EXPECT_TRUE(program.app.world().query<ProbTip>().empty());  // nothing prepared: no probe
 
     prepare_simulation(state, sim);
@@ -112,7 +117,7 @@ TEST(SimulationScreen, PlaysThePlanOverTheModelWithTheProbeInView) {
     EXPECT_EQ(sim.state, SimState::Finished);
     EXPECT_EQ(sim.collision_count, 0u);
     program.frames(2);
-    keep(program.screenshot(), "sim_window_finished.png");
+    keep(program, "sim_window_finished.png");
 
     // The open window keeps clicks on the model from adding points; closed, the same click adds one.
     state.active_group = 1;
@@ -145,7 +150,10 @@ TEST(SimulationScreen, ACollisionStopsThePlaybackAndTintsTheModel) {
     EXPECT_EQ(sim.collisions[0].point_id, std::optional<std::uint64_t>(1));
     EXPECT_NE(state.log.back().text.find("prob GÖVDESİ değdi"), std::string::npos) << state.log.back().text;
     EXPECT_EQ(state.sim_collision_point_ids, (std::vector<std::uint64_t>{1}));
-    program.frames(30);  // past the 0.35 s flash: the listed event keeps the model red
+    // Past the 0.35 s flash (its timer counts frame time down), the listed event keeps the model red.
+    for (int i = 0; i < 400 && sim.flash_timer > 0.0f; ++i) program.app.update();
+    ASSERT_LE(sim.flash_timer, 0.0f);
+    program.frames(2);
     const MeshHandles& handles = program.app.world().resource<MeshHandles>();
     const auto& materials = program.app.world().resource<ecs::Assets<render::StandardMaterial>>();
     EXPECT_TRUE(handles.flash_shown);
@@ -260,7 +268,7 @@ TEST(SimulationScreen, HoverTextsReadInTheLightThemeAndTheGifControlStaysInside)
         const gui::ItemRecord* stop = gui.find("sim_gif_stop");
         ASSERT_NE(stop, nullptr);
         EXPECT_TRUE(inside(*stop, *sim_window())) << stop->min.x << ".." << stop->max.x;
-        if (std::string(language) == "de") keep(program.screenshot(), "sim_window_gif_german.png");
+        if (std::string(language) == "de") keep(program, "sim_window_gif_german.png");
         ASSERT_TRUE(gui.click("sim_gif_stop"));
         gui.frames(2);
         EXPECT_FALSE(recorder.recording);  // the save dialog was cancelled

@@ -234,7 +234,7 @@ TEST(ViewportScreen, HighlightsEdgesPreviewsAndMeasuringAidsOverTheModel) {
 }
 
 TEST(ViewportScreen, GifRecordingsOfTheViewportAndTheSimulation) {
-    DrilledBoxProgram box("vx_viewport_gif");
+    DrilledBoxProgram box("vx_viewport_gif", SceneLook::Plain);  // frame counts, sizes and files are looked at
     Program& program = *box.program;
     AppStateRes& state = program.state();
     GuiDriver gui(program);
@@ -270,8 +270,7 @@ TEST(ViewportScreen, GifRecordingsOfTheViewportAndTheSimulation) {
     EXPECT_TRUE(recorder.recording);
     sim.state = SimState::Playing;
     gui.frames(9);
-    const render::Image recording = program.screenshot();
-    keep(recording, "viewport_sim_recording.png");
+    if (std::getenv("VX_VIEWPORT_SCREEN_PNG_DIR") != nullptr) keep(program.screenshot(), "viewport_sim_recording.png");
     // Held still, so the stop button does not move between finding it and clicking it (the panel
     // changes its layout when the playback finishes).
     if (sim.state == SimState::Playing) sim.state = SimState::Paused;
