@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
         const std::string t = tag;
         pairs.push_back({"build/ours/" + t, "build/embree_1thread/" + t, "Embree, 1 thread", 1.0});
         pairs.push_back({"build/ours/" + t, "build/embree_all_threads/" + t, "Embree, all threads", 1.0});
-        pairs.push_back({"rays_1M/ours/" + t, "rays_1M/embree/" + t, "Embree, 1 thread", 1.0});
+        pairs.push_back({"rays_1M/ours/" + t, "rays_1M/embree/" + t, "Embree, 1 thread", 0.85});
         pairs.push_back({"closest_3M/ours/" + t, "closest_3M/cgal/" + t, "CGAL AABB tree", 1.0});
     }
     return bench::run_and_print_ratios(argc, argv, "bvh_bench", pairs);

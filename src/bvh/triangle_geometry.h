@@ -83,9 +83,18 @@ struct EdgeFunctions {
     return intersect_watertight(watertight_ray(origin, direction), a, b, c);
 }
 
-// The point of triangle (a, b, c) nearest to p, by Voronoi region tests with one division on
-// each path. A triangle whose corners coincide gives a.
-[[nodiscard]] inline Vec3 closest_point_on_triangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+namespace triangle_geometry_detail {
+
+// The point of segment ab nearest to p; a when the segment has no length.
+[[nodiscard]] inline Vec3 closest_point_on_segment(Vec3 p, Vec3 a, Vec3 b) {
+    const Vec3 ab = b - a;
+    const float along = dot(p - a, ab) / dot(ab, ab);
+    return a + ab * (along > 0.0f ? (along < 1.0f ? along : 1.0f) : 0.0f);  // NaN: a
+}
+
+// By Voronoi region tests with one division on each path: NaN where a division by zero meets a
+// triangle that is a segment or a point in f32.
+[[nodiscard]] inline Vec3 closest_point_by_regions(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
     const Vec3 ab = b - a;
     const Vec3 ac = c - a;
     const Vec3 ap = p - a;
@@ -120,4 +129,24 @@ struct EdgeFunctions {
     }
     const float s = 1.0f / (va + vb + vc);
     return a + ab * (vb * s) + ac * (vc * s);
+}
+
+}  // namespace triangle_geometry_detail
+
+// The point of triangle (a, b, c) nearest to p. A triangle whose corners coincide gives a; one
+// that is a segment in f32 (collinear corners, or two that coincide) gives the nearest point of
+// its edges.
+[[nodiscard]] inline Vec3 closest_point_on_triangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+    using namespace triangle_geometry_detail;
+    const Vec3 q = closest_point_by_regions(p, a, b, c);
+    if (is_finite(q)) {
+        return q;
+    }
+    Vec3 best = closest_point_on_segment(p, a, b);
+    for (const Vec3 candidate : {closest_point_on_segment(p, b, c), closest_point_on_segment(p, c, a)}) {
+        if (length(p - candidate) < length(p - best)) {
+            best = candidate;
+        }
+    }
+    return best;
 }

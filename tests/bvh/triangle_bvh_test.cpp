@@ -2,6 +2,7 @@
 
 #include "bvh/bvh_wide_layout.h"
 #include "bvh/triangle_geometry.h"
+#include "tests/codegen/reach_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,18 @@ TEST(ClosestPointOnTriangle, EachRegion) {
         EXPECT_NEAR(q.z, k.expected.z, 1e-6f);
     }
     EXPECT_EQ(closest_point_on_triangle({4, 5, 6}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}), (Vec3{1, 1, 1}));
+    // Triangles that are segments (two corners coinciding, or all three on a line) give a point of
+    // the segment, never NaN, which would hide every other triangle from a nearest search.
+    struct Flat { Vec3 a, b, c, p, expected; };
+    const Flat flats[] = {
+        {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {1, 0, 0}},
+        {{2, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, 3}, {1, 0, 0}},
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1.5f, 1, 0}, {1.5f, 0, 0}},
+        {{0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {3, 0, 1}, {2, 0, 0}},
+    };
+    for (const Flat& f : flats) {
+        EXPECT_EQ(closest_point_on_triangle(f.p, f.a, f.b, f.c), f.expected);
+    }
 }
 
 namespace {
@@ -536,4 +549,142 @@ TEST(TriangleBvh, RaysThroughSharedEdgesAndVerticesNeverSlipThrough) {
         }
         EXPECT_GT(rays, 20);
     }
+}
+
+namespace {
+
+bool slot_used(const BvhWideNode& node, int k) { return node.bounds[0][0][k] <= node.bounds[1][0][k]; }
+
+// Corners of every triangle in the packs of a leaf, or below a wide node.
+void collect_corners(const BvhWideLayout& layout, std::uint32_t child, std::uint32_t triangle_count,
+                     std::vector<Vec3>& corners) {
+    if (triangle_count != 0) {
+        for (std::uint32_t j = 0; j < triangle_count; ++j) {
+            const BvhTrianglePack& pack = layout.packs[child + j / bvh_lanes];
+            const int lane = static_cast<int>(j % bvh_lanes);
+            for (const auto* corner : {&pack.a, &pack.b, &pack.c}) {
+                corners.push_back({(*corner)[0][lane], (*corner)[1][lane], (*corner)[2][lane]});
+            }
+        }
+        return;
+    }
+    const BvhWideNode& node = layout.nodes[child];
+    for (int k = 0; k < bvh_lanes; ++k) {
+        if (slot_used(node, k)) {
+            collect_corners(layout, node.child[k], node.triangle_count[k], corners);
+        }
+    }
+}
+
+// Every child box of every wide node holds each corner below it. Returns the number of corners
+// below the root.
+std::size_t expect_wide_boxes_enclose(const BvhWideLayout& layout) {
+    for (const BvhWideNode& node : layout.nodes) {
+        for (int k = 0; k < bvh_lanes; ++k) {
+            if (!slot_used(node, k)) {
+                continue;
+            }
+            std::vector<Vec3> corners;
+            collect_corners(layout, node.child[k], node.triangle_count[k], corners);
+            for (int axis = 0; axis < 3; ++axis) {
+                const float low = node.bounds[0][axis][k];
+                const float high = node.bounds[1][axis][k];
+                for (const Vec3& c : corners) {
+                    const float v = component(c, axis);
+                    EXPECT_TRUE(low <= v && v <= high) << "axis " << axis << ": " << v << " outside " << low << ".." << high;
+                }
+            }
+        }
+    }
+    std::vector<Vec3> all;
+    if (!layout.nodes.empty()) {
+        collect_corners(layout, 0, 0, all);
+    }
+    return all.size();
+}
+
+std::vector<Triangle> moved(std::vector<Triangle> tris, float scale, Vec3 offset) {
+    for (Triangle& t : tris) {
+        for (Vec3& c : t) {
+            c = c * scale + offset;
+        }
+    }
+    return tris;
+}
+
+}  // namespace
+
+TEST(TriangleBvh, WideLayoutHoldsEveryTriangleAtAnyScaleAndPosition) {
+    // Far from the origin, at tiny and huge scales and on a flat mesh (no extent in z): every
+    // triangle sits once in the packs, inside the boxes above it, and the queries answer as the
+    // brute force does, on every instruction set.
+    std::mt19937 rng(5);
+    const std::vector<Triangle> soup = random_soup(rng, 1200);
+    struct Case {
+        const char* name;
+        std::vector<Triangle> tris;
+    };
+    const Case cases[] = {
+        {"far from the origin", moved(soup, 0.01f, {1e5f, -2e5f, 3e4f})},
+        {"tiny", moved(soup, 1e-12f, {0, 0, 0})},
+        {"huge", moved(soup, 1e15f, {0, 0, 0})},
+        {"flat", grid(24, 7.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TriangleBvh bvh = build_bvh(c.tris);
+        EXPECT_EQ(expect_wide_boxes_enclose(bvh.wide_layout), 3 * c.tris.size());
+        const Triangle& first = c.tris.front();
+        const Vec3 centre = (first[0] + first[1] + first[2]) * (1.0f / 3.0f);
+        const float reach = std::max(length(c.tris.back()[0] - centre), length(first[1] - first[0]));
+        int hits = 0;
+        for (int i = 0; i < 400; ++i) {
+            const Vec3 from = centre + random_point(rng, 2.0f * reach);
+            const Vec3 aim = c.tris[rng() % c.tris.size()][rng() % 3];
+            hits += expect_ray_matches(bvh, c.tris, from, aim - from);
+            const auto expected = brute_closest(c.tris, from, std::numeric_limits<float>::max());
+            for (const LaneInstructions set : {LaneInstructions::Baseline, LaneInstructions::Avx}) {
+                if (lane_instructions_available(set)) {
+                    EXPECT_EQ(wide_layout_closest_point(bvh.wide_layout, from, std::numeric_limits<float>::max(), set),
+                              expected);
+                }
+            }
+        }
+        EXPECT_GT(hits, 200);
+    }
+}
+
+TEST(TriangleBvh, RandomRaysAtMeshedCadPartsFindTheBruteForceHit) {
+    // Parts OpenCASCADE wrote and meshed, loaded the way the program loads a model: a through hole
+    // with a filleted mouth and a spherical seat, whose curved faces give slivers and fans.
+    std::mt19937 rng(17);
+    for (const ReachPart part : {ReachPart::FilletedHole, ReachPart::SphericalSeat}) {
+        SCOPED_TRACE(static_cast<int>(part));
+        const LoadedMesh mesh = load_reach_part(part);
+        ASSERT_GT(mesh.triangles.size(), 100u);
+        const std::vector<Triangle>& tris = mesh.triangles;
+        const TriangleBvh bvh = build_bvh(tris);
+        const Vec3 centre = (mesh.aabb_min + mesh.aabb_max) * 0.5f;
+        const float radius = length(mesh.aabb_max - mesh.aabb_min);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        int hits = 0;
+        for (int i = 0; i < 3000; ++i) {
+            // From around the part and from inside its box, at corners, edge middles and anywhere.
+            const Vec3 from = i % 4 == 0 ? centre + random_point(rng, 0.5f * radius)
+                                         : centre + normalized_or_zero(random_point(rng, 1.0f)) * radius;
+            const Triangle& t = tris[rng() % tris.size()];
+            const Vec3 aim = i % 3 == 0   ? t[rng() % 3]
+                             : i % 3 == 1 ? (t[0] + t[1]) * 0.5f
+                                          : mesh.aabb_min + (mesh.aabb_max - mesh.aabb_min) * unit(rng);
+            hits += expect_ray_matches(bvh, tris, from, aim - from);
+        }
+        EXPECT_GT(hits, 1500);
+    }
+    // Down the axis of the through hole nothing is hit; beside it the top face is.
+    const LoadedMesh block = load_reach_part(ReachPart::FilletedHole);
+    const TriangleBvh bvh = build_bvh(block.triangles);
+    EXPECT_FALSE(bvh_ray_cast(bvh, block.triangles, {30, 25, 100}, {0, 0, -1}));
+    const auto top = bvh_ray_cast(bvh, block.triangles, {5, 5, 100}, {0, 0, -1});
+    ASSERT_TRUE(top);
+    EXPECT_FLOAT_EQ(top->t, 100.0f - block.aabb_max.z);
 }
