@@ -27,13 +27,3 @@ endif()
 if(TARGET vx_app_tests)
   target_precompile_headers(vx_app_tests PRIVATE ${VX_PCH_STANDARD} <imgui.h> <gtest/gtest.h> <gmock/gmock.h>)
 endif()
-
-# The screen-test programs (one or two files each, built with the same flags as the GUI suite)
-# share the GUI suite's precompiled header instead of parsing these headers once per program.
-if(TARGET vx_app_tests)
-  foreach(target IN LISTS VX_TEST_PROGRAMS)
-    if(target MATCHES "_screen_tests$")
-      target_precompile_headers(${target} REUSE_FROM vx_app_tests)
-    endif()
-  endforeach()
-endif()
