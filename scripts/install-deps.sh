@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-build-essential cmake ninja-build pkg-config ccache
+build-essential cmake ninja-build pkg-config ccache lld
 libimgui-dev libglfw3-dev libepoxy-dev libgtk-3-dev libstb-dev libgif-dev libfreetype-dev
 nlohmann-json3-dev libpugixml-dev libicu-dev libeigen3-dev libfmt-dev
 libocct-data-exchange-dev libocct-modeling-algorithms-dev libocct-modeling-data-dev
