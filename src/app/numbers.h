@@ -9,8 +9,9 @@
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-// The text without white space at either end.
-[[nodiscard]] constexpr std::string_view trim_white_space(std::string_view s) {
+// The text without ASCII white space at either end (the machine texts trim Unicode white space with
+// trim_white_space in machine/nc_text.h).
+[[nodiscard]] constexpr std::string_view trim_ascii_white_space(std::string_view s) {
     while (!s.empty() && is_white_space(s.front())) s.remove_prefix(1);
     while (!s.empty() && is_white_space(s.back())) s.remove_suffix(1);
     return s;

@@ -129,9 +129,9 @@ bool has_simple_parentheses(std::string_view line) {
 }
 
 bool is_dprnt_line(std::string_view line) {
-    std::string_view rest = trim_white_space(line);
+    std::string_view rest = trim_ascii_white_space(line);
     while (!rest.empty() && ((rest.front() >= '0' && rest.front() <= '9') || rest.front() == 'N')) rest.remove_prefix(1);
-    return trim_white_space(rest).starts_with("DPRNT");
+    return trim_ascii_white_space(rest).starts_with("DPRNT");
 }
 
 std::string translate_fanuc_line(std::string_view line, std::string_view language) {

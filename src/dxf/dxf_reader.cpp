@@ -20,7 +20,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        lines.push_back(trim_white_space(text.substr(0, end)));
+        lines.push_back(trim_ascii_white_space(text.substr(0, end)));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
     return lines;

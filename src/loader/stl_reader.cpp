@@ -71,7 +71,7 @@ LoadedMesh parse_ascii(std::string_view file) {
     std::size_t corner_count = 0;  // counts past 3 too: a facet with four vertices gives nothing
     while (!file.empty()) {
         const std::size_t end = file.find('\n');
-        const std::string_view line = trim_white_space(file.substr(0, end));
+        const std::string_view line = trim_ascii_white_space(file.substr(0, end));
         file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
         std::string_view tokens[5];
         if (starts_with_ignoring_case(line, "facet normal")) {

@@ -57,7 +57,7 @@ std::optional<std::size_t> end_of_header(std::string_view bytes, std::size_t& bo
     while (pos < bytes.size()) {
         const std::size_t end = bytes.find('\n', pos);
         const std::size_t line_end = end == std::string_view::npos ? bytes.size() : end;
-        if (trim_white_space(bytes.substr(pos, line_end - pos)) == "end_header") {
+        if (trim_ascii_white_space(bytes.substr(pos, line_end - pos)) == "end_header") {
             body_start = end == std::string_view::npos ? bytes.size() : end + 1;
             return pos;
         }
@@ -74,7 +74,7 @@ Result<PlyHeader> read_header(std::string_view bytes) {
     }
     std::string_view text = bytes.substr(0, *header_end);
     const std::size_t first_end = text.find('\n');
-    if (trim_white_space(text.substr(0, first_end)) != "ply") {
+    if (trim_ascii_white_space(text.substr(0, first_end)) != "ply") {
         return fail("PLY dosyası değil.");
     }
     text.remove_prefix(first_end == std::string_view::npos ? text.size() : first_end + 1);
@@ -127,7 +127,7 @@ Result<std::vector<Vec3>> read_ascii_body(const PlyHeader& header, std::string_v
     points.reserve(header.vertex_count);
     while (points.size() < header.vertex_count && !body.empty()) {
         const std::size_t end = body.find('\n');
-        const std::string_view line = trim_white_space(body.substr(0, end));
+        const std::string_view line = trim_ascii_white_space(body.substr(0, end));
         body.remove_prefix(end == std::string_view::npos ? body.size() : end + 1);
         if (line.empty()) continue;
         const std::vector<std::string_view> w = words_of(line);
