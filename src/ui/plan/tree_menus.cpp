@@ -1,5 +1,6 @@
 #include "ui/plan/tree_menus.h"
 
+#include "i18n/translate.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
 #include "ui/code/code_widgets.h"
@@ -9,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -52,6 +54,39 @@ void active_dot(const TreeItem& item, TreeRequests& requests) {
         painter.AddCircle(c, 6.5f, ImGui::IsItemHovered() ? text_color() : weak_text_color(), 24, 1.3f);
         hover_text("Aktif dal yap");
     }
+}
+
+// The coordinate text of a point row as last drawn, with what it was made from: formatting and
+// translating three numbers for every row in view in every frame cost more than the rest of the
+// row. The text is made again when the point shows another position (an edit, an undo, a moved
+// work-offset zero) or the language changed; its width when the font did.
+struct CoordinateText {
+    Vec3 shown;
+    unsigned language = 0;
+    std::string text;
+    const ImFont* font = nullptr;
+    float font_size = 0.0f;
+    float width = 0.0f;
+};
+
+const CoordinateText& coordinate_text(const PointRow& row) {
+    static std::unordered_map<std::uint64_t, CoordinateText> kept;
+    // Only the rows in view come here: a plan scrolled through from end to end starts again.
+    if (kept.size() > 4096) kept.clear();
+    CoordinateText& entry = kept[row.id];
+    const unsigned language = current_language();
+    if (entry.text.empty() || !(entry.shown == row.shown) || entry.language != language) {
+        entry.shown = row.shown;
+        entry.language = language;
+        entry.text = ui_text(point_coordinate_text(row.shown));
+        entry.font = nullptr;
+    }
+    if (entry.font != ImGui::GetFont() || entry.font_size != ImGui::GetFontSize()) {
+        entry.font = ImGui::GetFont();
+        entry.font_size = ImGui::GetFontSize();
+        entry.width = ImGui::CalcTextSize(entry.text.c_str()).x;
+    }
+    return entry;
 }
 
 }  // namespace
@@ -147,13 +182,14 @@ void point_row_tools(const PointRow& row, bool hovered, TreeRequests& requests) 
         ImGui::PopStyleVar();
         return;
     }
-    const std::string coordinates = ui_text(point_coordinate_text(row.shown));
     ShellFont font(gui::FontFace::Proportional, 11.0f);
-    align_right(ImGui::CalcTextSize(coordinates.c_str()).x);
+    const CoordinateText& coordinates = coordinate_text(row);
+    align_right(coordinates.width);
     ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(coordinates.c_str());
+    ImGui::TextUnformatted(coordinates.text.data(), coordinates.text.data() + coordinates.text.size());
     ImGui::PopStyleColor();
+    if (gui::is_noting_items()) gui::note_item(coordinates.text + "##point_coordinates_" + std::to_string(row.id));
 }
 
 void point_context_menu(const PointRow& row, TreeRequests& requests) {
