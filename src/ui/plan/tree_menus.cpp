@@ -56,40 +56,27 @@ void active_dot(const TreeItem& item, TreeRequests& requests) {
     }
 }
 
-// The coordinate text of a point row as last drawn, with what it was made from: formatting and
-// translating three numbers for every row in view in every frame cost more than the rest of the
-// row. The text is made again when the point shows another position (an edit, an undo, a moved
-// work-offset zero) or the language changed; its width when the font did.
-struct CoordinateText {
-    Vec3 shown;
-    unsigned language = 0;
-    std::string text;
-    const ImFont* font = nullptr;
-    float font_size = 0.0f;
-    float width = 0.0f;
-};
+}  // namespace
 
-const CoordinateText& coordinate_text(const PointRow& row) {
-    static std::unordered_map<std::uint64_t, CoordinateText> kept;
+PointRowTexts& point_row_texts(const PointRow& row) {
+    static std::unordered_map<std::uint64_t, PointRowTexts> kept;
     // Only the rows in view come here: a plan scrolled through from end to end starts again.
     if (kept.size() > 4096) kept.clear();
-    CoordinateText& entry = kept[row.id];
+    PointRowTexts& entry = kept[row.id];
     const unsigned language = current_language();
-    if (entry.text.empty() || !(entry.shown == row.shown) || entry.language != language) {
+    if (entry.coordinates.empty() || entry.language != language || !(entry.shown == row.shown) ||
+        entry.label_source != row.label || entry.direction_source != row.direction) {
         entry.shown = row.shown;
         entry.language = language;
-        entry.text = ui_text(point_coordinate_text(row.shown));
+        entry.label_source = row.label;
+        entry.direction_source = row.direction;
+        entry.coordinates = ui_text(point_coordinate_text(row.shown));
+        entry.label = ui_text(row.label);
+        entry.direction = ui_text(point_direction_label(row.direction));
         entry.font = nullptr;
-    }
-    if (entry.font != ImGui::GetFont() || entry.font_size != ImGui::GetFontSize()) {
-        entry.font = ImGui::GetFont();
-        entry.font_size = ImGui::GetFontSize();
-        entry.width = ImGui::CalcTextSize(entry.text.c_str()).x;
     }
     return entry;
 }
-
-}  // namespace
 
 std::string tree_widget_id(std::string_view what, char32_t kind, std::uint64_t id) {
     return fmt::format("tree_{}_{}_{}", what, static_cast<char>(kind), id);
@@ -183,13 +170,18 @@ void point_row_tools(const PointRow& row, bool hovered, TreeRequests& requests) 
         return;
     }
     ShellFont font(gui::FontFace::Proportional, 11.0f);
-    const CoordinateText& coordinates = coordinate_text(row);
-    align_right(coordinates.width);
+    PointRowTexts& texts = point_row_texts(row);
+    if (texts.font != ImGui::GetFont() || texts.font_size != ImGui::GetFontSize()) {
+        texts.font = ImGui::GetFont();
+        texts.font_size = ImGui::GetFontSize();
+        texts.coordinates_width = ImGui::CalcTextSize(texts.coordinates.c_str()).x;
+    }
+    align_right(texts.coordinates_width);
     ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(coordinates.text.data(), coordinates.text.data() + coordinates.text.size());
+    ImGui::TextUnformatted(texts.coordinates.data(), texts.coordinates.data() + texts.coordinates.size());
     ImGui::PopStyleColor();
-    if (gui::is_noting_items()) gui::note_item(coordinates.text + "##point_coordinates_" + std::to_string(row.id));
+    if (gui::is_noting_items()) gui::note_item(texts.coordinates + "##point_coordinates_" + std::to_string(row.id));
 }
 
 void point_context_menu(const PointRow& row, TreeRequests& requests) {
