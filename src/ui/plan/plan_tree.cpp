@@ -128,7 +128,7 @@ void point_row(const PointRow& row, const std::vector<std::uint64_t>& colliding_
     const bool selected = selection && selection->kind == 0 && selection->id == row.id;
     const ImGuiID hover_id = ImGui::GetID(IdText("point_hover_", row.id).c_str());
     const bool hovered = row_hovered_last_frame(hover_id);
-    const std::string direction = point_direction_label(row.direction);
+    const PointRowTexts& texts = point_row_texts(row);
 
     ImGui::PushID(IdText("point_", row.id).c_str());
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
@@ -139,11 +139,12 @@ void point_row(const PointRow& row, const std::vector<std::uint64_t>& colliding_
     point_marker(colliding);
     ImGui::SameLine();
     const IdText name_id("point_name_", row.id);
-    const RowLabelClick click = tree_row_label(ui_text(row.label), name_id, selected,
+    const RowLabelClick click = tree_row_label(texts.label, name_id, selected,
                                                colliding ? error_red : text_color(), selected);
     if (ImGui::IsItemHovered()) {
         ImGui::SetTooltip("%s", ui_text(fmt::format("X {:.3f}  Y {:.3f}  Z {:.3f}\nYaklaşım: {}\nTek tık: seç · çift tık: düzenle",
-                                                    row.shown.x, row.shown.y, row.shown.z, direction))
+                                                    row.shown.x, row.shown.y, row.shown.z,
+                                                    point_direction_label(row.direction)))
                                     .c_str());
     }
     if (click.double_clicked) requests.edit_point_request = row.id;
@@ -155,7 +156,7 @@ void point_row(const PointRow& row, const std::vector<std::uint64_t>& colliding_
     ImGui::SameLine();
     {
         ShellFont font(gui::FontFace::Proportional, 11.0f);
-        const std::string shown = ui_text(direction);
+        const std::string& shown = texts.direction;
         const IdText id("point_dir_", row.id);
         const ImVec2 min = ImGui::GetCursorScreenPos();
         const ImVec2 size = ImGui::CalcTextSize(shown.c_str());

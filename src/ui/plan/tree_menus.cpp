@@ -1,5 +1,6 @@
 #include "ui/plan/tree_menus.h"
 
+#include "i18n/translate.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
 #include "ui/code/code_widgets.h"
@@ -9,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -55,6 +57,26 @@ void active_dot(const TreeItem& item, TreeRequests& requests) {
 }
 
 }  // namespace
+
+PointRowTexts& point_row_texts(const PointRow& row) {
+    static std::unordered_map<std::uint64_t, PointRowTexts> kept;
+    // Only the rows in view come here: a plan scrolled through from end to end starts again.
+    if (kept.size() > 4096) kept.clear();
+    PointRowTexts& entry = kept[row.id];
+    const unsigned language = current_language();
+    if (entry.coordinates.empty() || entry.language != language || !(entry.shown == row.shown) ||
+        entry.label_source != row.label || entry.direction_source != row.direction) {
+        entry.shown = row.shown;
+        entry.language = language;
+        entry.label_source = row.label;
+        entry.direction_source = row.direction;
+        entry.coordinates = ui_text(point_coordinate_text(row.shown));
+        entry.label = ui_text(row.label);
+        entry.direction = ui_text(point_direction_label(row.direction));
+        entry.font = nullptr;
+    }
+    return entry;
+}
 
 std::string tree_widget_id(std::string_view what, char32_t kind, std::uint64_t id) {
     return fmt::format("tree_{}_{}_{}", what, static_cast<char>(kind), id);
@@ -147,13 +169,19 @@ void point_row_tools(const PointRow& row, bool hovered, TreeRequests& requests) 
         ImGui::PopStyleVar();
         return;
     }
-    const std::string coordinates = ui_text(point_coordinate_text(row.shown));
     ShellFont font(gui::FontFace::Proportional, 11.0f);
-    align_right(ImGui::CalcTextSize(coordinates.c_str()).x);
+    PointRowTexts& texts = point_row_texts(row);
+    if (texts.font != ImGui::GetFont() || texts.font_size != ImGui::GetFontSize()) {
+        texts.font = ImGui::GetFont();
+        texts.font_size = ImGui::GetFontSize();
+        texts.coordinates_width = ImGui::CalcTextSize(texts.coordinates.c_str()).x;
+    }
+    align_right(texts.coordinates_width);
     ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(coordinates.c_str());
+    ImGui::TextUnformatted(texts.coordinates.data(), texts.coordinates.data() + texts.coordinates.size());
     ImGui::PopStyleColor();
+    if (gui::is_noting_items()) gui::note_item(texts.coordinates + "##point_coordinates_" + std::to_string(row.id));
 }
 
 void point_context_menu(const PointRow& row, TreeRequests& requests) {

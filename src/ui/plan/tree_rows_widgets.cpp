@@ -23,7 +23,9 @@ void status_badge(ImU32 color, std::uint8_t mark, std::string_view id) {
     note(id);
     const ImVec2 c{min.x + 7.5f, min.y + 7.5f};
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    painter.AddCircle(c, 6.2f, color, 24, 1.4f);
+    // ImDrawList's own segment count for this radius (12, within its 0.3 px error) from its table
+    // of angles: at this size it looks as 24 segments do, at half the stroke.
+    painter.AddCircle(c, 6.2f, color, 0, 1.4f);
     if (mark == 2) {
         painter.AddLine({c.x, c.y - 3.4f}, {c.x, c.y + 1.0f}, color, 1.6f);
         painter.AddCircleFilled({c.x, c.y + 3.2f}, 0.9f, color, 8);

@@ -4,6 +4,7 @@
 #include "tests/ui/shell_fixture.h"
 
 #include "app/app_state.h"
+#include "app/snapshots.h"
 #include "i18n/translate.h"
 #include "machine/sample_machines.h"
 #include "platform/gui/gui_test_harness.h"
@@ -103,6 +104,14 @@ struct TreeShell : Shell {
         ASSERT_TRUE(click("redo"));
         frame();
         expect_after();
+    }
+    // The coordinates at the end of the point's row as drawn in the last frame; empty when none were.
+    std::string coordinates_of(std::uint64_t id) {
+        const std::string tag = "##point_coordinates_" + std::to_string(id);
+        for (const gui::ItemRecord& item : harness.context().item_log().last_frame()) {
+            if (item.label.ends_with(tag)) return item.shown;
+        }
+        return {};
     }
     std::vector<std::uint64_t> point_ids() const {
         std::vector<std::uint64_t> ids;
@@ -303,6 +312,38 @@ TEST(PlanTreeGui, PointRowsSelectStepTheirDirectionAndOpenTheEditor) {
     shell.frame();
     EXPECT_EQ(shell.state.points.front().id, 2u);
     EXPECT_EQ(shell.state.undo_stack.size(), steps + 1);
+}
+
+// The row's coordinates are kept from frame to frame, yet follow every change of what they show.
+TEST(PlanTreeGui, PointCoordinatesFollowAnEditAnUndoAWorkOffsetZeroAndTheLanguage) {
+    TreeShell shell(small_plan());
+    EXPECT_EQ(shell.coordinates_of(2), "5.00  0.00  1.00");
+
+    // An edit of the position, as the point editor makes it, shows in the next frame; undo takes it back.
+    push_undo(shell.state);
+    note_plan_change(shell.state);
+    shell.state.points[1].pos = {7.25f, -3.0f, 1.0f};
+    shell.frame();
+    EXPECT_EQ(shell.coordinates_of(2), "7.25  -3.00  1.00");
+    ASSERT_TRUE(shell.click("undo"));
+    shell.frame();
+    EXPECT_EQ(shell.coordinates_of(2), "5.00  0.00  1.00");
+
+    // A work-offset zero moves what every row shows.
+    shell.state.wcs_zero_set = true;
+    shell.state.wcs_origin = {5.0f, 0.0f, 1.0f};
+    shell.frame();
+    EXPECT_EQ(shell.coordinates_of(2), "0.00  0.00  0.00");
+    EXPECT_EQ(shell.coordinates_of(1), "-5.00  0.00  0.00");
+    shell.state.wcs_zero_set = false;
+    shell.frame();
+
+    // Each language shows what the translation of the text gives.
+    for (const char* language : {"en", "de", "tr"}) {
+        set_language(language);
+        shell.frame();
+        EXPECT_EQ(shell.coordinates_of(3), ui_text("9.00  9.00  1.00")) << language;
+    }
 }
 
 TEST(PlanTreeGui, ClearAllEmptiesThePointsAndFeaturesInOneStep) {
