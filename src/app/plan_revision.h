@@ -21,6 +21,24 @@
 
 struct AppStateRes;
 struct DistanceReference;
+struct PlanTreeTexts;
+
+// What the plan tree keeps of the rows it drew (ui/plan/tree_row_texts.h), opaque here. A copy of a
+// state starts without it, so that two states never share what one of them drew; a move takes it along.
+class KeptPlanTreeTexts {
+public:
+    KeptPlanTreeTexts() = default;
+    KeptPlanTreeTexts(const KeptPlanTreeTexts&) {}
+    KeptPlanTreeTexts& operator=(const KeptPlanTreeTexts&) {
+        texts.reset();
+        return *this;
+    }
+    KeptPlanTreeTexts(KeptPlanTreeTexts&&) noexcept = default;
+    KeptPlanTreeTexts& operator=(KeptPlanTreeTexts&&) noexcept = default;
+    ~KeptPlanTreeTexts() = default;
+    // Made by the tree on first use; its deleter is taken where the type is complete.
+    std::shared_ptr<PlanTreeTexts> texts;
+};
 
 // The plan's revision and what the frame last worked out for it, each by the revision (and for
 // the derived data, the model load count) it was worked out for.
@@ -35,6 +53,9 @@ struct PlanRevisionKeys {
     std::shared_ptr<const std::vector<DistanceReference>> distance_references;
     // The project digest, written by a read of a const state.
     mutable std::optional<std::pair<std::uint64_t, std::uint64_t>> digest;
+    // The tree rows' translated texts, widget ids and widths, each with what it was made from;
+    // written while the tree draws a const state.
+    mutable KeptPlanTreeTexts tree_texts;
 };
 
 [[nodiscard]] std::uint64_t plan_revision(const AppStateRes& state);

@@ -122,24 +122,24 @@ void point_marker(bool colliding) {
     painter.PathStroke(marker_outline, ImDrawFlags_Closed, 0.8f);
 }
 
-void point_row(const PointRow& row, const std::vector<std::uint64_t>& colliding_ids, const std::optional<Selection>& selection,
-               TreeRequests& requests) {
+void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::uint64_t>& colliding_ids,
+               const std::optional<Selection>& selection, TreeRequests& requests) {
     const bool colliding = std::find(colliding_ids.begin(), colliding_ids.end(), row.id) != colliding_ids.end();
     const bool selected = selection && selection->kind == 0 && selection->id == row.id;
     const ImGuiID hover_id = ImGui::GetID(IdText("point_hover_", row.id).c_str());
     const bool hovered = row_hovered_last_frame(hover_id);
-    const PointRowTexts& texts = point_row_texts(row);
+    PointRowTexts& texts = point_row_texts(kept, row);
 
     ImGui::PushID(IdText("point_", row.id).c_str());
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
-    status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, IdText("point_badge_", row.id));
+    status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, IdText("point_badge_", row.id).c_str());
     hover_text(colliding ? "ÇARPIŞMA — prob bu noktaya giderken parçaya çarpıyor" : "Tamam");
     ImGui::SameLine();
     point_marker(colliding);
     ImGui::SameLine();
     const IdText name_id("point_name_", row.id);
-    const RowLabelClick click = tree_row_label(texts.label, name_id, selected,
+    const RowLabelClick click = tree_row_label(texts.label, texts.label_size, name_id.c_str(), selected,
                                                colliding ? error_red : text_color(), selected);
     if (ImGui::IsItemHovered()) {
         ImGui::SetTooltip("%s", ui_text(fmt::format("X {:.3f}  Y {:.3f}  Z {:.3f}\nYaklaşım: {}\nTek tık: seç · çift tık: düzenle",
@@ -159,14 +159,15 @@ void point_row(const PointRow& row, const std::vector<std::uint64_t>& colliding_
         const std::string& shown = texts.direction;
         const IdText id("point_dir_", row.id);
         const ImVec2 min = ImGui::GetCursorScreenPos();
-        const ImVec2 size = ImGui::CalcTextSize(shown.c_str());
+        const ImVec2 size = texts.direction_size.of(shown);
         const float height = ImGui::GetFrameHeight() - 4.0f;
         if (ImGui::InvisibleButton(id.c_str(), {size.x, height})) requests.cycle_direction_request = row.id;
         note(id);
-        ImGui::GetWindowDrawList()->AddText({min.x, min.y + (height - size.y) * 0.5f}, weak_text_color(), shown.c_str());
+        ImGui::GetWindowDrawList()->AddText({min.x, min.y + (height - size.y) * 0.5f}, weak_text_color(), shown.data(),
+                                            shown.data() + shown.size());
         hover_text("Yaklaşım yönü — tıkla: değiştir");
     }
-    point_row_tools(row, hovered, requests);
+    point_row_tools(row, texts, hovered, requests);
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
     ImGui::PopStyleVar();
     ImGui::PopID();
@@ -176,8 +177,7 @@ void point_row(const PointRow& row, const std::vector<std::uint64_t>& colliding_
 
 // --- Branch and feature rows
 
-void measuring_eye(const TreeItem& item, TreeRequests& requests) {
-    const std::string id = tree_widget_id("eye", item.kind, item.id);
+void measuring_eye(const TreeItem& item, const std::string& id, TreeRequests& requests) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     if (ImGui::InvisibleButton(id.c_str(), {18.0f, 15.0f})) requests.toggle_measure_request = item.id;
     note(id);
@@ -220,26 +220,26 @@ void rename_field(const TreeItem& item, TreeRequests& requests) {
     if (left) requests.rename_commit_request = TreeRenameRequest{{item.kind, item.id}, requests.rename_text};
 }
 
-void branch_row(const TreeItem& item, bool hovered, const std::optional<Selection>& selection, TreeRequests& requests) {
+void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts& texts, bool hovered,
+                const std::optional<Selection>& selection, TreeRequests& requests) {
     const bool is_branch = item.kind == U'g';
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
     if (is_branch) {
-        measuring_eye(item, requests);
+        measuring_eye(item, texts.eye_id, requests);
         ImGui::SameLine();
     }
-    BranchStatus status;
-    if (is_branch) status = branch_generation_status(item.name, requests.generation_error, requests.writer_warnings);
+    const BranchStatus& status = header_row_status(kept, texts);
     const ImU32 badge_color = item.measure_off      ? weak_text_color()
                               : status.status == 2 ? error_red
                               : status.status == 1 ? warning_orange
                                                    : success_green;
-    status_badge(badge_color, status.status, tree_widget_id("badge", item.kind, item.id));
+    status_badge(badge_color, status.status, texts.badge_id.c_str());
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(status.message ? *status.message : "Üretilebilir").c_str());
     ImGui::SameLine();
 
     const Selection key{item.selection_kind, item.id};
     {
-        const std::string id = tree_widget_id("icon", item.kind, item.id);
+        const std::string& id = texts.icon_id;
         const ImVec2 min = ImGui::GetCursorScreenPos();
         if (ImGui::InvisibleButton(id.c_str(), {18.0f, 18.0f})) requests.select_request = TreeSelectRequest{key};
         note(id);
@@ -252,15 +252,10 @@ void branch_row(const TreeItem& item, bool hovered, const std::optional<Selectio
     if (renaming) {
         rename_field(item, requests);
     } else {
-        const std::string id = tree_widget_id("name", item.kind, item.id);
-        const RowLabelClick click = tree_row_label(gui::gui_text(given_name(item.name)), id, selection == key,
+        const std::string& id = texts.name_id;
+        const RowLabelClick click = tree_row_label(texts.name, texts.name_size, id.c_str(), selection == key,
                                                    item.measure_off ? weak_text_color() : text_color(), false);
-        if (ImGui::IsItemHovered()) {
-            const std::string tip = item.detail.empty()
-                                        ? std::string("Tek tık: seç · çift tık: yeniden adlandır")
-                                        : item.detail + "\nTek tık: seç · çift tık: yeniden adlandır";
-            ImGui::SetTooltip("%s", ui_text(tip).c_str());
-        }
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", texts.name_tip.c_str());
         if (click.double_clicked) requests.rename_start_request = TreeRenameRequest{{item.kind, item.id}, item.name};
         else if (click.clicked) requests.select_request = TreeSelectRequest{key};
         if (ImGui::BeginPopupContextItem(id.c_str())) {
@@ -272,14 +267,12 @@ void branch_row(const TreeItem& item, bool hovered, const std::optional<Selectio
             ShellFont font(gui::FontFace::Proportional, 11.0f);
             ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
             ImGui::AlignTextToFramePadding();
-            const std::string title = ui_text(item.title);
-            const std::string owner = gui::gui_text(given_name(item.owner));
-            ImGui::TextUnformatted((title.empty() || owner.empty() ? title + owner : title + " · " + owner).c_str());
+            ImGui::TextUnformatted(texts.title_line.data(), texts.title_line.data() + texts.title_line.size());
             ImGui::PopStyleColor();
         }
     }
     ImGui::PopStyleVar();
-    branch_row_buttons(item, hovered, requests);
+    branch_row_buttons(item, texts, hovered, requests);
 }
 
 // The kinds of line the tree lays out; each kind keeps the height it took when last drawn.
@@ -377,12 +370,13 @@ void point_lines(LineClipper& clipper, const std::vector<PointRow>& rows, const 
     const float h = clipper.height(TreeLine::Point);
     const auto [first, last] = clipper.lines_in_view(TreeLine::Point, rows.size());
     const bool noting = gui::is_noting_items();
+    PlanTreeTexts& kept = plan_tree_texts(state);
     for (std::size_t i = 0; i < first; ++i) {
         if (noting) note_undrawn_point(rows[i], clipper.screen_at(), h);
         clipper.skip(h);
     }
     for (std::size_t i = first; i < last; ++i) {
-        clipper.draw(TreeLine::Point, [&] { point_row(rows[i], state.collision_point_ids, selection, requests); });
+        clipper.draw(TreeLine::Point, [&] { point_row(rows[i], kept, state.collision_point_ids, selection, requests); });
     }
     for (std::size_t i = last; i < rows.size(); ++i) {
         if (noting) note_undrawn_point(rows[i], clipper.screen_at(), h);
@@ -396,19 +390,21 @@ IdText item_label(const TreeItem& item) { return IdText("##branch_", static_cast
 
 // The row of a branch or feature: its toggle, then the row itself. True when the item is open; then
 // the tree is pushed one level, as for a tree node.
-bool item_header(const TreeItem& item, const std::optional<Selection>& selection, TreeRequests& requests) {
+bool item_header(const TreeItem& item, PlanTreeTexts& kept, const std::optional<Selection>& selection,
+                 TreeRequests& requests) {
     const IdText label = item_label(item);
+    HeaderRowTexts& texts = header_row_texts(kept, item);
     const ImGuiID hover_id = ImGui::GetID(IdText("tree_hover_", static_cast<char>(item.kind), "_", item.id).c_str());
     const bool hovered = row_hovered_last_frame(hover_id);
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0.0f, ImGui::GetStyle().ItemSpacing.y});
     const bool open = ImGui::TreeNodeEx(label.c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
-    note(tree_widget_id("toggle", item.kind, item.id));
+    note(texts.toggle_id);
     ImGui::PopStyleVar();
     // The toggle's arrow is drawn one frame padding right of its item: keep the row clear of it.
     ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
     ImGui::PushID(label.c_str() + 2);
-    branch_row(item, hovered, selection, requests);
+    branch_row(item, kept, texts, hovered, selection, requests);
     ImGui::PopID();
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
     store_row_hover(hover_id, row_min, row_max);
@@ -441,7 +437,7 @@ void tree_item(LineClipper& clipper, const AppStateRes& state, const TreeItem& i
         return;
     }
     if (renaming || clipper.in_view(header_height)) {
-        clipper.draw(TreeLine::Header, [&] { open = item_header(item, selection, requests); });
+        clipper.draw(TreeLine::Header, [&] { open = item_header(item, plan_tree_texts(state), selection, requests); });
     } else {
         if (gui::is_noting_items()) note_undrawn_item(item, clipper.screen_at(), header_height);
         clipper.skip(header_height);
@@ -505,6 +501,7 @@ TreeRequests begin_plan_tree(AppStateRes& state) {
 void branch_tree(const AppStateRes& state, TreeRequests& requests) {
     const std::optional<Selection> selection = state.selection;
     const TreeRows& rows = tree_rows_cache().rows(state);
+    note_generation_inputs(plan_tree_texts(state), requests.generation_error, requests.writer_warnings);
     LineClipper clipper;
     for (const TreeItem& item : rows.items) {
         ImGui::PushID(static_cast<int>(item.position));

@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include <optional>
-#include <unordered_map>
 
 namespace {
 
@@ -38,8 +37,7 @@ void align_right(float width) {
     if (x > ImGui::GetCursorPosX()) ImGui::SetCursorPosX(x);
 }
 
-void active_dot(const TreeItem& item, TreeRequests& requests) {
-    const std::string id = tree_widget_id("dot", item.kind, item.id);
+void active_dot(const TreeItem& item, const std::string& id, TreeRequests& requests) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     if (ImGui::InvisibleButton(id.c_str(), {18.0f, 18.0f})) requests.activate_request = item.id;
     note(id);
@@ -58,31 +56,7 @@ void active_dot(const TreeItem& item, TreeRequests& requests) {
 
 }  // namespace
 
-PointRowTexts& point_row_texts(const PointRow& row) {
-    static std::unordered_map<std::uint64_t, PointRowTexts> kept;
-    // Only the rows in view come here: a plan scrolled through from end to end starts again.
-    if (kept.size() > 4096) kept.clear();
-    PointRowTexts& entry = kept[row.id];
-    const unsigned language = current_language();
-    if (entry.coordinates.empty() || entry.language != language || !(entry.shown == row.shown) ||
-        entry.label_source != row.label || entry.direction_source != row.direction) {
-        entry.shown = row.shown;
-        entry.language = language;
-        entry.label_source = row.label;
-        entry.direction_source = row.direction;
-        entry.coordinates = ui_text(point_coordinate_text(row.shown));
-        entry.label = ui_text(row.label);
-        entry.direction = ui_text(point_direction_label(row.direction));
-        entry.font = nullptr;
-    }
-    return entry;
-}
-
-std::string tree_widget_id(std::string_view what, char32_t kind, std::uint64_t id) {
-    return fmt::format("tree_{}_{}_{}", what, static_cast<char>(kind), id);
-}
-
-void branch_row_buttons(const TreeItem& item, bool hovered, TreeRequests& requests) {
+void branch_row_buttons(const TreeItem& item, const HeaderRowTexts& texts, bool hovered, TreeRequests& requests) {
     const bool is_branch = item.kind == U'g';
     const bool down = hovered && item.position < item.last_position;
     const bool up = hovered && item.position > 0;
@@ -101,37 +75,37 @@ void branch_row_buttons(const TreeItem& item, bool hovered, TreeRequests& reques
     if (edit) {
         next();
         if (is_branch) {
-            if (row_glyph_button("✏", tree_widget_id("edit", item.kind, item.id), weak_text_color(),
+            if (row_glyph_button("✏", texts.edit_id, weak_text_color(),
                                  "Dalı düzenle: ortak Z, yaklaşma/uzaklaşma yönü ve mesafesi")) {
                 requests.branch_settings_request = item.id;
             }
-        } else if (row_glyph_button("✏", tree_widget_id("edit", item.kind, item.id), weak_text_color(),
+        } else if (row_glyph_button("✏", texts.edit_id, weak_text_color(),
                                     "Daireyi düzenle (yükseklik, çap, nokta sayısı…)")) {
             requests.edit_circle_request = item.id;
         }
     }
     if (up) {
         next();
-        if (row_glyph_button("^", tree_widget_id("up", item.kind, item.id), weak_text_color(), "Yukarı taşı")) {
+        if (row_glyph_button("^", texts.up_id, weak_text_color(), "Yukarı taşı")) {
             requests.move_request = TreeMoveRequest{{item.kind, item.id}, -1};
         }
     }
     if (down) {
         next();
-        if (row_glyph_button("v", tree_widget_id("down", item.kind, item.id), weak_text_color(), "Aşağı taşı")) {
+        if (row_glyph_button("v", texts.down_id, weak_text_color(), "Aşağı taşı")) {
             requests.move_request = TreeMoveRequest{{item.kind, item.id}, +1};
         }
     }
     if (hovered) {
         next();
-        if (row_glyph_button("🗑", tree_widget_id("delete", item.kind, item.id), error_red,
+        if (row_glyph_button("🗑", texts.delete_id, error_red,
                              "Bu dalı ve tüm noktalarını sil")) {
             requests.delete_request = PlanEntryRef{item.kind, item.id};
         }
     }
     if (is_branch) {
         next();
-        active_dot(item, requests);
+        active_dot(item, texts.dot_id, requests);
     }
     ImGui::PopStyleVar();
 }
@@ -154,7 +128,7 @@ void branch_context_menu(const TreeItem& item, TreeRequests& requests) {
     if (menu_entry("Sil", true, error_red)) requests.delete_request = entry;
 }
 
-void point_row_tools(const PointRow& row, bool hovered, TreeRequests& requests) {
+void point_row_tools(const PointRow& row, PointRowTexts& texts, bool hovered, TreeRequests& requests) {
     ImGui::SameLine();
     if (hovered) {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {strip_spacing, ImGui::GetStyle().ItemSpacing.y});
@@ -170,13 +144,7 @@ void point_row_tools(const PointRow& row, bool hovered, TreeRequests& requests) 
         return;
     }
     ShellFont font(gui::FontFace::Proportional, 11.0f);
-    PointRowTexts& texts = point_row_texts(row);
-    if (texts.font != ImGui::GetFont() || texts.font_size != ImGui::GetFontSize()) {
-        texts.font = ImGui::GetFont();
-        texts.font_size = ImGui::GetFontSize();
-        texts.coordinates_width = ImGui::CalcTextSize(texts.coordinates.c_str()).x;
-    }
-    align_right(texts.coordinates_width);
+    align_right(texts.coordinates_size.of(texts.coordinates).x);
     ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(texts.coordinates.data(), texts.coordinates.data() + texts.coordinates.size());

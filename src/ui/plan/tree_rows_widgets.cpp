@@ -17,9 +17,9 @@ void note(std::string_view id) {
 
 }  // namespace
 
-void status_badge(ImU32 color, std::uint8_t mark, std::string_view id) {
+void status_badge(ImU32 color, std::uint8_t mark, const char* id) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
-    ImGui::InvisibleButton(std::string(id).c_str(), {15.0f, 15.0f}, ImGuiButtonFlags_None);
+    ImGui::InvisibleButton(id, {15.0f, 15.0f}, ImGuiButtonFlags_None);
     note(id);
     const ImVec2 c{min.x + 7.5f, min.y + 7.5f};
     ImDrawList& painter = *ImGui::GetWindowDrawList();
@@ -43,15 +43,15 @@ gui::Color32 selected_row_fill(gui::Color32 base, gui::Color32 accent) {
     return {mix(base.r, accent.r), mix(base.g, accent.g), mix(base.b, accent.b), 255};
 }
 
-RowLabelClick tree_row_label(const std::string& text, std::string_view id, bool selected, ImU32 color, bool bold,
-                             float size) {
+RowLabelClick tree_row_label(const std::string& text, KeptTextSize& kept_size, const char* id, bool selected, ImU32 color,
+                             bool bold, float size) {
     ShellFont font(bold ? gui::FontFace::Bold : gui::FontFace::Proportional, size);
-    const ImVec2 text_size = ImGui::CalcTextSize(text.c_str());
+    const ImVec2 text_size = kept_size.of(text);
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 frame{text_size.x + 8.0f, std::max(text_size.y + 2.0f, ImGui::GetFrameHeight() - 4.0f)};
     // Pressed on the button going down, so that the second press of a double click is told apart
     // from a single click in the same frame.
-    const bool pressed = ImGui::InvisibleButton(std::string(id).c_str(), frame,
+    const bool pressed = ImGui::InvisibleButton(id, frame,
                                                 ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_PressedOnClick);
     note(id);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
@@ -64,7 +64,7 @@ RowLabelClick tree_row_label(const std::string& text, std::string_view id, bool 
         painter.AddRectFilled(min, max, gui::to_packed(fill), 3.0f);
         painter.AddRect(min, max, gui::to_packed(accent), 3.0f, ImDrawFlags_None, 1.0f);
     }
-    painter.AddText({min.x + 4.0f, min.y + (frame.y - text_size.y) * 0.5f}, color, text.c_str());
+    painter.AddText({min.x + 4.0f, min.y + (frame.y - text_size.y) * 0.5f}, color, text.data(), text.data() + text.size());
     RowLabelClick click;
     if (pressed) {
         if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) click.double_clicked = true;

@@ -2,6 +2,7 @@
 // selection frame, and the hover flag a row keeps for the next frame.
 #pragma once
 #include "platform/gui/color32.h"
+#include "ui/plan/tree_row_texts.h"
 
 #include <imgui.h>
 
@@ -11,7 +12,7 @@
 
 // A 15 × 15 circle with a check mark (mark 0 or 1) or an exclamation mark (mark 2). Senses the
 // pointer only, for a hover text.
-void status_badge(ImU32 color, std::uint8_t mark, std::string_view id);
+void status_badge(ImU32 color, std::uint8_t mark, const char* id);
 
 // What happened to a name label in this frame.
 struct RowLabelClick {
@@ -20,9 +21,10 @@ struct RowLabelClick {
 };
 // The already translated `text` in a frame (margins 4 × 1, corners 3); selected: a fill moved 18 %
 // towards the accent and a 1 px accent stroke. Noted for the tests under `id`. A secondary click
-// opens the popup named `id` (the caller draws it with BeginPopupContextItem).
-RowLabelClick tree_row_label(const std::string& text, std::string_view id, bool selected, ImU32 color, bool bold,
-                             float size = 12.5f);
+// opens the popup named `id` (the caller draws it with BeginPopupContextItem). The text's size is
+// measured into `text_size`, again only when the font changed since.
+RowLabelClick tree_row_label(const std::string& text, KeptTextSize& text_size, const char* id, bool selected, ImU32 color,
+                             bool bold, float size = 12.5f);
 // The selected fill: every channel of `base` moved 18 % towards `accent`, rounded.
 [[nodiscard]] gui::Color32 selected_row_fill(gui::Color32 base, gui::Color32 accent);
 

@@ -1,0 +1,89 @@
+// What the plan tree keeps of the rows it drew: their translated texts, widget ids, text widths and
+// a branch's generation status, each with what it was made from. Making them for every row in view
+// in every frame (translating, formatting, measuring, searching the generation messages) cost more
+// than drawing the rows. A kept text is made again as soon as what it shows changes: the point's
+// position (an edit, an undo, a moved work-offset zero), a name, title or direction, the language;
+// a width when the font changed; a status when the generation check or the writer's warnings did.
+//
+// They live in the state (AppStateRes::plan_keys): a new or loaded state starts without them, and
+// two states never share them.
+#pragma once
+#include "app/vec3.h"
+#include "plan_ops/tree_rows.h"
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct AppStateRes;
+
+// The size of a text as last measured, with the font it was measured in.
+struct KeptTextSize {
+    const ImFont* font = nullptr;
+    float font_size = 0.0f;
+    ImVec2 size;
+    // The size of `text` in the current font: measured again only when the font changed, or after
+    // forget() (call it when the text changes).
+    ImVec2 of(const std::string& text);
+    void forget() { font = nullptr; }
+};
+
+// The texts of a point row.
+struct PointRowTexts {
+    Vec3 shown;
+    unsigned language = 0;
+    std::string label_source;
+    std::string direction_source;
+    std::string coordinates;  // point_coordinate_text, translated
+    std::string label;
+    std::string direction;    // point_direction_label, translated
+    KeptTextSize coordinates_size;
+    KeptTextSize label_size;
+    KeptTextSize direction_size;
+};
+
+// The texts of a branch or feature row.
+struct HeaderRowTexts {
+    std::string name_source;
+    std::string title_source;
+    std::string owner_source;
+    std::string detail_source;
+    unsigned language = 0;
+    // The row's widget ids ("tree_<what>_<kind letter>_<id>"), made once.
+    std::string toggle_id, eye_id, badge_id, icon_id, name_id, dot_id, edit_id, up_id, down_id, delete_id;
+    std::string name;        // the name as shown
+    std::string title_line;  // the translated title and the owner's name, " · " between them
+    std::string name_tip;    // the translated detail line and the click hint
+    KeptTextSize name_size;
+    BranchStatus status;
+    std::uint64_t status_inputs = 0;  // the generation inputs the status was worked out for
+};
+
+struct PlanTreeTexts {
+    std::unordered_map<std::uint64_t, PointRowTexts> points;
+    std::map<std::pair<char32_t, std::uint64_t>, HeaderRowTexts> headers;
+    // The generation check's error and the writer's warnings the statuses were worked out from,
+    // and a number that changes with them.
+    std::optional<std::string> generation_error;
+    std::vector<std::string> writer_warnings;
+    std::uint64_t status_inputs = 1;
+};
+
+// The state's kept tree texts, made empty on first use.
+[[nodiscard]] PlanTreeTexts& plan_tree_texts(const AppStateRes& state);
+[[nodiscard]] PointRowTexts& point_row_texts(PlanTreeTexts& kept, const PointRow& row);
+[[nodiscard]] HeaderRowTexts& header_row_texts(PlanTreeTexts& kept, const TreeItem& item);
+// Once a frame, before the rows: the generation messages the branch statuses are searched in.
+void note_generation_inputs(PlanTreeTexts& kept, const std::optional<std::string>& generation_error,
+                            const std::vector<std::string>& writer_warnings);
+// branch_generation_status of a branch row for the noted messages.
+[[nodiscard]] const BranchStatus& header_row_status(const PlanTreeTexts& kept, HeaderRowTexts& texts);
+
+// The test identity of a row's widget: "tree_<what>_<kind letter>_<id>".
+[[nodiscard]] std::string tree_widget_id(std::string_view what, char32_t kind, std::uint64_t id);
