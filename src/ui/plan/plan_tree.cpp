@@ -13,6 +13,7 @@
 #include "plan_ops/tree_rows.h"
 #include "render_mesh/mesh_handles.h"
 #include "ui/code/code_widgets.h"
+#include "ui/plan/shape_stamps.h"
 #include "ui/plan/tree_menus.h"
 #include "ui/plan/tree_rows_widgets.h"
 #include "ui/shell/icons.h"
@@ -115,32 +116,47 @@ void point_marker(bool colliding) {
     ImGui::Dummy({12.0f, 16.0f});
     const ImVec2 c{min.x + 6.0f, min.y + 8.0f};
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    // As AddCircleFilled and AddCircle draw them with 16 segments (the outline half a point in).
-    circle_path(painter, c, 3.6f, unit_circle<16>());
-    painter.PathFillConvex(colliding ? error_red : marker_red);
-    circle_path(painter, c, 3.6f - 0.5f, unit_circle<16>());
-    painter.PathStroke(marker_outline, ImDrawFlags_Closed, 0.8f);
+    draw_stamped(painter, min, {stamp_point_marker + (colliding ? 1u : 0u), 0}, [&] {
+        // As AddCircleFilled and AddCircle draw them with 16 segments (the outline half a point in).
+        circle_path(painter, c, 3.6f, unit_circle<16>());
+        painter.PathFillConvex(colliding ? error_red : marker_red);
+        circle_path(painter, c, 3.6f - 0.5f, unit_circle<16>());
+        painter.PathStroke(marker_outline, ImDrawFlags_Closed, 0.8f);
+    });
+}
+
+// The ids of a point row in the current id scope, hashed again only in another scope.
+void point_row_ids(PointRowTexts& texts, std::uint64_t id) {
+    const ImGuiID seed = ImGui::GetCurrentWindow()->IDStack.back();
+    if (texts.seed == seed && seed != 0) return;
+    texts.seed = seed;
+    texts.hover_id = ImGui::GetID(IdText("point_hover_", id).c_str());
+    ImGui::PushID(IdText("point_", id).c_str());
+    texts.scope_id = ImGui::GetCurrentWindow()->IDStack.back();
+    texts.badge_id = ImGui::GetID(IdText("point_badge_", id).c_str());
+    texts.name_id = ImGui::GetID(IdText("point_name_", id).c_str());
+    texts.direction_id = ImGui::GetID(IdText("point_dir_", id).c_str());
+    ImGui::PopID();
 }
 
 void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::uint64_t>& colliding_ids,
                const std::optional<Selection>& selection, TreeRequests& requests) {
     const bool colliding = std::find(colliding_ids.begin(), colliding_ids.end(), row.id) != colliding_ids.end();
     const bool selected = selection && selection->kind == 0 && selection->id == row.id;
-    const ImGuiID hover_id = ImGui::GetID(IdText("point_hover_", row.id).c_str());
-    const bool hovered = row_hovered_last_frame(hover_id);
     PointRowTexts& texts = point_row_texts(kept, row);
+    point_row_ids(texts, row.id);
+    const bool hovered = row_hovered_last_frame(texts.hover_id);
 
-    ImGui::PushID(IdText("point_", row.id).c_str());
+    ImGui::PushOverrideID(texts.scope_id);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
-    status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, IdText("point_badge_", row.id).c_str());
+    status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, texts.badge_id, IdText("point_badge_", row.id));
     hover_text(colliding ? "ÇARPIŞMA — prob bu noktaya giderken parçaya çarpıyor" : "Tamam");
     ImGui::SameLine();
     point_marker(colliding);
     ImGui::SameLine();
-    const IdText name_id("point_name_", row.id);
-    const RowLabelClick click = tree_row_label(texts.label, texts.label_size, name_id.c_str(), selected,
-                                               colliding ? error_red : text_color(), selected);
+    const RowLabelClick click = tree_row_label(texts.label, texts.label_size, texts.name_id, IdText("point_name_", row.id),
+                                               selected, colliding ? error_red : text_color(), selected);
     if (ImGui::IsItemHovered()) {
         ImGui::SetTooltip("%s", ui_text(fmt::format("X {:.3f}  Y {:.3f}  Z {:.3f}\nYaklaşım: {}\nTek tık: seç · çift tık: düzenle",
                                                     row.shown.x, row.shown.y, row.shown.z,
@@ -149,31 +165,31 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
     }
     if (click.double_clicked) requests.edit_point_request = row.id;
     else if (click.clicked) requests.select_request = TreeSelectRequest{Selection{0, row.id}};
-    if (ImGui::BeginPopupContextItem(name_id.c_str())) {
+    // The name label is still the last item (a tooltip's window gives it back): its popup.
+    if (ImGui::BeginPopupContextItem(nullptr)) {
         point_context_menu(row, requests);
         ImGui::EndPopup();
     }
     ImGui::SameLine();
     {
+        // The direction and the coordinates after it, in the row's small font.
         ShellFont font(gui::FontFace::Proportional, 11.0f);
         const std::string& shown = texts.direction;
-        const IdText id("point_dir_", row.id);
         const ImVec2 min = ImGui::GetCursorScreenPos();
         const ImVec2 size = texts.direction_size.of(shown);
         const float height = ImGui::GetFrameHeight() - 4.0f;
-        if (ImGui::InvisibleButton(id.c_str(), {size.x, height})) requests.cycle_direction_request = row.id;
-        note(id);
+        if (row_button(texts.direction_id, {size.x, height})) requests.cycle_direction_request = row.id;
+        note(IdText("point_dir_", row.id));
         ImGui::GetWindowDrawList()->AddText({min.x, min.y + (height - size.y) * 0.5f}, weak_text_color(), shown.data(),
                                             shown.data() + shown.size());
         hover_text("Yaklaşım yönü — tıkla: değiştir");
+        point_row_tools(row, texts, hovered, requests);
     }
-    point_row_tools(row, texts, hovered, requests);
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
     ImGui::PopStyleVar();
     ImGui::PopID();
-    store_row_hover(hover_id, row_min, row_max);
+    store_row_hover(texts.hover_id, row_min, row_max);
 }
-
 
 // --- Branch and feature rows
 
@@ -192,16 +208,17 @@ void measuring_eye(const TreeItem& item, const std::string& id, TreeRequests& re
         }
         painter.AddPolyline(points.data(), static_cast<int>(points.size()), color, ImDrawFlags_None, 1.3f);
     };
-    lid(5.5f, -2.48f, -0.66f);
-    lid(-5.5f, 0.66f, 2.48f);
-    if (item.measure_off) {
-        painter.AddCircle(c, 2.2f, color, 12, 1.3f);
-        painter.AddLine({c.x - 6.5f, c.y + 5.0f}, {c.x + 6.5f, c.y - 5.0f}, color, 1.4f);
-        hover_text("Ölçülmüyor — tıkla: yeniden ölç");
-    } else {
-        painter.AddCircleFilled(c, 2.4f, color, 12);
-        hover_text("Ölçülüyor — tıkla: bu dalı programdan çıkar (silmeden)");
-    }
+    draw_stamped(painter, min, {stamp_measuring_eye + (item.measure_off ? 1u : 0u), color}, [&] {
+        lid(5.5f, -2.48f, -0.66f);
+        lid(-5.5f, 0.66f, 2.48f);
+        if (item.measure_off) {
+            painter.AddCircle(c, 2.2f, color, 12, 1.3f);
+            painter.AddLine({c.x - 6.5f, c.y + 5.0f}, {c.x + 6.5f, c.y - 5.0f}, color, 1.4f);
+        } else {
+            painter.AddCircleFilled(c, 2.4f, color, 12);
+        }
+    });
+    hover_text(item.measure_off ? "Ölçülmüyor — tıkla: yeniden ölç" : "Ölçülüyor — tıkla: bu dalı programdan çıkar (silmeden)");
 }
 
 void rename_field(const TreeItem& item, TreeRequests& requests) {
@@ -233,7 +250,7 @@ void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts&
                               : status.status == 2 ? error_red
                               : status.status == 1 ? warning_orange
                                                    : success_green;
-    status_badge(badge_color, status.status, texts.badge_id.c_str());
+    status_badge(badge_color, status.status, ImGui::GetID(texts.badge_id.c_str()), texts.badge_id);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(status.message ? *status.message : "Üretilebilir").c_str());
     ImGui::SameLine();
 
@@ -243,7 +260,9 @@ void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts&
         const ImVec2 min = ImGui::GetCursorScreenPos();
         if (ImGui::InvisibleButton(id.c_str(), {18.0f, 18.0f})) requests.select_request = TreeSelectRequest{key};
         note(id);
-        paint_icon(*ImGui::GetWindowDrawList(), item.icon, min.x + 9.0f, min.y + 10.0f, 7.5f);
+        ImDrawList& painter = *ImGui::GetWindowDrawList();
+        draw_stamped(painter, min, {stamp_item_icon + item.icon, 0},
+                     [&] { paint_icon(painter, item.icon, min.x + 9.0f, min.y + 10.0f, 7.5f); });
         hover_text("Seç (özellik panelinde göster)");
     }
     ImGui::SameLine();
@@ -253,7 +272,7 @@ void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts&
         rename_field(item, requests);
     } else {
         const std::string& id = texts.name_id;
-        const RowLabelClick click = tree_row_label(texts.name, texts.name_size, id.c_str(), selection == key,
+        const RowLabelClick click = tree_row_label(texts.name, texts.name_size, ImGui::GetID(id.c_str()), id, selection == key,
                                                    item.measure_off ? weak_text_color() : text_color(), false);
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", texts.name_tip.c_str());
         if (click.double_clicked) requests.rename_start_request = TreeRenameRequest{{item.kind, item.id}, item.name};

@@ -11,6 +11,7 @@ target_sources(vx_app PRIVATE
   src/ui/plan/purpose_icons.cpp
   src/ui/plan/tree_menus.cpp
   src/ui/plan/tree_row_texts.cpp
+  src/ui/plan/shape_stamps.cpp
   src/ui/plan/tree_rows_widgets.cpp
   src/ui/plan/distance_panel.cpp
   src/ui/plan/grid_count_row.cpp

@@ -4,10 +4,13 @@
 #include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
 #include "ui/code/code_widgets.h"
+#include "ui/plan/shape_stamps.h"
 #include "ui/plan/tree_rows_widgets.h"
 #include "ui/shell/widgets.h"
 
+
 #include <fmt/format.h>
+#include <imgui_internal.h>
 
 #include <optional>
 
@@ -43,15 +46,14 @@ void active_dot(const TreeItem& item, const std::string& id, TreeRequests& reque
     note(id);
     const ImVec2 c{min.x + 9.0f, min.y + 9.0f};
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    if (item.is_active) {
-        const ImU32 accent = gui::to_packed(current_accent_color());
-        painter.AddCircle(c, 6.5f, accent, 24, 1.3f);
-        painter.AddCircleFilled(c, 3.6f, accent, 16);
-        hover_text("Aktif dal — yeni noktalar buraya eklenir");
-    } else {
-        painter.AddCircle(c, 6.5f, ImGui::IsItemHovered() ? text_color() : weak_text_color(), 24, 1.3f);
-        hover_text("Aktif dal yap");
-    }
+    const ImU32 color = item.is_active        ? gui::to_packed(current_accent_color())
+                        : ImGui::IsItemHovered() ? text_color()
+                                                 : weak_text_color();
+    draw_stamped(painter, min, {stamp_branch_dot + (item.is_active ? 1u : 0u), color}, [&] {
+        painter.AddCircle(c, 6.5f, color, 24, 1.3f);
+        if (item.is_active) painter.AddCircleFilled(c, 3.6f, color, 16);
+    });
+    hover_text(item.is_active ? "Aktif dal — yeni noktalar buraya eklenir" : "Aktif dal yap");
 }
 
 }  // namespace
@@ -143,12 +145,17 @@ void point_row_tools(const PointRow& row, PointRowTexts& texts, bool hovered, Tr
         ImGui::PopStyleVar();
         return;
     }
-    ShellFont font(gui::FontFace::Proportional, 11.0f);
-    align_right(texts.coordinates_size.of(texts.coordinates).x);
-    ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
+    // In the row's small font. Laid out as ImGui::TextUnformatted does, with the width kept.
+    const ImVec2 size = texts.coordinates_size.of(texts.coordinates);
+    align_right(size.x);
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(texts.coordinates.data(), texts.coordinates.data() + texts.coordinates.size());
-    ImGui::PopStyleColor();
+    const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
+    const ImVec2 at{window->DC.CursorPos.x, window->DC.CursorPos.y + window->DC.CurrLineTextBaseOffset};
+    ImGui::ItemSize(size, 0.0f);
+    if (ImGui::ItemAdd({at, {at.x + size.x, at.y + size.y}}, 0)) {
+        ImGui::GetWindowDrawList()->AddText(at, weak_text_color(), texts.coordinates.data(),
+                                            texts.coordinates.data() + texts.coordinates.size());
+    }
     if (gui::is_noting_items()) gui::note_item(texts.coordinates + "##point_coordinates_" + std::to_string(row.id));
 }
 

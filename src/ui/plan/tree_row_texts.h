@@ -46,6 +46,13 @@ struct PointRowTexts {
     KeptTextSize coordinates_size;
     KeptTextSize label_size;
     KeptTextSize direction_size;
+    // The row's ImGui ids, hashed from their labels in the id scope `seed` (0: none yet).
+    ImGuiID seed = 0;
+    ImGuiID hover_id = 0;
+    ImGuiID scope_id = 0;  // the row's own scope, in which the next three are
+    ImGuiID badge_id = 0;
+    ImGuiID name_id = 0;
+    ImGuiID direction_id = 0;
 };
 
 // The texts of a branch or feature row.

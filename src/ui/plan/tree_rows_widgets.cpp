@@ -2,6 +2,7 @@
 
 #include "platform/gui/gui_context.h"
 #include "platform/gui/item_log.h"
+#include "ui/plan/shape_stamps.h"
 #include "ui/shell/widgets.h"
 
 #include <imgui_internal.h>
@@ -17,22 +18,36 @@ void note(std::string_view id) {
 
 }  // namespace
 
-void status_badge(ImU32 color, std::uint8_t mark, const char* id) {
+bool row_button(ImGuiID id, ImVec2 size, ImGuiButtonFlags flags) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window->SkipItems) return false;
+    ImGui::KeepAliveID(id);  // as GetID does for a label
+    const ImRect bb(window->DC.CursorPos, {window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y});
+    ImGui::ItemSize(size);
+    if (!ImGui::ItemAdd(bb, id)) return false;
+    bool hovered = false;
+    bool held = false;
+    return ImGui::ButtonBehavior(bb, id, &hovered, &held, flags);
+}
+
+void status_badge(ImU32 color, std::uint8_t mark, ImGuiID id, std::string_view label) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
-    ImGui::InvisibleButton(id, {15.0f, 15.0f}, ImGuiButtonFlags_None);
-    note(id);
+    row_button(id, {15.0f, 15.0f});
+    note(label);
     const ImVec2 c{min.x + 7.5f, min.y + 7.5f};
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    // ImDrawList's own segment count for this radius (12, within its 0.3 px error) from its table
-    // of angles: at this size it looks as 24 segments do, at half the stroke.
-    painter.AddCircle(c, 6.2f, color, 0, 1.4f);
-    if (mark == 2) {
-        painter.AddLine({c.x, c.y - 3.4f}, {c.x, c.y + 1.0f}, color, 1.6f);
-        painter.AddCircleFilled({c.x, c.y + 3.2f}, 0.9f, color, 8);
-    } else {
-        const ImVec2 tick[3] = {{c.x - 3.0f, c.y + 0.2f}, {c.x - 0.8f, c.y + 2.6f}, {c.x + 3.2f, c.y - 2.4f}};
-        painter.AddPolyline(tick, 3, color, ImDrawFlags_None, 1.5f);
-    }
+    draw_stamped(painter, min, {stamp_status_badge + mark, color}, [&] {
+        // ImDrawList's own segment count for this radius (12, within its 0.3 px error) from its table
+        // of angles: at this size it looks as 24 segments do, at half the stroke.
+        painter.AddCircle(c, 6.2f, color, 0, 1.4f);
+        if (mark == 2) {
+            painter.AddLine({c.x, c.y - 3.4f}, {c.x, c.y + 1.0f}, color, 1.6f);
+            painter.AddCircleFilled({c.x, c.y + 3.2f}, 0.9f, color, 8);
+        } else {
+            const ImVec2 tick[3] = {{c.x - 3.0f, c.y + 0.2f}, {c.x - 0.8f, c.y + 2.6f}, {c.x + 3.2f, c.y - 2.4f}};
+            painter.AddPolyline(tick, 3, color, ImDrawFlags_None, 1.5f);
+        }
+    });
 }
 
 gui::Color32 selected_row_fill(gui::Color32 base, gui::Color32 accent) {
@@ -43,17 +58,16 @@ gui::Color32 selected_row_fill(gui::Color32 base, gui::Color32 accent) {
     return {mix(base.r, accent.r), mix(base.g, accent.g), mix(base.b, accent.b), 255};
 }
 
-RowLabelClick tree_row_label(const std::string& text, KeptTextSize& kept_size, const char* id, bool selected, ImU32 color,
-                             bool bold, float size) {
+RowLabelClick tree_row_label(const std::string& text, KeptTextSize& kept_size, ImGuiID id, std::string_view label,
+                             bool selected, ImU32 color, bool bold, float size) {
     ShellFont font(bold ? gui::FontFace::Bold : gui::FontFace::Proportional, size);
     const ImVec2 text_size = kept_size.of(text);
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 frame{text_size.x + 8.0f, std::max(text_size.y + 2.0f, ImGui::GetFrameHeight() - 4.0f)};
     // Pressed on the button going down, so that the second press of a double click is told apart
     // from a single click in the same frame.
-    const bool pressed = ImGui::InvisibleButton(id, frame,
-                                                ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_PressedOnClick);
-    note(id);
+    const bool pressed = row_button(id, frame, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_PressedOnClick);
+    note(label);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const ImVec2 max{min.x + frame.x, min.y + frame.y};
     if (selected) {

@@ -10,9 +10,13 @@
 #include <string>
 #include <string_view>
 
+// An invisible button of `size` at the cursor under a ready id (ImGui::InvisibleButton hashes its
+// label every frame; a row keeps its ids). True when pressed.
+bool row_button(ImGuiID id, ImVec2 size, ImGuiButtonFlags flags = ImGuiButtonFlags_None);
+
 // A 15 × 15 circle with a check mark (mark 0 or 1) or an exclamation mark (mark 2). Senses the
-// pointer only, for a hover text.
-void status_badge(ImU32 color, std::uint8_t mark, const char* id);
+// pointer only, for a hover text. Noted for the tests under `label`.
+void status_badge(ImU32 color, std::uint8_t mark, ImGuiID id, std::string_view label);
 
 // What happened to a name label in this frame.
 struct RowLabelClick {
@@ -20,11 +24,11 @@ struct RowLabelClick {
     bool double_clicked = false;  // the second primary click of a double click
 };
 // The already translated `text` in a frame (margins 4 × 1, corners 3); selected: a fill moved 18 %
-// towards the accent and a 1 px accent stroke. Noted for the tests under `id`. A secondary click
-// opens the popup named `id` (the caller draws it with BeginPopupContextItem). The text's size is
+// towards the accent and a 1 px accent stroke. Noted for the tests under `label`. A secondary click
+// opens the label's popup (the caller draws it with BeginPopupContextItem). The text's size is
 // measured into `text_size`, again only when the font changed since.
-RowLabelClick tree_row_label(const std::string& text, KeptTextSize& text_size, const char* id, bool selected, ImU32 color,
-                             bool bold, float size = 12.5f);
+RowLabelClick tree_row_label(const std::string& text, KeptTextSize& text_size, ImGuiID id, std::string_view label,
+                             bool selected, ImU32 color, bool bold, float size = 12.5f);
 // The selected fill: every channel of `base` moved 18 % towards `accent`, rounded.
 [[nodiscard]] gui::Color32 selected_row_fill(gui::Color32 base, gui::Color32 accent);
 
