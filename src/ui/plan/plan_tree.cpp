@@ -155,7 +155,7 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
     ImGui::SameLine();
     point_marker(colliding);
     ImGui::SameLine();
-    const RowLabelClick click = tree_row_label(texts.label, texts.label_size, texts.name_id, IdText("point_name_", row.id),
+    const RowLabelClick click = tree_row_label(texts.label, texts.label_size, texts.label_drawing, texts.name_id, IdText("point_name_", row.id),
                                                selected, colliding ? error_red : text_color(), selected);
     if (ImGui::IsItemHovered()) {
         ImGui::SetTooltip("%s", ui_text(fmt::format("X {:.3f}  Y {:.3f}  Z {:.3f}\nYaklaşım: {}\nTek tık: seç · çift tık: düzenle",
@@ -180,8 +180,8 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
         const float height = ImGui::GetFrameHeight() - 4.0f;
         if (row_button(texts.direction_id, {size.x, height})) requests.cycle_direction_request = row.id;
         note(IdText("point_dir_", row.id));
-        ImGui::GetWindowDrawList()->AddText({min.x, min.y + (height - size.y) * 0.5f}, weak_text_color(), shown.data(),
-                                            shown.data() + shown.size());
+        draw_text_stamped(*ImGui::GetWindowDrawList(), {min.x, min.y + (height - size.y) * 0.5f}, weak_text_color(), shown,
+                          size, texts.direction_drawing);
         hover_text("Yaklaşım yönü — tıkla: değiştir");
         point_row_tools(row, texts, hovered, requests);
     }
@@ -193,10 +193,10 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
 
 // --- Branch and feature rows
 
-void measuring_eye(const TreeItem& item, const std::string& id, TreeRequests& requests) {
+void measuring_eye(const TreeItem& item, const HeaderRowTexts& texts, TreeRequests& requests) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
-    if (ImGui::InvisibleButton(id.c_str(), {18.0f, 15.0f})) requests.toggle_measure_request = item.id;
-    note(id);
+    if (row_button(texts.eye_key, {18.0f, 15.0f})) requests.toggle_measure_request = item.id;
+    note(texts.eye_id);
     const ImU32 color = ImGui::IsItemHovered() ? text_color() : weak_text_color();
     const ImVec2 c{min.x + 9.0f, min.y + 7.5f};
     ImDrawList& painter = *ImGui::GetWindowDrawList();
@@ -242,7 +242,7 @@ void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts&
     const bool is_branch = item.kind == U'g';
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
     if (is_branch) {
-        measuring_eye(item, texts.eye_id, requests);
+        measuring_eye(item, texts, requests);
         ImGui::SameLine();
     }
     const BranchStatus& status = header_row_status(kept, texts);
@@ -250,16 +250,15 @@ void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts&
                               : status.status == 2 ? error_red
                               : status.status == 1 ? warning_orange
                                                    : success_green;
-    status_badge(badge_color, status.status, ImGui::GetID(texts.badge_id.c_str()), texts.badge_id);
+    status_badge(badge_color, status.status, texts.badge_key, texts.badge_id);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(status.message ? *status.message : "Üretilebilir").c_str());
     ImGui::SameLine();
 
     const Selection key{item.selection_kind, item.id};
     {
-        const std::string& id = texts.icon_id;
         const ImVec2 min = ImGui::GetCursorScreenPos();
-        if (ImGui::InvisibleButton(id.c_str(), {18.0f, 18.0f})) requests.select_request = TreeSelectRequest{key};
-        note(id);
+        if (row_button(texts.icon_key, {18.0f, 18.0f})) requests.select_request = TreeSelectRequest{key};
+        note(texts.icon_id);
         ImDrawList& painter = *ImGui::GetWindowDrawList();
         draw_stamped(painter, min, {stamp_item_icon + item.icon, 0},
                      [&] { paint_icon(painter, item.icon, min.x + 9.0f, min.y + 10.0f, 7.5f); });
@@ -272,12 +271,12 @@ void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts&
         rename_field(item, requests);
     } else {
         const std::string& id = texts.name_id;
-        const RowLabelClick click = tree_row_label(texts.name, texts.name_size, ImGui::GetID(id.c_str()), id, selection == key,
+        const RowLabelClick click = tree_row_label(texts.name, texts.name_size, texts.name_drawing, texts.name_key, id, selection == key,
                                                    item.measure_off ? weak_text_color() : text_color(), false);
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", texts.name_tip.c_str());
         if (click.double_clicked) requests.rename_start_request = TreeRenameRequest{{item.kind, item.id}, item.name};
         else if (click.clicked) requests.select_request = TreeSelectRequest{key};
-        if (ImGui::BeginPopupContextItem(id.c_str())) {
+        if (ImGui::BeginPopupContextItem(nullptr)) {  // the name label's, still the last item
             branch_context_menu(item, requests);
             ImGui::EndPopup();
         }
@@ -407,32 +406,54 @@ void point_lines(LineClipper& clipper, const std::vector<PointRow>& rows, const 
 // label without the "##".
 IdText item_label(const TreeItem& item) { return IdText("##branch_", static_cast<char>(item.kind), "_", item.id); }
 
+// The ids of an item's row in the current id scope, hashed again only in another scope.
+void header_row_keys(HeaderRowTexts& texts, const TreeItem& item) {
+    const ImGuiID seed = ImGui::GetCurrentWindow()->IDStack.back();
+    if (texts.seed == seed && seed != 0) return;
+    texts.seed = seed;
+    const IdText label = item_label(item);
+    texts.node_key = ImGui::GetID(label.c_str());
+    texts.hover_key = ImGui::GetID(IdText("tree_hover_", static_cast<char>(item.kind), "_", item.id).c_str());
+    ImGui::PushID(label.c_str() + 2);
+    texts.scope_key = ImGui::GetCurrentWindow()->IDStack.back();
+    texts.eye_key = ImGui::GetID(texts.eye_id.c_str());
+    texts.badge_key = ImGui::GetID(texts.badge_id.c_str());
+    texts.icon_key = ImGui::GetID(texts.icon_id.c_str());
+    texts.name_key = ImGui::GetID(texts.name_id.c_str());
+    texts.dot_key = ImGui::GetID(texts.dot_id.c_str());
+    ImGui::PopID();
+}
+
 // The row of a branch or feature: its toggle, then the row itself. True when the item is open; then
 // the tree is pushed one level, as for a tree node.
-bool item_header(const TreeItem& item, PlanTreeTexts& kept, const std::optional<Selection>& selection,
+bool item_header(const TreeItem& item, PlanTreeTexts& kept, HeaderRowTexts& texts, const std::optional<Selection>& selection,
                  TreeRequests& requests) {
-    const IdText label = item_label(item);
-    HeaderRowTexts& texts = header_row_texts(kept, item);
-    const ImGuiID hover_id = ImGui::GetID(IdText("tree_hover_", static_cast<char>(item.kind), "_", item.id).c_str());
-    const bool hovered = row_hovered_last_frame(hover_id);
+    const bool hovered = row_hovered_last_frame(texts.hover_key);
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0.0f, ImGui::GetStyle().ItemSpacing.y});
-    const bool open = ImGui::TreeNodeEx(label.c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
+    // ImGui::TreeNodeEx with the kept id (its label shows nothing).
+    ImGui::KeepAliveID(texts.node_key);
+    const bool open = !ImGui::GetCurrentWindow()->SkipItems &&
+                      ImGui::TreeNodeBehavior(texts.node_key, ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap,
+                                              item_label(item).c_str());
     note(texts.toggle_id);
     ImGui::PopStyleVar();
     // The toggle's arrow is drawn one frame padding right of its item: keep the row clear of it.
     ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
-    ImGui::PushID(label.c_str() + 2);
+    ImGui::PushOverrideID(texts.scope_key);
     branch_row(item, kept, texts, hovered, selection, requests);
     ImGui::PopID();
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
-    store_row_hover(hover_id, row_min, row_max);
+    store_row_hover(texts.hover_key, row_min, row_max);
     return open;
 }
 
 void tree_item(LineClipper& clipper, const AppStateRes& state, const TreeItem& item, const std::optional<Selection>& selection,
                TreeRequests& requests) {
-    const ImGuiID node_id = ImGui::GetID(item_label(item).c_str());
+    PlanTreeTexts& kept = plan_tree_texts(state);
+    HeaderRowTexts& texts = header_row_texts(kept, item);
+    header_row_keys(texts, item);
+    const ImGuiID node_id = texts.node_key;
     // The row being renamed is always drawn: its text field must stay alive to end the renaming.
     const bool renaming = requests.rename_target == PlanEntryRef{item.kind, item.id};
     const float header_height = clipper.height(TreeLine::Header);
@@ -456,7 +477,7 @@ void tree_item(LineClipper& clipper, const AppStateRes& state, const TreeItem& i
         return;
     }
     if (renaming || clipper.in_view(header_height)) {
-        clipper.draw(TreeLine::Header, [&] { open = item_header(item, plan_tree_texts(state), selection, requests); });
+        clipper.draw(TreeLine::Header, [&] { open = item_header(item, kept, texts, selection, requests); });
     } else {
         if (gui::is_noting_items()) note_undrawn_item(item, clipper.screen_at(), header_height);
         clipper.skip(header_height);

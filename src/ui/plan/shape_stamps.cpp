@@ -2,34 +2,18 @@
 
 #include <imgui_internal.h>
 
-#include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <vector>
+#include <optional>
 
 namespace {
 
-// What a tessellation depends on besides the shape and its colour.
-struct DrawSettings {
-    const ImDrawListSharedData* data = nullptr;
-    ImDrawListFlags flags = 0;
-    float fringe = 0.0f;
-    ImVec2 white_pixel;
-    ImVec4 line_texture;  // the one-point line's texture coordinates (zero without baked lines)
-    float circle_error = 0.0f;
-
-    bool operator==(const DrawSettings& o) const {
-        return data == o.data && flags == o.flags && fringe == o.fringe && white_pixel.x == o.white_pixel.x &&
-               white_pixel.y == o.white_pixel.y && line_texture.x == o.line_texture.x &&
-               line_texture.y == o.line_texture.y && line_texture.z == o.line_texture.z &&
-               line_texture.w == o.line_texture.w && circle_error == o.circle_error;
-    }
-};
-
-DrawSettings settings_of(const ImDrawList& painter) {
-    DrawSettings s;
+StampSettings settings_of(const ImDrawList& painter) {
+    StampSettings s;
     s.data = painter._Data;
     s.flags = painter.Flags;
     s.fringe = painter._FringeScale;
+    s.texture = painter._CmdHeader.TextureId;
     if (painter._Data) {
         s.white_pixel = painter._Data->TexUvWhitePixel;
         if (painter._Data->TexUvLines) s.line_texture = painter._Data->TexUvLines[1];
@@ -38,11 +22,61 @@ DrawSettings settings_of(const ImDrawList& painter) {
     return s;
 }
 
+void replay_tessellation(ImDrawList& painter, ImVec2 at, const Tessellation& kept) {
+    const int vertex_count = static_cast<int>(kept.vertices.size());
+    const int index_count = static_cast<int>(kept.indices.size());
+    painter.PrimReserve(index_count, vertex_count);
+    // Written through pointers that share nothing with the kept lists, so that the loops run in vector registers.
+    ImDrawVert* __restrict v = painter._VtxWritePtr;
+    std::memcpy(v, kept.vertices.data(), sizeof(ImDrawVert) * kept.vertices.size());
+    for (int k = 0; k < vertex_count; ++k) {
+        v[k].pos.x += at.x;
+        v[k].pos.y += at.y;
+    }
+    ImDrawIdx* __restrict i = painter._IdxWritePtr;
+    const ImDrawIdx* __restrict indices = kept.indices.data();
+    const auto base = static_cast<ImDrawIdx>(painter._VtxCurrentIdx);
+    // Eight indices at a time: the compiler leaves the plain loop unvectorised at this level.
+    using Block = ImDrawIdx __attribute__((vector_size(8 * sizeof(ImDrawIdx))));
+    constexpr int block_size = 8;
+    int k = 0;
+    for (; k + block_size <= index_count; k += block_size) {
+        Block block;
+        std::memcpy(&block, indices + k, sizeof block);
+        block += base;
+        std::memcpy(i + k, &block, sizeof block);
+    }
+    for (; k < index_count; ++k) i[k] = static_cast<ImDrawIdx>(base + indices[k]);
+    painter._VtxWritePtr = v + vertex_count;
+    painter._IdxWritePtr = i + index_count;
+    painter._VtxCurrentIdx += static_cast<unsigned>(vertex_count);
+}
+
+// What was drawn since `recording`, relative to `at`; none when it crossed a new vertex offset (a
+// list past 65,536 vertices), where its indices start over.
+std::optional<Tessellation> recorded(const ImDrawList& painter, ImVec2 at, const shape_stamps::Recording& recording) {
+    const int vertex_count = painter.VtxBuffer.Size - recording.first_vertex;
+    if (painter._CmdHeader.VtxOffset != recording.vertex_offset ||
+        painter._VtxCurrentIdx - recording.first_vertex_index != static_cast<unsigned>(vertex_count)) {
+        return std::nullopt;
+    }
+    Tessellation kept;
+    kept.vertices.assign(painter.VtxBuffer.Data + recording.first_vertex, painter.VtxBuffer.Data + painter.VtxBuffer.Size);
+    for (ImDrawVert& v : kept.vertices) {
+        v.pos.x -= at.x;
+        v.pos.y -= at.y;
+    }
+    kept.indices.reserve(static_cast<std::size_t>(painter.IdxBuffer.Size - recording.first_index));
+    for (int k = recording.first_index; k < painter.IdxBuffer.Size; ++k) {
+        kept.indices.push_back(static_cast<ImDrawIdx>(painter.IdxBuffer.Data[k] - recording.first_vertex_index));
+    }
+    return kept;
+}
+
 struct Stamp {
     StampedShape shape;
-    DrawSettings settings;
-    std::vector<ImDrawVert> vertices;  // relative to the point drawn at
-    std::vector<ImDrawIdx> indices;    // from the stamp's first vertex
+    StampSettings settings;
+    Tessellation drawing;
 };
 
 // A handful of shapes in a few colours; a theme or atlas change leaves the old ones behind.
@@ -53,39 +87,26 @@ std::vector<Stamp>& stamps() {
     return kept;
 }
 
-const Stamp* find(StampedShape shape, const DrawSettings& settings) {
-    for (const Stamp& s : stamps()) {
-        if (s.shape.shape == shape.shape && s.shape.color == shape.color && s.settings == settings) return &s;
-    }
-    return nullptr;
-}
-
 }  // namespace
+
+bool StampSettings::operator==(const StampSettings& o) const {
+    return data == o.data && flags == o.flags && fringe == o.fringe && texture == o.texture &&
+           white_pixel.x == o.white_pixel.x && white_pixel.y == o.white_pixel.y && line_texture.x == o.line_texture.x &&
+           line_texture.y == o.line_texture.y && line_texture.z == o.line_texture.z &&
+           line_texture.w == o.line_texture.w && circle_error == o.circle_error;
+}
 
 namespace shape_stamps {
 
 bool replay(ImDrawList& painter, ImVec2 at, StampedShape shape) {
-    const Stamp* stamp = find(shape, settings_of(painter));
-    if (!stamp) return false;
-    const int vertex_count = static_cast<int>(stamp->vertices.size());
-    const int index_count = static_cast<int>(stamp->indices.size());
-    painter.PrimReserve(index_count, vertex_count);
-    // Written through pointers that share nothing with the stamp, so that the loops run in vector registers.
-    ImDrawVert* __restrict v = painter._VtxWritePtr;
-    const ImDrawVert* __restrict from = stamp->vertices.data();
-    std::memcpy(v, from, sizeof(ImDrawVert) * stamp->vertices.size());
-    for (int k = 0; k < vertex_count; ++k) {
-        v[k].pos.x += at.x;
-        v[k].pos.y += at.y;
+    const StampSettings settings = settings_of(painter);
+    for (const Stamp& s : stamps()) {
+        if (s.shape.shape == shape.shape && s.shape.color == shape.color && s.settings == settings) {
+            replay_tessellation(painter, at, s.drawing);
+            return true;
+        }
     }
-    ImDrawIdx* __restrict i = painter._IdxWritePtr;
-    const ImDrawIdx* __restrict indices = stamp->indices.data();
-    const auto base = static_cast<ImDrawIdx>(painter._VtxCurrentIdx);
-    for (int k = 0; k < index_count; ++k) i[k] = static_cast<ImDrawIdx>(base + indices[k]);
-    painter._VtxWritePtr = v + vertex_count;
-    painter._IdxWritePtr = i + index_count;
-    painter._VtxCurrentIdx += static_cast<unsigned>(vertex_count);
-    return true;
+    return false;
 }
 
 Recording begin(const ImDrawList& painter) {
@@ -93,27 +114,43 @@ Recording begin(const ImDrawList& painter) {
 }
 
 void keep(const ImDrawList& painter, ImVec2 at, StampedShape shape, const Recording& recording) {
-    const int vertex_count = painter.VtxBuffer.Size - recording.first_vertex;
-    // Drawn across a new vertex offset (a list past 65,536 vertices), its indices start over: not kept.
-    if (painter._CmdHeader.VtxOffset != recording.vertex_offset ||
-        painter._VtxCurrentIdx - recording.first_vertex_index != static_cast<unsigned>(vertex_count)) {
-        return;
-    }
-    Stamp stamp{shape, settings_of(painter), {}, {}};
-    stamp.vertices.assign(painter.VtxBuffer.Data + recording.first_vertex, painter.VtxBuffer.Data + painter.VtxBuffer.Size);
-    for (ImDrawVert& v : stamp.vertices) {
-        v.pos.x -= at.x;
-        v.pos.y -= at.y;
-    }
-    stamp.indices.reserve(static_cast<std::size_t>(painter.IdxBuffer.Size - recording.first_index));
-    for (int k = recording.first_index; k < painter.IdxBuffer.Size; ++k) {
-        stamp.indices.push_back(static_cast<ImDrawIdx>(painter.IdxBuffer.Data[k] - recording.first_vertex_index));
-    }
+    std::optional<Tessellation> drawing = recorded(painter, at, recording);
+    if (!drawing) return;
     std::vector<Stamp>& kept = stamps();
     if (kept.size() >= most_stamps) kept.clear();
-    kept.push_back(std::move(stamp));
+    kept.push_back(Stamp{shape, settings_of(painter), std::move(*drawing)});
 }
 
 std::size_t kept_count() { return stamps().size(); }
 
 }  // namespace shape_stamps
+
+void draw_text_stamped(ImDrawList& painter, ImVec2 pos, ImU32 color, const std::string& text, ImVec2 size,
+                       TextStamp& stamp) {
+    const ImFont* font = ImGui::GetFont();
+    const float font_size = ImGui::GetFontSize();
+    // The draw list starts a text at whole points; kept relative to that, a text moves exactly.
+    const ImVec2 at{std::floor(pos.x), std::floor(pos.y)};
+    // Wholly inside the clip rectangle, no glyph is left out: each starts before the text's end and
+    // ends after its start.
+    const ImVec4& clip = painter._CmdHeader.ClipRect;
+    const bool inside = at.x >= clip.x && at.y >= clip.y && at.x + size.x <= clip.z && at.y + size.y <= clip.w;
+    const StampSettings settings = settings_of(painter);
+    if (inside && stamp.kept && stamp.font == font && stamp.font_size == font_size && stamp.color == color &&
+        stamp.settings == settings && stamp.text == text) {
+        replay_tessellation(painter, at, stamp.drawing);
+        return;
+    }
+    const shape_stamps::Recording recording = shape_stamps::begin(painter);
+    painter.AddText(pos, color, text.data(), text.data() + text.size());
+    if (!inside) return;
+    std::optional<Tessellation> drawing = recorded(painter, at, recording);
+    stamp.kept = drawing.has_value();
+    if (!drawing) return;
+    stamp.text = text;
+    stamp.font = font;
+    stamp.font_size = font_size;
+    stamp.color = color;
+    stamp.settings = settings;
+    stamp.drawing = std::move(*drawing);
+}

@@ -1,14 +1,20 @@
-// Shapes that every row of the plan tree in view draws alike (the status badges, the point markers,
-// the measuring eye, the active-branch dot, the item icons), tessellated once: the vertices and
-// indices the draw list made for one of them, kept relative to the point it was drawn at, are
-// copied moved to where the next row draws it. A kept shape is used only with the same colour, the
-// same draw-list flags and fringe, and the same font atlas lookups (white pixel, line textures,
-// circle tolerance) it was made with; anything else draws it afresh and keeps that instead.
+// Shapes and texts that the plan tree's rows draw alike from frame to frame, tessellated once: the
+// vertices and indices the draw list made for one of them, kept relative to the point it was drawn
+// at, are copied moved to where a row draws it next.
+//
+// A shape (the status badges, the point markers, the measuring eye, the active-branch dot, the item
+// icons) is kept for all rows by its kind and colour. A text is kept by its row, with the text,
+// font, size and colour it was made with, and only while it lies wholly inside the clip rectangle
+// (the draw list leaves out the glyphs outside it). Either is used only with the draw-list flags,
+// fringe and font atlas lookups (white pixel, line textures, circle tolerance) it was made with;
+// anything else draws it afresh and keeps that instead.
 #pragma once
 #include <imgui.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The shapes kept; a variant (a badge's mark, an icon's code) is added to its kind.
 enum StampKind : std::uint32_t {
@@ -23,6 +29,35 @@ enum StampKind : std::uint32_t {
 struct StampedShape {
     std::uint32_t shape = 0;
     ImU32 color = 0;
+};
+
+// What a tessellation depends on besides what is drawn.
+struct StampSettings {
+    const ImDrawListSharedData* data = nullptr;
+    ImDrawListFlags flags = 0;
+    float fringe = 0.0f;
+    ImVec2 white_pixel;
+    ImVec4 line_texture;  // the one-point line's texture coordinates (zero without baked lines)
+    float circle_error = 0.0f;
+    ImTextureID texture = nullptr;
+    bool operator==(const StampSettings& o) const;
+};
+
+// What the draw list made for one shape or text, relative to the point it was drawn at.
+struct Tessellation {
+    std::vector<ImDrawVert> vertices;
+    std::vector<ImDrawIdx> indices;  // from the first vertex
+};
+
+// One row's text as last drawn.
+struct TextStamp {
+    std::string text;
+    const ImFont* font = nullptr;
+    float font_size = 0.0f;
+    ImU32 color = 0;
+    StampSettings settings;
+    bool kept = false;
+    Tessellation drawing;
 };
 
 namespace shape_stamps {
@@ -51,3 +86,8 @@ void draw_stamped(ImDrawList& painter, ImVec2 at, StampedShape shape, Draw&& dra
     draw();
     shape_stamps::keep(painter, at, shape, recording);
 }
+
+// ImDrawList::AddText of `text` at `pos` in the current font, `size` being the text's size in it:
+// from `stamp` when it holds this text as drawn in this font, size and colour.
+void draw_text_stamped(ImDrawList& painter, ImVec2 pos, ImU32 color, const std::string& text, ImVec2 size,
+                       TextStamp& stamp);

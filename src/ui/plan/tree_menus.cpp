@@ -40,10 +40,10 @@ void align_right(float width) {
     if (x > ImGui::GetCursorPosX()) ImGui::SetCursorPosX(x);
 }
 
-void active_dot(const TreeItem& item, const std::string& id, TreeRequests& requests) {
+void active_dot(const TreeItem& item, const HeaderRowTexts& texts, TreeRequests& requests) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
-    if (ImGui::InvisibleButton(id.c_str(), {18.0f, 18.0f})) requests.activate_request = item.id;
-    note(id);
+    if (row_button(texts.dot_key, {18.0f, 18.0f})) requests.activate_request = item.id;
+    note(texts.dot_id);
     const ImVec2 c{min.x + 9.0f, min.y + 9.0f};
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const ImU32 color = item.is_active        ? gui::to_packed(current_accent_color())
@@ -107,7 +107,7 @@ void branch_row_buttons(const TreeItem& item, const HeaderRowTexts& texts, bool 
     }
     if (is_branch) {
         next();
-        active_dot(item, texts.dot_id, requests);
+        active_dot(item, texts, requests);
     }
     ImGui::PopStyleVar();
 }
@@ -153,8 +153,8 @@ void point_row_tools(const PointRow& row, PointRowTexts& texts, bool hovered, Tr
     const ImVec2 at{window->DC.CursorPos.x, window->DC.CursorPos.y + window->DC.CurrLineTextBaseOffset};
     ImGui::ItemSize(size, 0.0f);
     if (ImGui::ItemAdd({at, {at.x + size.x, at.y + size.y}}, 0)) {
-        ImGui::GetWindowDrawList()->AddText(at, weak_text_color(), texts.coordinates.data(),
-                                            texts.coordinates.data() + texts.coordinates.size());
+        draw_text_stamped(*ImGui::GetWindowDrawList(), at, weak_text_color(), texts.coordinates, size,
+                          texts.coordinates_drawing);
     }
     if (gui::is_noting_items()) gui::note_item(texts.coordinates + "##point_coordinates_" + std::to_string(row.id));
 }

@@ -10,6 +10,7 @@
 #pragma once
 #include "app/vec3.h"
 #include "plan_ops/tree_rows.h"
+#include "ui/plan/shape_stamps.h"
 
 #include <imgui.h>
 
@@ -46,6 +47,9 @@ struct PointRowTexts {
     KeptTextSize coordinates_size;
     KeptTextSize label_size;
     KeptTextSize direction_size;
+    TextStamp coordinates_drawing;
+    TextStamp label_drawing;
+    TextStamp direction_drawing;
     // The row's ImGui ids, hashed from their labels in the id scope `seed` (0: none yet).
     ImGuiID seed = 0;
     ImGuiID hover_id = 0;
@@ -68,6 +72,13 @@ struct HeaderRowTexts {
     std::string title_line;  // the translated title and the owner's name, " · " between them
     std::string name_tip;    // the translated detail line and the click hint
     KeptTextSize name_size;
+    TextStamp name_drawing;
+    // The row's ImGui ids, hashed from their labels in the id scope `seed` (0: none yet).
+    ImGuiID seed = 0;
+    ImGuiID node_key = 0;   // the toggle's, under which the item keeps its open state
+    ImGuiID hover_key = 0;
+    ImGuiID scope_key = 0;  // the row's own scope, in which the rest are
+    ImGuiID eye_key = 0, badge_key = 0, icon_key = 0, name_key = 0, dot_key = 0;
     BranchStatus status;
     std::uint64_t status_inputs = 0;  // the generation inputs the status was worked out for
 };

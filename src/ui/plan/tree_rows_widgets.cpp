@@ -58,8 +58,8 @@ gui::Color32 selected_row_fill(gui::Color32 base, gui::Color32 accent) {
     return {mix(base.r, accent.r), mix(base.g, accent.g), mix(base.b, accent.b), 255};
 }
 
-RowLabelClick tree_row_label(const std::string& text, KeptTextSize& kept_size, ImGuiID id, std::string_view label,
-                             bool selected, ImU32 color, bool bold, float size) {
+RowLabelClick tree_row_label(const std::string& text, KeptTextSize& kept_size, TextStamp& drawing, ImGuiID id,
+                             std::string_view label, bool selected, ImU32 color, bool bold, float size) {
     ShellFont font(bold ? gui::FontFace::Bold : gui::FontFace::Proportional, size);
     const ImVec2 text_size = kept_size.of(text);
     const ImVec2 min = ImGui::GetCursorScreenPos();
@@ -78,7 +78,7 @@ RowLabelClick tree_row_label(const std::string& text, KeptTextSize& kept_size, I
         painter.AddRectFilled(min, max, gui::to_packed(fill), 3.0f);
         painter.AddRect(min, max, gui::to_packed(accent), 3.0f, ImDrawFlags_None, 1.0f);
     }
-    painter.AddText({min.x + 4.0f, min.y + (frame.y - text_size.y) * 0.5f}, color, text.data(), text.data() + text.size());
+    draw_text_stamped(painter, {min.x + 4.0f, min.y + (frame.y - text_size.y) * 0.5f}, color, text, text_size, drawing);
     RowLabelClick click;
     if (pressed) {
         if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) click.double_clicked = true;

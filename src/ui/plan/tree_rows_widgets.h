@@ -26,9 +26,10 @@ struct RowLabelClick {
 // The already translated `text` in a frame (margins 4 × 1, corners 3); selected: a fill moved 18 %
 // towards the accent and a 1 px accent stroke. Noted for the tests under `label`. A secondary click
 // opens the label's popup (the caller draws it with BeginPopupContextItem). The text's size is
-// measured into `text_size`, again only when the font changed since.
-RowLabelClick tree_row_label(const std::string& text, KeptTextSize& text_size, ImGuiID id, std::string_view label,
-                             bool selected, ImU32 color, bool bold, float size = 12.5f);
+// measured into `text_size`, again only when the font changed since; the text is drawn from `drawing`
+// when it holds it (shape_stamps.h).
+RowLabelClick tree_row_label(const std::string& text, KeptTextSize& text_size, TextStamp& drawing, ImGuiID id,
+                             std::string_view label, bool selected, ImU32 color, bool bold, float size = 12.5f);
 // The selected fill: every channel of `base` moved 18 % towards `accent`, rounded.
 [[nodiscard]] gui::Color32 selected_row_fill(gui::Color32 base, gui::Color32 accent);
 
