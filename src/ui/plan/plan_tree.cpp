@@ -273,6 +273,7 @@ void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts&
         const std::string& id = texts.name_id;
         const RowLabelClick click = tree_row_label(texts.name, texts.name_size, texts.name_drawing, texts.name_key, id, selection == key,
                                                    item.measure_off ? weak_text_color() : text_color(), false);
+        if (gui::is_noting_items()) gui::note_item(texts.name + "##" + texts.name_id + "_shown");
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", texts.name_tip.c_str());
         if (click.double_clicked) requests.rename_start_request = TreeRenameRequest{{item.kind, item.id}, item.name};
         else if (click.clicked) requests.select_request = TreeSelectRequest{key};
@@ -286,6 +287,7 @@ void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts&
             ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
             ImGui::AlignTextToFramePadding();
             ImGui::TextUnformatted(texts.title_line.data(), texts.title_line.data() + texts.title_line.size());
+            if (gui::is_noting_items()) gui::note_item(texts.title_line + "##" + texts.name_id + "_title");
             ImGui::PopStyleColor();
         }
     }
@@ -296,11 +298,11 @@ void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts&
 // The kinds of line the tree lays out; each kind keeps the height it took when last drawn.
 enum class TreeLine : int { Header, Point, Note, FreeHeader };
 
-// Lays the tree's lines out one under the other and lets only those in view be drawn, with a margin
-// of one line above and below. In view means inside the part of the tree's area that shows: the
-// tree's own scrolling and the side panel's both hide lines, and the panel hides the tree's lower
-// part while it is scrolled up. A line out of view only moves the cursor down by its kind's height,
-// so a plan of any size costs the lines in view and no more.
+// Lays the tree's lines out one under the other and lets only those in view be drawn (a line cut by
+// an edge is in view). In view means inside the part of the tree's area that shows: the tree's own
+// scrolling and the side panel's both hide lines, and the panel hides the tree's lower part while it
+// is scrolled up. A line out of view only moves the cursor down by its kind's height, so a plan of
+// any size costs the lines in view and no more.
 class LineClipper {
 public:
     LineClipper() : height_key_(ImGui::GetID("tree_line_height")) {
@@ -308,9 +310,8 @@ public:
         // The clip rectangle of the tree's content, already cut to what its parents show; the
         // cursor's y counts from the window's top in scrolled content.
         const float origin = tree->Pos.y - tree->Scroll.y;
-        const float margin = ImGui::GetFrameHeightWithSpacing();
-        top_ = tree->InnerClipRect.Min.y - origin - margin;
-        bottom_ = std::max(tree->InnerClipRect.Max.y, tree->InnerClipRect.Min.y) - origin + margin;
+        top_ = tree->InnerClipRect.Min.y - origin;
+        bottom_ = std::max(tree->InnerClipRect.Max.y, tree->InnerClipRect.Min.y) - origin;
         y_ = ImGui::GetCursorPosY();
     }
     [[nodiscard]] float height(TreeLine kind) const {

@@ -28,10 +28,11 @@ void replay_tessellation(ImDrawList& painter, ImVec2 at, const Tessellation& kep
     painter.PrimReserve(index_count, vertex_count);
     // Written through pointers that share nothing with the kept lists, so that the loops run in vector registers.
     ImDrawVert* __restrict v = painter._VtxWritePtr;
-    std::memcpy(v, kept.vertices.data(), sizeof(ImDrawVert) * kept.vertices.size());
+    const ImDrawVert* __restrict from = kept.vertices.data();
     for (int k = 0; k < vertex_count; ++k) {
-        v[k].pos.x += at.x;
-        v[k].pos.y += at.y;
+        v[k].pos = {from[k].pos.x + at.x, from[k].pos.y + at.y};
+        v[k].uv = from[k].uv;
+        v[k].col = from[k].col;
     }
     ImDrawIdx* __restrict i = painter._IdxWritePtr;
     const ImDrawIdx* __restrict indices = kept.indices.data();

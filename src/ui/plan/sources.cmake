@@ -26,6 +26,7 @@ list(APPEND VX_CORE_TEST_SOURCES
 list(APPEND VX_APP_TEST_SOURCES
   tests/ui/plan/plan_tree_gui_test.cpp
   tests/ui/plan/plan_tree_clipping_test.cpp
+  tests/ui/plan/shape_stamps_test.cpp
   tests/ui/plan/plan_sections_gui_test.cpp
   tests/ui/plan/new_branch_method_gui_test.cpp
   tests/ui/plan/selection_pictures_gui_test.cpp

@@ -10,6 +10,7 @@
 #include "platform/gui/gui_test_harness.h"
 #include "tests/codegen/golden_reference_plan.h"
 #include "ui/shell/file_commands.h"
+#include "ui/plan/tree_row_texts.h"
 #include "ui/shell/widgets.h"
 
 #include <GLFW/glfw3.h>
@@ -105,14 +106,18 @@ struct TreeShell : Shell {
         frame();
         expect_after();
     }
-    // The coordinates at the end of the point's row as drawn in the last frame; empty when none were.
-    std::string coordinates_of(std::uint64_t id) {
-        const std::string tag = "##point_coordinates_" + std::to_string(id);
+    // The text drawn in the last frame under the identity `tag`; empty when none was.
+    std::string shown_as(const std::string& tag) {
         for (const gui::ItemRecord& item : harness.context().item_log().last_frame()) {
             if (item.label.ends_with(tag)) return item.shown;
         }
         return {};
     }
+    // The coordinates at the end of the point's row as drawn in the last frame; empty when none were.
+    std::string coordinates_of(std::uint64_t id) { return shown_as("##point_coordinates_" + std::to_string(id)); }
+    // The name and the title line of a branch or feature row as drawn in the last frame.
+    std::string name_of(char kind, std::uint64_t id) { return shown_as("##" + item_id("name", kind, id) + "_shown"); }
+    std::string title_of(char kind, std::uint64_t id) { return shown_as("##" + item_id("name", kind, id) + "_title"); }
     std::vector<std::uint64_t> point_ids() const {
         std::vector<std::uint64_t> ids;
         for (const ProbePoint& p : state.points) ids.push_back(p.id);
@@ -338,12 +343,83 @@ TEST(PlanTreeGui, PointCoordinatesFollowAnEditAnUndoAWorkOffsetZeroAndTheLanguag
     shell.state.wcs_zero_set = false;
     shell.frame();
 
-    // Each language shows what the translation of the text gives.
+    // Each language shows what the translation of the text gives (the frame pass sets the
+    // interface language from the state's).
     for (const char* language : {"en", "de", "tr"}) {
-        set_language(language);
+        shell.state.language = language;
         shell.frame();
         EXPECT_EQ(shell.coordinates_of(3), ui_text("9.00  9.00  1.00")) << language;
     }
+}
+
+// A branch or feature row keeps its name and title line from frame to frame, yet shows a rename
+// (the feature's title line names its branch), an undo and each language at once.
+TEST(PlanTreeGui, HeaderTextsFollowARenameAnUndoAndTheLanguage) {
+    TreeShell shell(small_plan());
+    ASSERT_EQ(shell.name_of('g', 10), ui_name("Dal 1"));
+    ASSERT_EQ(shell.name_of('o', 20), ui_name("Circle 21"));
+    ASSERT_TRUE(shell.title_of('o', 20).ends_with(" · " + ui_name("Dal 1"))) << shell.title_of('o', 20);
+
+    // The feature alone, then its branch, each as an edit makes it.
+    push_undo(shell.state);
+    note_plan_change(shell.state);
+    shell.state.circles[0].name = "Delik A";
+    shell.frame();
+    EXPECT_EQ(shell.name_of('o', 20), "Delik A");
+    EXPECT_TRUE(shell.title_of('o', 20).ends_with(" · " + ui_name("Dal 1"))) << shell.title_of('o', 20);
+    push_undo(shell.state);
+    note_plan_change(shell.state);
+    shell.state.groups[0].name = "Kapak";
+    shell.frame();
+    EXPECT_EQ(shell.name_of('g', 10), "Kapak");
+    EXPECT_TRUE(shell.title_of('o', 20).ends_with(" · Kapak")) << shell.title_of('o', 20);
+
+    ASSERT_TRUE(shell.click("undo"));
+    shell.frame();
+    EXPECT_EQ(shell.name_of('g', 10), ui_name("Dal 1"));
+    EXPECT_TRUE(shell.title_of('o', 20).ends_with(" · " + ui_name("Dal 1"))) << shell.title_of('o', 20);
+    EXPECT_EQ(shell.name_of('o', 20), "Delik A");
+    ASSERT_TRUE(shell.click("undo"));
+    shell.frame();
+    EXPECT_EQ(shell.name_of('o', 20), ui_name("Circle 21"));
+
+    // The frame pass sets the interface language from the state's.
+    for (const char* language : {"en", "de", "tr"}) {
+        shell.state.language = language;
+        shell.frame();
+        EXPECT_EQ(shell.name_of('g', 11), ui_name("Dal 2")) << language;
+        EXPECT_TRUE(shell.title_of('o', 20).ends_with(" · " + ui_name("Dal 1"))) << language;
+    }
+    shell.state.language = "en";
+    shell.frame();
+    EXPECT_EQ(shell.name_of('g', 11), "Branch 2");
+    EXPECT_TRUE(shell.title_of('o', 20).ends_with(" · Branch 1")) << shell.title_of('o', 20);
+    shell.state.language = "tr";
+    shell.frame();
+}
+
+// What the tree keeps of its rows belongs to one state: a state made, copied or opened anew starts
+// without it, and two shells never see each other's rows.
+TEST(PlanTreeGui, KeptRowTextsBelongToTheirState) {
+    TreeShell first(small_plan());
+    ASSERT_NE(first.state.plan_keys.tree_texts.texts, nullptr);
+    EXPECT_FALSE(plan_tree_texts(first.state).points.empty());
+    const AppStateRes copy = first.state;
+    EXPECT_EQ(copy.plan_keys.tree_texts.texts, nullptr);
+
+    AppStateRes other_plan = small_plan();
+    other_plan.points[1].pos = {6.5f, 0.0f, 1.0f};
+    other_plan.groups[0].name = "Kapak";
+    TreeShell second(std::move(other_plan));
+    EXPECT_NE(second.state.plan_keys.tree_texts.texts, first.state.plan_keys.tree_texts.texts);
+    first.frame();
+    EXPECT_EQ(first.coordinates_of(2), "5.00  0.00  1.00");
+    EXPECT_EQ(first.name_of('g', 10), ui_name("Dal 1"));
+    EXPECT_EQ(second.coordinates_of(2), "6.50  0.00  1.00");
+    EXPECT_EQ(second.name_of('g', 10), "Kapak");
+
+    start_new_plan(first.state);
+    EXPECT_EQ(first.state.plan_keys.tree_texts.texts, nullptr);
 }
 
 TEST(PlanTreeGui, ClearAllEmptiesThePointsAndFeaturesInOneStep) {
