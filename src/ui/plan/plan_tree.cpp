@@ -313,10 +313,13 @@ public:
         top_ = tree->InnerClipRect.Min.y - origin;
         bottom_ = std::max(tree->InnerClipRect.Max.y, tree->InnerClipRect.Min.y) - origin;
         y_ = ImGui::GetCursorPosY();
+        // Read once: every item out of view asks for them.
+        const ImGuiStorage& storage = *ImGui::GetStateStorage();
+        for (std::size_t k = 0; k < heights_.size(); ++k) {
+            heights_[k] = storage.GetFloat(height_key(static_cast<TreeLine>(k)), ImGui::GetFrameHeightWithSpacing());
+        }
     }
-    [[nodiscard]] float height(TreeLine kind) const {
-        return ImGui::GetStateStorage()->GetFloat(height_key(kind), ImGui::GetFrameHeightWithSpacing());
-    }
+    [[nodiscard]] float height(TreeLine kind) const { return heights_[static_cast<std::size_t>(kind)]; }
     // Whether a block of this height starting at the next line lies in view.
     [[nodiscard]] bool in_view(float block_height) const { return y_ + block_height > top_ && y_ < bottom_; }
     // The next `count` lines of one kind that lie in view: [first, last).
@@ -340,7 +343,10 @@ public:
         ImGui::SetCursorPosY(y_);
         draw_line();
         const float now = ImGui::GetCursorPosY();
-        if (now > y_) ImGui::GetStateStorage()->SetFloat(height_key(kind), now - y_);
+        if (now > y_) {
+            heights_[static_cast<std::size_t>(kind)] = now - y_;
+            ImGui::GetStateStorage()->SetFloat(height_key(kind), now - y_);
+        }
         y_ = now;
         ++lines_drawn_;
     }
@@ -351,6 +357,7 @@ public:
 private:
     [[nodiscard]] ImGuiID height_key(TreeLine kind) const { return height_key_ + static_cast<ImGuiID>(kind); }
     ImGuiID height_key_;
+    std::array<float, 4> heights_{};  // by TreeLine
     float top_ = 0.0f;
     float bottom_ = 0.0f;
     float y_ = 0.0f;

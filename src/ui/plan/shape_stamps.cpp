@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 
@@ -29,9 +30,15 @@ void replay_tessellation(ImDrawList& painter, ImVec2 at, const Tessellation& kep
     // Written through pointers that share nothing with the kept lists, so that the loops run in vector registers.
     ImDrawVert* __restrict v = painter._VtxWritePtr;
     const ImDrawVert* __restrict from = kept.vertices.data();
+    // Position and texture coordinates in one vector register: the latter plus zero are themselves.
+    using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+    static_assert(offsetof(ImDrawVert, pos) == 0 && offsetof(ImDrawVert, uv) == 2 * sizeof(float));
+    const Quad shift = {at.x, at.y, 0.0f, 0.0f};
     for (int k = 0; k < vertex_count; ++k) {
-        v[k].pos = {from[k].pos.x + at.x, from[k].pos.y + at.y};
-        v[k].uv = from[k].uv;
+        Quad quad;
+        std::memcpy(&quad, &from[k], sizeof quad);
+        quad += shift;
+        std::memcpy(static_cast<void*>(&v[k]), &quad, sizeof quad);
         v[k].col = from[k].col;
     }
     ImDrawIdx* __restrict i = painter._IdxWritePtr;
