@@ -155,8 +155,9 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
     ImGui::SameLine();
     point_marker(colliding);
     ImGui::SameLine();
-    const RowLabelClick click = tree_row_label(texts.label, texts.label_size, texts.label_drawing, texts.name_id, IdText("point_name_", row.id),
-                                               selected, colliding ? error_red : text_color(), selected);
+    const RowLabelClick click =
+        tree_row_label(texts.label, selected ? kept.fonts.bold_name : kept.fonts.name, texts.label_size, texts.label_drawing,
+                       texts.name_id, IdText("point_name_", row.id), selected, colliding ? error_red : kept.text_color);
     if (ImGui::IsItemHovered()) {
         ImGui::SetTooltip("%s", ui_text(fmt::format("X {:.3f}  Y {:.3f}  Z {:.3f}\nYaklaşım: {}\nTek tık: seç · çift tık: düzenle",
                                                     row.shown.x, row.shown.y, row.shown.z,
@@ -173,17 +174,17 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
     ImGui::SameLine();
     {
         // The direction and the coordinates after it, in the row's small font.
-        ShellFont font(gui::FontFace::Proportional, 11.0f);
+        const TreeFontScope font(kept.fonts.small);
         const std::string& shown = texts.direction;
         const ImVec2 min = ImGui::GetCursorScreenPos();
         const ImVec2 size = texts.direction_size.of(shown);
         const float height = ImGui::GetFrameHeight() - 4.0f;
         if (row_button(texts.direction_id, {size.x, height})) requests.cycle_direction_request = row.id;
         note(IdText("point_dir_", row.id));
-        draw_text_stamped(*ImGui::GetWindowDrawList(), {min.x, min.y + (height - size.y) * 0.5f}, weak_text_color(), shown,
+        draw_text_stamped(*ImGui::GetWindowDrawList(), {min.x, min.y + (height - size.y) * 0.5f}, kept.weak_text_color, shown,
                           size, texts.direction_drawing);
         hover_text("Yaklaşım yönü — tıkla: değiştir");
-        point_row_tools(row, texts, hovered, requests);
+        point_row_tools(row, texts, kept.weak_text_color, hovered, requests);
     }
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
     ImGui::PopStyleVar();
@@ -271,8 +272,8 @@ void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts&
         rename_field(item, requests);
     } else {
         const std::string& id = texts.name_id;
-        const RowLabelClick click = tree_row_label(texts.name, texts.name_size, texts.name_drawing, texts.name_key, id, selection == key,
-                                                   item.measure_off ? weak_text_color() : text_color(), false);
+        const RowLabelClick click = tree_row_label(texts.name, kept.fonts.name, texts.name_size, texts.name_drawing, texts.name_key, id,
+                                                   selection == key, item.measure_off ? weak_text_color() : text_color());
         if (gui::is_noting_items()) gui::note_item(texts.name + "##" + texts.name_id + "_shown");
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", texts.name_tip.c_str());
         if (click.double_clicked) requests.rename_start_request = TreeRenameRequest{{item.kind, item.id}, item.name};
@@ -283,7 +284,7 @@ void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts&
         }
         if (!item.title.empty() || !item.owner.empty()) {
             ImGui::SameLine();
-            ShellFont font(gui::FontFace::Proportional, 11.0f);
+            const TreeFontScope font(kept.fonts.small);
             ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
             ImGui::AlignTextToFramePadding();
             ImGui::TextUnformatted(texts.title_line.data(), texts.title_line.data() + texts.title_line.size());
@@ -549,7 +550,11 @@ TreeRequests begin_plan_tree(AppStateRes& state) {
 void branch_tree(const AppStateRes& state, TreeRequests& requests) {
     const std::optional<Selection> selection = state.selection;
     const TreeRows& rows = tree_rows_cache().rows(state);
-    note_generation_inputs(plan_tree_texts(state), requests.generation_error, requests.writer_warnings);
+    PlanTreeTexts& kept = plan_tree_texts(state);
+    note_generation_inputs(kept, requests.generation_error, requests.writer_warnings);
+    kept.fonts = tree_fonts();
+    kept.text_color = text_color();
+    kept.weak_text_color = weak_text_color();
     LineClipper clipper;
     for (const TreeItem& item : rows.items) {
         ImGui::PushID(static_cast<int>(item.position));

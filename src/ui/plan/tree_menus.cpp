@@ -130,7 +130,7 @@ void branch_context_menu(const TreeItem& item, TreeRequests& requests) {
     if (menu_entry("Sil", true, error_red)) requests.delete_request = entry;
 }
 
-void point_row_tools(const PointRow& row, PointRowTexts& texts, bool hovered, TreeRequests& requests) {
+void point_row_tools(const PointRow& row, PointRowTexts& texts, ImU32 weak, bool hovered, TreeRequests& requests) {
     ImGui::SameLine();
     if (hovered) {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {strip_spacing, ImGui::GetStyle().ItemSpacing.y});
@@ -153,7 +153,7 @@ void point_row_tools(const PointRow& row, PointRowTexts& texts, bool hovered, Tr
     const ImVec2 at{window->DC.CursorPos.x, window->DC.CursorPos.y + window->DC.CurrLineTextBaseOffset};
     ImGui::ItemSize(size, 0.0f);
     if (ImGui::ItemAdd({at, {at.x + size.x, at.y + size.y}}, 0)) {
-        draw_text_stamped(*ImGui::GetWindowDrawList(), at, weak_text_color(), texts.coordinates, size,
+        draw_text_stamped(*ImGui::GetWindowDrawList(), at, weak, texts.coordinates, size,
                           texts.coordinates_drawing);
     }
     if (gui::is_noting_items()) gui::note_item(texts.coordinates + "##point_coordinates_" + std::to_string(row.id));

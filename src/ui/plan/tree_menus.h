@@ -15,9 +15,9 @@
 void branch_row_buttons(const TreeItem& item, const HeaderRowTexts& texts, bool hovered, TreeRequests& requests);
 // The items of the row's context menu (drawn inside the popup the name label opened).
 void branch_context_menu(const TreeItem& item, TreeRequests& requests);
-// The right end of a point row: the coordinates in the current font (the row's small one), or while
-// hovered "✏" and "🗑".
-void point_row_tools(const PointRow& row, PointRowTexts& texts, bool hovered, TreeRequests& requests);
+// The right end of a point row: the coordinates in the current font (the row's small one) and the
+// weak text colour `weak`, or while hovered "✏" and "🗑".
+void point_row_tools(const PointRow& row, PointRowTexts& texts, ImU32 weak, bool hovered, TreeRequests& requests);
 // "Düzenle…", "Yaklaşım yönünü değiştir", "Sil" on a point name.
 void point_context_menu(const PointRow& row, TreeRequests& requests);
 

@@ -24,6 +24,18 @@
 
 struct AppStateRes;
 
+// A font of the shell as ShellFont pushes it: the baked font and its scale.
+struct TreeFont {
+    ImFont* font = nullptr;  // none without a GUI context
+    float scale = 1.0f;
+};
+// The tree rows' fonts: names, the selected point's name, and the small texts after them.
+struct TreeFonts {
+    TreeFont name;
+    TreeFont bold_name;
+    TreeFont small;
+};
+
 // The size of a text as last measured, with the font it was measured in.
 struct KeptTextSize {
     const ImFont* font = nullptr;
@@ -91,6 +103,10 @@ struct PlanTreeTexts {
     std::optional<std::string> generation_error;
     std::vector<std::string> writer_warnings;
     std::uint64_t status_inputs = 1;
+    // Looked up for the frame being drawn.
+    TreeFonts fonts;
+    ImU32 text_color = 0;
+    ImU32 weak_text_color = 0;
 };
 
 // The state's kept tree texts, made empty on first use.

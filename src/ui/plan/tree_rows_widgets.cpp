@@ -58,9 +58,34 @@ gui::Color32 selected_row_fill(gui::Color32 base, gui::Color32 accent) {
     return {mix(base.r, accent.r), mix(base.g, accent.g), mix(base.b, accent.b), 255};
 }
 
-RowLabelClick tree_row_label(const std::string& text, KeptTextSize& kept_size, TextStamp& drawing, ImGuiID id,
-                             std::string_view label, bool selected, ImU32 color, bool bold, float size) {
-    ShellFont font(bold ? gui::FontFace::Bold : gui::FontFace::Proportional, size);
+TreeFont tree_font(gui::FontFace face, float size) {
+    if (!gui::current_context()) return {};
+    const ShellFont pushed(face, size);
+    return {ImGui::GetFont(), ImGui::GetFont()->Scale};
+}
+
+TreeFontScope::TreeFontScope(const TreeFont& font) : font_(font.font) {
+    if (!font_) return;
+    previous_scale_ = font_->Scale;
+    font_->Scale = font.scale;
+    ImGui::PushFont(font_);
+}
+
+TreeFontScope::~TreeFontScope() {
+    if (!font_) return;
+    // Restored first: PopFont works out the size of the font below, which may be this same font.
+    font_->Scale = previous_scale_;
+    ImGui::PopFont();
+}
+
+TreeFonts tree_fonts() {
+    return {tree_font(gui::FontFace::Proportional, 12.5f), tree_font(gui::FontFace::Bold, 12.5f),
+            tree_font(gui::FontFace::Proportional, 11.0f)};
+}
+
+RowLabelClick tree_row_label(const std::string& text, const TreeFont& font, KeptTextSize& kept_size, TextStamp& drawing,
+                             ImGuiID id, std::string_view label, bool selected, ImU32 color) {
+    const TreeFontScope pushed(font);
     const ImVec2 text_size = kept_size.of(text);
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 frame{text_size.x + 8.0f, std::max(text_size.y + 2.0f, ImGui::GetFrameHeight() - 4.0f)};

@@ -2,6 +2,7 @@
 // selection frame, and the hover flag a row keeps for the next frame.
 #pragma once
 #include "platform/gui/color32.h"
+#include "platform/gui/gui_fonts.h"
 #include "ui/plan/tree_row_texts.h"
 
 #include <imgui.h>
@@ -18,6 +19,23 @@ bool row_button(ImGuiID id, ImVec2 size, ImGuiButtonFlags flags = ImGuiButtonFla
 // pointer only, for a hover text. Noted for the tests under `label`.
 void status_badge(ImU32 color, std::uint8_t mark, ImGuiID id, std::string_view label);
 
+// A font of the shell as ShellFont pushes it, looked up once a frame (TreeFont, tree_row_texts.h):
+// the lookup searches the baked fonts, and every row in view pushes two.
+[[nodiscard]] TreeFont tree_font(gui::FontFace face, float size);
+// Pushes the font for its lifetime, as ShellFont does.
+class TreeFontScope {
+public:
+    explicit TreeFontScope(const TreeFont& font);
+    ~TreeFontScope();
+    TreeFontScope(const TreeFontScope&) = delete;
+    TreeFontScope& operator=(const TreeFontScope&) = delete;
+
+private:
+    ImFont* font_;
+    float previous_scale_ = 1.0f;
+};
+[[nodiscard]] TreeFonts tree_fonts();
+
 // What happened to a name label in this frame.
 struct RowLabelClick {
     bool clicked = false;         // a primary click that is not the second of a double click
@@ -28,8 +46,8 @@ struct RowLabelClick {
 // opens the label's popup (the caller draws it with BeginPopupContextItem). The text's size is
 // measured into `text_size`, again only when the font changed since; the text is drawn from `drawing`
 // when it holds it (shape_stamps.h).
-RowLabelClick tree_row_label(const std::string& text, KeptTextSize& text_size, TextStamp& drawing, ImGuiID id,
-                             std::string_view label, bool selected, ImU32 color, bool bold, float size = 12.5f);
+RowLabelClick tree_row_label(const std::string& text, const TreeFont& font, KeptTextSize& text_size, TextStamp& drawing,
+                             ImGuiID id, std::string_view label, bool selected, ImU32 color);
 // The selected fill: every channel of `base` moved 18 % towards `accent`, rounded.
 [[nodiscard]] gui::Color32 selected_row_fill(gui::Color32 base, gui::Color32 accent);
 
