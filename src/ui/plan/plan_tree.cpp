@@ -150,14 +150,18 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
     ImGui::PushOverrideID(texts.scope_id);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
-    status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, texts.badge_id, IdText("point_badge_", row.id));
+    // The labels the tests find the widgets by, made only while they are noted.
+    const bool noting = gui::is_noting_items();
+    status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, texts.badge_id,
+                 noting ? std::string_view(IdText("point_badge_", row.id)) : std::string_view());
     hover_text(colliding ? "ÇARPIŞMA — prob bu noktaya giderken parçaya çarpıyor" : "Tamam");
     ImGui::SameLine();
     point_marker(colliding);
     ImGui::SameLine();
     const RowLabelClick click =
         tree_row_label(texts.label, selected ? kept.fonts.bold_name : kept.fonts.name, texts.label_size, texts.label_drawing,
-                       texts.name_id, IdText("point_name_", row.id), selected, colliding ? error_red : kept.text_color);
+                       texts.name_id, noting ? std::string_view(IdText("point_name_", row.id)) : std::string_view(), selected,
+                       colliding ? error_red : kept.text_color);
     if (ImGui::IsItemHovered()) {
         ImGui::SetTooltip("%s", ui_text(fmt::format("X {:.3f}  Y {:.3f}  Z {:.3f}\nYaklaşım: {}\nTek tık: seç · çift tık: düzenle",
                                                     row.shown.x, row.shown.y, row.shown.z,
@@ -180,7 +184,7 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
         const ImVec2 size = texts.direction_size.of(shown);
         const float height = ImGui::GetFrameHeight() - 4.0f;
         if (row_button(texts.direction_id, {size.x, height})) requests.cycle_direction_request = row.id;
-        note(IdText("point_dir_", row.id));
+        if (noting) note(IdText("point_dir_", row.id));
         draw_text_stamped(*ImGui::GetWindowDrawList(), {min.x, min.y + (height - size.y) * 0.5f}, kept.weak_text_color, shown,
                           size, texts.direction_drawing);
         hover_text("Yaklaşım yönü — tıkla: değiştir");
