@@ -40,9 +40,8 @@ inline void store(float* aligned, Float4 a) { _mm_store_ps(aligned, a.v); }
 [[nodiscard]] inline Mask4 operator<(Float4 a, Float4 b) { return {_mm_cmplt_ps(a.v, b.v)}; }
 [[nodiscard]] inline Mask4 operator<=(Float4 a, Float4 b) { return {_mm_cmple_ps(a.v, b.v)}; }
 [[nodiscard]] inline Mask4 operator>(Float4 a, Float4 b) { return {_mm_cmpgt_ps(a.v, b.v)}; }
-// !(a < b) and !(a > b): true for NaN lanes, as the scalar `if (a < b) reject` lets NaN through.
+// !(a < b): true for NaN lanes, as the scalar `if (a < b) reject` lets NaN through.
 [[nodiscard]] inline Mask4 not_less(Float4 a, Float4 b) { return {_mm_cmpnlt_ps(a.v, b.v)}; }
-[[nodiscard]] inline Mask4 not_greater(Float4 a, Float4 b) { return {_mm_cmpngt_ps(a.v, b.v)}; }
 // a == b, or either is NaN.
 [[nodiscard]] inline Mask4 equal_or_nan(Float4 a, Float4 b) {
     return {_mm_or_ps(_mm_cmpeq_ps(a.v, b.v), _mm_cmpunord_ps(a.v, b.v))};
@@ -96,7 +95,6 @@ inline void store(float* p, Float4 a) {
 [[nodiscard]] inline Mask4 operator<=(Float4 a, Float4 b) { return float4_detail::test(a, b, [](float x, float y) { return x <= y; }); }
 [[nodiscard]] inline Mask4 operator>(Float4 a, Float4 b) { return float4_detail::test(a, b, [](float x, float y) { return x > y; }); }
 [[nodiscard]] inline Mask4 not_less(Float4 a, Float4 b) { return float4_detail::test(a, b, [](float x, float y) { return !(x < y); }); }
-[[nodiscard]] inline Mask4 not_greater(Float4 a, Float4 b) { return float4_detail::test(a, b, [](float x, float y) { return !(x > y); }); }
 [[nodiscard]] inline Mask4 equal_or_nan(Float4 a, Float4 b) {
     return float4_detail::test(a, b, [](float x, float y) { return !(x < y) && !(x > y); });
 }

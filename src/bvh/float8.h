@@ -88,7 +88,6 @@ inline void store(float* aligned, Float8 a) { _mm256_store_ps(aligned, a.v); }
 [[nodiscard]] inline Mask8 operator<=(Float8 a, Float8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_LE_OQ)}; }
 [[nodiscard]] inline Mask8 operator>(Float8 a, Float8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_GT_OQ)}; }
 [[nodiscard]] inline Mask8 not_less(Float8 a, Float8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_NLT_UQ)}; }
-[[nodiscard]] inline Mask8 not_greater(Float8 a, Float8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_NGT_UQ)}; }
 [[nodiscard]] inline Mask8 equal_or_nan(Float8 a, Float8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_EQ_UQ)}; }
 [[nodiscard]] inline Mask8 operator&(Mask8 a, Mask8 b) { return {_mm256_and_ps(a.v, b.v)}; }
 [[nodiscard]] inline Mask8 operator|(Mask8 a, Mask8 b) { return {_mm256_or_ps(a.v, b.v)}; }
