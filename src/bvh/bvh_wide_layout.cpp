@@ -167,11 +167,11 @@ using Lanes = Float4;
 
 #if VX_HAS_FLOAT8
 #pragma GCC push_options
-#pragma GCC target("avx")
-namespace avx_lanes {
+#pragma GCC target("avx2")
+namespace avx2_lanes {
 using Lanes = Float8;
 #include "bvh/bvh_wide_traversal.inc"
-}  // namespace avx_lanes
+}  // namespace avx2_lanes
 #pragma GCC pop_options
 #endif
 
@@ -181,9 +181,9 @@ bool lane_instructions_available(LaneInstructions set) {
     switch (set) {
     case LaneInstructions::Baseline:
         return true;
-    case LaneInstructions::Avx:
+    case LaneInstructions::Avx2:
 #if VX_HAS_FLOAT8
-        return __builtin_cpu_supports("avx");
+        return __builtin_cpu_supports("avx2");
 #else
         return false;
 #endif
@@ -194,10 +194,10 @@ bool lane_instructions_available(LaneInstructions set) {
 namespace {
 
 #if !VX_HAS_FLOAT8
-namespace avx_lanes = baseline_lanes;  // never taken: lane_instructions_available(Avx) is false
+namespace avx2_lanes = baseline_lanes;  // never taken: lane_instructions_available(Avx2) is false
 #endif
 
-// One traversal on the lanes of `set`: `baseline` and `avx` are its two compilations.
+// One traversal on the lanes of `set`: `baseline` and `avx` (AVX2) are its two compilations.
 template <typename BaselineWalk, typename AvxWalk>
 auto walk_on(const BvhWideLayout& layout, LaneInstructions set, const BaselineWalk& baseline, const AvxWalk& avx)
     -> decltype(baseline()) {
@@ -205,13 +205,13 @@ auto walk_on(const BvhWideLayout& layout, LaneInstructions set, const BaselineWa
     if (layout.nodes.empty()) {
         return std::nullopt;
     }
-    return set == LaneInstructions::Avx ? avx() : baseline();
+    return set == LaneInstructions::Avx2 ? avx() : baseline();
 }
 
 LaneInstructions widest_lane_instructions() {
     // Checked once: the processor does not change while the program runs.
     static const LaneInstructions widest =
-        lane_instructions_available(LaneInstructions::Avx) ? LaneInstructions::Avx : LaneInstructions::Baseline;
+        lane_instructions_available(LaneInstructions::Avx2) ? LaneInstructions::Avx2 : LaneInstructions::Baseline;
     return widest;
 }
 
@@ -221,7 +221,7 @@ std::optional<BvhRayHit> wide_layout_cast(const BvhWideLayout& layout, Vec3 orig
                                           LaneInstructions set) {
     return walk_on(
         layout, set, [&] { return baseline_lanes::cast(layout, origin, direction); },
-        [&] { return avx_lanes::cast(layout, origin, direction); });
+        [&] { return avx2_lanes::cast(layout, origin, direction); });
 }
 
 std::optional<BvhRayHit> wide_layout_cast(const BvhWideLayout& layout, Vec3 origin, Vec3 direction) {
@@ -232,7 +232,7 @@ std::optional<BvhClosestPoint> wide_layout_closest_point(const BvhWideLayout& la
                                                          LaneInstructions set) {
     return walk_on(
         layout, set, [&] { return baseline_lanes::closest(layout, point, max_distance); },
-        [&] { return avx_lanes::closest(layout, point, max_distance); });
+        [&] { return avx2_lanes::closest(layout, point, max_distance); });
 }
 
 std::optional<BvhClosestPoint> wide_layout_closest_point(const BvhWideLayout& layout, Vec3 point, float max_distance) {

@@ -22,7 +22,7 @@
 
 enum class LaneInstructions {
     Baseline,  // SSE2 on x86-64 (four lanes), plain code elsewhere
-    Avx,       // eight lanes; x86-64 processors that have AVX, GCC builds only
+    Avx2,      // eight lanes; x86-64 processors that have AVX2, GCC builds only
 };
 
 [[nodiscard]] bool lane_instructions_available(LaneInstructions set);

@@ -37,12 +37,19 @@ inline void store(float* aligned, Float4 a) { _mm_store_ps(aligned, a.v); }
 [[nodiscard]] inline Float4 min_lanes(Float4 a, Float4 b) { return {_mm_min_ps(a.v, b.v)}; }
 [[nodiscard]] inline Float4 max_lanes(Float4 a, Float4 b) { return {_mm_max_ps(a.v, b.v)}; }
 
+[[nodiscard]] inline Mask4 operator<(Float4 a, Float4 b) { return {_mm_cmplt_ps(a.v, b.v)}; }
 [[nodiscard]] inline Mask4 operator<=(Float4 a, Float4 b) { return {_mm_cmple_ps(a.v, b.v)}; }
 [[nodiscard]] inline Mask4 operator>(Float4 a, Float4 b) { return {_mm_cmpgt_ps(a.v, b.v)}; }
-// !(a < b) and !(a > b): true for NaN lanes, as the scalar `if (a < b) reject` lets NaN through.
+// !(a < b): true for NaN lanes, as the scalar `if (a < b) reject` lets NaN through.
 [[nodiscard]] inline Mask4 not_less(Float4 a, Float4 b) { return {_mm_cmpnlt_ps(a.v, b.v)}; }
-[[nodiscard]] inline Mask4 not_greater(Float4 a, Float4 b) { return {_mm_cmpngt_ps(a.v, b.v)}; }
+// a == b, or either is NaN.
+[[nodiscard]] inline Mask4 equal_or_nan(Float4 a, Float4 b) {
+    return {_mm_or_ps(_mm_cmpeq_ps(a.v, b.v), _mm_cmpunord_ps(a.v, b.v))};
+}
 [[nodiscard]] inline Mask4 operator&(Mask4 a, Mask4 b) { return {_mm_and_ps(a.v, b.v)}; }
+[[nodiscard]] inline Mask4 operator|(Mask4 a, Mask4 b) { return {_mm_or_ps(a.v, b.v)}; }
+// a & ~b
+[[nodiscard]] inline Mask4 and_not(Mask4 a, Mask4 b) { return {_mm_andnot_ps(b.v, a.v)}; }
 // Bit k set where lane k is set.
 [[nodiscard]] inline int bits(Mask4 m) { return _mm_movemask_ps(m.v); }
 
@@ -84,12 +91,21 @@ inline void store(float* p, Float4 a) {
 [[nodiscard]] inline Float4 min_lanes(Float4 a, Float4 b) { return float4_detail::map(a, b, [](float x, float y) { return x < y ? x : y; }); }
 [[nodiscard]] inline Float4 max_lanes(Float4 a, Float4 b) { return float4_detail::map(a, b, [](float x, float y) { return x > y ? x : y; }); }
 
+[[nodiscard]] inline Mask4 operator<(Float4 a, Float4 b) { return float4_detail::test(a, b, [](float x, float y) { return x < y; }); }
 [[nodiscard]] inline Mask4 operator<=(Float4 a, Float4 b) { return float4_detail::test(a, b, [](float x, float y) { return x <= y; }); }
 [[nodiscard]] inline Mask4 operator>(Float4 a, Float4 b) { return float4_detail::test(a, b, [](float x, float y) { return x > y; }); }
 [[nodiscard]] inline Mask4 not_less(Float4 a, Float4 b) { return float4_detail::test(a, b, [](float x, float y) { return !(x < y); }); }
-[[nodiscard]] inline Mask4 not_greater(Float4 a, Float4 b) { return float4_detail::test(a, b, [](float x, float y) { return !(x > y); }); }
+[[nodiscard]] inline Mask4 equal_or_nan(Float4 a, Float4 b) {
+    return float4_detail::test(a, b, [](float x, float y) { return !(x < y) && !(x > y); });
+}
 [[nodiscard]] inline Mask4 operator&(Mask4 a, Mask4 b) {
     return {{a.v[0] && b.v[0], a.v[1] && b.v[1], a.v[2] && b.v[2], a.v[3] && b.v[3]}};
+}
+[[nodiscard]] inline Mask4 operator|(Mask4 a, Mask4 b) {
+    return {{a.v[0] || b.v[0], a.v[1] || b.v[1], a.v[2] || b.v[2], a.v[3] || b.v[3]}};
+}
+[[nodiscard]] inline Mask4 and_not(Mask4 a, Mask4 b) {
+    return {{a.v[0] && !b.v[0], a.v[1] && !b.v[1], a.v[2] && !b.v[2], a.v[3] && !b.v[3]}};
 }
 [[nodiscard]] inline int bits(Mask4 m) { return int(m.v[0]) | int(m.v[1]) << 1 | int(m.v[2]) << 2 | int(m.v[3]) << 3; }
 

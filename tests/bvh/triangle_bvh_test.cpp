@@ -1,12 +1,14 @@
 #include "bvh/triangle_bvh.h"
 
 #include "bvh/bvh_wide_layout.h"
+#include "bvh/float8.h"
 #include "bvh/triangle_geometry.h"
 #include "tests/codegen/reach_parts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -105,7 +107,7 @@ bool expect_ray_matches(const TriangleBvh& bvh, const std::vector<Triangle>& tri
     const auto expected = brute_ray(tris, o, d);
     const auto actual = bvh_ray_cast(bvh, tris, o, d);
     EXPECT_EQ(actual, expected) << o.x << ' ' << o.y << ' ' << o.z;
-    for (const LaneInstructions set : {LaneInstructions::Baseline, LaneInstructions::Avx}) {
+    for (const LaneInstructions set : {LaneInstructions::Baseline, LaneInstructions::Avx2}) {
         if (lane_instructions_available(set) && is_finite(o) && is_finite(d)) {
             EXPECT_EQ(wide_layout_cast(bvh.wide_layout, o, d, set), expected)
                 << "set " << static_cast<int>(set) << ": " << o.x << ' ' << o.y << ' ' << o.z;
@@ -265,7 +267,7 @@ TEST(TriangleBvh, ClosestPointsMatchBruteForce) {
         if (expected) {
             EXPECT_EQ(*actual, *expected);
         }
-        for (const LaneInstructions set : {LaneInstructions::Baseline, LaneInstructions::Avx}) {
+        for (const LaneInstructions set : {LaneInstructions::Baseline, LaneInstructions::Avx2}) {
             if (lane_instructions_available(set)) {
                 EXPECT_EQ(wide_layout_closest_point(bvh.wide_layout, p, max_distance, set), expected)
                     << "set " << static_cast<int>(set);
@@ -643,7 +645,7 @@ TEST(TriangleBvh, WideLayoutHoldsEveryTriangleAtAnyScaleAndPosition) {
             const Vec3 aim = c.tris[rng() % c.tris.size()][rng() % 3];
             hits += expect_ray_matches(bvh, c.tris, from, aim - from);
             const auto expected = brute_closest(c.tris, from, std::numeric_limits<float>::max());
-            for (const LaneInstructions set : {LaneInstructions::Baseline, LaneInstructions::Avx}) {
+            for (const LaneInstructions set : {LaneInstructions::Baseline, LaneInstructions::Avx2}) {
                 if (lane_instructions_available(set)) {
                     EXPECT_EQ(wide_layout_closest_point(bvh.wide_layout, from, std::numeric_limits<float>::max(), set),
                               expected);
@@ -688,3 +690,53 @@ TEST(TriangleBvh, RandomRaysAtMeshedCadPartsFindTheBruteForceHit) {
     ASSERT_TRUE(top);
     EXPECT_FLOAT_EQ(top->t, 100.0f - block.aabb_max.z);
 }
+
+#if VX_HAS_FLOAT8
+namespace {
+
+__attribute__((target("avx2"))) void order_lanes(const float* values, int chosen, int (&order)[8]) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(order), Float8::lanes_by_value_descending(values, chosen));
+}
+
+}  // namespace
+
+TEST(TriangleBvh, LaneOrderingNetworkPutsTheChosenLanesFarthestFirst) {
+    if (!lane_instructions_available(LaneInstructions::Avx2)) {
+        GTEST_SKIP() << "no AVX2 on this processor";
+    }
+    // Every subset of lanes, over distances with zeros, equal values and values a few ulps
+    // apart: a permutation of the lanes, the chosen ones first, each no nearer than the next
+    // but for values closer than the network's 8-ulp buckets.
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> distance(0.0f, 400.0f);
+    for (int round = 0; round < 200; ++round) {
+        alignas(32) float values[8];
+        for (float& v : values) {
+            v = distance(rng);
+        }
+        values[rng() % 8] = 0.0f;
+        values[rng() % 8] = values[rng() % 8];
+        values[rng() % 8] = std::nextafter(values[rng() % 8], 1e9f);
+        for (int chosen = 1; chosen < 256; ++chosen) {
+            int order[8];
+            order_lanes(values, chosen, order);
+            int seen = 0;
+            for (int k = 0; k < 8; ++k) {
+                ASSERT_TRUE(order[k] >= 0 && order[k] < 8);
+                seen |= 1 << order[k];
+            }
+            ASSERT_EQ(seen, 255);
+            const int count = std::popcount(static_cast<unsigned>(chosen));
+            for (int k = 0; k < count; ++k) {
+                ASSERT_TRUE(chosen & (1 << order[k])) << "round " << round << " chosen " << chosen;
+                if (k + 1 < count) {
+                    const float farther = values[order[k]], nearer = values[order[k + 1]];
+                    EXPECT_TRUE(farther >= nearer || std::bit_cast<std::uint32_t>(nearer) -
+                                                             std::bit_cast<std::uint32_t>(farther) < 8u)
+                        << farther << " before " << nearer;
+                }
+            }
+        }
+    }
+}
+#endif
