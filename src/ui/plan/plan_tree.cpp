@@ -125,11 +125,18 @@ void point_marker(bool colliding) {
     });
 }
 
+// Whether the current id scope differs from `seed`, the one a row's ids were hashed in (0: none
+// yet); `seed` becomes the current one.
+bool scope_changed(ImGuiID& seed) {
+    const ImGuiID current = ImGui::GetCurrentWindow()->IDStack.back();
+    if (seed == current && current != 0) return false;
+    seed = current;
+    return true;
+}
+
 // The ids of a point row in the current id scope, hashed again only in another scope.
 void point_row_ids(PointRowTexts& texts, std::uint64_t id) {
-    const ImGuiID seed = ImGui::GetCurrentWindow()->IDStack.back();
-    if (texts.seed == seed && seed != 0) return;
-    texts.seed = seed;
+    if (!scope_changed(texts.seed)) return;
     texts.hover_id = ImGui::GetID(IdText("point_hover_", id).c_str());
     ImGui::PushID(IdText("point_", id).c_str());
     texts.scope_id = ImGui::GetCurrentWindow()->IDStack.back();
@@ -421,9 +428,7 @@ IdText item_label(const TreeItem& item) { return IdText("##branch_", static_cast
 
 // The ids of an item's row in the current id scope, hashed again only in another scope.
 void header_row_keys(HeaderRowTexts& texts, const TreeItem& item) {
-    const ImGuiID seed = ImGui::GetCurrentWindow()->IDStack.back();
-    if (texts.seed == seed && seed != 0) return;
-    texts.seed = seed;
+    if (!scope_changed(texts.seed)) return;
     const IdText label = item_label(item);
     texts.node_key = ImGui::GetID(label.c_str());
     texts.hover_key = ImGui::GetID(IdText("tree_hover_", static_cast<char>(item.kind), "_", item.id).c_str());

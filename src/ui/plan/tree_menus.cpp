@@ -8,7 +8,6 @@
 #include "ui/plan/tree_rows_widgets.h"
 #include "ui/shell/widgets.h"
 
-
 #include <fmt/format.h>
 #include <imgui_internal.h>
 
