@@ -274,9 +274,9 @@ std::optional<std::string> check_ring_fits_part(const AppStateRes& state, float 
 
 std::optional<std::uint64_t> max_q_parameter(std::string_view code) {
     std::optional<std::uint64_t> highest;
-    std::size_t k = 0;
-    while (k < code.size()) {
-        const bool starts_word = code[k] == 'Q' && (k == 0 || !is_ascii_letter_or_digit(code[k - 1]));
+    // From one "Q" to the next: a long program is mostly other bytes, which find skips in bulk.
+    for (std::size_t k = code.find('Q'); k != std::string_view::npos; k = code.find('Q', k)) {
+        const bool starts_word = k == 0 || !is_ascii_letter_or_digit(code[k - 1]);
         if (!starts_word) {
             ++k;
             continue;

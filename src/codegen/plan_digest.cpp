@@ -9,6 +9,7 @@
 #include "project/siphash.h"
 
 #include <bit>
+#include <string_view>
 
 namespace {
 
@@ -35,22 +36,37 @@ void append_f32_le(std::string& out, float value) {
     for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((bits >> shift) & 0xFFu);
 }
 
+// The pieces of the hashed bytes in their order, each handed to `take` as it is made: the digest
+// hashes them one after the other instead of joining a copy of the whole plan text first.
+template <typename Take>
+void digest_pieces(const AppStateRes& state, Take&& take) {
+    take("[");
+    take(serialize_probe_points(state.points));
+    take(",");
+    take(serialize_point_groups(state.groups));
+    take(",");
+    take(serialize_app_params(state.params));
+    take(",");
+    take(plan_order_text(state));
+    take("]\xFF");
+    take(machine_text(state));
+    std::string tail = "\xFF";
+    append_f32_le(tail, state.ball_radius);
+    append_f32_le(tail, state.stylus_length);
+    take(tail);
+}
+
 } // namespace
 
 std::string plan_digest_input(const AppStateRes& state) {
-    std::string bytes = "[" + serialize_probe_points(state.points) + "," + serialize_point_groups(state.groups) + "," +
-                        serialize_app_params(state.params) + "," + plan_order_text(state) + "]";
-    bytes += '\xFF';
-    bytes += machine_text(state);
-    bytes += '\xFF';
-    append_f32_le(bytes, state.ball_radius);
-    append_f32_le(bytes, state.stylus_length);
+    std::string bytes;
+    digest_pieces(state, [&](std::string_view piece) { bytes += piece; });
     return bytes;
 }
 
 std::uint64_t plan_digest(const AppStateRes& state) {
     SipHasher13 hasher;
-    hasher.write(plan_digest_input(state));
+    digest_pieces(state, [&](std::string_view piece) { hasher.write(piece); });
     return hasher.finish();
 }
 

@@ -181,10 +181,12 @@ const std::vector<std::string>& tolerance_label_block() {
     return block;
 }
 
-// append_tolerance_label on lines that hold no line feed.
-void append_tolerance_label(ProgramLines& lines) {
-    const auto jumps = [](const std::string& line) { return line.find("GOTO LBL \"TOLERANS\"") != std::string::npos; };
-    if (std::none_of(lines.begin(), lines.end(), jumps)) return;
+bool jumps_to_tolerance_label(std::string_view line) { return line.find("GOTO LBL \"TOLERANS\"") != std::string_view::npos; }
+
+// append_tolerance_label on lines that hold no line feed, `jumps` telling whether one of them jumps
+// to the label.
+void append_tolerance_label(ProgramLines& lines, bool jumps) {
+    if (!jumps) return;
     if (lines.size() > 1 && std::any_of(lines.begin() + 1, lines.end(),
                                         [](const std::string& line) { return line.starts_with(tolerance_label); })) {
         return;
@@ -224,7 +226,7 @@ std::string finish_program_text(std::string_view text, const Machine& machine) {
 }
 
 std::string append_tolerance_label(std::string_view text) {
-    if (text.find("GOTO LBL \"TOLERANS\"") == std::string_view::npos) return std::string(text);
+    if (!jumps_to_tolerance_label(text)) return std::string(text);
     if (text.find("\n" + std::string(tolerance_label)) != std::string_view::npos) return std::string(text);
     const std::string block = joined_lines(tolerance_label_block());
     // The block goes before the last "END PGM" line; without one, after the last line that is not
@@ -267,19 +269,25 @@ std::string number_fanuc_blocks(std::string_view text, std::uint64_t seq_start, 
 }
 
 std::string finish_program_lines(ProgramLines& lines, const Machine& machine) {
-    const bool one_line_each = std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return std::any_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; });
-    });
     const ControlKind control = control_kind(machine.control_unit);
+    // One look at every line before the passes: its length, a line end inside it, a jump to the
+    // Heidenhain tolerance label. A long program's lines are read once here, not once per question.
+    bool one_line_each = true;
+    bool jumps = false;
+    std::size_t length = 0;
+    for (const std::string& line : lines) {
+        length += line.size() + 1;
+        one_line_each = one_line_each && line.find('\n') == std::string::npos && line.find('\r') == std::string::npos;
+        jumps = jumps || (control == ControlKind::Heidenhain && jumps_to_tolerance_label(line));
+    }
     if (!one_line_each || control == ControlKind::Siemens) return finish_program_text(joined_lines(lines), machine);
 
-    if (control == ControlKind::Heidenhain) append_tolerance_label(lines);
+    if (control == ControlKind::Heidenhain) append_tolerance_label(lines, jumps);
     if (control == ControlKind::Fanuc) append_fanuc_tolerance_label(lines, &machine);
     // Each line goes through the passes straight into the program text: no string per line or pass.
     // A final empty line stands for the text's final line feed, which the passes leave as it is.
+    // The label block adds a few lines that the room of a quarter more easily holds.
     const std::size_t passed = !lines.empty() && lines.back().empty() ? lines.size() - 1 : lines.size();
-    std::size_t length = 0;
-    for (const std::string& line : lines) length += line.size() + 1;
     std::string text;
     text.reserve(length + length / 4);
     const auto each_line = [&](const auto& pass) {

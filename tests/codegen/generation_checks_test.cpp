@@ -196,6 +196,7 @@ TEST(MaxQParameter, ReadsQWordsThatStartAWord) {
         {"FN 0: Q1999 =+1\nL X+Q2002", 2002},
         {"SQ12 q5000 Q", std::nullopt},
         {"Q12A Q7", 12},
+        {"QQ5 Q3", 3},
         {":Q20=Q3", 20},
         {"Q99999999999999999999 Q4", 4},
         {"Q00018446744073709551615", 18446744073709551615ull},
