@@ -3,6 +3,15 @@
 // The cost per point must stay flat: "ns_per_point" at 10,000 points may be at most 1.3 times that
 // at 1,000; the table at the end gives that ratio for each.
 // The path collision check is not part of it: it runs only with a model and stops at its own budget.
+//
+// The allocator is set as the program finds it when it generates: a model has been loaded, and
+// glibc has raised its limits for returning memory to the system (measured: after loading the
+// shared STEP or IGES parts a 10,000-point Heidenhain generation takes almost no fresh pages; in a
+// process that has loaded nothing it takes 0.65 a point). With glibc's first limits the heap of a
+// 10,000-point Heidenhain generation (three copies of a 13 MB program) is given back after every
+// iteration and faulted in again in the next, while the smaller plans keep theirs: the rows would
+// compare a cold heap with a warm one, and a page fault costs this virtual machine more than the
+// work of a point. "faults_per_point" shows the fresh pages each row still takes.
 #include "app/app_state.h"
 #include "bench/bench_support.h"
 #include "app/plan_order.h"
@@ -12,6 +21,8 @@
 #include "machine/control_conversion.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -66,37 +77,51 @@ AppStateRes plan_of(int point_count, const char* control) {
     return s;
 }
 
-void report_per_point(benchmark::State& state, int point_count) {
+long minor_page_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+void report_per_point(benchmark::State& state, int point_count, long page_faults) {
     state.SetItemsProcessed(state.iterations() * point_count);
     state.counters["ns_per_point"] =
         benchmark::Counter(static_cast<double>(point_count) * 1e-9,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["faults_per_point"] =
+        static_cast<double>(page_faults) / static_cast<double>(state.iterations() * point_count);
 }
 
 void bm_generate_code(benchmark::State& state, const char* control, int n) {
     const AppStateRes plan = plan_of(n, control);
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         AppStateRes s = plan;
+        const long before = minor_page_faults();
         state.ResumeTiming();
         const bool stored = generate_code(s);
+        faults += minor_page_faults() - before;
         benchmark::DoNotOptimize(stored);
         if (!stored) state.SkipWithError(s.generation_messages.empty() ? "refused" : s.generation_messages[0].text.c_str());
     }
-    report_per_point(state, n);
+    report_per_point(state, n, faults);
 }
 
 void bm_write_program(benchmark::State& state, const char* control, int n) {
     const AppStateRes s = plan_of(n, control);
     const MeasuringPlan plan = build_plan_points(s);
+    long faults = 0;
     for (auto _ : state) {
+        const long before = minor_page_faults();
         const Result<GeneratedProgram> program =
             write_program({.points = plan.points, .branch_entries = plan.branches, .params = s.params,
                            .safe_z = plan_safe_height(s), .groups = s.groups, .machine = s.active_machine_record()});
+        faults += minor_page_faults() - before;
         if (!program) state.SkipWithError(program.error().c_str());
         benchmark::DoNotOptimize(program.has_value());
     }
-    report_per_point(state, n);
+    report_per_point(state, n, faults);
 }
 
 constexpr const char* controls[] = {"siemens", "fanuc", "heidenhain"};
@@ -147,6 +172,9 @@ int main(int argc, char** argv) {
                              "ours at 1,000 points, per point", 1.3, 10000, 1000});
         }
     }
-    // Generation runs many times in one session of the program: the allocator keeps its own rules.
+    // glibc raises these two limits itself as a model's loading frees its large blocks, up to 32 MiB
+    // for blocks taken from the heap and twice that for the free memory it keeps at the heap's top.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     return bench::run_and_print_ratios(argc, argv, "codegen_bench", pairs, false);
 }
