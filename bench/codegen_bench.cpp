@@ -3,15 +3,10 @@
 // The cost per point must stay flat: "ns_per_point" at 10,000 points may be at most 1.3 times that
 // at 1,000; the table at the end gives that ratio for each.
 // The path collision check is not part of it: it runs only with a model and stops at its own budget.
-//
-// The allocator is set as the program finds it when it generates: a model has been loaded, and
-// glibc has raised its limits for returning memory to the system (measured: after loading the
-// shared STEP or IGES parts a 10,000-point Heidenhain generation takes almost no fresh pages; in a
-// process that has loaded nothing it takes 0.65 a point). With glibc's first limits the heap of a
-// 10,000-point Heidenhain generation (three copies of a 13 MB program) is given back after every
-// iteration and faulted in again in the next, while the smaller plans keep theirs: the rows would
-// compare a cold heap with a warm one, and a page fault costs this virtual machine more than the
-// work of a point. "faults_per_point" shows the fresh pages each row still takes.
+// "faults_per_point" counts the fresh pages the kernel maps in for each point: on this virtual
+// machine a page fault costs more than the work of a point. Which blocks glibc keeps between two
+// generations depends on what the process freed before (a loaded model, a larger plan), so a row's
+// faults, and its time, can change with the rows that ran before it.
 #include "app/app_state.h"
 #include "bench/bench_support.h"
 #include "app/plan_order.h"
@@ -21,7 +16,6 @@
 #include "machine/control_conversion.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -172,9 +166,6 @@ int main(int argc, char** argv) {
                              "ours at 1,000 points, per point", 1.3, 10000, 1000});
         }
     }
-    // glibc raises these two limits itself as a model's loading frees its large blocks, up to 32 MiB
-    // for blocks taken from the heap and twice that for the free memory it keeps at the heap's top.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    // Generation runs many times in one session of the program: the allocator keeps its own rules.
     return bench::run_and_print_ratios(argc, argv, "codegen_bench", pairs, false);
 }
