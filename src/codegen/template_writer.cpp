@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -47,7 +49,11 @@ public:
     explicit TemplateProgram(const ProgramInputs& inputs)
         : in_(inputs), machine_(*inputs.machine), measured_(measured_position_vars(inputs.machine)),
           tool_text_(probe_tool_number(inputs.params.tool_value, inputs.machine)),
-          report_file_(report_file_name(inputs.machine)) {}
+          report_file_(report_file_name(inputs.machine)) {
+        // Looked up once here rather than searched for at every point: a long plan has many branches.
+        for (const PlanBranch& entry : in_.branch_entries) sections_[entry.after].push_back(&entry);
+        for (const PointGroup& group : in_.groups) branches_.try_emplace(group.id, &group);
+    }
 
     Result<GeneratedProgram> write();
 
@@ -69,15 +75,21 @@ private:
         return {};
     }
     Result<void> sections_after(std::optional<std::size_t> position) {
-        for (const PlanBranch& entry : in_.branch_entries) {
-            if (entry.after != position) continue;
+        const auto here = sections_.find(position);
+        if (here == sections_.end()) return {};
+        for (const PlanBranch* entry : here->second) {
             if (Result<void> ok = write_report_section(lines_, in_.params.frame_mode, in_.points, in_.groups, &machine_,
-                                                       state_, entry.kind, entry.branch_id);
+                                                       state_, entry->kind, entry->branch_id);
                 !ok) {
                 return ok;
             }
         }
         return {};
+    }
+    const PointGroup* branch_of(const ProbePoint& point) const {
+        if (!point.branch_id) return nullptr;
+        const auto found = branches_.find(*point.branch_id);
+        return found == branches_.end() ? nullptr : found->second;
     }
     bool report_wanted() const {
         return std::any_of(in_.points.begin(), in_.points.end(), [&](const ProbePoint& p) {
@@ -125,6 +137,9 @@ private:
     std::vector<PointLineRange> point_lines_;
     std::optional<OpenTilt> open_;
     bool report_open_ = false;
+    // The report sections after each plan position (none: before the first point), in plan order.
+    std::map<std::optional<std::size_t>, std::vector<const PlanBranch*>> sections_;
+    std::unordered_map<std::uint64_t, const PointGroup*> branches_;  // the first branch of each id
 };
 
 Result<PointPath> TemplateProgram::path_of(const ProbePoint& point) const {
@@ -151,7 +166,7 @@ Result<void> TemplateProgram::enter_frame(const TiltFrame& frame, std::uint64_t 
 Result<void> TemplateProgram::evaluate(std::size_t i, const TouchPositions& touch) {
     const ProbePoint& point = in_.points[i];
     const std::uint64_t number = i + 1;
-    const PointGroup* branch = point.branch_id ? first_branch(in_.groups, *point.branch_id) : nullptr;
+    const PointGroup* branch = branch_of(point);
     const bool measuring = branch && branch->purpose == "measure";
     const bool reported = measuring && machine_.reports_enabled && branch->report_enabled;
     const bool alarmed = measuring && branch->tol_alarm;
@@ -295,9 +310,7 @@ Result<GeneratedProgram> TemplateProgram::write() {
         // The first point tells about how many lines each takes: room for all of them at once
         // instead of moving every line written so far each time the list doubles.
         if (i == 0) lines_.reserve(lines_.size() + (lines_.size() - first) * (n - 1) * 5 / 4 + 64);
-        const bool sections_here = std::any_of(in_.branch_entries.begin(), in_.branch_entries.end(),
-                                               [&](const PlanBranch& e) { return e.after == i; });
-        if (!sections_here) continue;
+        if (!sections_.contains(i)) continue;
         // A section between points may print through its own report lines: the report file is closed
         // around it and opened again for the following points.
         if (report_open_) report_frame(machine_.report_footer);
