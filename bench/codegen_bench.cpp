@@ -4,9 +4,8 @@
 // at 1,000; the table at the end gives that ratio for each.
 // The path collision check is not part of it: it runs only with a model and stops at its own budget.
 // "faults_per_point" counts the fresh pages the kernel maps in for each point: on this virtual
-// machine a page fault costs more than the work of a point. Which blocks glibc keeps between two
-// generations depends on what the process freed before (a loaded model, a larger plan), so a row's
-// faults, and its time, can change with the rows that ran before it.
+// machine a page fault costs more than the work of a point. The allocator keeps freed blocks as the
+// program sets it to at start, so a generation made again reuses the pages of the one before.
 #include "app/app_state.h"
 #include "bench/bench_support.h"
 #include "app/plan_order.h"
@@ -14,6 +13,7 @@
 #include "codegen/program_writer.h"
 #include "codegen/sim_path.h"
 #include "machine/control_conversion.h"
+#include "platform/os/process.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -133,6 +133,7 @@ std::string bench_name(const char* what, const char* control, int point_count) {
 // nothing else: a run for a profiler such as valgrind --tool=callgrind, whose counts for two sizes
 // show what grows faster than the points.
 int main(int argc, char** argv) {
+    os::keep_freed_blocks_for_reuse();  // as the program at its start
     if (argc == 4 && std::string_view(argv[1]) == "profile") {
         const int n = std::stoi(argv[3]);
         AppStateRes s = plan_of(n, argv[2]);
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
                              "ours at 1,000 points, per point", 1.3, 10000, 1000});
         }
     }
-    // Generation runs many times in one session of the program: the allocator keeps its own rules.
+    // Generation runs many times in one session of the program: the allocator keeps the rules the
+    // program gives it.
     return bench::run_and_print_ratios(argc, argv, "codegen_bench", pairs, false);
 }

@@ -1,6 +1,7 @@
 #include "platform/os/process.h"
 
 #include <cstdlib>
+#include <malloc.h>
 #include <thread>
 #include <unistd.h>
 
@@ -79,6 +80,15 @@ std::optional<std::filesystem::path> user_config_base() {
     if (auto xdg = env_var("XDG_CONFIG_HOME"); xdg && !xdg->empty()) return std::filesystem::path(*xdg);
     if (auto home = env_var("HOME"); home && !home->empty()) return std::filesystem::path(*home) / ".config";
     return std::nullopt;
+}
+
+void keep_freed_blocks_for_reuse() {
+#if defined(__GLIBC__)
+    // glibc maps a block of 128 KiB or more fresh from the system and gives it back when freed,
+    // raising that limit only after such a block was freed; these are its own ceilings, set at once.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 } // namespace os

@@ -1,4 +1,5 @@
-// Process services: environment variables, the executable's path, the process id, clocks and sleep.
+// Process services: environment variables, the executable's path, the process id, clocks, sleep and
+// the allocator's limits.
 // Linux only here; the environment is read as bytes and "valid Unicode" means valid UTF-8.
 #pragma once
 #include <chrono>
@@ -25,6 +26,13 @@ namespace os {
 [[nodiscard]] std::uint64_t utc_now_ms();
 [[nodiscard]] std::chrono::steady_clock::time_point monotonic_now();
 void sleep_ms(std::uint32_t ms);
+
+// --- Memory
+// Blocks up to 32 MiB come from the process's own heap, and up to 64 MiB of freed heap stay with
+// the process: a generated program, a report or a decoded mesh of a few megabytes made again and
+// again reuses pages already mapped instead of faulting fresh ones in each time. Called once at
+// start, before other threads run.
+void keep_freed_blocks_for_reuse();
 
 } // namespace os
 

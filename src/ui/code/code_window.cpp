@@ -274,7 +274,7 @@ void code_view(AppStateRes& state, std::optional<LineRange> highlight, float bod
 
 } // namespace
 
-void code_window(AppStateRes& state, const std::string& restore_text, os::Dialogs& dialogs) {
+void code_window(AppStateRes& state, os::Dialogs& dialogs) {
     const ProgramFileType& type = program_file_type(state.active_machine_record());
     const ActionBar bar = close_button(state);
     copy_button(state);
@@ -286,15 +286,15 @@ void code_window(AppStateRes& state, const std::string& restore_text, os::Dialog
     bar.next(button_width(type.save_button));
     if (plain_button(std::string(type.save_button).c_str(), "code_save_file")) save_program_file(state, dialogs);
     bar.next(button_width("Orijinale Dön"));
-    if (plain_button("Orijinale Dön", "code_restore")) restore_original(state, restore_text);
+    if (plain_button("Orijinale Dön", "code_restore")) restore_original(state);
     manual_edit_state(state, bar);
     generated_code_state(state, bar);
     cycle_estimate(state, bar);
     bar.finish();
 }
 
-void code_panel(AppStateRes& state, const std::string& restore_text, const Simulation* sim, os::Dialogs& dialogs) {
-    code_window(state, restore_text, dialogs);
+void code_panel(AppStateRes& state, const Simulation* sim, os::Dialogs& dialogs) {
+    code_window(state, dialogs);
     ImGui::Separator();
     const float body_height = ImGui::GetContentRegionAvail().y;
     const ParameterRequests requests = parameters_column(state, body_height);
@@ -312,7 +312,6 @@ void code_panel(AppStateRes& state, const std::string& restore_text, const Simul
 void draw_code_window(AppStateRes& state, const Simulation* sim, os::Dialogs& dialogs, const ViewportRect& free_area) {
     if (!state.code_window_open || !state.generated_code) return;
     if (!state.shown_code) state.shown_code = state.saved_code ? state.saved_code : state.generated_code;
-    const std::string restore_text = *state.generated_code;
     const std::string title =
         ui_text(program_file_type(state.active_machine_record()).window_title) + "###velmorandix_code_window";
     ImGui::SetNextWindowPos({free_area.left + 16.0f, free_area.top + 12.0f}, ImGuiCond_FirstUseEver);
@@ -321,7 +320,7 @@ void draw_code_window(AppStateRes& state, const Simulation* sim, os::Dialogs& di
     bool open = true;
     if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
         keep_window_inside_screen(free_area.top);
-        code_panel(state, restore_text, sim, dialogs);
+        code_panel(state, sim, dialogs);
     }
     ImGui::End();
     if (!open) state.code_window_open = false;

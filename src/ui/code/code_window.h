@@ -16,7 +16,7 @@ struct Dialogs;
 // `sim` may be absent (nothing is highlighted then).
 void draw_code_window(AppStateRes& state, const Simulation* sim, os::Dialogs& dialogs, const ViewportRect& free_area);
 // The window's content: action bar, separator, parameters and code view.
-void code_panel(AppStateRes& state, const std::string& restore_text, const Simulation* sim, os::Dialogs& dialogs);
+void code_panel(AppStateRes& state, const Simulation* sim, os::Dialogs& dialogs);
 // The action bar: copy, setup sheet, save, restore, the state of the manual edit and of the
 // generated code, the cycle-time estimate and "× Kapat".
-void code_window(AppStateRes& state, const std::string& restore_text, os::Dialogs& dialogs);
+void code_window(AppStateRes& state, os::Dialogs& dialogs);

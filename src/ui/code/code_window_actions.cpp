@@ -108,9 +108,9 @@ void save_manual_edit(AppStateRes& state) {
     log_message(state, "Düzenleme kaydedildi — simülasyon bu metne göre çalışacak.", LogLevel::Success);
 }
 
-void restore_original(AppStateRes& state, const std::string& restore_text) {
+void restore_original(AppStateRes& state) {
     if (state.saved_code) push_undo(state);
-    state.shown_code = restore_text;
+    state.shown_code = state.generated_code;
     state.saved_code.reset();
     state.saved_code_digest.reset();
 }

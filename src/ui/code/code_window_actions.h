@@ -50,9 +50,9 @@ bool regenerate_program(AppStateRes& state, const GenerationClock& clock = {});
 // "💾 Düzenlemeyi Kaydet": the shown text becomes the saved edit with the current plan digest (one
 // undo step), and the simulation will play it.
 void save_manual_edit(AppStateRes& state);
-// "Orijinale Dön": shows `restore_text` (the generated program) and drops the saved edit with its
-// digest, as one undo step when there was one.
-void restore_original(AppStateRes& state, const std::string& restore_text);
+// "Orijinale Dön": shows the generated program and drops the saved edit with its digest, as one
+// undo step when there was one.
+void restore_original(AppStateRes& state);
 
 // Whether the program on screen was made from the plan whose digest is `plan_digest`: the saved
 // edit is judged by the digest it was saved with, the generated program by its own; an edit not

@@ -1,6 +1,11 @@
 #include "platform/os/process.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
 
 TEST(Utf8Validation, AcceptsWellFormedAndRejectsMalformedSequences) {
     struct Case {
@@ -34,3 +39,28 @@ TEST(EnvVar, UnsetAndInvalidUtf8AreAbsent) {
     EXPECT_EQ(os::env_var("VX_TEST_ENV_VAR"), std::optional<std::string>("Ölçüm"));
     ::unsetenv("VX_TEST_ENV_VAR");
 }
+
+#if defined(__GLIBC__)
+// A block of a few megabytes made, filled and freed again and again (a program generated anew)
+// takes pages the process already has, not fresh ones from the system each time.
+TEST(FreedBlocks, ABlockMadeAgainReusesMappedPages) {
+    os::keep_freed_blocks_for_reuse();
+    constexpr std::size_t size = 16u << 20;
+    const auto minor_faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+    const auto fill_and_free = [] {
+        const std::unique_ptr<char[]> block(new char[size]);
+        std::memset(block.get(), 1, size);
+        asm volatile("" : : "r"(block.get()) : "memory");  // the writes are kept
+    };
+    fill_and_free();
+    const long before = minor_faults();
+    fill_and_free();
+    fill_and_free();
+    const long pages = static_cast<long>(2 * size / static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
+    EXPECT_LT(minor_faults() - before, pages / 20);
+}
+#endif

@@ -212,7 +212,7 @@ TEST(CodeWindowActions, SavingAndRestoringTheEditAreUndoSteps) {
     EXPECT_EQ(s.log.back().text, "Düzenleme kaydedildi — simülasyon bu metne göre çalışacak.");
     ASSERT_EQ(s.undo_stack.size(), 1u);
 
-    restore_original(s, generated);
+    restore_original(s);
     EXPECT_EQ(s.shown_code, std::optional<std::string>(generated));
     EXPECT_FALSE(s.saved_code.has_value());
     EXPECT_FALSE(s.saved_code_digest.has_value());  // the edit's digest goes with it
@@ -225,7 +225,7 @@ TEST(CodeWindowActions, SavingAndRestoringTheEditAreUndoSteps) {
     AppStateRes plain = fanuc_state();
     ASSERT_TRUE(generate_code(plain));
     plain.shown_code = "x";
-    restore_original(plain, *plain.generated_code);
+    restore_original(plain);
     EXPECT_TRUE(plain.undo_stack.empty());
     EXPECT_EQ(plain.shown_code, plain.generated_code);
 }
@@ -253,7 +253,7 @@ TEST(CodeWindowActions, TheShownProgramIsCurrentOnlyWhenMadeFromTheCurrentPlan) 
     EXPECT_EQ(shown_program_currency(s, generated_from), C::Current);
 
     // Back to the original: the generated program decides again.
-    restore_original(s, *s.generated_code);
+    restore_original(s);
     EXPECT_EQ(shown_program_currency(s, generated_from), C::Current);
     EXPECT_EQ(shown_program_currency(s, generated_from + 1), C::Stale);
 }
