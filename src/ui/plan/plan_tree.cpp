@@ -466,6 +466,33 @@ bool item_header(const TreeItem& item, PlanTreeTexts& kept, HeaderRowTexts& text
     return open;
 }
 
+// Whether the item is open, as TreeNodeEx keeps it under its toggle's id (open at first).
+bool item_open(ImGuiID node_key) { return ImGui::GetStateStorage()->GetInt(node_key, 1) != 0; }
+
+// The height of an item's lines below its header: its point rows, or the note that it has none.
+float item_body_height(const LineClipper& clipper, const TreeItem& item, bool open) {
+    if (!open) return 0.0f;
+    return item.rows.empty() ? clipper.height(TreeLine::Note) : clipper.height(TreeLine::Point) * static_cast<float>(item.rows.size());
+}
+
+// The items' toggle ids (item_label in the id scope of the item's position), hashed again only
+// for rows worked out anew or another id scope of the tree: each item out of view needs its own
+// to know how tall it is.
+const std::vector<ImGuiID>& item_node_keys(PlanTreeTexts& kept, const TreeRows& rows, std::uint64_t rows_build) {
+    ItemNodeKeys& nodes = kept.item_nodes;
+    const ImGuiID scope = ImGui::GetCurrentWindow()->IDStack.back();
+    if (nodes.rows_build == rows_build && nodes.scope == scope && nodes.keys.size() == rows.items.size()) return nodes.keys;
+    nodes.keys.clear();
+    for (const TreeItem& item : rows.items) {
+        ImGui::PushID(static_cast<int>(item.position));
+        nodes.keys.push_back(ImGui::GetID(item_label(item).c_str()));
+        ImGui::PopID();
+    }
+    nodes.rows_build = rows_build;
+    nodes.scope = scope;
+    return nodes.keys;
+}
+
 void tree_item(LineClipper& clipper, const AppStateRes& state, const TreeItem& item, const std::optional<Selection>& selection,
                TreeRequests& requests) {
     PlanTreeTexts& kept = plan_tree_texts(state);
@@ -475,23 +502,18 @@ void tree_item(LineClipper& clipper, const AppStateRes& state, const TreeItem& i
     // The row being renamed is always drawn: its text field must stay alive to end the renaming.
     const bool renaming = requests.rename_target == PlanEntryRef{item.kind, item.id};
     const float header_height = clipper.height(TreeLine::Header);
-    bool open = ImGui::GetStateStorage()->GetInt(node_id, 1) != 0;  // as TreeNodeEx keeps it, open at first
-    const float body_height = !open                ? 0.0f
-                              : item.rows.empty() ? clipper.height(TreeLine::Note)
-                                                  : clipper.height(TreeLine::Point) * static_cast<float>(item.rows.size());
+    bool open = item_open(node_id);
+    const float body_height = item_body_height(clipper, item, open);
     if (!renaming && !clipper.in_view(header_height + body_height)) {
-        if (gui::is_noting_items()) {
-            note_undrawn_item(item, clipper.screen_at(), header_height);
-            clipper.skip(header_height);
-            if (open && item.rows.empty()) clipper.skip(body_height);
-            if (open && !item.rows.empty()) {
-                ImGui::TreePushOverrideID(node_id);
-                point_lines(clipper, item.rows, state, selection, requests);
-                ImGui::TreePop();
-            }
-            return;
+        // Only while the widgets are noted: the tests find the rows out of view by them.
+        note_undrawn_item(item, clipper.screen_at(), header_height);
+        clipper.skip(header_height);
+        if (open && item.rows.empty()) clipper.skip(body_height);
+        if (open && !item.rows.empty()) {
+            ImGui::TreePushOverrideID(node_id);
+            point_lines(clipper, item.rows, state, selection, requests);
+            ImGui::TreePop();
         }
-        clipper.skip(header_height + body_height);
         return;
     }
     if (renaming || clipper.in_view(header_height)) {
@@ -565,7 +587,17 @@ void branch_tree(const AppStateRes& state, TreeRequests& requests) {
     kept.text_color = text_color();
     kept.weak_text_color = weak_text_color();
     LineClipper clipper;
-    for (const TreeItem& item : rows.items) {
+    const bool noting = gui::is_noting_items();
+    const std::vector<ImGuiID>& node_keys = item_node_keys(kept, rows, tree_rows_cache().builds());
+    for (std::size_t i = 0; i < rows.items.size(); ++i) {
+        const TreeItem& item = rows.items[i];
+        // An item out of view only moves the lines below it down, unless its widgets are noted. The
+        // row being renamed is always drawn: its text field must stay alive to end the renaming.
+        const float height = clipper.height(TreeLine::Header) + item_body_height(clipper, item, item_open(node_keys[i]));
+        if (!noting && !clipper.in_view(height) && requests.rename_target != PlanEntryRef{item.kind, item.id}) {
+            clipper.skip(height);
+            continue;
+        }
         ImGui::PushID(static_cast<int>(item.position));
         tree_item(clipper, state, item, selection, requests);
         ImGui::PopID();

@@ -95,8 +95,17 @@ struct HeaderRowTexts {
     std::uint64_t status_inputs = 0;  // the generation inputs the status was worked out for
 };
 
+// The ids of the items' toggles, under which each item keeps its open state, by the items' index:
+// hashed for the rows of one build in one id scope (the tree's, each item in its position's).
+struct ItemNodeKeys {
+    std::uint64_t rows_build = 0;
+    ImGuiID scope = 0;
+    std::vector<ImGuiID> keys;
+};
+
 struct PlanTreeTexts {
     std::unordered_map<std::uint64_t, PointRowTexts> points;
+    ItemNodeKeys item_nodes;
     std::map<std::pair<char32_t, std::uint64_t>, HeaderRowTexts> headers;
     // The generation check's error and the writer's warnings the statuses were worked out from,
     // and a number that changes with them.
