@@ -146,6 +146,15 @@ void point_row_ids(PointRowTexts& texts, std::uint64_t id) {
     ImGui::PopID();
 }
 
+std::size_t rows_from_stamps = 0;
+
+// Whether a block of `size` at `min` lies wholly inside the draw list's clip rectangle: nothing of
+// it is left out (the draw list culls only what lies outside).
+bool within_clip(const ImDrawList& painter, ImVec2 min, ImVec2 size) {
+    const ImVec4& clip = painter._CmdHeader.ClipRect;
+    return min.x >= clip.x && min.y >= clip.y && min.x + size.x <= clip.z && min.y + size.y <= clip.w;
+}
+
 void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::uint64_t>& colliding_ids,
                const std::optional<Selection>& selection, TreeRequests& requests) {
     const bool colliding = std::find(colliding_ids.begin(), colliding_ids.end(), row.id) != colliding_ids.end();
@@ -154,9 +163,26 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
     point_row_ids(texts, row.id);
     const bool hovered = row_hovered_last_frame(texts.hover_id);
 
+    const ImVec2 row_min = ImGui::GetCursorScreenPos();
+    PointRowLook look = kept.row_look;
+    look.colliding = colliding;
+    look.selected = selected;
+    look.width = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - row_min.x;
+    look.fraction = {row_min.x - std::floor(row_min.x), row_min.y - std::floor(row_min.y)};
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    PointRowStamp& stamp = texts.row_drawing;
+    // At rest and not pointed at since last frame, the row can do nothing but show itself.
+    if (kept.at_rest && !hovered && stamp.kept && stamp.look == look && within_clip(painter, row_min, stamp.size) &&
+        stamp.settings == shape_stamps::settings(painter)) {
+        shape_stamps::draw(painter, row_min, stamp.drawing, stamp.placed);
+        ImGui::ItemSize(stamp.size);
+        ++rows_from_stamps;
+        return;
+    }
+    const shape_stamps::Recording recording = shape_stamps::begin(painter);
+
     ImGui::PushOverrideID(texts.scope_id);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
-    const ImVec2 row_min = ImGui::GetCursorScreenPos();
     // The labels the tests find the widgets by, made only while they are noted.
     const bool noting = gui::is_noting_items();
     status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, texts.badge_id,
@@ -200,6 +226,16 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
     ImGui::PopStyleVar();
     ImGui::PopID();
+    // The row ended its line: the right end of its last item, and the line's height without the spacing below it.
+    const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
+    const ImVec2 size{window->DC.CursorPosPrevLine.x - row_min.x, window->DC.CursorPos.y - row_min.y - ImGui::GetStyle().ItemSpacing.y};
+    if (!hovered && within_clip(painter, row_min, size)) {
+        stamp.kept = shape_stamps::take(painter, row_min, recording, stamp.drawing);
+        stamp.placed.kept = false;
+        stamp.look = look;
+        stamp.settings = shape_stamps::settings(painter);
+        stamp.size = size;
+    }
     store_row_hover(texts.hover_id, row_min, row_max);
 }
 
@@ -336,6 +372,7 @@ public:
     [[nodiscard]] bool in_view(float block_height) const { return y_ + block_height > top_ && y_ < bottom_; }
     // The next `count` lines of one kind that lie in view: [first, last).
     [[nodiscard]] std::pair<std::size_t, std::size_t> lines_in_view(TreeLine kind, std::size_t count) const {
+        if (y_ >= bottom_) return {count, count};  // all of them below the view
         const float h = std::max(height(kind), 1.0f);
         const auto index = [&](float at) {
             return static_cast<std::size_t>(std::clamp(std::floor((at - y_) / h), 0.0f, static_cast<float>(count)));
@@ -559,6 +596,28 @@ void free_points_section(LineClipper& clipper, const AppStateRes& state, const s
     ImGui::TreePop();
 }
 
+// What every point row's look shares in this frame.
+PointRowLook shared_row_look(const PlanTreeTexts& kept) {
+    PointRowLook look;
+    look.fonts = kept.fonts;
+    look.text_color = kept.text_color;
+    look.weak_text_color = kept.weak_text_color;
+    look.accent = gui::to_packed(current_accent_color());
+    look.inactive = inactive_widget_color();
+    look.frame_padding = ImGui::GetStyle().FramePadding;
+    look.item_spacing = ImGui::GetStyle().ItemSpacing;
+    return look;
+}
+
+// Whether nothing in the tree (the current window) can be pointed at, pressed, focused or have its
+// menu open in this frame, and no widget is noted.
+bool tree_at_rest() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiWindow* tree = g.CurrentWindow;
+    return !gui::is_noting_items() && g.HoveredWindow != tree && (g.ActiveId == 0 || g.ActiveIdWindow != tree) &&
+           g.NavWindow != tree && g.OpenPopupStack.Size == 0 && !g.DragDropActive;
+}
+
 TreeRowsCache& tree_rows_cache() {
     static TreeRowsCache cache;
     return cache;
@@ -586,6 +645,9 @@ void branch_tree(const AppStateRes& state, TreeRequests& requests) {
     kept.fonts = tree_fonts();
     kept.text_color = text_color();
     kept.weak_text_color = weak_text_color();
+    kept.row_look = shared_row_look(kept);
+    kept.at_rest = tree_at_rest();
+    rows_from_stamps = 0;
     LineClipper clipper;
     const bool noting = gui::is_noting_items();
     const std::vector<ImGuiID>& node_keys = item_node_keys(kept, rows, tree_rows_cache().builds());
@@ -608,7 +670,7 @@ void branch_tree(const AppStateRes& state, TreeRequests& requests) {
     if (state.points.empty() && state.circles.empty()) colored_label("Henüz nokta yok", 12.5f, weak_text_color());
 }
 
-PlanTreeWork plan_tree_work() { return {tree_lines_drawn, tree_rows_cache().builds()}; }
+PlanTreeWork plan_tree_work() { return {tree_lines_drawn, tree_rows_cache().builds(), rows_from_stamps}; }
 
 namespace {
 

@@ -26,6 +26,21 @@ ImVec2 KeptTextSize::of(const std::string& text) {
     return size;
 }
 
+namespace {
+
+bool same_font(const TreeFont& a, const TreeFont& b) { return a.font == b.font && a.scale == b.scale; }
+bool same_point(ImVec2 a, ImVec2 b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
+bool PointRowLook::operator==(const PointRowLook& o) const {
+    return same_font(fonts.name, o.fonts.name) && same_font(fonts.bold_name, o.fonts.bold_name) &&
+           same_font(fonts.small, o.fonts.small) && text_color == o.text_color && weak_text_color == o.weak_text_color &&
+           accent == o.accent && inactive == o.inactive && same_point(frame_padding, o.frame_padding) &&
+           same_point(item_spacing, o.item_spacing) && colliding == o.colliding && selected == o.selected &&
+           width == o.width && same_point(fraction, o.fraction);
+}
+
 PlanTreeTexts& plan_tree_texts(const AppStateRes& state) {
     std::shared_ptr<PlanTreeTexts>& texts = state.plan_keys.tree_texts.texts;
     if (!texts) texts = std::make_shared<PlanTreeTexts>();
@@ -48,6 +63,7 @@ PointRowTexts& point_row_texts(PlanTreeTexts& kept, const PointRow& row) {
         entry.coordinates_size.forget();
         entry.label_size.forget();
         entry.direction_size.forget();
+        entry.row_drawing.kept = false;
     }
     return entry;
 }

@@ -47,6 +47,32 @@ struct KeptTextSize {
     void forget() { font = nullptr; }
 };
 
+// What a point row's drawing depends on besides its texts and the draw list's settings.
+struct PointRowLook {
+    TreeFonts fonts;
+    ImU32 text_color = 0;
+    ImU32 weak_text_color = 0;
+    ImU32 accent = 0;
+    ImU32 inactive = 0;  // the selected frame is mixed from it and the accent
+    ImVec2 frame_padding;
+    ImVec2 item_spacing;
+    bool colliding = false;
+    bool selected = false;
+    float width = 0.0f;  // from the row's start to the right edge of the tree's content
+    ImVec2 fraction;     // of the row's start: the texts start at whole points
+    bool operator==(const PointRowLook& o) const;
+};
+
+// A point row as last drawn whole while not pointed at, relative to its start.
+struct PointRowStamp {
+    bool kept = false;
+    PointRowLook look;
+    StampSettings settings;
+    Tessellation drawing;
+    PlacedTessellation placed;
+    ImVec2 size;  // the right end of its last item and the height of its line, from its start
+};
+
 // The texts of a point row.
 struct PointRowTexts {
     Vec3 shown;
@@ -62,6 +88,7 @@ struct PointRowTexts {
     TextStamp coordinates_drawing;
     TextStamp label_drawing;
     TextStamp direction_drawing;
+    PointRowStamp row_drawing;
     // The row's ImGui ids, hashed from their labels in the id scope `seed` (0: none yet).
     ImGuiID seed = 0;
     ImGuiID hover_id = 0;
@@ -116,6 +143,10 @@ struct PlanTreeTexts {
     TreeFonts fonts;
     ImU32 text_color = 0;
     ImU32 weak_text_color = 0;
+    PointRowLook row_look;  // the part every point row shares
+    // Nothing in the tree can be pointed at, pressed, focused or have its menu open in this frame
+    // (and no widget is noted): a point row not pointed at last frame may be drawn from its stamp.
+    bool at_rest = false;
 };
 
 // The state's kept tree texts, made empty on first use.
