@@ -155,6 +155,45 @@ bool within_clip(const ImDrawList& painter, ImVec2 min, ImVec2 size) {
     return min.x >= clip.x && min.y >= clip.y && min.x + size.x <= clip.z && min.y + size.y <= clip.w;
 }
 
+// The look of the row starting at the cursor: the tree's shared part, `marks` and its place.
+RowLook row_look(const PlanTreeTexts& kept, std::uint32_t marks) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    RowLook look = kept.row_look;
+    look.marks = marks;
+    look.width = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - min.x;
+    look.fraction = {min.x - std::floor(min.x), min.y - std::floor(min.y)};
+    return look;
+}
+
+// Draws the row starting at the cursor from its stamp and ends its line, when the tree is at rest,
+// the row was not pointed at last frame and the stamp was made with this look, wholly in view.
+// False when the row must be drawn afresh.
+bool draw_row_from_stamp(const PlanTreeTexts& kept, RowStamp& stamp, const RowLook& look, bool hovered) {
+    if (!kept.at_rest || hovered || !stamp.kept || !(stamp.look == look)) return false;
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    if (!within_clip(painter, min, stamp.size) || !(stamp.settings == shape_stamps::settings(painter))) return false;
+    shape_stamps::draw(painter, min, stamp.drawing, stamp.placed);
+    ImGui::ItemSize(stamp.size);
+    ++rows_from_stamps;
+    return true;
+}
+
+// Keeps what a row drew afresh since `recording`, started at `min`, when it was not pointed at and
+// lies wholly in view. Call it right after the row ended its line.
+void keep_row_drawing(RowStamp& stamp, const RowLook& look, bool hovered, ImVec2 min, const shape_stamps::Recording& recording) {
+    const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
+    // The right end of its last item, and the line's height without the spacing below it.
+    const ImVec2 size{window->DC.CursorPosPrevLine.x - min.x, window->DC.CursorPos.y - min.y - ImGui::GetStyle().ItemSpacing.y};
+    const ImDrawList& painter = *window->DrawList;
+    if (hovered || !within_clip(painter, min, size)) return;
+    stamp.kept = shape_stamps::take(painter, min, recording, stamp.drawing);
+    stamp.placed.kept = false;
+    stamp.look = look;
+    stamp.settings = shape_stamps::settings(painter);
+    stamp.size = size;
+}
+
 void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::uint64_t>& colliding_ids,
                const std::optional<Selection>& selection, TreeRequests& requests) {
     const bool colliding = std::find(colliding_ids.begin(), colliding_ids.end(), row.id) != colliding_ids.end();
@@ -162,24 +201,12 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
     PointRowTexts& texts = point_row_texts(kept, row);
     point_row_ids(texts, row.id);
     const bool hovered = row_hovered_last_frame(texts.hover_id);
+    // At rest and not pointed at since last frame, the row can do nothing but show itself.
+    const RowLook look = row_look(kept, (colliding ? 1u : 0u) | (selected ? 2u : 0u));
+    if (draw_row_from_stamp(kept, texts.row_drawing, look, hovered)) return;
 
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
-    PointRowLook look = kept.row_look;
-    look.colliding = colliding;
-    look.selected = selected;
-    look.width = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - row_min.x;
-    look.fraction = {row_min.x - std::floor(row_min.x), row_min.y - std::floor(row_min.y)};
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    PointRowStamp& stamp = texts.row_drawing;
-    // At rest and not pointed at since last frame, the row can do nothing but show itself.
-    if (kept.at_rest && !hovered && stamp.kept && stamp.look == look && within_clip(painter, row_min, stamp.size) &&
-        stamp.settings == shape_stamps::settings(painter)) {
-        shape_stamps::draw(painter, row_min, stamp.drawing, stamp.placed);
-        ImGui::ItemSize(stamp.size);
-        ++rows_from_stamps;
-        return;
-    }
-    const shape_stamps::Recording recording = shape_stamps::begin(painter);
+    const shape_stamps::Recording recording = shape_stamps::begin(*ImGui::GetWindowDrawList());
 
     ImGui::PushOverrideID(texts.scope_id);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
@@ -226,16 +253,7 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
     ImGui::PopStyleVar();
     ImGui::PopID();
-    // The row ended its line: the right end of its last item, and the line's height without the spacing below it.
-    const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
-    const ImVec2 size{window->DC.CursorPosPrevLine.x - row_min.x, window->DC.CursorPos.y - row_min.y - ImGui::GetStyle().ItemSpacing.y};
-    if (!hovered && within_clip(painter, row_min, size)) {
-        stamp.kept = shape_stamps::take(painter, row_min, recording, stamp.drawing);
-        stamp.placed.kept = false;
-        stamp.look = look;
-        stamp.settings = shape_stamps::settings(painter);
-        stamp.size = size;
-    }
+    keep_row_drawing(texts.row_drawing, look, hovered, row_min, recording);
     store_row_hover(texts.hover_id, row_min, row_max);
 }
 
@@ -479,12 +497,29 @@ void header_row_keys(HeaderRowTexts& texts, const TreeItem& item) {
     ImGui::PopID();
 }
 
+// Whether the item is open, as TreeNodeEx keeps it under its toggle's id (open at first).
+bool item_open(ImGuiID node_key) { return ImGui::GetStateStorage()->GetInt(node_key, 1) != 0; }
+
 // The row of a branch or feature: its toggle, then the row itself. True when the item is open; then
 // the tree is pushed one level, as for a tree node.
 bool item_header(const TreeItem& item, PlanTreeTexts& kept, HeaderRowTexts& texts, const std::optional<Selection>& selection,
                  TreeRequests& requests) {
     const bool hovered = row_hovered_last_frame(texts.hover_key);
+    // At rest and not pointed at since last frame, the row can do nothing but show itself; the row
+    // being renamed has a text field to keep alive.
+    const bool open_before = item_open(texts.node_key);
+    const std::uint8_t status = header_row_status(kept, texts).status;
+    const bool selected = selection == Selection{item.selection_kind, item.id};
+    const std::uint32_t marks = status | (item.measure_off ? 4u : 0u) | (item.is_active ? 8u : 0u) | (open_before ? 16u : 0u) |
+                                (selected ? 32u : 0u) | (static_cast<std::uint32_t>(item.icon) << 8);
+    const RowLook look = row_look(kept, marks);
+    const bool renaming = requests.rename_target == PlanEntryRef{item.kind, item.id};
+    if (!renaming && draw_row_from_stamp(kept, texts.row_drawing, look, hovered)) {
+        if (open_before) ImGui::TreePushOverrideID(texts.node_key);  // as the toggle does for an open item
+        return open_before;
+    }
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
+    const shape_stamps::Recording recording = shape_stamps::begin(*ImGui::GetWindowDrawList());
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0.0f, ImGui::GetStyle().ItemSpacing.y});
     // ImGui::TreeNodeEx with the kept id (its label shows nothing).
     ImGui::KeepAliveID(texts.node_key);
@@ -499,12 +534,11 @@ bool item_header(const TreeItem& item, PlanTreeTexts& kept, HeaderRowTexts& text
     branch_row(item, kept, texts, hovered, selection, requests);
     ImGui::PopID();
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
+    // Kept only as it shows when its open state stayed as it was (a click on the toggle changed it).
+    if (!renaming && open == open_before) keep_row_drawing(texts.row_drawing, look, hovered, row_min, recording);
     store_row_hover(texts.hover_key, row_min, row_max);
     return open;
 }
-
-// Whether the item is open, as TreeNodeEx keeps it under its toggle's id (open at first).
-bool item_open(ImGuiID node_key) { return ImGui::GetStateStorage()->GetInt(node_key, 1) != 0; }
 
 // The height of an item's lines below its header: its point rows, or the note that it has none.
 float item_body_height(const LineClipper& clipper, const TreeItem& item, bool open) {
@@ -596,9 +630,11 @@ void free_points_section(LineClipper& clipper, const AppStateRes& state, const s
     ImGui::TreePop();
 }
 
-// What every point row's look shares in this frame.
-PointRowLook shared_row_look(const PlanTreeTexts& kept) {
-    PointRowLook look;
+// What every row's look shares in this frame.
+RowLook shared_row_look(const PlanTreeTexts& kept) {
+    RowLook look;
+    look.font = ImGui::GetFont();
+    look.font_size = ImGui::GetFontSize();
     look.fonts = kept.fonts;
     look.text_color = kept.text_color;
     look.weak_text_color = kept.weak_text_color;

@@ -33,11 +33,11 @@ bool same_point(ImVec2 a, ImVec2 b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
-bool PointRowLook::operator==(const PointRowLook& o) const {
-    return same_font(fonts.name, o.fonts.name) && same_font(fonts.bold_name, o.fonts.bold_name) &&
-           same_font(fonts.small, o.fonts.small) && text_color == o.text_color && weak_text_color == o.weak_text_color &&
-           accent == o.accent && inactive == o.inactive && same_point(frame_padding, o.frame_padding) &&
-           same_point(item_spacing, o.item_spacing) && colliding == o.colliding && selected == o.selected &&
+bool RowLook::operator==(const RowLook& o) const {
+    return font == o.font && font_size == o.font_size && same_font(fonts.name, o.fonts.name) &&
+           same_font(fonts.bold_name, o.fonts.bold_name) && same_font(fonts.small, o.fonts.small) && text_color == o.text_color &&
+           weak_text_color == o.weak_text_color && accent == o.accent && inactive == o.inactive &&
+           same_point(frame_padding, o.frame_padding) && same_point(item_spacing, o.item_spacing) && marks == o.marks &&
            width == o.width && same_point(fraction, o.fraction);
 }
 
@@ -101,6 +101,7 @@ HeaderRowTexts& header_row_texts(PlanTreeTexts& kept, const TreeItem& item) {
                                                      : item.detail + "\nTek tık: seç · çift tık: yeniden adlandır");
         entry.name_size.forget();
         entry.status_inputs = 0;  // the status searches the messages for the name
+        entry.row_drawing.kept = false;
     }
     if (item.kind != U'g') entry.status_inputs = kept.status_inputs;  // a feature row shows no status
     return entry;

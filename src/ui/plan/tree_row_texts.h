@@ -47,8 +47,10 @@ struct KeptTextSize {
     void forget() { font = nullptr; }
 };
 
-// What a point row's drawing depends on besides its texts and the draw list's settings.
-struct PointRowLook {
+// What a row's drawing depends on besides its texts and the draw list's settings.
+struct RowLook {
+    const ImFont* font = nullptr;  // the tree's own, and its size
+    float font_size = 0.0f;
     TreeFonts fonts;
     ImU32 text_color = 0;
     ImU32 weak_text_color = 0;
@@ -56,17 +58,16 @@ struct PointRowLook {
     ImU32 inactive = 0;  // the selected frame is mixed from it and the accent
     ImVec2 frame_padding;
     ImVec2 item_spacing;
-    bool colliding = false;
-    bool selected = false;
-    float width = 0.0f;  // from the row's start to the right edge of the tree's content
-    ImVec2 fraction;     // of the row's start: the texts start at whole points
-    bool operator==(const PointRowLook& o) const;
+    std::uint32_t marks = 0;  // what the row shows of its item's state (selected, colliding, status, …)
+    float width = 0.0f;       // from the row's start to the right edge of the tree's content
+    ImVec2 fraction;          // of the row's start: the texts start at whole points
+    bool operator==(const RowLook& o) const;
 };
 
-// A point row as last drawn whole while not pointed at, relative to its start.
-struct PointRowStamp {
+// A row as last drawn whole while not pointed at, relative to its start.
+struct RowStamp {
     bool kept = false;
-    PointRowLook look;
+    RowLook look;
     StampSettings settings;
     Tessellation drawing;
     PlacedTessellation placed;
@@ -88,7 +89,7 @@ struct PointRowTexts {
     TextStamp coordinates_drawing;
     TextStamp label_drawing;
     TextStamp direction_drawing;
-    PointRowStamp row_drawing;
+    RowStamp row_drawing;
     // The row's ImGui ids, hashed from their labels in the id scope `seed` (0: none yet).
     ImGuiID seed = 0;
     ImGuiID hover_id = 0;
@@ -112,6 +113,7 @@ struct HeaderRowTexts {
     std::string name_tip;    // the translated detail line and the click hint
     KeptTextSize name_size;
     TextStamp name_drawing;
+    RowStamp row_drawing;
     // The row's ImGui ids, hashed from their labels in the id scope `seed` (0: none yet).
     ImGuiID seed = 0;
     ImGuiID node_key = 0;   // the toggle's, under which the item keeps its open state
@@ -143,9 +145,9 @@ struct PlanTreeTexts {
     TreeFonts fonts;
     ImU32 text_color = 0;
     ImU32 weak_text_color = 0;
-    PointRowLook row_look;  // the part every point row shares
+    RowLook row_look;  // the part every row shares
     // Nothing in the tree can be pointed at, pressed, focused or have its menu open in this frame
-    // (and no widget is noted): a point row not pointed at last frame may be drawn from its stamp.
+    // (and no widget is noted): a row not pointed at last frame may be drawn from its stamp.
     bool at_rest = false;
 };
 

@@ -303,6 +303,19 @@ TEST(PlanTreeClipping, RowsAtRestDrawWhatRowsDrawnAfreshDrawAfterEveryChange) {
              shell.state.groups.front().point_ids.erase(shell.state.groups.front().point_ids.begin() + 1);
              note_plan_change(shell.state);
          }},
+        {"a branch renamed", [&] {
+             shell.state.groups.front().name = "Ön yüz";
+             note_plan_change(shell.state);
+         }},
+        {"a branch no longer measured", [&] {
+             shell.state.groups.front().measure_off = true;
+             note_plan_change(shell.state);
+         }},
+        {"another branch active", [&] {
+             shell.state.active_group = 1001;
+             note_plan_change(shell.state);
+         }},
+        {"a branch selected", [&] { shell.state.selection = Selection{6, 1000}; }},
         {"the pointer over a row and gone again", [&] {
              ImGuiWindow* tree = shell.tree_window();
              shell.harness.move_mouse({tree->InnerClipRect.Min.x + 60.0f, tree->InnerClipRect.Min.y + 40.0f});
