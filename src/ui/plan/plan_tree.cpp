@@ -165,29 +165,40 @@ RowLook row_look(const PlanTreeTexts& kept, std::uint32_t marks) {
     return look;
 }
 
+// Where the clip rectangle cuts a row of `size` at `min`: none (zero) when the row lies wholly
+// inside it, else the rectangle relative to the row, which decides what of the row is culled.
+ImVec4 row_cut(const ImDrawList& painter, ImVec2 min, ImVec2 size) {
+    if (within_clip(painter, min, size)) return {};
+    const ImVec4& clip = painter._CmdHeader.ClipRect;
+    return {clip.x - min.x, clip.y - min.y, clip.z - min.x, clip.w - min.y};
+}
+
+bool same_cut(const ImVec4& a, const ImVec4& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
 // Draws the row starting at the cursor from its stamp and ends its line, when the tree is at rest,
-// the row was not pointed at last frame and the stamp was made with this look, wholly in view.
-// False when the row must be drawn afresh.
+// the row was not pointed at last frame and the stamp was made with this look and this cut by the
+// clip rectangle. False when the row must be drawn afresh.
 bool draw_row_from_stamp(const PlanTreeTexts& kept, RowStamp& stamp, const RowLook& look, bool hovered) {
     if (!kept.at_rest || hovered || !stamp.kept || !(stamp.look == look)) return false;
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const ImVec2 min = ImGui::GetCursorScreenPos();
-    if (!within_clip(painter, min, stamp.size) || !(stamp.settings == shape_stamps::settings(painter))) return false;
+    if (!same_cut(row_cut(painter, min, stamp.size), stamp.cut) || !(stamp.settings == shape_stamps::settings(painter))) return false;
     shape_stamps::draw(painter, min, stamp.drawing, stamp.placed);
     ImGui::ItemSize(stamp.size);
     ++rows_from_stamps;
     return true;
 }
 
-// Keeps what a row drew afresh since `recording`, started at `min`, when it was not pointed at and
-// lies wholly in view. Call it right after the row ended its line.
+// Keeps what a row drew afresh since `recording`, started at `min`, when it was not pointed at.
+// Call it right after the row ended its line.
 void keep_row_drawing(RowStamp& stamp, const RowLook& look, bool hovered, ImVec2 min, const shape_stamps::Recording& recording) {
     const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
     // The right end of its last item, and the line's height without the spacing below it.
     const ImVec2 size{window->DC.CursorPosPrevLine.x - min.x, window->DC.CursorPos.y - min.y - ImGui::GetStyle().ItemSpacing.y};
     const ImDrawList& painter = *window->DrawList;
-    if (hovered || !within_clip(painter, min, size)) return;
+    if (hovered) return;
     stamp.kept = shape_stamps::take(painter, min, recording, stamp.drawing);
+    stamp.cut = row_cut(painter, min, size);
     stamp.placed.kept = false;
     stamp.look = look;
     stamp.settings = shape_stamps::settings(painter);
@@ -681,6 +692,7 @@ void branch_tree(const AppStateRes& state, TreeRequests& requests) {
     kept.fonts = tree_fonts();
     kept.text_color = text_color();
     kept.weak_text_color = weak_text_color();
+    kept.rows_build = tree_rows_cache().builds();
     kept.row_look = shared_row_look(kept);
     kept.at_rest = tree_at_rest();
     rows_from_stamps = 0;

@@ -51,6 +51,9 @@ PointRowTexts& point_row_texts(PlanTreeTexts& kept, const PointRow& row) {
     if (kept.points.size() > most_kept_rows) kept.points.clear();
     PointRowTexts& entry = kept.points[row.id];
     const unsigned language = current_language();
+    // Rows of one build never change: checked against this build, the texts are current.
+    if (entry.rows_build == kept.rows_build && kept.rows_build != 0 && entry.language == language) return entry;
+    entry.rows_build = kept.rows_build;
     if (entry.coordinates.empty() || entry.language != language || !(entry.shown == row.shown) ||
         entry.label_source != row.label || entry.direction_source != row.direction) {
         entry.shown = row.shown;

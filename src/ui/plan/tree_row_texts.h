@@ -64,7 +64,7 @@ struct RowLook {
     bool operator==(const RowLook& o) const;
 };
 
-// A row as last drawn whole while not pointed at, relative to its start.
+// A row as last drawn afresh while not pointed at, relative to its start.
 struct RowStamp {
     bool kept = false;
     RowLook look;
@@ -72,12 +72,14 @@ struct RowStamp {
     Tessellation drawing;
     PlacedTessellation placed;
     ImVec2 size;  // the right end of its last item and the height of its line, from its start
+    ImVec4 cut;   // the clip rectangle relative to its start where it cut the row, else zero
 };
 
 // The texts of a point row.
 struct PointRowTexts {
     Vec3 shown;
     unsigned language = 0;
+    std::uint64_t rows_build = 0;  // the tree rows last found to show what these texts were made from
     std::string label_source;
     std::string direction_source;
     std::string coordinates;  // point_coordinate_text, translated
@@ -145,7 +147,8 @@ struct PlanTreeTexts {
     TreeFonts fonts;
     ImU32 text_color = 0;
     ImU32 weak_text_color = 0;
-    RowLook row_look;  // the part every row shares
+    std::uint64_t rows_build = 0;  // of the rows being drawn (TreeRowsCache::builds)
+    RowLook row_look;               // the part every row shares
     // Nothing in the tree can be pointed at, pressed, focused or have its menu open in this frame
     // (and no widget is noted): a row not pointed at last frame may be drawn from its stamp.
     bool at_rest = false;
