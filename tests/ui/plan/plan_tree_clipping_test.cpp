@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "i18n/translate.h"
 #include "ui/plan/plan_tree.h"
+#include "ui/plan/tree_row_texts.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -291,11 +292,15 @@ TEST(PlanTreeClipping, RowsAtRestDrawWhatRowsDrawnAfreshDrawAfterEveryChange) {
              note_plan_change(shell.state);
          }},
         {"a point's direction changed", [&] {
-             point_of(2).dir_mode = "+X";
+             point_of(3).dir_mode = "normal";  // shown as "Oto", a text that is translated
              note_plan_change(shell.state);
          }},
         {"points colliding", [&] { shell.state.collision_point_ids = {1, 6}; }},
-        {"the language switched", [] { set_language("en"); }},
+        {"the language switched", [&] { shell.state.language = "de"; }},
+        {"a work-offset zero set", [&] {
+             shell.state.wcs_zero_set = true;
+             shell.state.wcs_origin = {5.0f, 1.0f, 0.0f};
+         }},
         {"the theme switched", [&] { shell.state.ui_theme = "Nord"; }},
         {"the accent changed", [&] { shell.state.accent_color = {0.8f, 0.2f, 0.1f}; }},
         {"a point undone away", [&] {
@@ -341,6 +346,13 @@ TEST(PlanTreeClipping, RowsAtRestDrawWhatRowsDrawnAfreshDrawAfterEveryChange) {
         EXPECT_EQ(first_difference(at_rest, afresh), -1);
         EXPECT_EQ(at_rest.indices, afresh.indices);
         EXPECT_EQ(at_rest.commands, afresh.commands);
+    }
+    // What the rows keep follows the language though the rows themselves stay as they were built.
+    for (const char* language : {"en", "tr"}) {
+        shell.state.language = language;
+        shell.frame();
+        shell.frame();
+        EXPECT_EQ(plan_tree_texts(shell.state).points.at(3).direction, ui_text("Oto")) << language;
     }
     set_language("tr");
 }
