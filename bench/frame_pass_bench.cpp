@@ -12,6 +12,7 @@
 
 #include <imgui.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ void expect_no_stale_plan_reads() {}
 namespace {
 
 constexpr int frames_per_run = 20;
+constexpr int repetitions = 15;
 constexpr int points_per_branch = 25;
 
 // The main window's frame pass in the headless GUI harness, as the GUI tests run it.
@@ -43,7 +45,7 @@ LoadedMesh torus_mesh() {
 }
 
 // The shell over the torus with `branch_count` branches of 25 points on its triangles.
-std::unique_ptr<BenchShell> make_shell(int branch_count) {
+std::unique_ptr<BenchShell> new_shell(int branch_count) {
     static const LoadedMesh mesh = torus_mesh();
     auto shell = std::make_unique<BenchShell>();
     AppStateRes& state = shell->state;
@@ -75,15 +77,28 @@ std::unique_ptr<BenchShell> make_shell(int branch_count) {
     return shell;
 }
 
+// The shell of a case, made once: its repetitions run interleaved with the other cases' (each a
+// few milliseconds, so that many fit in the machine's quiet moments). The process-wide caches of
+// the frame (the tree's rows, the generation check) follow the shell drawn last, so every
+// repetition first draws two frames untimed.
+BenchShell& shell_of(const std::string& name, int branch_count) {
+    static std::map<std::string, std::unique_ptr<BenchShell>> shells;
+    std::unique_ptr<BenchShell>& shell = shells[name];
+    if (!shell) shell = new_shell(branch_count);
+    shell->frame();
+    shell->frame();
+    return *shell;
+}
+
 void unchanged_frames(benchmark::State& state, int branch_count) {
-    const auto shell = make_shell(branch_count);
+    BenchShell* const shell = &shell_of("unchanged " + std::to_string(branch_count), branch_count);
     for (auto _ : state) {
         for (int i = 0; i < frames_per_run; ++i) shell->frame();
     }
 }
 
 void frames_after_an_edit(benchmark::State& state) {
-    const auto shell = make_shell(20);
+    BenchShell* const shell = &shell_of("edited", 20);
     float step = 0.01f;
     for (auto _ : state) {
         for (int i = 0; i < frames_per_run; ++i) {
@@ -99,10 +114,10 @@ void frames_after_an_edit(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::register_timed("frame/empty_plan", 5, [](benchmark::State& s) { unchanged_frames(s, 0); }, false);
-    bench::register_timed("frame/plan_500", 5, [](benchmark::State& s) { unchanged_frames(s, 20); }, false);
-    bench::register_timed("frame/plan_4000", 5, [](benchmark::State& s) { unchanged_frames(s, 160); }, false);
-    bench::register_timed("frame/plan_500_after_edit", 5, frames_after_an_edit, false);
+    bench::register_timed("frame/empty_plan", repetitions, [](benchmark::State& s) { unchanged_frames(s, 0); }, false);
+    bench::register_timed("frame/plan_500", repetitions, [](benchmark::State& s) { unchanged_frames(s, 20); }, false);
+    bench::register_timed("frame/plan_4000", repetitions, [](benchmark::State& s) { unchanged_frames(s, 160); }, false);
+    bench::register_timed("frame/plan_500_after_edit", repetitions, frames_after_an_edit, false);
     return bench::run_and_print_ratios(argc, argv, "frame_pass_bench",
                                        {{"frame/plan_500", "frame/empty_plan", "same pass, empty plan", 1.1},
                                         {"frame/plan_4000", "frame/plan_500", "same pass, 500-point plan", 1.1},

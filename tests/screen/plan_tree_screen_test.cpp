@@ -10,6 +10,7 @@
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
 #include "platform/render/image.h"
+#include "ui/plan/plan_tree.h"
 #include "ui/plan/tree_menus.h"
 
 #include <imgui_internal.h>
@@ -146,10 +147,22 @@ TEST(PlanTreeScreen, TheGoldenPlanReadsInLightDarkAndEnglish) {
                     << row->min.y << " … " << row->max.y << " in " << tree->min.y << " … " << tree->max.y;
                 EXPECT_TRUE(inside(row->min, row->max, screen));
             }
+            // With the widgets noted every row is drawn afresh; without, as in the program, the
+            // rows at rest are drawn from what they drew before: the window shows the same pixels.
+            const render::Image afresh = program.screenshot();
+            gui.context().item_log().set_recording(false);
+            program.frames(3);
+            EXPECT_GT(plan_tree_work().rows_from_stamps, 3u);
+            const render::Image at_rest = program.screenshot();
+            gui.context().item_log().set_recording(true);
+            ASSERT_EQ(afresh.width, 1280);
+            ASSERT_EQ(at_rest.rgba.size(), afresh.rgba.size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < afresh.rgba.size(); ++i) differing += afresh.rgba[i] != at_rest.rgba[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0u);
             if (const char* keep = std::getenv("VX_PLAN_TREE_SHOT_DIR")) {
-                const render::Image shot = program.screenshot();
-                ASSERT_EQ(shot.width, 1280);
-                (void)render::write_png(shot, fs::path(keep) / look.file);
+                (void)render::write_png(afresh, fs::path(keep) / look.file);
+                (void)render::write_png(at_rest, fs::path(keep) / ("at_rest_" + std::string(look.file)));
             }
         }
     }

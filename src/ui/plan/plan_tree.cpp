@@ -146,6 +146,65 @@ void point_row_ids(PointRowTexts& texts, std::uint64_t id) {
     ImGui::PopID();
 }
 
+std::size_t rows_from_stamps = 0;
+
+// Whether a block of `size` at `min` lies wholly inside the draw list's clip rectangle: nothing of
+// it is left out (the draw list culls only what lies outside).
+bool within_clip(const ImDrawList& painter, ImVec2 min, ImVec2 size) {
+    const ImVec4& clip = painter._CmdHeader.ClipRect;
+    return min.x >= clip.x && min.y >= clip.y && min.x + size.x <= clip.z && min.y + size.y <= clip.w;
+}
+
+// The look of the row starting at the cursor: the tree's shared part, `marks` and its place.
+RowLook row_look(const PlanTreeTexts& kept, std::uint32_t marks) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    RowLook look = kept.row_look;
+    look.marks = marks;
+    look.width = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - min.x;
+    look.fraction = {min.x - std::floor(min.x), min.y - std::floor(min.y)};
+    return look;
+}
+
+// Where the clip rectangle cuts a row of `size` at `min`: none (zero) when the row lies wholly
+// inside it, else the rectangle relative to the row, which decides what of the row is culled.
+ImVec4 row_cut(const ImDrawList& painter, ImVec2 min, ImVec2 size) {
+    if (within_clip(painter, min, size)) return {};
+    const ImVec4& clip = painter._CmdHeader.ClipRect;
+    return {clip.x - min.x, clip.y - min.y, clip.z - min.x, clip.w - min.y};
+}
+
+bool same_cut(const ImVec4& a, const ImVec4& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+// Draws the row starting at the cursor from its stamp and ends its line, when the tree is at rest,
+// the row was not pointed at last frame and the stamp was made with this look and this cut by the
+// clip rectangle. False when the row must be drawn afresh.
+bool draw_row_from_stamp(const PlanTreeTexts& kept, RowStamp& stamp, const RowLook& look, bool hovered) {
+    if (!kept.at_rest || hovered || !stamp.kept || !(stamp.look == look)) return false;
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    if (!same_cut(row_cut(painter, min, stamp.size), stamp.cut) || !(stamp.settings == shape_stamps::settings(painter))) return false;
+    shape_stamps::draw(painter, min, stamp.drawing, stamp.placed);
+    ImGui::ItemSize(stamp.size);
+    ++rows_from_stamps;
+    return true;
+}
+
+// Keeps what a row drew afresh since `recording`, started at `min`, when it was not pointed at.
+// Call it right after the row ended its line.
+void keep_row_drawing(RowStamp& stamp, const RowLook& look, bool hovered, ImVec2 min, const shape_stamps::Recording& recording) {
+    const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
+    // The right end of its last item, and the line's height without the spacing below it.
+    const ImVec2 size{window->DC.CursorPosPrevLine.x - min.x, window->DC.CursorPos.y - min.y - ImGui::GetStyle().ItemSpacing.y};
+    const ImDrawList& painter = *window->DrawList;
+    if (hovered) return;
+    stamp.kept = shape_stamps::take(painter, min, recording, stamp.drawing);
+    stamp.cut = row_cut(painter, min, size);
+    stamp.placed.kept = false;
+    stamp.look = look;
+    stamp.settings = shape_stamps::settings(painter);
+    stamp.size = size;
+}
+
 void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::uint64_t>& colliding_ids,
                const std::optional<Selection>& selection, TreeRequests& requests) {
     const bool colliding = std::find(colliding_ids.begin(), colliding_ids.end(), row.id) != colliding_ids.end();
@@ -153,10 +212,15 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
     PointRowTexts& texts = point_row_texts(kept, row);
     point_row_ids(texts, row.id);
     const bool hovered = row_hovered_last_frame(texts.hover_id);
+    // At rest and not pointed at since last frame, the row can do nothing but show itself.
+    const RowLook look = row_look(kept, (colliding ? 1u : 0u) | (selected ? 2u : 0u));
+    if (draw_row_from_stamp(kept, texts.row_drawing, look, hovered)) return;
+
+    const ImVec2 row_min = ImGui::GetCursorScreenPos();
+    const shape_stamps::Recording recording = shape_stamps::begin(*ImGui::GetWindowDrawList());
 
     ImGui::PushOverrideID(texts.scope_id);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
-    const ImVec2 row_min = ImGui::GetCursorScreenPos();
     // The labels the tests find the widgets by, made only while they are noted.
     const bool noting = gui::is_noting_items();
     status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, texts.badge_id,
@@ -200,6 +264,7 @@ void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
     ImGui::PopStyleVar();
     ImGui::PopID();
+    keep_row_drawing(texts.row_drawing, look, hovered, row_min, recording);
     store_row_hover(texts.hover_id, row_min, row_max);
 }
 
@@ -336,6 +401,7 @@ public:
     [[nodiscard]] bool in_view(float block_height) const { return y_ + block_height > top_ && y_ < bottom_; }
     // The next `count` lines of one kind that lie in view: [first, last).
     [[nodiscard]] std::pair<std::size_t, std::size_t> lines_in_view(TreeLine kind, std::size_t count) const {
+        if (y_ >= bottom_) return {count, count};  // all of them below the view
         const float h = std::max(height(kind), 1.0f);
         const auto index = [&](float at) {
             return static_cast<std::size_t>(std::clamp(std::floor((at - y_) / h), 0.0f, static_cast<float>(count)));
@@ -442,12 +508,29 @@ void header_row_keys(HeaderRowTexts& texts, const TreeItem& item) {
     ImGui::PopID();
 }
 
+// Whether the item is open, as TreeNodeEx keeps it under its toggle's id (open at first).
+bool item_open(ImGuiID node_key) { return ImGui::GetStateStorage()->GetInt(node_key, 1) != 0; }
+
 // The row of a branch or feature: its toggle, then the row itself. True when the item is open; then
 // the tree is pushed one level, as for a tree node.
 bool item_header(const TreeItem& item, PlanTreeTexts& kept, HeaderRowTexts& texts, const std::optional<Selection>& selection,
                  TreeRequests& requests) {
     const bool hovered = row_hovered_last_frame(texts.hover_key);
+    // At rest and not pointed at since last frame, the row can do nothing but show itself; the row
+    // being renamed has a text field to keep alive.
+    const bool open_before = item_open(texts.node_key);
+    const std::uint8_t status = header_row_status(kept, texts).status;
+    const bool selected = selection == Selection{item.selection_kind, item.id};
+    const std::uint32_t marks = status | (item.measure_off ? 4u : 0u) | (item.is_active ? 8u : 0u) | (open_before ? 16u : 0u) |
+                                (selected ? 32u : 0u) | (static_cast<std::uint32_t>(item.icon) << 8);
+    const RowLook look = row_look(kept, marks);
+    const bool renaming = requests.rename_target == PlanEntryRef{item.kind, item.id};
+    if (!renaming && draw_row_from_stamp(kept, texts.row_drawing, look, hovered)) {
+        if (open_before) ImGui::TreePushOverrideID(texts.node_key);  // as the toggle does for an open item
+        return open_before;
+    }
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
+    const shape_stamps::Recording recording = shape_stamps::begin(*ImGui::GetWindowDrawList());
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0.0f, ImGui::GetStyle().ItemSpacing.y});
     // ImGui::TreeNodeEx with the kept id (its label shows nothing).
     ImGui::KeepAliveID(texts.node_key);
@@ -462,8 +545,34 @@ bool item_header(const TreeItem& item, PlanTreeTexts& kept, HeaderRowTexts& text
     branch_row(item, kept, texts, hovered, selection, requests);
     ImGui::PopID();
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
+    // Kept only as it shows when its open state stayed as it was (a click on the toggle changed it).
+    if (!renaming && open == open_before) keep_row_drawing(texts.row_drawing, look, hovered, row_min, recording);
     store_row_hover(texts.hover_key, row_min, row_max);
     return open;
+}
+
+// The height of an item's lines below its header: its point rows, or the note that it has none.
+float item_body_height(const LineClipper& clipper, const TreeItem& item, bool open) {
+    if (!open) return 0.0f;
+    return item.rows.empty() ? clipper.height(TreeLine::Note) : clipper.height(TreeLine::Point) * static_cast<float>(item.rows.size());
+}
+
+// The items' toggle ids (item_label in the id scope of the item's position), hashed again only
+// for rows worked out anew or another id scope of the tree: each item out of view needs its own
+// to know how tall it is.
+const std::vector<ImGuiID>& item_node_keys(PlanTreeTexts& kept, const TreeRows& rows, std::uint64_t rows_build) {
+    ItemNodeKeys& nodes = kept.item_nodes;
+    const ImGuiID scope = ImGui::GetCurrentWindow()->IDStack.back();
+    if (nodes.rows_build == rows_build && nodes.scope == scope && nodes.keys.size() == rows.items.size()) return nodes.keys;
+    nodes.keys.clear();
+    for (const TreeItem& item : rows.items) {
+        ImGui::PushID(static_cast<int>(item.position));
+        nodes.keys.push_back(ImGui::GetID(item_label(item).c_str()));
+        ImGui::PopID();
+    }
+    nodes.rows_build = rows_build;
+    nodes.scope = scope;
+    return nodes.keys;
 }
 
 void tree_item(LineClipper& clipper, const AppStateRes& state, const TreeItem& item, const std::optional<Selection>& selection,
@@ -475,23 +584,18 @@ void tree_item(LineClipper& clipper, const AppStateRes& state, const TreeItem& i
     // The row being renamed is always drawn: its text field must stay alive to end the renaming.
     const bool renaming = requests.rename_target == PlanEntryRef{item.kind, item.id};
     const float header_height = clipper.height(TreeLine::Header);
-    bool open = ImGui::GetStateStorage()->GetInt(node_id, 1) != 0;  // as TreeNodeEx keeps it, open at first
-    const float body_height = !open                ? 0.0f
-                              : item.rows.empty() ? clipper.height(TreeLine::Note)
-                                                  : clipper.height(TreeLine::Point) * static_cast<float>(item.rows.size());
+    bool open = item_open(node_id);
+    const float body_height = item_body_height(clipper, item, open);
     if (!renaming && !clipper.in_view(header_height + body_height)) {
-        if (gui::is_noting_items()) {
-            note_undrawn_item(item, clipper.screen_at(), header_height);
-            clipper.skip(header_height);
-            if (open && item.rows.empty()) clipper.skip(body_height);
-            if (open && !item.rows.empty()) {
-                ImGui::TreePushOverrideID(node_id);
-                point_lines(clipper, item.rows, state, selection, requests);
-                ImGui::TreePop();
-            }
-            return;
+        // Only while the widgets are noted: the tests find the rows out of view by them.
+        note_undrawn_item(item, clipper.screen_at(), header_height);
+        clipper.skip(header_height);
+        if (open && item.rows.empty()) clipper.skip(body_height);
+        if (open && !item.rows.empty()) {
+            ImGui::TreePushOverrideID(node_id);
+            point_lines(clipper, item.rows, state, selection, requests);
+            ImGui::TreePop();
         }
-        clipper.skip(header_height + body_height);
         return;
     }
     if (renaming || clipper.in_view(header_height)) {
@@ -537,6 +641,30 @@ void free_points_section(LineClipper& clipper, const AppStateRes& state, const s
     ImGui::TreePop();
 }
 
+// What every row's look shares in this frame.
+RowLook shared_row_look(const PlanTreeTexts& kept) {
+    RowLook look;
+    look.font = ImGui::GetFont();
+    look.font_size = ImGui::GetFontSize();
+    look.fonts = kept.fonts;
+    look.text_color = kept.text_color;
+    look.weak_text_color = kept.weak_text_color;
+    look.accent = gui::to_packed(current_accent_color());
+    look.inactive = inactive_widget_color();
+    look.frame_padding = ImGui::GetStyle().FramePadding;
+    look.item_spacing = ImGui::GetStyle().ItemSpacing;
+    return look;
+}
+
+// Whether nothing in the tree (the current window) can be pointed at, pressed, focused or have its
+// menu open in this frame, and no widget is noted.
+bool tree_at_rest() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiWindow* tree = g.CurrentWindow;
+    return !gui::is_noting_items() && g.HoveredWindow != tree && (g.ActiveId == 0 || g.ActiveIdWindow != tree) &&
+           g.NavWindow != tree && g.OpenPopupStack.Size == 0 && !g.DragDropActive;
+}
+
 TreeRowsCache& tree_rows_cache() {
     static TreeRowsCache cache;
     return cache;
@@ -564,8 +692,22 @@ void branch_tree(const AppStateRes& state, TreeRequests& requests) {
     kept.fonts = tree_fonts();
     kept.text_color = text_color();
     kept.weak_text_color = weak_text_color();
+    kept.rows_build = tree_rows_cache().builds();
+    kept.row_look = shared_row_look(kept);
+    kept.at_rest = tree_at_rest();
+    rows_from_stamps = 0;
     LineClipper clipper;
-    for (const TreeItem& item : rows.items) {
+    const bool noting = gui::is_noting_items();
+    const std::vector<ImGuiID>& node_keys = item_node_keys(kept, rows, tree_rows_cache().builds());
+    for (std::size_t i = 0; i < rows.items.size(); ++i) {
+        const TreeItem& item = rows.items[i];
+        // An item out of view only moves the lines below it down, unless its widgets are noted. The
+        // row being renamed is always drawn: its text field must stay alive to end the renaming.
+        const float height = clipper.height(TreeLine::Header) + item_body_height(clipper, item, item_open(node_keys[i]));
+        if (!noting && !clipper.in_view(height) && requests.rename_target != PlanEntryRef{item.kind, item.id}) {
+            clipper.skip(height);
+            continue;
+        }
         ImGui::PushID(static_cast<int>(item.position));
         tree_item(clipper, state, item, selection, requests);
         ImGui::PopID();
@@ -576,7 +718,7 @@ void branch_tree(const AppStateRes& state, TreeRequests& requests) {
     if (state.points.empty() && state.circles.empty()) colored_label("Henüz nokta yok", 12.5f, weak_text_color());
 }
 
-PlanTreeWork plan_tree_work() { return {tree_lines_drawn, tree_rows_cache().builds()}; }
+PlanTreeWork plan_tree_work() { return {tree_lines_drawn, tree_rows_cache().builds(), rows_from_stamps}; }
 
 namespace {
 

@@ -24,6 +24,7 @@ void branch_tree(const AppStateRes& state, TreeRequests& requests);
 struct PlanTreeWork {
     std::size_t lines_drawn = 0;
     std::uint64_t row_builds = 0;
+    std::size_t rows_from_stamps = 0;  // point rows the last tree drew as they were drawn before
 };
 [[nodiscard]] PlanTreeWork plan_tree_work();
 // "Tüm Noktaları Temizle" across the panel: every point and feature goes in one undo step.

@@ -118,7 +118,42 @@ bool replay(ImDrawList& painter, ImVec2 at, StampedShape shape) {
 }
 
 Recording begin(const ImDrawList& painter) {
-    return {painter.VtxBuffer.Size, painter.IdxBuffer.Size, painter._VtxCurrentIdx, painter._CmdHeader.VtxOffset};
+    return {painter.CmdBuffer.Size, painter.VtxBuffer.Size, painter.IdxBuffer.Size, painter._VtxCurrentIdx,
+            painter._CmdHeader.VtxOffset};
+}
+
+StampSettings settings(const ImDrawList& painter) { return settings_of(painter); }
+
+bool take(const ImDrawList& painter, ImVec2 at, const Recording& recording, Tessellation& drawing) {
+    // Within one draw command the vertices share its texture and clip rectangle.
+    if (painter.CmdBuffer.Size != recording.first_command) return false;
+    std::optional<Tessellation> taken = recorded(painter, at, recording);
+    if (!taken) return false;
+    drawing = std::move(*taken);
+    return true;
+}
+
+void draw(ImDrawList& painter, ImVec2 at, const Tessellation& drawing, PlacedTessellation& placed) {
+    const std::size_t vertex_count = drawing.vertices.size();
+    const std::size_t index_count = drawing.indices.size();
+    if (placed.kept && placed.at.x == at.x && placed.at.y == at.y && placed.first_vertex_index == painter._VtxCurrentIdx &&
+        placed.drawing.vertices.size() == vertex_count && placed.drawing.indices.size() == index_count) {
+        painter.PrimReserve(static_cast<int>(index_count), static_cast<int>(vertex_count));
+        std::memcpy(static_cast<void*>(painter._VtxWritePtr), placed.drawing.vertices.data(), vertex_count * sizeof(ImDrawVert));
+        std::memcpy(painter._IdxWritePtr, placed.drawing.indices.data(), index_count * sizeof(ImDrawIdx));
+        painter._VtxWritePtr += vertex_count;
+        painter._IdxWritePtr += index_count;
+        painter._VtxCurrentIdx += static_cast<unsigned>(vertex_count);
+        return;
+    }
+    placed.at = at;
+    placed.first_vertex_index = painter._VtxCurrentIdx;
+    replay_tessellation(painter, at, drawing);
+    const ImDrawVert* vertices_end = painter._VtxWritePtr;
+    const ImDrawIdx* indices_end = painter._IdxWritePtr;
+    placed.drawing.vertices.assign(vertices_end - vertex_count, vertices_end);
+    placed.drawing.indices.assign(indices_end - index_count, indices_end);
+    placed.kept = true;
 }
 
 void keep(const ImDrawList& painter, ImVec2 at, StampedShape shape, const Recording& recording) {

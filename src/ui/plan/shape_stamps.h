@@ -49,6 +49,15 @@ struct Tessellation {
     std::vector<ImDrawIdx> indices;  // from the first vertex
 };
 
+// A tessellation as last drawn: where, from which vertex index on, and the vertices and indices it
+// put into the draw list there.
+struct PlacedTessellation {
+    bool kept = false;
+    ImVec2 at;
+    unsigned first_vertex_index = 0;
+    Tessellation drawing;
+};
+
 // One row's text as last drawn.
 struct TextStamp {
     std::string text;
@@ -63,6 +72,7 @@ struct TextStamp {
 namespace shape_stamps {
 
 struct Recording {
+    int first_command = 0;
     int first_vertex = 0;
     int first_index = 0;
     unsigned first_vertex_index = 0;
@@ -75,6 +85,14 @@ bool replay(ImDrawList& painter, ImVec2 at, StampedShape shape);
 void keep(const ImDrawList& painter, ImVec2 at, StampedShape shape, const Recording& recording);
 // How many shapes are kept (for the tests).
 [[nodiscard]] std::size_t kept_count();
+// What a draw list's tessellation depends on now.
+[[nodiscard]] StampSettings settings(const ImDrawList& painter);
+// What was drawn since begin(), relative to `at`, into `drawing`; false (and `drawing` left as it
+// was) when it cannot be drawn again by moving it: it crossed a new vertex offset or draw command.
+bool take(const ImDrawList& painter, ImVec2 at, const Recording& recording, Tessellation& drawing);
+// Draws `drawing` moved to `at`; copied unchanged from `placed` when it was drawn there last,
+// from the same vertex index on, as in a frame like the one before.
+void draw(ImDrawList& painter, ImVec2 at, const Tessellation& drawing, PlacedTessellation& placed);
 
 }  // namespace shape_stamps
 

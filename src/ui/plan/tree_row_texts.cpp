@@ -26,6 +26,21 @@ ImVec2 KeptTextSize::of(const std::string& text) {
     return size;
 }
 
+namespace {
+
+bool same_font(const TreeFont& a, const TreeFont& b) { return a.font == b.font && a.scale == b.scale; }
+bool same_point(ImVec2 a, ImVec2 b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
+bool RowLook::operator==(const RowLook& o) const {
+    return font == o.font && font_size == o.font_size && same_font(fonts.name, o.fonts.name) &&
+           same_font(fonts.bold_name, o.fonts.bold_name) && same_font(fonts.small, o.fonts.small) && text_color == o.text_color &&
+           weak_text_color == o.weak_text_color && accent == o.accent && inactive == o.inactive &&
+           same_point(frame_padding, o.frame_padding) && same_point(item_spacing, o.item_spacing) && marks == o.marks &&
+           width == o.width && same_point(fraction, o.fraction);
+}
+
 PlanTreeTexts& plan_tree_texts(const AppStateRes& state) {
     std::shared_ptr<PlanTreeTexts>& texts = state.plan_keys.tree_texts.texts;
     if (!texts) texts = std::make_shared<PlanTreeTexts>();
@@ -36,6 +51,9 @@ PointRowTexts& point_row_texts(PlanTreeTexts& kept, const PointRow& row) {
     if (kept.points.size() > most_kept_rows) kept.points.clear();
     PointRowTexts& entry = kept.points[row.id];
     const unsigned language = current_language();
+    // Rows of one build never change: checked against this build, the texts are current.
+    if (entry.rows_build == kept.rows_build && kept.rows_build != 0 && entry.language == language) return entry;
+    entry.rows_build = kept.rows_build;
     if (entry.coordinates.empty() || entry.language != language || !(entry.shown == row.shown) ||
         entry.label_source != row.label || entry.direction_source != row.direction) {
         entry.shown = row.shown;
@@ -48,6 +66,7 @@ PointRowTexts& point_row_texts(PlanTreeTexts& kept, const PointRow& row) {
         entry.coordinates_size.forget();
         entry.label_size.forget();
         entry.direction_size.forget();
+        entry.row_drawing.kept = false;
     }
     return entry;
 }
@@ -85,6 +104,7 @@ HeaderRowTexts& header_row_texts(PlanTreeTexts& kept, const TreeItem& item) {
                                                      : item.detail + "\nTek tık: seç · çift tık: yeniden adlandır");
         entry.name_size.forget();
         entry.status_inputs = 0;  // the status searches the messages for the name
+        entry.row_drawing.kept = false;
     }
     if (item.kind != U'g') entry.status_inputs = kept.status_inputs;  // a feature row shows no status
     return entry;

@@ -47,10 +47,39 @@ struct KeptTextSize {
     void forget() { font = nullptr; }
 };
 
+// What a row's drawing depends on besides its texts and the draw list's settings.
+struct RowLook {
+    const ImFont* font = nullptr;  // the tree's own, and its size
+    float font_size = 0.0f;
+    TreeFonts fonts;
+    ImU32 text_color = 0;
+    ImU32 weak_text_color = 0;
+    ImU32 accent = 0;
+    ImU32 inactive = 0;  // the selected frame is mixed from it and the accent
+    ImVec2 frame_padding;
+    ImVec2 item_spacing;
+    std::uint32_t marks = 0;  // what the row shows of its item's state (selected, colliding, status, …)
+    float width = 0.0f;       // from the row's start to the right edge of the tree's content
+    ImVec2 fraction;          // of the row's start: the texts start at whole points
+    bool operator==(const RowLook& o) const;
+};
+
+// A row as last drawn afresh while not pointed at, relative to its start.
+struct RowStamp {
+    bool kept = false;
+    RowLook look;
+    StampSettings settings;
+    Tessellation drawing;
+    PlacedTessellation placed;
+    ImVec2 size;  // the right end of its last item and the height of its line, from its start
+    ImVec4 cut;   // the clip rectangle relative to its start where it cut the row, else zero
+};
+
 // The texts of a point row.
 struct PointRowTexts {
     Vec3 shown;
     unsigned language = 0;
+    std::uint64_t rows_build = 0;  // the tree rows last found to show what these texts were made from
     std::string label_source;
     std::string direction_source;
     std::string coordinates;  // point_coordinate_text, translated
@@ -62,6 +91,7 @@ struct PointRowTexts {
     TextStamp coordinates_drawing;
     TextStamp label_drawing;
     TextStamp direction_drawing;
+    RowStamp row_drawing;
     // The row's ImGui ids, hashed from their labels in the id scope `seed` (0: none yet).
     ImGuiID seed = 0;
     ImGuiID hover_id = 0;
@@ -85,6 +115,7 @@ struct HeaderRowTexts {
     std::string name_tip;    // the translated detail line and the click hint
     KeptTextSize name_size;
     TextStamp name_drawing;
+    RowStamp row_drawing;
     // The row's ImGui ids, hashed from their labels in the id scope `seed` (0: none yet).
     ImGuiID seed = 0;
     ImGuiID node_key = 0;   // the toggle's, under which the item keeps its open state
@@ -95,8 +126,17 @@ struct HeaderRowTexts {
     std::uint64_t status_inputs = 0;  // the generation inputs the status was worked out for
 };
 
+// The ids of the items' toggles, under which each item keeps its open state, by the items' index:
+// hashed for the rows of one build in one id scope (the tree's, each item in its position's).
+struct ItemNodeKeys {
+    std::uint64_t rows_build = 0;
+    ImGuiID scope = 0;
+    std::vector<ImGuiID> keys;
+};
+
 struct PlanTreeTexts {
     std::unordered_map<std::uint64_t, PointRowTexts> points;
+    ItemNodeKeys item_nodes;
     std::map<std::pair<char32_t, std::uint64_t>, HeaderRowTexts> headers;
     // The generation check's error and the writer's warnings the statuses were worked out from,
     // and a number that changes with them.
@@ -107,6 +147,11 @@ struct PlanTreeTexts {
     TreeFonts fonts;
     ImU32 text_color = 0;
     ImU32 weak_text_color = 0;
+    std::uint64_t rows_build = 0;  // of the rows being drawn (TreeRowsCache::builds)
+    RowLook row_look;               // the part every row shares
+    // Nothing in the tree can be pointed at, pressed, focused or have its menu open in this frame
+    // (and no widget is noted): a row not pointed at last frame may be drawn from its stamp.
+    bool at_rest = false;
 };
 
 // The state's kept tree texts, made empty on first use.

@@ -7,13 +7,17 @@
 #include "app/app_state.h"
 #include "i18n/translate.h"
 #include "ui/plan/plan_tree.h"
+#include "ui/plan/tree_row_texts.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace plan_fixtures;
 
@@ -217,4 +221,138 @@ TEST(PlanTreeClipping, RowsCutByAnEdgeOfWhatShowsAreDrawnAndClickable) {
     shown = last_above(bottom);
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(click_between(*shown, tree_top(), bottom)) << *shown;
+}
+
+namespace {
+
+// What the tree's window drew in the last frame.
+struct TreeDrawing {
+    std::vector<ImDrawVert> vertices;
+    std::vector<ImDrawIdx> indices;
+    int commands = 0;
+};
+
+TreeDrawing tree_drawing(LargePlanShell& shell) {
+    const ImDrawList& list = *shell.tree_window()->DrawList;
+    return {{list.VtxBuffer.begin(), list.VtxBuffer.end()}, {list.IdxBuffer.begin(), list.IdxBuffer.end()}, list.CmdBuffer.Size};
+}
+
+// Turns the wheel over the side panel beside the tree until most of the tree shows (a selection
+// opens its section above the tree); then the pointer leaves the window.
+void show_tree(LargePlanShell& shell) {
+    for (int turn = 0; turn < 60; ++turn) {
+        const ImGuiWindow* tree = shell.tree_window();
+        if (!tree->SkipItems && tree->InnerClipRect.GetHeight() > 0.8f * tree->Size.y) break;
+        const ImGuiWindow* panel = tree->ParentWindow;
+        shell.harness.move_mouse({panel->InnerClipRect.Min.x + 4.0f, panel->InnerClipRect.Max.y - 4.0f});
+        shell.frame();
+        shell.harness.wheel(-2.0f);
+        shell.frame();
+    }
+    shell.harness.mouse_leaves();
+}
+
+// The first vertex (by index) where the two drawings differ, or -1: a drawing moved from where it
+// was made may be off by a rounding (well below a thousandth of a point), the same texture
+// coordinates and colours.
+long first_difference(const TreeDrawing& a, const TreeDrawing& b) {
+    const std::size_t n = std::min(a.vertices.size(), b.vertices.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const ImDrawVert& u = a.vertices[i];
+        const ImDrawVert& v = b.vertices[i];
+        if (std::abs(u.pos.x - v.pos.x) > 1e-3f || std::abs(u.pos.y - v.pos.y) > 1e-3f || u.uv.x != v.uv.x || u.uv.y != v.uv.y ||
+            u.col != v.col) {
+            return static_cast<long>(i);
+        }
+    }
+    return a.vertices.size() == b.vertices.size() ? -1 : static_cast<long>(n);
+}
+
+}  // namespace
+
+// A point row at rest is drawn as it was drawn before; after any change of what it shows, the tree
+// at rest draws exactly what the tree drawing every row afresh draws (as it does while the tests
+// note its widgets).
+TEST(PlanTreeClipping, RowsAtRestDrawWhatRowsDrawnAfreshDrawAfterEveryChange) {
+    LargePlanShell shell(large_plan(20, 25));
+    shell.harness.mouse_leaves();
+    const auto point_of = [&](std::uint64_t id) -> ProbePoint& {
+        return *std::find_if(shell.state.points.begin(), shell.state.points.end(), [&](const ProbePoint& p) { return p.id == id; });
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"a point selected", [&] { shell.state.selection = Selection{0, 3}; }},
+        {"another point selected", [&] { shell.state.selection = Selection{0, 4}; }},
+        {"a point moved", [&] {
+             point_of(5).pos.x += 12.5f;
+             note_plan_change(shell.state);
+         }},
+        {"a point's direction changed", [&] {
+             point_of(3).dir_mode = "normal";  // shown as "Oto", a text that is translated
+             note_plan_change(shell.state);
+         }},
+        {"points colliding", [&] { shell.state.collision_point_ids = {1, 6}; }},
+        {"the language switched", [&] { shell.state.language = "de"; }},
+        {"a work-offset zero set", [&] {
+             shell.state.wcs_zero_set = true;
+             shell.state.wcs_origin = {5.0f, 1.0f, 0.0f};
+         }},
+        {"the theme switched", [&] { shell.state.ui_theme = "Nord"; }},
+        {"the accent changed", [&] { shell.state.accent_color = {0.8f, 0.2f, 0.1f}; }},
+        {"a point undone away", [&] {
+             shell.state.points.erase(shell.state.points.begin() + 1);
+             shell.state.groups.front().point_ids.erase(shell.state.groups.front().point_ids.begin() + 1);
+             note_plan_change(shell.state);
+         }},
+        {"a branch renamed", [&] {
+             shell.state.groups.front().name = "Ön yüz";
+             note_plan_change(shell.state);
+         }},
+        {"a branch no longer measured", [&] {
+             shell.state.groups.front().measure_off = true;
+             note_plan_change(shell.state);
+         }},
+        {"another branch active", [&] {
+             shell.state.active_group = 1001;
+             note_plan_change(shell.state);
+         }},
+        {"a branch selected", [&] { shell.state.selection = Selection{6, 1000}; }},
+        {"the pointer over a row and gone again", [&] {
+             ImGuiWindow* tree = shell.tree_window();
+             shell.harness.move_mouse({tree->InnerClipRect.Min.x + 60.0f, tree->InnerClipRect.Min.y + 40.0f});
+             shell.frame();
+             shell.frame();
+             shell.harness.mouse_leaves();
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        shell.harness.context().item_log().set_recording(false);  // as in the program: rows at rest use their stamps
+        shell.frame();
+        show_tree(shell);
+        shell.frame();
+        shell.frame();
+        EXPECT_GT(plan_tree_work().rows_from_stamps, 3u);
+        const TreeDrawing at_rest = tree_drawing(shell);
+        shell.harness.context().item_log().set_recording(true);  // every row drawn afresh
+        shell.frame();
+        EXPECT_EQ(plan_tree_work().rows_from_stamps, 0u);
+        const TreeDrawing afresh = tree_drawing(shell);
+        EXPECT_EQ(first_difference(at_rest, afresh), -1);
+        EXPECT_EQ(at_rest.indices, afresh.indices);
+        EXPECT_EQ(at_rest.commands, afresh.commands);
+    }
+    // What the rows keep follows the language though the rows themselves stay as they were built.
+    for (const char* language : {"en", "tr"}) {
+        shell.state.language = language;
+        shell.frame();
+        shell.frame();
+        EXPECT_EQ(plan_tree_texts(shell.state).points.at(3).direction, ui_text("Oto")) << language;
+    }
+    set_language("tr");
 }
