@@ -18,7 +18,9 @@
 #include <sys/resource.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +32,37 @@ std::atomic<std::uint64_t> answer_counter{0};
 
 // The answer file can be as large as the mesh; it is ours, so only a sane bound applies.
 constexpr std::uint64_t answer_limit = std::uint64_t{8} << 30;
+
+// The worker's allocator, through glibc's tunables in its environment: the heap is backed by huge
+// pages where the kernel grants them for the asking (transparent huge pages in "madvise" mode),
+// blocks up to 32 MiB come from the heap rather than from mappings of their own, and freed memory
+// stays with the process, which ends right after the import anyway. Meshing allocates and frees
+// small nodes by the million: with 4 KiB pages a fresh process spends a fifth of a small part's
+// import in page faults and loses more in address translation. None of this changes what the
+// import computes, and the memory limit still counts the same heap.
+constexpr std::string_view worker_malloc_tunables =
+    "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967296";
+
+}  // namespace
+
+std::vector<std::string> import_worker_environment(char* const* environment) {
+    std::vector<std::string> out;
+    std::string tunables(worker_malloc_tunables);
+    constexpr std::string_view key = "GLIBC_TUNABLES=";
+    for (char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (text.starts_with(key)) {
+            // Tunables of the user's own come after ours, so that theirs win.
+            if (text.size() > key.size()) tunables.append(":").append(text.substr(key.size()));
+            continue;
+        }
+        out.emplace_back(text);
+    }
+    out.push_back(std::string(key) + tunables);
+    return out;
+}
+
+namespace {
 
 fs::path answer_path() {
     std::error_code ec;
@@ -120,6 +153,11 @@ Result<std::unique_ptr<CadImportJob>> CadImportJob::start(const fs::path& worker
                 answer_arg = answer.native();
     std::string flag = import_worker_flag;
     char* args[] = {binary.data(), flag.data(), format.data(), model_arg.data(), answer_arg.data(), nullptr};
+    std::vector<std::string> environment = import_worker_environment(environ);
+    std::vector<char*> env;
+    env.reserve(environment.size() + 1);
+    for (std::string& entry : environment) env.push_back(entry.data());
+    env.push_back(nullptr);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) return fail(fmt::format("İçe aktarma başlatılamadı: {}", os_error_text(errno)));
@@ -139,7 +177,7 @@ Result<std::unique_ptr<CadImportJob>> CadImportJob::start(const fs::path& worker
             ::dup2(null, 1);
             ::dup2(null, 2);
         }
-        ::execv(args[0], args);
+        ::execve(args[0], args, env.data());
         ::_exit(127);
     }
     return std::unique_ptr<CadImportJob>(new CadImportJob(pid, answer, time_limit_s, memory_limit_bytes, at_time_limit));

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // The exit code of a worker that ran out of memory under its limit.
 inline constexpr int import_out_of_memory_exit_code = 4;
@@ -39,6 +40,11 @@ inline constexpr const char* import_worker_executable_name = "velmorandix-import
 // programs set a binary of their own).
 void set_import_worker_binary(const std::filesystem::path& binary);
 [[nodiscard]] std::filesystem::path import_worker_binary();
+
+// The environment the worker starts with: `environment` (the program's own, null-terminated) with
+// the worker's allocator settings added to GLIBC_TUNABLES; tunables already set there are kept and
+// win over ours.
+[[nodiscard]] std::vector<std::string> import_worker_environment(char* const* environment);
 
 // How long a file of this size may take before the user is asked whether to wait longer: one
 // minute plus half a minute per MiB, at most one hour.

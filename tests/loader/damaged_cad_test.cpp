@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -256,6 +257,43 @@ TEST(CadImportWorker, ACrashATimeOutAndACancelBecomeRefusals) {
     const Result<ModelLoaded> cancelled = job.take();
     ASSERT_FALSE(cancelled);
     EXPECT_EQ(cancelled.error(), import_cancelled_text());
+}
+
+// The worker starts with the program's environment (OpenCASCADE finds its resources through it) and
+// its allocator settings; tunables the user set for the program reach it too, after ours.
+TEST(CadImportWorker, StartsWithTheProgramsEnvironmentAndItsAllocatorSettings) {
+    TempDir dir;
+    const fs::path model = dir.path / "part.step";
+    write_text(model, "ISO-10303-21;\n");
+    const fs::path seen = dir.path / "environment.txt";
+    const fs::path telling = dir.path / "telling-worker";
+    write_script(telling, "env > '" + seen.string() + "'\nexit 1");
+    const auto environment_seen = [&] { return lines_of(read_text(seen)); };
+    const auto tunables_of = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> found;
+        for (const std::string& line : lines) {
+            if (line.starts_with("GLIBC_TUNABLES=")) found.push_back(line.substr(15));
+        }
+        return found;
+    };
+
+    ::setenv("VX_WORKER_ENV_PROBE", "kept", 1);
+    ::unsetenv("GLIBC_TUNABLES");
+    EXPECT_FALSE(load_model_isolated(model, telling));
+    std::vector<std::string> lines = environment_seen();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "VX_WORKER_ENV_PROBE=kept"), lines.end());
+    std::vector<std::string> tunables = tunables_of(lines);
+    ASSERT_EQ(tunables.size(), 1u);
+    EXPECT_TRUE(tunables[0].starts_with("glibc.malloc.hugetlb=1:")) << tunables[0];
+
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0", 1);
+    EXPECT_FALSE(load_model_isolated(model, telling));
+    ::unsetenv("GLIBC_TUNABLES");
+    ::unsetenv("VX_WORKER_ENV_PROBE");
+    tunables = tunables_of(environment_seen());
+    ASSERT_EQ(tunables.size(), 1u);
+    EXPECT_TRUE(tunables[0].starts_with("glibc.malloc.hugetlb=1:")) << tunables[0];
+    EXPECT_TRUE(tunables[0].ends_with(":glibc.malloc.hugetlb=0")) << tunables[0];
 }
 
 TEST(CadImportWorker, LoadsAWholeFileLikeTheInProcessImport) {
