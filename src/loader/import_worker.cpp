@@ -1,7 +1,5 @@
 #include "loader/import_worker.h"
 
-#include "app/data_dir.h"
-#include "app/read_file.h"
 #include "i18n/os_error_text.h"
 #include "loader/import_record.h"
 #include "platform/os/process.h"
@@ -29,9 +27,6 @@ namespace {
 std::mutex binary_mutex;
 std::optional<fs::path> binary_override;
 std::atomic<std::uint64_t> answer_counter{0};
-
-// The answer file can be as large as the mesh; it is ours, so only a sane bound applies.
-constexpr std::uint64_t answer_limit = std::uint64_t{8} << 30;
 
 // The worker's allocator, through glibc's tunables in its environment: the heap is backed by huge
 // pages where the kernel grants them for the asking (transparent huge pages in "madvise" mode),
@@ -263,8 +258,7 @@ bool CadImportJob::poll() {
                                         : fmt::format("İçe aktarma işlemi hata koduyla bitti ({}); model yüklenmedi.", code));
         }
     } else {
-        Result<std::string> bytes = read_whole_file(answer_, answer_limit);
-        outcome_ = bytes ? decode_import_record(*bytes) : Result<OcctMeshData>(fail(bytes.error()));
+        outcome_ = read_import_record(answer_);
     }
     std::error_code ignored;
     fs::remove(answer_, ignored);
