@@ -13,6 +13,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -186,7 +188,9 @@ CadImportJob::CadImportJob(pid_t pid, fs::path answer, double time_limit_s, std:
       first_time_limit_s_(time_limit_s),
       memory_limit_bytes_(memory_limit_bytes),
       at_time_limit_(at_time_limit),
-      started_(std::chrono::steady_clock::now()) {}
+      started_(std::chrono::steady_clock::now()) {
+    pid_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+}
 
 CadImportJob::~CadImportJob() {
     stop_worker();
@@ -195,12 +199,30 @@ CadImportJob::~CadImportJob() {
 }
 
 void CadImportJob::stop_worker() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
     }
-    pid_ = -1;
+    close_pid_fd();
+}
+
+void CadImportJob::close_pid_fd() {
+    if (pid_fd_ >= 0) ::close(pid_fd_);
+    pid_fd_ = -1;
+}
+
+void CadImportJob::wait(double at_most_s) const {
+    if (pid_ <= 0 || outcome_ || at_most_s <= 0) return;
+    const int ms = static_cast<int>(std::min(at_most_s, 3600.0) * 1000.0) + 1;
+    if (pid_fd_ < 0) {
+        os::sleep_ms(static_cast<std::uint32_t>(std::min(ms, 5)));
+        return;
+    }
+    pollfd ended{.fd = pid_fd_, .events = POLLIN, .revents = 0};
+    (void)::poll(&ended, 1, ms);
 }
 
 double CadImportJob::elapsed_s() const {
@@ -244,6 +266,7 @@ bool CadImportJob::poll() {
         return true;
     }
     pid_ = -1;
+    close_pid_fd();
     is_at_time_limit_ = false;
     if (ended < 0) {
         outcome_ = fail(fmt::format("İçe aktarma işlemi kayboldu: {}", os_error_text(errno)));

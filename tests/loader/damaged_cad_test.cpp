@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -257,6 +258,33 @@ TEST(CadImportWorker, ACrashATimeOutAndACancelBecomeRefusals) {
     const Result<ModelLoaded> cancelled = job.take();
     ASSERT_FALSE(cancelled);
     EXPECT_EQ(cancelled.error(), import_cancelled_text());
+}
+
+// Waiting for a worker ends with the worker, not with the time asked for; a worker that goes on
+// keeps the job waiting that long and no longer.
+TEST(CadImportWorker, WaitingEndsWhenTheWorkerEnds) {
+    TempDir dir;
+    const fs::path model = dir.path / "part.step";
+    write_text(model, "ISO-10303-21;\n");
+    const fs::path quitting = dir.path / "quitting-worker";
+    const fs::path hanging = dir.path / "hanging-worker";
+    write_script(quitting, "sleep 0.2\nexit 3");
+    write_script(hanging, "exec sleep 600");
+    const auto seconds_since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+
+    ModelLoadJob quits(model, quitting);
+    auto start = std::chrono::steady_clock::now();
+    quits.wait(30.0);
+    EXPECT_LT(seconds_since(start), 10.0);
+    EXPECT_TRUE(quits.poll());
+
+    ModelLoadJob hangs(model, hanging);
+    start = std::chrono::steady_clock::now();
+    hangs.wait(0.3);
+    EXPECT_GE(seconds_since(start), 0.3);
+    EXPECT_FALSE(hangs.poll());
 }
 
 // The worker starts with the program's environment (OpenCASCADE finds its resources through it) and
