@@ -63,6 +63,20 @@ void write_script(const fs::path& path, const std::string& body) {
     ::chmod(path.c_str(), 0755);
 }
 
+// A stand-in worker: a shell script named `name` in `dir`, running `body`.
+fs::path script_worker(const fs::path& dir, const std::string& name, const std::string& body) {
+    const fs::path path = dir / name;
+    write_script(path, body);
+    return path;
+}
+
+// A file the path checks let through to a worker; what the worker makes of it is the test's.
+fs::path stand_in_step(const fs::path& dir) {
+    const fs::path model = dir / "part.step";
+    write_text(model, "ISO-10303-21;\n");
+    return model;
+}
+
 // The drilled box has six planar faces and the hole's wall; a damaged copy still describes them.
 constexpr std::uint32_t drilled_box_faces = 7;
 
@@ -236,12 +250,9 @@ TEST(DamagedCadFile, IsRefusedOrLoadsWithTheCountsOfItsMissingFaces) {
 
 TEST(CadImportWorker, ACrashATimeOutAndACancelBecomeRefusals) {
     TempDir dir;
-    const fs::path model = dir.path / "part.step";
-    write_text(model, "ISO-10303-21;\n");
-    const fs::path crashing = dir.path / "crashing-worker";
-    const fs::path hanging = dir.path / "hanging-worker";
-    write_script(crashing, "kill -SEGV $$");
-    write_script(hanging, "exec sleep 600");
+    const fs::path model = stand_in_step(dir.path);
+    const fs::path crashing = script_worker(dir.path, "crashing-worker", "kill -SEGV $$");
+    const fs::path hanging = script_worker(dir.path, "hanging-worker", "exec sleep 600");
 
     const Result<ModelLoaded> crashed = load_model_isolated(model, crashing);
     ASSERT_FALSE(crashed);
@@ -264,12 +275,9 @@ TEST(CadImportWorker, ACrashATimeOutAndACancelBecomeRefusals) {
 // keeps the job waiting that long and no longer.
 TEST(CadImportWorker, WaitingEndsWhenTheWorkerEnds) {
     TempDir dir;
-    const fs::path model = dir.path / "part.step";
-    write_text(model, "ISO-10303-21;\n");
-    const fs::path quitting = dir.path / "quitting-worker";
-    const fs::path hanging = dir.path / "hanging-worker";
-    write_script(quitting, "sleep 0.2\nexit 3");
-    write_script(hanging, "exec sleep 600");
+    const fs::path model = stand_in_step(dir.path);
+    const fs::path quitting = script_worker(dir.path, "quitting-worker", "sleep 0.2\nexit 3");
+    const fs::path hanging = script_worker(dir.path, "hanging-worker", "exec sleep 600");
     const auto seconds_since = [](std::chrono::steady_clock::time_point start) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
@@ -291,11 +299,9 @@ TEST(CadImportWorker, WaitingEndsWhenTheWorkerEnds) {
 // its allocator settings; tunables the user set for the program reach it too, after ours.
 TEST(CadImportWorker, StartsWithTheProgramsEnvironmentAndItsAllocatorSettings) {
     TempDir dir;
-    const fs::path model = dir.path / "part.step";
-    write_text(model, "ISO-10303-21;\n");
+    const fs::path model = stand_in_step(dir.path);
     const fs::path seen = dir.path / "environment.txt";
-    const fs::path telling = dir.path / "telling-worker";
-    write_script(telling, "env > '" + seen.string() + "'\nexit 1");
+    const fs::path telling = script_worker(dir.path, "telling-worker", "env > '" + seen.string() + "'\nexit 1");
     const auto environment_seen = [&] { return lines_of(read_text(seen)); };
     const auto tunables_of = [](const std::vector<std::string>& lines) {
         std::vector<std::string> found;
