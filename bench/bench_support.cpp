@@ -173,8 +173,10 @@ void TimingReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.run_type != Run::RT_Iteration || run.error_occurred) {
             continue;
         }
-        // The time the benchmark reports: real time where it asks for it, else the thread's CPU time.
-        const double time = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+        // The time the benchmark reports: real time (or the time it measured itself) where it asks for it,
+        // else the thread's CPU time.
+        const bool real = run.run_name.time_type == "real_time" || run.run_name.time_type == "manual_time";
+        const double time = real ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
         const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
         const auto [slot, inserted] = seconds_.try_emplace(run.run_name.function_name, seconds);
         if (!inserted) {

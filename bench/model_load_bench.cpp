@@ -14,11 +14,24 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <regex>
 #include <string_view>
 
 namespace {
+
+// The --benchmark_filter of the command line ("-" in front: all but those), so that a run of some
+// rows skips the mesh comparisons of the others, which take longer than the rows themselves.
+std::string row_filter;
+
+bool row_selected(const std::string& name) {
+    if (row_filter.empty() || row_filter == "all" || row_filter == ".") return true;
+    const bool negated = row_filter.front() == '-';
+    const bool found = std::regex_search(name, std::regex(negated ? row_filter.substr(1) : row_filter));
+    return found != negated;
+}
 
 
 // The largest file under <shared data>/<folder> with one of the extensions, if any.
@@ -65,6 +78,29 @@ void cad_bare_occt(benchmark::State& state, const std::filesystem::path& path, b
         }
     }
     state.counters["triangles"] = double(mesh.triangle_count);
+}
+
+// The same peer in a fresh process per repetition (occt_peer_once), timed from its read to its
+// mesh: cold as the worker road always is, where the in-process peer runs on a heap and reader
+// tables that the repetitions before it have warmed.
+void cad_bare_occt_cold(benchmark::State& state, const std::filesystem::path& path, bool step) {
+    std::size_t triangles = 0;
+    const std::string command =
+        fmt::format("'{}' {} '{}' 2>/dev/null", VX_OCCT_PEER_ONCE_PATH, step ? "step" : "iges", path.string());
+    for (auto _ : state) {
+        FILE* out = ::popen(command.c_str(), "r");
+        double seconds = -1;
+        char line[512];
+        while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) {
+            (void)std::sscanf(line, "vx-peer %lf %zu", &seconds, &triangles);
+        }
+        if (out == nullptr || ::pclose(out) != 0 || seconds < 0) {
+            state.SkipWithError("OpenCASCADE could not read the file");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["triangles"] = double(triangles);
 }
 
 // Our STL reader alone: the file's bytes and the parse, as load_model reads them, but no tree.
@@ -129,18 +165,25 @@ void say_whether_meshes_match(const std::filesystem::path& path) {
                same ? "identical to" : "DIFFERS from", in_process->triangles.size());
 }
 
-// Registers the program's loading road and the bare OpenCASCADE read of `file` under `tag`.
-// `with_peer`: register the peer's row too (a pair of register_cad has it already).
+// Registers the program's loading road and the bare OpenCASCADE read of `file` under `tag`. Every
+// run of the road starts a fresh worker, so its goal is set against the peer run cold as well (a
+// fresh process each time); the in-process peer, warmed by its own repetitions, is shown beside it.
+// `with_peer`: register the in-process peer's row too (a pair of register_cad has it already).
 void register_isolated(const std::string& tag, const std::filesystem::path& file, bool step, bool with_peer,
                        std::vector<bench::RatioPair>& pairs) {
-    say_whether_meshes_match(file);
     const std::string ours = tag + "/load_model_isolated";
+    if (row_selected(ours)) say_whether_meshes_match(file);
     const std::string peer = tag + "/bare_occt";
+    const std::string cold_peer = tag + "/bare_occt_cold";
     bench::register_timed(ours, 3, [file](benchmark::State& s) { load_model_isolated_ours(s, file); });
+    bench::register_timed(cold_peer, 3, [file, step](benchmark::State& s) { cad_bare_occt_cold(s, file, step); },
+                          false)
+        ->UseManualTime();
     if (with_peer) {
         bench::register_timed(peer, 3, [file, step](benchmark::State& s) { cad_bare_occt(s, file, step); });
     }
-    pairs.push_back({ours, peer, "OpenCASCADE read + 1-thread mesh", 0.8});
+    pairs.push_back({ours, cold_peer, "OpenCASCADE read + 1-thread mesh, each run cold", 0.8});
+    pairs.push_back({ours, peer, "OpenCASCADE read + 1-thread mesh, warmed in process"});
 }
 
 // Registers our load and the bare OpenCASCADE one of the largest file in `folder`.
@@ -163,6 +206,10 @@ void register_cad(const char* folder, std::initializer_list<std::string_view> ex
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr std::string_view filter_flag = "--benchmark_filter=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with(filter_flag)) row_filter = argv[i] + filter_flag.size();
+    }
     std::vector<bench::RatioPair> pairs;
     register_cad("step", {".stp", ".step"}, true, pairs);
     register_cad("iges", {".igs", ".iges"}, false, pairs);

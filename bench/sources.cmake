@@ -39,6 +39,12 @@ target_link_libraries(model_load_bench PRIVATE occt_bench_peer assimp::assimp)
 # The program's own loading road starts the lean import worker the program finds beside itself.
 target_compile_definitions(model_load_bench PRIVATE VX_IMPORT_WORKER_PATH="$<TARGET_FILE:velmorandix-import>")
 add_dependencies(model_load_bench velmorandix-import)
+# The peer once more, in a fresh process per repetition, for the rows of the worker road.
+add_executable(occt_peer_once bench/occt_peer_once.cpp)
+target_link_libraries(occt_peer_once PRIVATE occt_bench_peer vx_core vx_warnings)
+set_target_properties(occt_peer_once PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+target_compile_definitions(model_load_bench PRIVATE VX_OCCT_PEER_ONCE_PATH="$<TARGET_FILE:occt_peer_once>")
+add_dependencies(model_load_bench occt_peer_once)
 
 # Start-up to the first frame against a bare window of the same stack; needs a display.
 vx_add_bench(startup_bench bench/startup_bench.cpp)

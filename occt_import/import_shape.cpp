@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <new>
 #include <string_view>
 
@@ -177,8 +176,13 @@ std::uint32_t failed_entity_count(const XSControl_Reader& reader) {
 // The faces the file itself describes, counted in its text: a record the reader dropped as damaged
 // still counts. Nothing when the file cannot be read again.
 std::uint32_t faces_in_file(const std::string& path, Format format) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a character-by-character copy took as long as scanning it.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     return format == Format::Step ? step_face_record_count(text) : iges_face_record_count(text);
 }
 

@@ -1,7 +1,5 @@
 #include "loader/import_worker.h"
 
-#include "app/data_dir.h"
-#include "app/read_file.h"
 #include "i18n/os_error_text.h"
 #include "loader/import_record.h"
 #include "platform/os/process.h"
@@ -15,10 +13,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -28,8 +30,36 @@ std::mutex binary_mutex;
 std::optional<fs::path> binary_override;
 std::atomic<std::uint64_t> answer_counter{0};
 
-// The answer file can be as large as the mesh; it is ours, so only a sane bound applies.
-constexpr std::uint64_t answer_limit = std::uint64_t{8} << 30;
+// The worker's allocator, through glibc's tunables in its environment: the heap is backed by huge
+// pages where the kernel grants them for the asking (transparent huge pages in "madvise" mode),
+// blocks up to 32 MiB come from the heap rather than from mappings of their own, and freed memory
+// stays with the process, which ends right after the import anyway. Meshing allocates and frees
+// small nodes by the million: with 4 KiB pages a fresh process spends a fifth of a small part's
+// import in page faults and loses more in address translation. None of this changes what the
+// import computes, and the memory limit still counts the same heap.
+constexpr std::string_view worker_malloc_tunables =
+    "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967296";
+
+}  // namespace
+
+std::vector<std::string> import_worker_environment(char* const* environment) {
+    std::vector<std::string> out;
+    std::string tunables(worker_malloc_tunables);
+    constexpr std::string_view key = "GLIBC_TUNABLES=";
+    for (char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (text.starts_with(key)) {
+            // Tunables of the user's own come after ours, so that theirs win.
+            if (text.size() > key.size()) tunables.append(":").append(text.substr(key.size()));
+            continue;
+        }
+        out.emplace_back(text);
+    }
+    out.push_back(std::string(key) + tunables);
+    return out;
+}
+
+namespace {
 
 fs::path answer_path() {
     std::error_code ec;
@@ -120,6 +150,11 @@ Result<std::unique_ptr<CadImportJob>> CadImportJob::start(const fs::path& worker
                 answer_arg = answer.native();
     std::string flag = import_worker_flag;
     char* args[] = {binary.data(), flag.data(), format.data(), model_arg.data(), answer_arg.data(), nullptr};
+    std::vector<std::string> environment = import_worker_environment(environ);
+    std::vector<char*> env;
+    env.reserve(environment.size() + 1);
+    for (std::string& entry : environment) env.push_back(entry.data());
+    env.push_back(nullptr);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) return fail(fmt::format("İçe aktarma başlatılamadı: {}", os_error_text(errno)));
@@ -139,7 +174,7 @@ Result<std::unique_ptr<CadImportJob>> CadImportJob::start(const fs::path& worker
             ::dup2(null, 1);
             ::dup2(null, 2);
         }
-        ::execv(args[0], args);
+        ::execve(args[0], args, env.data());
         ::_exit(127);
     }
     return std::unique_ptr<CadImportJob>(new CadImportJob(pid, answer, time_limit_s, memory_limit_bytes, at_time_limit));
@@ -153,7 +188,9 @@ CadImportJob::CadImportJob(pid_t pid, fs::path answer, double time_limit_s, std:
       first_time_limit_s_(time_limit_s),
       memory_limit_bytes_(memory_limit_bytes),
       at_time_limit_(at_time_limit),
-      started_(std::chrono::steady_clock::now()) {}
+      started_(std::chrono::steady_clock::now()) {
+    pid_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+}
 
 CadImportJob::~CadImportJob() {
     stop_worker();
@@ -162,12 +199,30 @@ CadImportJob::~CadImportJob() {
 }
 
 void CadImportJob::stop_worker() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
     }
-    pid_ = -1;
+    close_pid_fd();
+}
+
+void CadImportJob::close_pid_fd() {
+    if (pid_fd_ >= 0) ::close(pid_fd_);
+    pid_fd_ = -1;
+}
+
+void CadImportJob::wait(double at_most_s) const {
+    if (pid_ <= 0 || outcome_ || at_most_s <= 0) return;
+    const int ms = static_cast<int>(std::min(at_most_s, 3600.0) * 1000.0) + 1;
+    if (pid_fd_ < 0) {
+        os::sleep_ms(static_cast<std::uint32_t>(std::min(ms, 5)));
+        return;
+    }
+    pollfd ended{.fd = pid_fd_, .events = POLLIN, .revents = 0};
+    (void)::poll(&ended, 1, ms);
 }
 
 double CadImportJob::elapsed_s() const {
@@ -211,6 +266,7 @@ bool CadImportJob::poll() {
         return true;
     }
     pid_ = -1;
+    close_pid_fd();
     is_at_time_limit_ = false;
     if (ended < 0) {
         outcome_ = fail(fmt::format("İçe aktarma işlemi kayboldu: {}", os_error_text(errno)));
@@ -225,8 +281,7 @@ bool CadImportJob::poll() {
                                         : fmt::format("İçe aktarma işlemi hata koduyla bitti ({}); model yüklenmedi.", code));
         }
     } else {
-        Result<std::string> bytes = read_whole_file(answer_, answer_limit);
-        outcome_ = bytes ? decode_import_record(*bytes) : Result<OcctMeshData>(fail(bytes.error()));
+        outcome_ = read_import_record(answer_);
     }
     std::error_code ignored;
     fs::remove(answer_, ignored);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // The exit code of a worker that ran out of memory under its limit.
 inline constexpr int import_out_of_memory_exit_code = 4;
@@ -39,6 +40,11 @@ inline constexpr const char* import_worker_executable_name = "velmorandix-import
 // programs set a binary of their own).
 void set_import_worker_binary(const std::filesystem::path& binary);
 [[nodiscard]] std::filesystem::path import_worker_binary();
+
+// The environment the worker starts with: `environment` (the program's own, null-terminated) with
+// the worker's allocator settings added to GLIBC_TUNABLES; tunables already set there are kept and
+// win over ours.
+[[nodiscard]] std::vector<std::string> import_worker_environment(char* const* environment);
 
 // How long a file of this size may take before the user is asked whether to wait longer: one
 // minute plus half a minute per MiB, at most one hour.
@@ -75,6 +81,9 @@ public:
     // Stops the worker; the outcome becomes the cancel text, or the time-out text when the user was
     // being asked whether to wait longer (stopping then is the answer "no").
     void cancel();
+    // Blocks until the worker ends or `at_most_s` has passed, whichever comes first; `poll` then
+    // takes the outcome. For callers with nothing else to do: no polling interval is lost.
+    void wait(double at_most_s) const;
     [[nodiscard]] bool is_at_time_limit() const { return is_at_time_limit_; }
     // The answer "wait": the limit moves one first limit's length past now.
     void keep_waiting();
@@ -88,9 +97,11 @@ private:
     CadImportJob(pid_t pid, std::filesystem::path answer, double time_limit_s, std::uint64_t memory_limit_bytes,
                  AtTimeLimit at_time_limit);
     void stop_worker();
+    void close_pid_fd();
     void stop_at_time_limit();
 
     pid_t pid_ = -1;
+    int pid_fd_ = -1;  // readable once the worker has ended; -1 where the system has none
     std::filesystem::path answer_;
     double time_limit_s_ = 0;
     double first_time_limit_s_ = 0;

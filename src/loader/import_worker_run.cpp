@@ -2,7 +2,6 @@
 // the program's side, so that the lean worker executable links only this and the CAD readers.
 #include "loader/import_worker.h"
 
-#include "app/data_dir.h"
 #include "loader/import_record.h"
 #include "loader/load_model.h"
 #include "occt_import/import_shape.h"
@@ -53,6 +52,6 @@ std::optional<int> run_import_worker_if_asked(int argc, char** argv) {
     if (ran_short_of_memory(data)) return import_out_of_memory_exit_code;
     // The program reads the answer only after this process ended with 0, so no flush and no rename:
     // a half-written answer never ends with 0.
-    return write_new_file(argv[4], encode_import_record(data)) ? 3 : 0;
+    return write_import_record(argv[4], data) ? 3 : 0;
 }
 

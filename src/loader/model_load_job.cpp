@@ -1,7 +1,8 @@
 #include "loader/model_load_job.h"
 
 #include "loader/load_model.h"
-#include "platform/os/process.h"
+
+#include <algorithm>
 
 ModelLoadJob::ModelLoadJob(std::filesystem::path model, const std::filesystem::path& worker_binary,
                            std::optional<double> time_limit_s)
@@ -67,6 +68,10 @@ void ModelLoadJob::cancel() {
     worker_.reset();
 }
 
+void ModelLoadJob::wait(double at_most_s) const {
+    if (!outcome_ && worker_) worker_->wait(at_most_s);
+}
+
 bool ModelLoadJob::is_at_time_limit() const { return worker_ && worker_->is_at_time_limit(); }
 
 void ModelLoadJob::keep_waiting() {
@@ -89,6 +94,7 @@ Result<ModelLoaded> load_model_isolated(const std::filesystem::path& model, cons
     ImportLimits unattended = limits;
     unattended.at_time_limit = AtTimeLimit::Refuse;
     ModelLoadJob job(model, worker_binary, unattended);
-    while (!job.poll()) os::sleep_ms(5);
+    // Woken by the worker's end, or at its time limit at the latest.
+    while (!job.poll()) job.wait(std::max(job.time_limit_s() - job.elapsed_s(), 0.001));
     return job.take();
 }

@@ -33,6 +33,8 @@ public:
 
     // Looks at the worker without waiting; true once the outcome is there.
     bool poll();
+    // Blocks until the worker ends or `at_most_s` has passed; at once when there is none.
+    void wait(double at_most_s) const;
     // Stops the load: the cancel text, or the time-out text while the user is asked whether to wait.
     void cancel();
     // The worker ran past its time limit and the user is asked whether to wait longer; `keep_waiting`

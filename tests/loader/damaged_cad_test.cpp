@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +61,20 @@ std::string replace_all(const std::string& text, const std::string& pattern, con
 void write_script(const fs::path& path, const std::string& body) {
     write_text(path, "#!/bin/sh\n" + body + "\n");
     ::chmod(path.c_str(), 0755);
+}
+
+// A stand-in worker: a shell script named `name` in `dir`, running `body`.
+fs::path script_worker(const fs::path& dir, const std::string& name, const std::string& body) {
+    const fs::path path = dir / name;
+    write_script(path, body);
+    return path;
+}
+
+// A file the path checks let through to a worker; what the worker makes of it is the test's.
+fs::path stand_in_step(const fs::path& dir) {
+    const fs::path model = dir / "part.step";
+    write_text(model, "ISO-10303-21;\n");
+    return model;
 }
 
 // The drilled box has six planar faces and the hole's wall; a damaged copy still describes them.
@@ -234,12 +250,9 @@ TEST(DamagedCadFile, IsRefusedOrLoadsWithTheCountsOfItsMissingFaces) {
 
 TEST(CadImportWorker, ACrashATimeOutAndACancelBecomeRefusals) {
     TempDir dir;
-    const fs::path model = dir.path / "part.step";
-    write_text(model, "ISO-10303-21;\n");
-    const fs::path crashing = dir.path / "crashing-worker";
-    const fs::path hanging = dir.path / "hanging-worker";
-    write_script(crashing, "kill -SEGV $$");
-    write_script(hanging, "exec sleep 600");
+    const fs::path model = stand_in_step(dir.path);
+    const fs::path crashing = script_worker(dir.path, "crashing-worker", "kill -SEGV $$");
+    const fs::path hanging = script_worker(dir.path, "hanging-worker", "exec sleep 600");
 
     const Result<ModelLoaded> crashed = load_model_isolated(model, crashing);
     ASSERT_FALSE(crashed);
@@ -256,6 +269,65 @@ TEST(CadImportWorker, ACrashATimeOutAndACancelBecomeRefusals) {
     const Result<ModelLoaded> cancelled = job.take();
     ASSERT_FALSE(cancelled);
     EXPECT_EQ(cancelled.error(), import_cancelled_text());
+}
+
+// Waiting for a worker ends with the worker, not with the time asked for; a worker that goes on
+// keeps the job waiting that long and no longer.
+TEST(CadImportWorker, WaitingEndsWhenTheWorkerEnds) {
+    TempDir dir;
+    const fs::path model = stand_in_step(dir.path);
+    const fs::path quitting = script_worker(dir.path, "quitting-worker", "sleep 0.2\nexit 3");
+    const fs::path hanging = script_worker(dir.path, "hanging-worker", "exec sleep 600");
+    const auto seconds_since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+
+    ModelLoadJob quits(model, quitting);
+    auto start = std::chrono::steady_clock::now();
+    quits.wait(30.0);
+    EXPECT_LT(seconds_since(start), 10.0);
+    EXPECT_TRUE(quits.poll());
+
+    ModelLoadJob hangs(model, hanging);
+    start = std::chrono::steady_clock::now();
+    hangs.wait(0.3);
+    EXPECT_GE(seconds_since(start), 0.3);
+    EXPECT_FALSE(hangs.poll());
+}
+
+// The worker starts with the program's environment (OpenCASCADE finds its resources through it) and
+// its allocator settings; tunables the user set for the program reach it too, after ours.
+TEST(CadImportWorker, StartsWithTheProgramsEnvironmentAndItsAllocatorSettings) {
+    TempDir dir;
+    const fs::path model = stand_in_step(dir.path);
+    const fs::path seen = dir.path / "environment.txt";
+    const fs::path telling = script_worker(dir.path, "telling-worker", "env > '" + seen.string() + "'\nexit 1");
+    const auto environment_seen = [&] { return lines_of(read_text(seen)); };
+    const auto tunables_of = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> found;
+        for (const std::string& line : lines) {
+            if (line.starts_with("GLIBC_TUNABLES=")) found.push_back(line.substr(15));
+        }
+        return found;
+    };
+
+    ::setenv("VX_WORKER_ENV_PROBE", "kept", 1);
+    ::unsetenv("GLIBC_TUNABLES");
+    EXPECT_FALSE(load_model_isolated(model, telling));
+    std::vector<std::string> lines = environment_seen();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "VX_WORKER_ENV_PROBE=kept"), lines.end());
+    std::vector<std::string> tunables = tunables_of(lines);
+    ASSERT_EQ(tunables.size(), 1u);
+    EXPECT_TRUE(tunables[0].starts_with("glibc.malloc.hugetlb=1:")) << tunables[0];
+
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0", 1);
+    EXPECT_FALSE(load_model_isolated(model, telling));
+    ::unsetenv("GLIBC_TUNABLES");
+    ::unsetenv("VX_WORKER_ENV_PROBE");
+    tunables = tunables_of(environment_seen());
+    ASSERT_EQ(tunables.size(), 1u);
+    EXPECT_TRUE(tunables[0].starts_with("glibc.malloc.hugetlb=1:")) << tunables[0];
+    EXPECT_TRUE(tunables[0].ends_with(":glibc.malloc.hugetlb=0")) << tunables[0];
 }
 
 TEST(CadImportWorker, LoadsAWholeFileLikeTheInProcessImport) {

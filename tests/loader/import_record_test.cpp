@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
 namespace {
 
 OcctMeshData two_triangles() {
@@ -25,6 +29,20 @@ OcctMeshData two_triangles() {
     d.faces_transferred = 8;
     d.faces_meshed = 2;
     return d;
+}
+
+// A file of this test's own, removed at the end.
+struct TempFile {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vx_import_record_" + std::to_string(::getpid()) + ".bin");
+    ~TempFile() { std::filesystem::remove(path); }
+};
+
+std::string bytes_of(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void expect_same(const OcctMeshData& a, const OcctMeshData& b) {
@@ -56,6 +74,15 @@ TEST(ImportRecord, ReadsBackWhatWasWritten) {
     ASSERT_TRUE(back) << back.error();
     expect_same(*back, mesh);
 
+    // The answer file holds the very bytes of the record, and reads back as it.
+    TempFile file;
+    std::ofstream(file.path) << "whatever was there";
+    ASSERT_FALSE(write_import_record(file.path, mesh));
+    EXPECT_EQ(bytes_of(file.path), encode_import_record(mesh));
+    const Result<OcctMeshData> from_file = read_import_record(file.path);
+    ASSERT_TRUE(from_file) << from_file.error();
+    expect_same(*from_file, mesh);
+
     OcctMeshData failed;
     failed.error = "STEP dosyası okunamadı: dosya bozuk ya da bu biçimde değil.";
     const Result<OcctMeshData> failed_back = decode_import_record(encode_import_record(failed));
@@ -83,10 +110,15 @@ TEST(ImportRecord, RefusesEveryDamagedAnswer) {
                                  huge_count,
                                  encode_import_record(out_of_range),
                                  encode_import_record(bad_face)};
+    TempFile file;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
         const Result<OcctMeshData> read = decode_import_record(cases[i]);
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error(), "içe aktarma sonucu bozuk");
+        std::ofstream(file.path, std::ios::binary | std::ios::trunc) << cases[i];
+        const Result<OcctMeshData> from_file = read_import_record(file.path);
+        ASSERT_FALSE(from_file);
+        EXPECT_EQ(from_file.error(), "içe aktarma sonucu bozuk");
     }
 }
