@@ -67,7 +67,8 @@ public:
         layout_.packs.assign(pack_total, unused);
         fill_packs();
         layout_.nodes.reserve(leaves_.size() / 2 + 1);
-        add_wide_node(0);
+        layout_.nodes.push_back(empty_wide_node());
+        fill_wide_node(0, 0);
     }
 
 private:
@@ -95,12 +96,11 @@ private:
         }
     }
 
-    // The wide node over tree node `root`: its children are tree nodes below it, found by opening
-    // the inner child with the largest box until eight are found or only leaves are left; nodes
-    // are appended in pre-order.
-    std::uint32_t add_wide_node(std::uint32_t root) {
-        const auto index = static_cast<std::uint32_t>(layout_.nodes.size());
-        layout_.nodes.push_back(empty_wide_node());
+    // Fills wide node `index` over tree node `root`: its children are tree nodes below it, found by
+    // opening the inner child with the largest box until eight are found or only leaves are left.
+    // The wide nodes among its children are appended side by side before any of them is filled,
+    // so that the children a ray enters lie in neighbouring cache lines.
+    void fill_wide_node(std::uint32_t index, std::uint32_t root) {
         std::uint32_t slots[bvh_lanes];
         int slot_count = 0;
         slots[slot_count++] = root;
@@ -122,14 +122,23 @@ private:
         for (int k = 0; k < slot_count; ++k) {
             const BvhNode& node = bvh_.nodes[slots[k]];
             const bool leaf = is_leaf(node);
-            const std::uint32_t child = leaf ? first_pack_[slots[k]] : add_wide_node(slots[k]);
-            BvhWideNode& wide = layout_.nodes[index];  // after the recursion: the vector may have moved
+            std::uint32_t child = first_pack_[slots[k]];
+            if (!leaf) {
+                child = static_cast<std::uint32_t>(layout_.nodes.size());
+                layout_.nodes.push_back(empty_wide_node());
+            }
+            BvhWideNode& wide = layout_.nodes[index];  // after the push: the vector may have moved
             set_lane(wide.bounds[0], k, node.min);
             set_lane(wide.bounds[1], k, node.max);
             wide.child[k] = child;
             wide.triangle_count[k] = leaf ? node.count : 0;
         }
-        return index;
+        for (int k = 0; k < slot_count; ++k) {
+            const BvhWideNode& wide = layout_.nodes[index];
+            if (wide.triangle_count[k] == 0) {
+                fill_wide_node(wide.child[k], slots[k]);
+            }
+        }
     }
 
     const TriangleBvh& bvh_;

@@ -656,6 +656,32 @@ TEST(TriangleBvh, WideLayoutHoldsEveryTriangleAtAnyScaleAndPosition) {
     }
 }
 
+TEST(TriangleBvh, WideNodesAreReachedOnceAndKeepTheirInnerChildrenSideBySide) {
+    // Every wide node but the root is the child of exactly one other, and the inner children of a
+    // node follow each other in the node array, so a ray's next nodes share neighbouring lines.
+    std::mt19937 rng(17);
+    const std::vector<Triangle> tris = random_soup(rng, 20000);
+    const BvhWideLayout& layout = build_bvh(tris).wide_layout;
+    ASSERT_GT(layout.nodes.size(), 100u);
+    std::vector<int> parents(layout.nodes.size(), 0);
+    for (const BvhWideNode& node : layout.nodes) {
+        std::vector<std::uint32_t> inner;
+        for (int k = 0; k < bvh_lanes; ++k) {
+            if (slot_used(node, k) && node.triangle_count[k] == 0) {
+                inner.push_back(node.child[k]);
+            }
+        }
+        std::sort(inner.begin(), inner.end());
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            ASSERT_LT(inner[i], layout.nodes.size());
+            ++parents[inner[i]];
+            EXPECT_EQ(inner[i], inner[0] + i);
+        }
+    }
+    EXPECT_EQ(parents[0], 0);
+    EXPECT_EQ(std::count(parents.begin() + 1, parents.end(), 1), std::ptrdiff_t(parents.size()) - 1);
+}
+
 TEST(TriangleBvh, RandomRaysAtMeshedCadPartsFindTheBruteForceHit) {
     // Parts OpenCASCADE wrote and meshed, loaded the way the program loads a model: a through hole
     // with a filleted mouth and a spherical seat, whose curved faces give slivers and fans.
