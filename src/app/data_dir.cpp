@@ -132,12 +132,20 @@ std::error_code write_file_atomic(const fs::path& target, std::string_view bytes
 }
 
 std::error_code write_new_file(const fs::path& target, std::string_view bytes) {
+    return write_new_file(target, std::span<const std::string_view>(&bytes, 1));
+}
+
+std::error_code write_new_file(const fs::path& target, std::span<const std::string_view> pieces) {
     // Whatever is there goes first; the file is then made anew, so a link planted at the name is
     // never written through.
     if (::unlink(target.c_str()) != 0 && errno != ENOENT) return last_os_error();
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return last_os_error();
-    std::error_code failure = write_all(fd, bytes);
+    std::error_code failure;
+    for (const std::string_view piece : pieces) {
+        failure = write_all(fd, piece);
+        if (failure) break;
+    }
     if (::close(fd) != 0 && !failure) failure = last_os_error();
     if (failure) (void)::unlink(target.c_str());
     return failure;

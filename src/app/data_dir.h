@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -40,6 +41,10 @@ struct AtomicWriteHooks {
 // user only, with no flush to the device and no rename: for throwaway files that are read only after
 // their writer has ended well. On failure the file is gone.
 [[nodiscard]] std::error_code write_new_file(const std::filesystem::path& target, std::string_view bytes);
+// The same with the file's bytes given as pieces written one after another, so that large arrays
+// need not be joined into one buffer first.
+[[nodiscard]] std::error_code write_new_file(const std::filesystem::path& target,
+                                             std::span<const std::string_view> pieces);
 
 // Renames a file that cannot be read to "{stem}.bozuk-{today}{extension}" beside it ("-2", "-3" …
 // when that name is taken), so that nothing written later replaces it; returns the new path.

@@ -1,13 +1,11 @@
 #include "loader/import_record.h"
 
+#include "app/data_dir.h"
 #include "app/read_file.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -228,29 +226,9 @@ Result<OcctMeshData> decode_import_record(std::string_view bytes) {
 }
 
 std::error_code write_import_record(const std::filesystem::path& path, const OcctMeshData& d) {
-    const auto last_error = [] { return std::error_code(errno, std::system_category()); };
-    // Whatever is there goes first; the file is then made anew, so a link planted at the name is
-    // never written through.
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return last_error();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return last_error();
     RecordPieces record;
     pieces_of(d, record);
-    std::error_code failure;
-    for (std::string_view piece : record.pieces) {
-        while (!piece.empty() && !failure) {
-            const ssize_t n = ::write(fd, piece.data(), piece.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                failure = n < 0 ? last_error() : std::make_error_code(std::errc::io_error);
-                break;
-            }
-            piece.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
-    if (::close(fd) != 0 && !failure) failure = last_error();
-    if (failure) (void)::unlink(path.c_str());
-    return failure;
+    return write_new_file(path, record.pieces);
 }
 
 Result<OcctMeshData> read_import_record(const std::filesystem::path& path) {

@@ -148,13 +148,6 @@ void point_row_ids(PointRowTexts& texts, std::uint64_t id) {
 
 std::size_t rows_from_stamps = 0;
 
-// Whether a block of `size` at `min` lies wholly inside the draw list's clip rectangle: nothing of
-// it is left out (the draw list culls only what lies outside).
-bool within_clip(const ImDrawList& painter, ImVec2 min, ImVec2 size) {
-    const ImVec4& clip = painter._CmdHeader.ClipRect;
-    return min.x >= clip.x && min.y >= clip.y && min.x + size.x <= clip.z && min.y + size.y <= clip.w;
-}
-
 // The look of the row starting at the cursor: the tree's shared part, `marks` and its place.
 RowLook row_look(const PlanTreeTexts& kept, std::uint32_t marks) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
@@ -168,7 +161,7 @@ RowLook row_look(const PlanTreeTexts& kept, std::uint32_t marks) {
 // Where the clip rectangle cuts a row of `size` at `min`: none (zero) when the row lies wholly
 // inside it, else the rectangle relative to the row, which decides what of the row is culled.
 ImVec4 row_cut(const ImDrawList& painter, ImVec2 min, ImVec2 size) {
-    if (within_clip(painter, min, size)) return {};
+    if (shape_stamps::within_clip(painter, min, size)) return {};
     const ImVec4& clip = painter._CmdHeader.ClipRect;
     return {clip.x - min.x, clip.y - min.y, clip.z - min.x, clip.w - min.y};
 }

@@ -122,6 +122,11 @@ Recording begin(const ImDrawList& painter) {
             painter._CmdHeader.VtxOffset};
 }
 
+bool within_clip(const ImDrawList& painter, ImVec2 min, ImVec2 size) {
+    const ImVec4& clip = painter._CmdHeader.ClipRect;
+    return min.x >= clip.x && min.y >= clip.y && min.x + size.x <= clip.z && min.y + size.y <= clip.w;
+}
+
 StampSettings settings(const ImDrawList& painter) { return settings_of(painter); }
 
 bool take(const ImDrawList& painter, ImVec2 at, const Recording& recording, Tessellation& drawing) {
@@ -176,8 +181,7 @@ void draw_text_stamped(ImDrawList& painter, ImVec2 pos, ImU32 color, const std::
     const ImVec2 at{std::floor(pos.x), std::floor(pos.y)};
     // Wholly inside the clip rectangle, no glyph is left out: each starts before the text's end and
     // ends after its start.
-    const ImVec4& clip = painter._CmdHeader.ClipRect;
-    const bool inside = at.x >= clip.x && at.y >= clip.y && at.x + size.x <= clip.z && at.y + size.y <= clip.w;
+    const bool inside = shape_stamps::within_clip(painter, at, size);
     const StampSettings settings = settings_of(painter);
     if (inside && stamp.kept && stamp.font == font && stamp.font_size == font_size && stamp.color == color &&
         stamp.settings == settings && stamp.text == text) {

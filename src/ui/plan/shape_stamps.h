@@ -85,6 +85,9 @@ bool replay(ImDrawList& painter, ImVec2 at, StampedShape shape);
 void keep(const ImDrawList& painter, ImVec2 at, StampedShape shape, const Recording& recording);
 // How many shapes are kept (for the tests).
 [[nodiscard]] std::size_t kept_count();
+// Whether a block of `size` at `min` lies wholly inside the draw list's clip rectangle: nothing of
+// it is left out (the draw list culls only what lies outside).
+[[nodiscard]] bool within_clip(const ImDrawList& painter, ImVec2 min, ImVec2 size);
 // What a draw list's tessellation depends on now.
 [[nodiscard]] StampSettings settings(const ImDrawList& painter);
 // What was drawn since begin(), relative to `at`, into `drawing`; false (and `drawing` left as it
