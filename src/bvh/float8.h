@@ -27,6 +27,11 @@ struct Float8 {
     // ulps of each other may come in either order. Branch-free: a bitonic network on keys that
     // hold a value's upper bits above its lane number.
     [[nodiscard]] static __m256i lanes_by_value_descending(const float* values, int chosen);
+
+    // The lane of the smallest of `values` (each ≥ +0) among the lanes whose bit is set in
+    // `chosen` (at least one): always the chosen lane lanes_by_value_descending puts last, equal
+    // and near-equal values included, since both order by the same keys.
+    [[nodiscard]] static int lane_of_smallest(Float8 values, int chosen);
 };
 
 namespace float8_detail {
@@ -61,6 +66,20 @@ inline __m256i Float8::lanes_by_value_descending(const float* values, int chosen
     keys = exchange<0x33>(keys, swap2);
     keys = exchange<0x55>(keys, swap1);
     return _mm256_and_si256(keys, _mm256_set1_epi32(7));
+}
+
+inline int Float8::lane_of_smallest(Float8 values, int chosen) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i lane_bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i is_chosen = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(chosen), lane_bit), lane_bit);
+    // As in lanes_by_value_descending: the value's upper bits above the lane number; a lane not
+    // chosen holds the largest key.
+    const __m256i upper = _mm256_slli_epi32(_mm256_srli_epi32(_mm256_castps_si256(values.v), 3), 3);
+    __m256i keys = _mm256_blendv_epi8(_mm256_set1_epi32(0x7fffffff), _mm256_or_si256(upper, lane), is_chosen);
+    keys = _mm256_min_epi32(keys, _mm256_permute2x128_si256(keys, keys, 1));
+    keys = _mm256_min_epi32(keys, _mm256_shuffle_epi32(keys, 0x4E));
+    keys = _mm256_min_epi32(keys, _mm256_shuffle_epi32(keys, 0xB1));
+    return _mm_cvtsi128_si32(_mm256_castsi256_si128(keys)) & 7;
 }
 
 // Stores `source[order[k]]` to `target[k]` for the eight lanes; target need not be aligned.

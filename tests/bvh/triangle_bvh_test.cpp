@@ -724,8 +724,14 @@ __attribute__((target("avx2"))) void order_lanes(const float* values, int chosen
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(order), Float8::lanes_by_value_descending(values, chosen));
 }
 
+__attribute__((target("avx2"))) int nearest_lane(const float* values, int chosen) {
+    return Float8::lane_of_smallest(Float8::load(values), chosen);
+}
+
 }  // namespace
 
+// The walk goes on to the lane lane_of_smallest names and keeps all the network's other chosen
+// lanes: the two must agree on the nearest, equal values included, or a child is lost.
 TEST(TriangleBvh, LaneOrderingNetworkPutsTheChosenLanesFarthestFirst) {
     if (!lane_instructions_available(LaneInstructions::Avx2)) {
         GTEST_SKIP() << "no AVX2 on this processor";
@@ -753,6 +759,7 @@ TEST(TriangleBvh, LaneOrderingNetworkPutsTheChosenLanesFarthestFirst) {
             }
             ASSERT_EQ(seen, 255);
             const int count = std::popcount(static_cast<unsigned>(chosen));
+            ASSERT_EQ(nearest_lane(values, chosen), order[count - 1]) << "round " << round << " chosen " << chosen;
             for (int k = 0; k < count; ++k) {
                 ASSERT_TRUE(chosen & (1 << order[k])) << "round " << round << " chosen " << chosen;
                 if (k + 1 < count) {
