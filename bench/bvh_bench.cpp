@@ -148,9 +148,12 @@ void closest_cgal(benchmark::State& state, std::size_t size) {
     state.counters["mean_mm"] = sum / double(m.points.size());
 }
 
-// Builds and rays are timed nine times and compared by their best run, which a busy machine
-// disturbs least; the long closest-point runs once.
+// Builds and rays are timed several times and compared by their best run, which a busy machine
+// disturbs least; the long closest-point runs once. A ray run on this shared machine can take
+// anywhere from 1 to 1.6 times its quiet time, for Embree and us alike, so rays get more runs:
+// with nine, one side's best often fell in a quiet moment and the other's did not.
 constexpr int fast_repetitions = 9;
+constexpr int ray_repetitions = 21;
 
 void register_all() {
     for (std::size_t size : {std::size_t{200'000}, std::size_t{2'000'000}}) {
@@ -162,8 +165,8 @@ void register_all() {
         bench::register_timed("build/embree_all_threads/" + tag, fast_repetitions,
                               [size](benchmark::State& state) { build_embree_bench(state, size, ""); });
         // Rays and closest points run on this thread alone, ours and the peers': their CPU time.
-        bench::register_timed("rays_1M/ours/" + tag, fast_repetitions, with_size(rays_ours), false);
-        bench::register_timed("rays_1M/embree/" + tag, fast_repetitions, with_size(rays_embree), false);
+        bench::register_timed("rays_1M/ours/" + tag, ray_repetitions, with_size(rays_ours), false);
+        bench::register_timed("rays_1M/embree/" + tag, ray_repetitions, with_size(rays_embree), false);
         bench::register_timed("closest_3M/ours/" + tag, 1, with_size(closest_ours), false);
         bench::register_timed("closest_3M/cgal/" + tag, 1, with_size(closest_cgal), false);
     }
