@@ -44,18 +44,25 @@ template <int keep_larger>
     return _mm256_blend_epi32(_mm256_min_epi32(keys, other), _mm256_max_epi32(keys, other), keep_larger);
 }
 
+// The sort keys of both orderings of lanes: for a chosen lane (bit k of `chosen`) its value's
+// bits with the 3 lowest dropped, plus one, above its lane number, so that equal and near-equal
+// values order by lane; `others` in the lanes not chosen. A value ≥ +0 orders as its bit pattern
+// does, and the added 8 keeps every chosen key above the plain lane numbers 0–7.
+[[nodiscard]] inline __m256i chosen_keys(__m256 values, int chosen, __m256i others) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i lane_bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i is_chosen = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(chosen), lane_bit), lane_bit);
+    const __m256i upper = _mm256_slli_epi32(
+        _mm256_add_epi32(_mm256_srli_epi32(_mm256_castps_si256(values), 3), _mm256_set1_epi32(1)), 3);
+    return _mm256_blendv_epi8(others, _mm256_or_si256(upper, lane), is_chosen);
+}
+
 }  // namespace float8_detail
 
 inline __m256i Float8::lanes_by_value_descending(const float* values, int chosen) {
     using float8_detail::exchange;
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i lane_bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-    const __m256i is_chosen = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(chosen), lane_bit), lane_bit);
-    // A value ≥ +0 orders as its bit pattern does; dropping its 3 lowest bits makes room for the
-    // lane number, and the added 8 keeps every chosen key above the others' plain lane numbers.
-    const __m256i upper = _mm256_slli_epi32(
-        _mm256_add_epi32(_mm256_srli_epi32(_mm256_castps_si256(_mm256_load_ps(values)), 3), _mm256_set1_epi32(1)), 3);
-    __m256i keys = _mm256_or_si256(_mm256_and_si256(upper, is_chosen), lane);
+    // The lanes not chosen keep their plain lane numbers and so come after every chosen one.
+    __m256i keys = float8_detail::chosen_keys(_mm256_load_ps(values), chosen, _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i swap1 = _mm256_setr_epi32(1, 0, 3, 2, 5, 4, 7, 6);
     const __m256i swap2 = _mm256_setr_epi32(2, 3, 0, 1, 6, 7, 4, 5);
     const __m256i swap4 = _mm256_setr_epi32(4, 5, 6, 7, 0, 1, 2, 3);
@@ -69,13 +76,8 @@ inline __m256i Float8::lanes_by_value_descending(const float* values, int chosen
 }
 
 inline int Float8::lane_of_smallest(Float8 values, int chosen) {
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i lane_bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-    const __m256i is_chosen = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(chosen), lane_bit), lane_bit);
-    // As in lanes_by_value_descending: the value's upper bits above the lane number; a lane not
-    // chosen holds the largest key.
-    const __m256i upper = _mm256_slli_epi32(_mm256_srli_epi32(_mm256_castps_si256(values.v), 3), 3);
-    __m256i keys = _mm256_blendv_epi8(_mm256_set1_epi32(0x7fffffff), _mm256_or_si256(upper, lane), is_chosen);
+    // The keys lanes_by_value_descending sorts by; a lane not chosen holds the largest key.
+    __m256i keys = float8_detail::chosen_keys(values.v, chosen, _mm256_set1_epi32(0x7fffffff));
     keys = _mm256_min_epi32(keys, _mm256_permute2x128_si256(keys, keys, 1));
     keys = _mm256_min_epi32(keys, _mm256_shuffle_epi32(keys, 0x4E));
     keys = _mm256_min_epi32(keys, _mm256_shuffle_epi32(keys, 0xB1));
