@@ -7,6 +7,7 @@
 #include "app/window_title.h"
 #include "app/systems.h"
 #include "icon/app_icon_texture.h"
+#include "loader/model_load_job.h"
 #include "picking/picking_systems.h"
 #include "platform/ecs/app.h"
 #include "platform/gui/gui_plugin.h"
@@ -115,6 +116,7 @@ int run() {
     install_crash_hooks();
     ecs::App app;
     build_app(app, os::make_native_dialogs());
+    prepare_model_loading(import_worker_binary());
     app.run();
     const std::optional<ecs::AppExit> exit = app.exit_requested();
     return exit && !exit->success ? 1 : 0;

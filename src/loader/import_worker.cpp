@@ -17,6 +17,7 @@
 #include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <string_view>
 #include <unistd.h>
@@ -141,43 +142,164 @@ std::string import_out_of_memory_text(std::uint64_t memory_limit_bytes) {
                        memory_limit_bytes >> 20);
 }
 
-Result<std::unique_ptr<CadImportJob>> CadImportJob::start(const fs::path& worker_binary, const fs::path& model,
-                                                          bool step, double time_limit_s,
-                                                          std::uint64_t memory_limit_bytes, AtTimeLimit at_time_limit) {
-    const fs::path answer = answer_path();
+namespace {
+
+// A worker process with its arguments and environment, stdin from `job_input` (-1: nothing), its
+// output thrown away, under the memory limit; -1 with errno set when it cannot be started.
+pid_t start_worker_process(std::vector<std::string> args, std::vector<std::string> environment,
+                           std::uint64_t memory_limit_bytes, int job_input) {
     // Everything the child needs is made before fork: after it only async-signal-safe calls.
-    std::string binary = worker_binary.native(), format = step ? "step" : "iges", model_arg = model.native(),
-                answer_arg = answer.native();
-    std::string flag = import_worker_flag;
-    char* args[] = {binary.data(), flag.data(), format.data(), model_arg.data(), answer_arg.data(), nullptr};
-    std::vector<std::string> environment = import_worker_environment(environ);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     std::vector<char*> env;
     env.reserve(environment.size() + 1);
     for (std::string& entry : environment) env.push_back(entry.data());
     env.push_back(nullptr);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
-    if (pid < 0) return fail(fmt::format("İçe aktarma başlatılamadı: {}", os_error_text(errno)));
-    if (pid == 0) {
-        // The worker ends with the program, and its chatter goes nowhere.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(126);
-        // The data limit counts the heap and the other private writable memory, not address space
-        // merely reserved: the meshing threads' malloc arenas reserve far more than they use.
-        if (memory_limit_bytes > 0) {
-            const rlimit limit{memory_limit_bytes, memory_limit_bytes};
-            if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(126);
-        }
-        const int null = ::open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-        }
-        ::execve(args[0], args, env.data());
-        ::_exit(127);
+    if (pid != 0) return pid;
+    // The worker ends with the program, and its chatter goes nowhere.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(126);
+    // The data limit counts the heap and the other private writable memory, not address space
+    // merely reserved: the meshing threads' malloc arenas reserve far more than they use.
+    if (memory_limit_bytes > 0) {
+        const rlimit limit{memory_limit_bytes, memory_limit_bytes};
+        if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(126);
     }
-    return std::unique_ptr<CadImportJob>(new CadImportJob(pid, answer, time_limit_s, memory_limit_bytes, at_time_limit));
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        ::dup2(job_input >= 0 ? job_input : null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+    }
+    ::execve(argv[0], argv.data(), env.data());
+    ::_exit(127);
+}
+
+void end_process(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// The worker started ahead of the next job, and what it was started with.
+struct ReadyWorker {
+    pid_t pid = -1;
+    int job_input = -1;  // our end of the socket the worker reads its job from
+    std::string binary;
+    std::uint64_t memory_limit_bytes = 0;
+    std::vector<std::string> environment;  // without the binding setting added for it
+
+    [[nodiscard]] bool serves(const std::string& other_binary, std::uint64_t other_limit,
+                              const std::vector<std::string>& other_environment) const {
+        return binary == other_binary && memory_limit_bytes == other_limit && environment == other_environment;
+    }
+    void dismiss() {
+        if (job_input >= 0) ::close(job_input);
+        if (pid > 0) end_process(pid);
+        pid = -1;
+        job_input = -1;
+    }
+};
+
+std::mutex ready_mutex;
+
+// The one worker kept ahead; ended with the program (or by the kernel, should the program die).
+struct ReadyWorkerSlot {
+    std::optional<ReadyWorker> worker;
+    ~ReadyWorkerSlot() {
+        if (worker) worker->dismiss();
+    }
+};
+ReadyWorkerSlot ready_slot;
+
+// Starts the worker kept ahead; nothing when it cannot be started (the next job starts its own).
+std::optional<ReadyWorker> start_ready_worker(const std::string& binary, std::uint64_t memory_limit_bytes,
+                                              const std::vector<std::string>& environment) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return std::nullopt;
+    // The libraries are bound at once: the time that takes is spent now, not while a user waits.
+    std::vector<std::string> bound = environment;
+    bound.emplace_back("LD_BIND_NOW=1");
+    const pid_t pid = start_worker_process({binary, import_worker_ready_flag}, std::move(bound), memory_limit_bytes,
+                                           ends[1]);
+    ::close(ends[1]);
+    if (pid < 0) {
+        ::close(ends[0]);
+        return std::nullopt;
+    }
+    return ReadyWorker{pid, ends[0], binary, memory_limit_bytes, environment};
+}
+
+// Hands the job to the worker kept ahead when it was started for the same binary, limit and
+// environment and still waits; its process id, or -1 when a worker must be started for it.
+pid_t hand_to_ready_worker(const std::string& binary, std::uint64_t memory_limit_bytes,
+                           const std::vector<std::string>& environment, const std::string& job) {
+    std::optional<ReadyWorker> ready;
+    {
+        const std::lock_guard lock(ready_mutex);
+        ready.swap(ready_slot.worker);
+    }
+    if (!ready) return -1;
+    if (!ready->serves(binary, memory_limit_bytes, environment)) {
+        ready->dismiss();
+        return -1;
+    }
+    int status = 0;
+    if (::waitpid(ready->pid, &status, WNOHANG) != 0) {
+        ready->pid = -1;  // it ended by itself, and is gone now
+        ready->dismiss();
+        return -1;
+    }
+    if (::send(ready->job_input, job.data(), job.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(job.size())) {
+        ready->dismiss();
+        return -1;
+    }
+    ::close(ready->job_input);
+    return ready->pid;
+}
+
+void keep_ready(const std::string& binary, std::uint64_t memory_limit_bytes,
+                const std::vector<std::string>& environment) {
+    std::optional<ReadyWorker> started = start_ready_worker(binary, memory_limit_bytes, environment);
+    std::optional<ReadyWorker> replaced;
+    {
+        const std::lock_guard lock(ready_mutex);
+        replaced.swap(ready_slot.worker);
+        ready_slot.worker.swap(started);
+    }
+    if (replaced) replaced->dismiss();
+}
+
+}  // namespace
+
+void keep_import_worker_ready(const fs::path& worker_binary, std::uint64_t memory_limit_bytes) {
+    keep_ready(worker_binary.native(), memory_limit_bytes, import_worker_environment(environ));
+}
+
+Result<std::unique_ptr<CadImportJob>> CadImportJob::start(const fs::path& worker_binary, const fs::path& model,
+                                                          bool step, double time_limit_s,
+                                                          std::uint64_t memory_limit_bytes, AtTimeLimit at_time_limit) {
+    const fs::path answer = answer_path();
+    const std::string binary = worker_binary.native();
+    const std::string format = step ? "step" : "iges";
+    const std::vector<std::string> environment = import_worker_environment(environ);
+    std::string job = format;
+    for (const std::string& field : {model.native(), answer.native()}) job.append(1, '\0').append(field);
+    job.append(1, '\0');
+    pid_t pid = hand_to_ready_worker(binary, memory_limit_bytes, environment, job);
+    if (pid < 0) {
+        pid = start_worker_process({binary, import_worker_flag, format, model.native(), answer.native()}, environment,
+                                   memory_limit_bytes, -1);
+        if (pid < 0) return fail(fmt::format("İçe aktarma başlatılamadı: {}", os_error_text(errno)));
+    }
+    auto started = std::unique_ptr<CadImportJob>(new CadImportJob(pid, answer, time_limit_s, memory_limit_bytes, at_time_limit));
+    // The next job finds its worker waiting.
+    keep_ready(binary, memory_limit_bytes, environment);
+    return started;
 }
 
 CadImportJob::CadImportJob(pid_t pid, fs::path answer, double time_limit_s, std::uint64_t memory_limit_bytes,
@@ -200,10 +322,7 @@ CadImportJob::~CadImportJob() {
 
 void CadImportJob::stop_worker() {
     if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        end_process(pid_);
         pid_ = -1;
     }
     close_pid_fd();

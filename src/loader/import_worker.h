@@ -23,6 +23,10 @@ inline constexpr int import_out_of_memory_exit_code = 4;
 // The first argument that starts the program as an import worker:
 // `velmorandix --vx-import-worker step|iges <model> <answer file>`.
 inline constexpr const char* import_worker_flag = "--vx-import-worker";
+// The one argument of a worker started ahead of its job (`velmorandix --vx-import-worker-ready`):
+// its libraries are loaded and bound while nobody waits, and it reads the job from its standard
+// input (format, model and answer path, each ended by a NUL), or ends when that closes.
+inline constexpr const char* import_worker_ready_flag = "--vx-import-worker-ready";
 
 // When this start of the program is an import worker: imports, writes the answer and returns the
 // exit code for main to return. Nothing for an ordinary start.
@@ -55,6 +59,12 @@ void set_import_worker_binary(const std::filesystem::path& binary);
 [[nodiscard]] std::uint64_t import_memory_limit_bytes(std::uint64_t physical_memory_bytes);
 // The machine's physical memory in bytes; 0 when the system does not say.
 [[nodiscard]] std::uint64_t machine_memory_bytes();
+
+// Starts a worker ahead for the next job on `worker_binary` under `memory_limit_bytes` (0: none),
+// in place of one kept for other settings. A job started for the same binary, limit and environment
+// takes it, so that the user does not wait for the libraries to load, and leaves the next one
+// ready. A worker kept ahead ends with the program.
+void keep_import_worker_ready(const std::filesystem::path& worker_binary, std::uint64_t memory_limit_bytes);
 
 // What a worker still running at its time limit leads to: a refusal at once (runs nobody watches:
 // tools and tests), or a question to the user, who may wait longer or stop it.

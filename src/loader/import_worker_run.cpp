@@ -7,6 +7,8 @@
 #include "occt_import/import_shape.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <sys/resource.h>
@@ -35,13 +37,28 @@ bool ran_short_of_memory(const OcctMeshData& data) {
     return peak_resident_bytes() + margin >= limit.rlim_cur;
 }
 
-}  // namespace
+// The job a worker started ahead is handed on its standard input: format, model and answer path,
+// each ended by a NUL (no path holds one). Nothing when the program went away or dismissed it.
+std::optional<std::array<std::string, 3>> read_handed_job() {
+    std::string text;
+    char buffer[4096];
+    while (std::count(text.begin(), text.end(), '\0') < 3) {
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::array<std::string, 3> fields;
+    std::size_t at = 0;
+    for (std::string& field : fields) {
+        const std::size_t end = text.find('\0', at);
+        field = text.substr(at, end - at);
+        at = end + 1;
+    }
+    return fields;
+}
 
-std::optional<int> run_import_worker_if_asked(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], import_worker_flag) != 0) return std::nullopt;
-    if (argc != 5) return 2;
-    const std::string_view format = argv[2];
-    const std::string model = argv[3];
+int import_one_file(std::string_view format, const std::string& model, const char* answer) {
     occt_catch_signals();
     // Under its memory limit an allocation may fail anywhere, also where no one expects it: end
     // with the code that says so instead of unwinding through half-built OpenCASCADE state.
@@ -52,6 +69,20 @@ std::optional<int> run_import_worker_if_asked(int argc, char** argv) {
     if (ran_short_of_memory(data)) return import_out_of_memory_exit_code;
     // The program reads the answer only after this process ended with 0, so no flush and no rename:
     // a half-written answer never ends with 0.
-    return write_import_record(argv[4], data) ? 3 : 0;
+    return write_import_record(answer, data) ? 3 : 0;
 }
 
+}  // namespace
+
+std::optional<int> run_import_worker_if_asked(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], import_worker_ready_flag) == 0) {
+        const std::optional<std::array<std::string, 3>> job = read_handed_job();
+        if (!job) return 0;
+        const auto& [format, model, answer] = *job;
+        if (format != "step" && format != "iges") return 2;
+        return import_one_file(format, model, answer.c_str());
+    }
+    if (argc < 2 || std::strcmp(argv[1], import_worker_flag) != 0) return std::nullopt;
+    if (argc != 5) return 2;
+    return import_one_file(argv[2], argv[3], argv[4]);
+}

@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+namespace {
+
+std::uint64_t default_memory_limit() { return import_memory_limit_bytes(machine_memory_bytes()); }
+
+}  // namespace
+
+void prepare_model_loading(const std::filesystem::path& worker_binary) {
+    keep_import_worker_ready(worker_binary, default_memory_limit());
+}
+
 ModelLoadJob::ModelLoadJob(std::filesystem::path model, const std::filesystem::path& worker_binary,
                            std::optional<double> time_limit_s)
     : ModelLoadJob(std::move(model), worker_binary, ImportLimits{.time_limit_s = time_limit_s, .memory_limit_bytes = std::nullopt, .at_time_limit = AtTimeLimit::Refuse}) {}
@@ -33,8 +43,7 @@ ModelLoadJob::ModelLoadJob(std::filesystem::path model, const std::filesystem::p
         outcome_ = mesh ? Result<ModelLoaded>(ModelLoaded{std::move(*mesh), std::nullopt}) : fail(mesh.error());
         return;
     }
-    const std::uint64_t memory_limit =
-        limits.memory_limit_bytes.value_or(import_memory_limit_bytes(machine_memory_bytes()));
+    const std::uint64_t memory_limit = limits.memory_limit_bytes.value_or(default_memory_limit());
     Result<std::unique_ptr<CadImportJob>> job =
         CadImportJob::start(worker_binary, model_, step_, limits.time_limit_s.value_or(import_time_limit_s(**size)),
                             memory_limit, limits.at_time_limit);

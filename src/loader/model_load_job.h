@@ -56,6 +56,10 @@ private:
     std::optional<Result<ModelLoaded>> outcome_;
 };
 
+// Starts the import worker of the next CAD file ahead, under the limits a job without limits of its
+// own gets, so that opening a file does not wait for the worker's libraries to load.
+void prepare_model_loading(const std::filesystem::path& worker_binary);
+
 // The same, waiting for the outcome (for tests and tools that have no frames to draw).
 [[nodiscard]] Result<ModelLoaded> load_model_isolated(const std::filesystem::path& model,
                                                       const std::filesystem::path& worker_binary,

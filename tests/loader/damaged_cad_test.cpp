@@ -6,6 +6,7 @@
 #include "loader/load_model.h"
 
 #include "occt_import/test_shapes.h"
+#include "tests/loader/stand_in_worker.h"
 
 #include <gtest/gtest.h>
 
@@ -301,7 +302,8 @@ TEST(CadImportWorker, StartsWithTheProgramsEnvironmentAndItsAllocatorSettings) {
     TempDir dir;
     const fs::path model = stand_in_step(dir.path);
     const fs::path seen = dir.path / "environment.txt";
-    const fs::path telling = script_worker(dir.path, "telling-worker", "env > '" + seen.string() + "'\nexit 1");
+    const fs::path telling = dir.path / "telling-worker";
+    write_stand_in_worker(telling, "env > '" + seen.string() + "'\nexit 1");
     const auto environment_seen = [&] { return lines_of(read_text(seen)); };
     const auto tunables_of = [](const std::vector<std::string>& lines) {
         std::vector<std::string> found;
@@ -328,6 +330,65 @@ TEST(CadImportWorker, StartsWithTheProgramsEnvironmentAndItsAllocatorSettings) {
     ASSERT_EQ(tunables.size(), 1u);
     EXPECT_TRUE(tunables[0].starts_with("glibc.malloc.hugetlb=1:")) << tunables[0];
     EXPECT_TRUE(tunables[0].ends_with(":glibc.malloc.hugetlb=0")) << tunables[0];
+}
+
+// A worker started ahead takes the next job for its binary, limit and environment, whatever the
+// model's name holds, and the next one is started at once; a job under another limit, or one
+// whose worker kept ahead has ended, starts a worker of its own.
+TEST(CadImportWorker, AWorkerStartedAheadTakesTheNextJob) {
+    TempDir dir;
+    const fs::path model = dir.path / "a part\nwith a line break.step";
+    write_text(model, "ISO-10303-21;\n");
+    const fs::path log = dir.path / "log.txt";
+    const std::string log_arg = "'" + log.string() + "'";
+    const fs::path telling = dir.path / "telling-worker";
+    // Says how it was started, then which job it took.
+    write_text(telling, "#!/bin/bash\necho \"start $1\" >> " + log_arg + "\n" + stand_in_takes_handed_job +
+                            "printf 'job %s <%s>\\n' \"$2\" \"$3\" >> " + log_arg + "\nexit 1\n");
+    ::chmod(telling.c_str(), 0755);
+    const auto count_in_log = [&](const std::string& text) {
+        const std::string seen = read_text(log);
+        std::size_t count = 0;
+        for (std::size_t at = seen.find(text); at != std::string::npos; at = seen.find(text, at + 1)) ++count;
+        return count;
+    };
+    const auto wait_for_log = [&](const std::string& text, std::size_t count) {
+        for (int i = 0; i < 5000 && count_in_log(text) < count; ++i) ::usleep(1000);
+        return count_in_log(text);
+    };
+    const std::string ahead = "start --vx-import-worker-ready\n";
+    const std::string own = "start --vx-import-worker\n";
+    const std::string job = "job step <" + model.string() + ">\n";
+    const ImportLimits no_limit{.time_limit_s = std::nullopt, .memory_limit_bytes = 0, .at_time_limit = AtTimeLimit::Refuse};
+
+    keep_import_worker_ready(telling, 0);
+    ASSERT_EQ(wait_for_log(ahead, 1), 1u);
+    const Result<ModelLoaded> first = load_model_isolated(model, telling, no_limit);
+    ASSERT_FALSE(first);
+    EXPECT_EQ(wait_for_log(job, 1), 1u) << read_text(log);
+    EXPECT_EQ(wait_for_log(ahead, 2), 2u) << "the next job's worker";
+    EXPECT_EQ(count_in_log(own), 0u);
+
+    // Another memory limit: a worker of its own, and one kept ahead for that limit.
+    const ImportLimits other_limit{.time_limit_s = std::nullopt, .memory_limit_bytes = std::uint64_t{1} << 40,
+                                   .at_time_limit = AtTimeLimit::Refuse};
+    const Result<ModelLoaded> second = load_model_isolated(model, telling, other_limit);
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error(), first.error());
+    EXPECT_EQ(wait_for_log(job, 2), 2u);
+    EXPECT_EQ(count_in_log(own), 1u);
+
+    // A worker kept ahead that ended by itself is not handed the job.
+    const fs::path quitting = dir.path / "quitting-worker";
+    write_text(quitting, "#!/bin/bash\nif [ \"$1\" = --vx-import-worker-ready ]; then echo gone >> " + log_arg +
+                             "; exit 0; fi\nexit 5\n");
+    ::chmod(quitting.c_str(), 0755);
+    keep_import_worker_ready(quitting, 0);
+    ASSERT_EQ(wait_for_log("gone\n", 1), 1u);
+    ::usleep(200'000);
+    const Result<ModelLoaded> third = load_model_isolated(model, quitting, no_limit);
+    ASSERT_FALSE(third);
+    EXPECT_NE(third.error().find("(5)"), std::string::npos) << third.error();
 }
 
 TEST(CadImportWorker, LoadsAWholeFileLikeTheInProcessImport) {
@@ -382,8 +443,9 @@ TEST(CadImportWorker, AtTheTimeLimitAsksWhetherToKeepWaiting) {
     TempDir dir;
     const fs::path step = dir.path / "part.step";
     ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, step.string()), "");
+    // Slow once it has its job, whether it was started for it or ahead of it.
     const fs::path slow = dir.path / "slow-worker";
-    write_script(slow, "sleep 1\nexec '" + worker.string() + "' \"$@\"");
+    write_stand_in_worker(slow, "sleep 1\nexec '" + worker.string() + "' \"$@\"");
     const ImportLimits asking{.time_limit_s = 0.1, .memory_limit_bytes = std::nullopt, .at_time_limit = AtTimeLimit::Ask};
 
     const auto wait_for_question = [](ModelLoadJob& job) {

@@ -8,6 +8,7 @@
 #include "loader/load_model.h"
 #include "loader/model_load_job.h"
 #include "occt_import/test_shapes.h"
+#include "tests/loader/stand_in_worker.h"
 #include "ui/shell/file_commands.h"
 
 #include <gtest/gtest.h>
@@ -49,10 +50,9 @@ TEST(ModelOpeningWindow, AtTheTimeLimitAsksAndWaitsOnOrStopsAsTheUserChooses) {
     TempDir dir;
     const fs::path step = dir.path / "part.step";
     ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, step.string()), "");
-    // A worker that takes longer than its limit, then imports as the program does.
+    // A worker that takes longer than its limit once it has its job, then imports as the program does.
     const fs::path slow = dir.path / "slow-worker";
-    std::ofstream(slow) << "#!/bin/sh\nsleep 1\nexec '" << VX_PROGRAM_PATH << "' \"$@\"\n";
-    ::chmod(slow.c_str(), 0755);
+    write_stand_in_worker(slow, std::string("sleep 1\nexec '") + VX_PROGRAM_PATH + "' \"$@\"");
     const ImportLimits limits{.time_limit_s = 0.2, .memory_limit_bytes = std::nullopt, .at_time_limit = AtTimeLimit::Ask};
 
     Shell shell;
