@@ -724,8 +724,13 @@ __attribute__((target("avx2"))) void order_lanes(const float* values, int chosen
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(order), Float8::lanes_by_value_descending(values, chosen));
 }
 
+// The chosen lanes as the ray walk passes them: a comparison's mask, all ones in a chosen lane.
 __attribute__((target("avx2"))) int nearest_lane(const float* values, int chosen) {
-    return Float8::lane_of_smallest(Float8::load(values), chosen);
+    alignas(32) float limits[8];
+    for (int k = 0; k < 8; ++k) {
+        limits[k] = (chosen >> k & 1) != 0 ? values[k] : -1.0f;
+    }
+    return Float8::lane_of_smallest(Float8::load(values), Float8::load(values) <= Float8::load(limits));
 }
 
 }  // namespace
