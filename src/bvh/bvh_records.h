@@ -22,7 +22,7 @@ struct BvhNode {
 };
 
 // The layout the ray and closest-point queries walk, derived from the tree above: up to eight of
-// its nodes (three levels) per wide node and every leaf's triangles in packs of eight, so that
+// its nodes per wide node and every leaf's triangles in packs of eight, so that
 // eight boxes or triangles are tested at once. Arrays of eight are lanes: child or triangle k of
 // the node or pack.
 inline constexpr int bvh_lanes = 8;

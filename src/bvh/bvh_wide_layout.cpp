@@ -32,9 +32,9 @@ BvhWideNode empty_wide_node() {
     return node;
 }
 
-float half_area(const BvhNode& node) {
+double half_area(const BvhNode& node) {
     const Vec3 e = node.max - node.min;
-    return e.x * e.y + e.y * e.z + e.z * e.x;
+    return double(e.x) * e.y + double(e.y) * e.z + double(e.z) * e.x;
 }
 
 template <std::size_t width>
@@ -43,6 +43,96 @@ void set_lane(float (&lanes)[3][width], int lane, Vec3 v) {
     lanes[1][lane] = v.y;
     lanes[2][lane] = v.z;
 }
+
+// Which tree nodes become the children of each wide node: the choice that costs a ray least,
+// over the whole tree, where a wide node or a pack costs the half area of its box (the chance
+// that a random ray meets it, up to a factor). Opening the largest box first instead leaves many
+// wide nodes of two or three children at the bottom, each a whole step of the walk for little.
+class CollapsePlan {
+public:
+    explicit CollapsePlan(const LargeVector<BvhNode>& nodes) : nodes_(nodes) {
+        // Areas relative to the root's, so that no scale of mesh overflows a float.
+        const double root_area = half_area(nodes[0]);
+        area_scale_ = root_area > 0.0 && std::isfinite(root_area) ? 1.0 / root_area : 1.0;
+        cost_.resize(nodes.size() * bvh_lanes);
+        slots_used_.resize(nodes.size() * bvh_lanes);
+        left_slots_.resize(nodes.size() * bvh_lanes);
+        // Pre-order puts every child after its parent, so a backward pass sees children first.
+        for (std::size_t i = nodes.size(); i-- > 0;) {
+            plan_node(i);
+        }
+    }
+
+    // The children of the wide node over tree node `root`, in tree order; returns their number.
+    int children(std::uint32_t root, std::uint32_t (&slots)[bvh_lanes]) const {
+        int count = 0;
+        const BvhNode& node = nodes_[root];
+        if (is_leaf(node)) {
+            slots[count++] = root;
+            return count;
+        }
+        const int left = left_slots_[at(root, bvh_lanes)];
+        expand(node.first_or_left, left, slots, count);
+        expand(node.right, bvh_lanes - left, slots, count);
+        return count;
+    }
+
+private:
+    static std::size_t at(std::size_t node, int slots) { return node * bvh_lanes + std::size_t(slots - 1); }
+
+    float area(const BvhNode& node) const { return static_cast<float>(half_area(node) * area_scale_); }
+
+    // cost_[at(n, k)]: the least cost of covering subtree n with at most k children of a wide
+    // node, reached with slots_used_ of them (1: n itself); left_slots_[at(n, k)]: the left
+    // child's share when n is opened into exactly k children.
+    void plan_node(std::size_t i) {
+        const BvhNode& node = nodes_[i];
+        float* cost = &cost_[at(i, 1)];
+        if (is_leaf(node)) {
+            std::fill_n(cost, bvh_lanes, float(packs_for(node.count)) * area(node));
+            std::fill_n(&slots_used_[at(i, 1)], bvh_lanes, std::uint8_t{1});
+            return;
+        }
+        const float* left = &cost_[at(node.first_or_left, 1)];
+        const float* right = &cost_[at(node.right, 1)];
+        float opened[bvh_lanes + 1];
+        for (int k = 2; k <= bvh_lanes; ++k) {
+            int best_left = 1;
+            for (int l = 2; l < k; ++l) {
+                if (left[l - 1] + right[k - l - 1] < left[best_left - 1] + right[k - best_left - 1]) {
+                    best_left = l;
+                }
+            }
+            opened[k] = left[best_left - 1] + right[k - best_left - 1];
+            left_slots_[at(i, k)] = static_cast<std::uint8_t>(best_left);
+        }
+        cost[0] = area(node) + opened[bvh_lanes];  // a wide node of its own
+        slots_used_[at(i, 1)] = 1;
+        for (int k = 2; k <= bvh_lanes; ++k) {
+            const bool open = opened[k] < cost[k - 2];
+            cost[k - 1] = open ? opened[k] : cost[k - 2];
+            slots_used_[at(i, k)] = open ? static_cast<std::uint8_t>(k) : slots_used_[at(i, k - 1)];
+        }
+    }
+
+    void expand(std::uint32_t n, int allowed, std::uint32_t (&slots)[bvh_lanes], int& count) const {
+        const int used = slots_used_[at(n, allowed)];
+        if (used == 1) {
+            slots[count++] = n;
+            return;
+        }
+        const BvhNode& node = nodes_[n];
+        const int left = left_slots_[at(n, used)];
+        expand(node.first_or_left, left, slots, count);
+        expand(node.right, used - left, slots, count);
+    }
+
+    const LargeVector<BvhNode>& nodes_;
+    double area_scale_ = 1.0;
+    LargeVector<float> cost_;
+    LargeVector<std::uint8_t> slots_used_;
+    LargeVector<std::uint8_t> left_slots_;
+};
 
 // Ranges of this many triangles or more have their packs filled on several threads.
 constexpr std::size_t parallel_fill_min_triangles = 1u << 16;
@@ -68,7 +158,7 @@ public:
         fill_packs();
         layout_.nodes.reserve(leaves_.size() / 2 + 1);
         layout_.nodes.push_back(empty_wide_node());
-        fill_wide_node(0, 0);
+        fill_wide_node(CollapsePlan(bvh_.nodes), 0, 0);
     }
 
 private:
@@ -96,29 +186,12 @@ private:
         }
     }
 
-    // Fills wide node `index` over tree node `root`: its children are tree nodes below it, found by
-    // opening the inner child with the largest box until eight are found or only leaves are left.
+    // Fills wide node `index` over tree node `root` with the children `plan` chooses below it.
     // The wide nodes among its children are appended side by side before any of them is filled,
     // so that the children a ray enters lie in neighbouring cache lines.
-    void fill_wide_node(std::uint32_t index, std::uint32_t root) {
+    void fill_wide_node(const CollapsePlan& plan, std::uint32_t index, std::uint32_t root) {
         std::uint32_t slots[bvh_lanes];
-        int slot_count = 0;
-        slots[slot_count++] = root;
-        while (slot_count < bvh_lanes) {
-            int widest = -1;
-            for (int k = 0; k < slot_count; ++k) {
-                const BvhNode& node = bvh_.nodes[slots[k]];
-                if (!is_leaf(node) && (widest < 0 || half_area(node) > half_area(bvh_.nodes[slots[widest]]))) {
-                    widest = k;
-                }
-            }
-            if (widest < 0) {
-                break;
-            }
-            const BvhNode& opened = bvh_.nodes[slots[widest]];
-            slots[widest] = opened.first_or_left;
-            slots[slot_count++] = opened.right;
-        }
+        const int slot_count = plan.children(root, slots);
         for (int k = 0; k < slot_count; ++k) {
             const BvhNode& node = bvh_.nodes[slots[k]];
             const bool leaf = is_leaf(node);
@@ -136,7 +209,7 @@ private:
         for (int k = 0; k < slot_count; ++k) {
             const BvhWideNode& wide = layout_.nodes[index];
             if (wide.triangle_count[k] == 0) {
-                fill_wide_node(wide.child[k], slots[k]);
+                fill_wide_node(plan, wide.child[k], slots[k]);
             }
         }
     }

@@ -682,6 +682,20 @@ TEST(TriangleBvh, WideNodesAreReachedOnceAndKeepTheirInnerChildrenSideBySide) {
     EXPECT_EQ(std::count(parents.begin() + 1, parents.end(), 1), std::ptrdiff_t(parents.size()) - 1);
 }
 
+TEST(TriangleBvh, WideNodesOverABalancedTreeAreFull) {
+    // 512 triangles of a grid split into 64 leaves under a balanced tree: the fewest wide nodes
+    // a ray can walk are the root and eight below it, each with all eight lanes used, and fewer
+    // children per node would add a step to every ray.
+    const BvhWideLayout& layout = build_bvh(grid(16, 2.0f)).wide_layout;
+    ASSERT_EQ(layout.nodes.size(), 9u);
+    for (const BvhWideNode& node : layout.nodes) {
+        for (int k = 0; k < bvh_lanes; ++k) {
+            EXPECT_TRUE(slot_used(node, k));
+        }
+    }
+    EXPECT_EQ(layout.packs.size(), 64u);
+}
+
 TEST(TriangleBvh, RandomRaysAtMeshedCadPartsFindTheBruteForceHit) {
     // Parts OpenCASCADE wrote and meshed, loaded the way the program loads a model: a through hole
     // with a filleted mouth and a spherical seat, whose curved faces give slivers and fans.
