@@ -54,13 +54,8 @@ public:
         // Areas relative to the root's, so that no scale of mesh overflows a float.
         const double root_area = half_area(nodes[0]);
         area_scale_ = root_area > 0.0 && std::isfinite(root_area) ? 1.0 / root_area : 1.0;
-        cost_.resize(nodes.size() * bvh_lanes);
-        slots_used_.resize(nodes.size() * bvh_lanes);
-        left_slots_.resize(nodes.size() * bvh_lanes);
-        // Pre-order puts every child after its parent, so a backward pass sees children first.
-        for (std::size_t i = nodes.size(); i-- > 0;) {
-            plan_node(i);
-        }
+        choices_.resize(nodes.size());
+        plan_subtree(0);
     }
 
     // The children of the wide node over tree node `root`, in tree order; returns their number.
@@ -71,67 +66,78 @@ public:
             slots[count++] = root;
             return count;
         }
-        const int left = left_slots_[at(root, bvh_lanes)];
+        const int left = choices_[root].left_slots(bvh_lanes);
         expand(node.first_or_left, left, slots, count);
         expand(node.right, bvh_lanes - left, slots, count);
         return count;
     }
 
 private:
-    static std::size_t at(std::size_t node, int slots) { return node * bvh_lanes + std::size_t(slots - 1); }
+    using Costs = std::array<float, bvh_lanes>;  // [k - 1]: the least cost with at most k slots
+
+    // For each k, how subtree n is covered by at most k children of a wide node: by `slots_used`
+    // of them (1: n itself), and when n is opened into exactly k, the left child's share.
+    struct Choice {
+        std::uint8_t slots_used_and_left[bvh_lanes];  // low and high four bits
+        [[nodiscard]] int slots_used(int k) const { return slots_used_and_left[k - 1] & 0xF; }
+        [[nodiscard]] int left_slots(int k) const { return slots_used_and_left[k - 1] >> 4; }
+    };
 
     float area(const BvhNode& node) const { return static_cast<float>(half_area(node) * area_scale_); }
 
-    // cost_[at(n, k)]: the least cost of covering subtree n with at most k children of a wide
-    // node, reached with slots_used_ of them (1: n itself); left_slots_[at(n, k)]: the left
-    // child's share when n is opened into exactly k children.
-    void plan_node(std::size_t i) {
-        const BvhNode& node = nodes_[i];
-        float* cost = &cost_[at(i, 1)];
+    // The costs of subtree n, its choices recorded on the way; the depth of the recursion is the
+    // tree's, under 33.
+    Costs plan_subtree(std::uint32_t n) {
+        const BvhNode& node = nodes_[n];
+        Choice& choice = choices_[n];
+        Costs cost;
         if (is_leaf(node)) {
-            std::fill_n(cost, bvh_lanes, float(packs_for(node.count)) * area(node));
-            std::fill_n(&slots_used_[at(i, 1)], bvh_lanes, std::uint8_t{1});
-            return;
+            cost.fill(float(packs_for(node.count)) * area(node));
+            std::fill_n(choice.slots_used_and_left, bvh_lanes, std::uint8_t{1});
+            return cost;
         }
-        const float* left = &cost_[at(node.first_or_left, 1)];
-        const float* right = &cost_[at(node.right, 1)];
+        const Costs left = plan_subtree(node.first_or_left);
+        const Costs right = plan_subtree(node.right);
         float opened[bvh_lanes + 1];
+        int left_share[bvh_lanes + 1];
         for (int k = 2; k <= bvh_lanes; ++k) {
-            int best_left = 1;
+            left_share[k] = 1;
             for (int l = 2; l < k; ++l) {
-                if (left[l - 1] + right[k - l - 1] < left[best_left - 1] + right[k - best_left - 1]) {
-                    best_left = l;
+                if (left[l - 1] + right[k - l - 1] < left[left_share[k] - 1] + right[k - left_share[k] - 1]) {
+                    left_share[k] = l;
                 }
             }
-            opened[k] = left[best_left - 1] + right[k - best_left - 1];
-            left_slots_[at(i, k)] = static_cast<std::uint8_t>(best_left);
+            opened[k] = left[left_share[k] - 1] + right[k - left_share[k] - 1];
         }
         cost[0] = area(node) + opened[bvh_lanes];  // a wide node of its own
-        slots_used_[at(i, 1)] = 1;
+        int used = 1;
+        choice.slots_used_and_left[0] = 1;
         for (int k = 2; k <= bvh_lanes; ++k) {
-            const bool open = opened[k] < cost[k - 2];
-            cost[k - 1] = open ? opened[k] : cost[k - 2];
-            slots_used_[at(i, k)] = open ? static_cast<std::uint8_t>(k) : slots_used_[at(i, k - 1)];
+            if (opened[k] <= cost[k - 2]) {
+                used = k;  // on a tie the fuller node, which leaves fewer levels
+            }
+            cost[k - 1] = std::min(opened[k], cost[k - 2]);
+            choice.slots_used_and_left[k - 1] = static_cast<std::uint8_t>(used | left_share[k] << 4);
         }
+        return cost;
     }
 
     void expand(std::uint32_t n, int allowed, std::uint32_t (&slots)[bvh_lanes], int& count) const {
-        const int used = slots_used_[at(n, allowed)];
+        const Choice& choice = choices_[n];
+        const int used = choice.slots_used(allowed);
         if (used == 1) {
             slots[count++] = n;
             return;
         }
         const BvhNode& node = nodes_[n];
-        const int left = left_slots_[at(n, used)];
+        const int left = choice.left_slots(used);
         expand(node.first_or_left, left, slots, count);
         expand(node.right, used - left, slots, count);
     }
 
     const LargeVector<BvhNode>& nodes_;
     double area_scale_ = 1.0;
-    LargeVector<float> cost_;
-    LargeVector<std::uint8_t> slots_used_;
-    LargeVector<std::uint8_t> left_slots_;
+    LargeVector<Choice> choices_;
 };
 
 // Ranges of this many triangles or more have their packs filled on several threads.
