@@ -163,7 +163,8 @@ public:
         layout_.packs.assign(pack_total, unused);
         fill_packs();
         layout_.nodes.reserve(leaves_.size() / 2 + 1);
-        layout_.nodes.push_back(empty_wide_node());
+        layout_.leaf_packs.reserve(leaves_.size() / 2 + 1);
+        add_wide_node();
         fill_wide_node(CollapsePlan(bvh_.nodes), 0, 0);
     }
 
@@ -192,6 +193,25 @@ private:
         }
     }
 
+    // Appends an empty wide node with no run of packs; returns its index.
+    std::uint32_t add_wide_node() {
+        layout_.nodes.push_back(empty_wide_node());
+        layout_.leaf_packs.emplace_back();
+        return static_cast<std::uint32_t>(layout_.nodes.size() - 1);
+    }
+
+    // The run of packs of the node's children when all of them are leaves of one pack or less,
+    // which the tree order lays out one after the other.
+    static BvhPackRun leaf_pack_run(const BvhWideNode& node, int slot_count) {
+        for (int k = 0; k < slot_count; ++k) {
+            if (node.triangle_count[k] == 0 || node.triangle_count[k] > bvh_lanes ||
+                node.child[k] != node.child[0] + std::uint32_t(k)) {
+                return {};
+            }
+        }
+        return {node.child[0], static_cast<std::uint32_t>(slot_count)};
+    }
+
     // Fills wide node `index` over tree node `root` with the children `plan` chooses below it.
     // The wide nodes among its children are appended side by side before any of them is filled,
     // so that the children a ray enters lie in neighbouring cache lines.
@@ -201,17 +221,14 @@ private:
         for (int k = 0; k < slot_count; ++k) {
             const BvhNode& node = bvh_.nodes[slots[k]];
             const bool leaf = is_leaf(node);
-            std::uint32_t child = first_pack_[slots[k]];
-            if (!leaf) {
-                child = static_cast<std::uint32_t>(layout_.nodes.size());
-                layout_.nodes.push_back(empty_wide_node());
-            }
+            const std::uint32_t child = leaf ? first_pack_[slots[k]] : add_wide_node();
             BvhWideNode& wide = layout_.nodes[index];  // after the push: the vector may have moved
             set_lane(wide.bounds[0], k, node.min);
             set_lane(wide.bounds[1], k, node.max);
             wide.child[k] = child;
             wide.triangle_count[k] = leaf ? node.count : 0;
         }
+        layout_.leaf_packs[index] = leaf_pack_run(layout_.nodes[index], slot_count);
         for (int k = 0; k < slot_count; ++k) {
             const BvhWideNode& wide = layout_.nodes[index];
             if (wide.triangle_count[k] == 0) {

@@ -696,6 +696,38 @@ TEST(TriangleBvh, WideNodesOverABalancedTreeAreFull) {
     EXPECT_EQ(layout.packs.size(), 64u);
 }
 
+TEST(TriangleBvh, NodesOfLeavesNameTheRunOfTheirPacks) {
+    // The run a ray starts loading as it goes to a node is exactly the packs of the node's
+    // children when they are all leaves of one pack, and empty otherwise: a wrong run would
+    // only slow rays down, so the answers cannot tell. Twenty coincident copies make a leaf of
+    // three packs, which has no run.
+    std::mt19937 rng(23);
+    std::vector<Triangle> tris = random_soup(rng, 5000);
+    tris.insert(tris.end(), 20, Triangle{Vec3{60, 60, 60}, Vec3{61, 60, 60}, Vec3{60, 61, 60}});
+    const BvhWideLayout& layout = build_bvh(tris).wide_layout;
+    ASSERT_EQ(layout.leaf_packs.size(), layout.nodes.size());
+    int runs = 0;
+    for (std::size_t n = 0; n < layout.nodes.size(); ++n) {
+        SCOPED_TRACE(n);
+        const BvhWideNode& node = layout.nodes[n];
+        BvhPackRun expected{node.child[0], 0};
+        for (int k = 0; k < bvh_lanes && slot_used(node, k); ++k) {
+            const bool one_pack = node.triangle_count[k] != 0 && node.triangle_count[k] <= bvh_lanes;
+            if (!one_pack || node.child[k] != expected.first + expected.count) {
+                expected = {};
+                break;
+            }
+            ++expected.count;
+        }
+        if (expected.count == 0) {
+            expected = {};
+        }
+        EXPECT_EQ(layout.leaf_packs[n], expected);
+        runs += expected.count != 0;
+    }
+    EXPECT_GT(runs, int(layout.nodes.size()) / 3);
+}
+
 TEST(TriangleBvh, RandomRaysAtMeshedCadPartsFindTheBruteForceHit) {
     // Parts OpenCASCADE wrote and meshed, loaded the way the program loads a model: a through hole
     // with a filleted mouth and a spherical seat, whose curved faces give slivers and fans.
