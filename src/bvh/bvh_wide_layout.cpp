@@ -10,6 +10,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <future>
 #include <limits>
 
 namespace {
@@ -142,6 +143,7 @@ private:
 
 // Ranges of this many triangles or more have their packs filled on several threads.
 constexpr std::size_t parallel_fill_min_triangles = 1u << 16;
+constexpr std::size_t parallel_min_leaves = parallel_fill_min_triangles / bvh_lanes;
 
 class LayoutBuilder {
 public:
@@ -161,17 +163,21 @@ public:
         BvhTrianglePack unused{};
         std::fill_n(unused.triangle, bvh_lanes, no_triangle);
         layout_.packs.assign(pack_total, unused);
+        // The plan reads only the tree, so a large one is made on a thread of its own while the
+        // packs are filled.
+        const bool large = leaves_.size() >= parallel_min_leaves;
+        std::future<CollapsePlan> plan = std::async(large ? std::launch::async : std::launch::deferred,
+                                                    [this] { return CollapsePlan(bvh_.nodes); });
         fill_packs();
         layout_.nodes.reserve(leaves_.size() / 2 + 1);
         layout_.leaf_packs.reserve(leaves_.size() / 2 + 1);
         add_wide_node();
-        fill_wide_node(CollapsePlan(bvh_.nodes), 0, 0);
+        fill_wide_node(plan.get(), 0, 0);
     }
 
 private:
     void fill_packs() {
         // Whole leaves per chunk: every pack is written by one thread.
-        const std::size_t parallel_min_leaves = parallel_fill_min_triangles / bvh_lanes;
         for_each_chunk(leaves_.size(), parallel_min_leaves, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 fill_leaf(leaves_[i]);
