@@ -22,7 +22,7 @@ struct BvhNode {
 };
 
 // The layout the ray and closest-point queries walk, derived from the tree above: up to eight of
-// its nodes (three levels) per wide node and every leaf's triangles in packs of eight, so that
+// its nodes per wide node and every leaf's triangles in packs of eight, so that
 // eight boxes or triangles are tested at once. Arrays of eight are lanes: child or triangle k of
 // the node or pack.
 inline constexpr int bvh_lanes = 8;
@@ -52,9 +52,19 @@ struct alignas(64) BvhTrianglePack {
 template <typename T>
 using LargeVector = std::vector<T, LargePageAllocator<T>>;
 
+// The packs [first, first + count) of a wide node's children, when all of them are leaves and
+// fill at most one pack per lane; count 0 for any other node. A ray query starts loading them as
+// it goes to the node, one node's test before it knows which of them it needs.
+struct BvhPackRun {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    bool operator==(const BvhPackRun&) const = default;
+};
+
 struct BvhWideLayout {
     LargeVector<BvhWideNode> nodes;      // node 0 is the root; empty for an empty mesh
     LargeVector<BvhTrianglePack> packs;  // a leaf's packs follow each other, leaves in tree order
+    LargeVector<BvhPackRun> leaf_packs;  // one per node
     bool operator==(const BvhWideLayout&) const = default;
 };
 

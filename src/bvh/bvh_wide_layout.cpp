@@ -10,6 +10,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <future>
 #include <limits>
 
 namespace {
@@ -32,9 +33,9 @@ BvhWideNode empty_wide_node() {
     return node;
 }
 
-float half_area(const BvhNode& node) {
+double half_area(const BvhNode& node) {
     const Vec3 e = node.max - node.min;
-    return e.x * e.y + e.y * e.z + e.z * e.x;
+    return double(e.x) * e.y + double(e.y) * e.z + double(e.z) * e.x;
 }
 
 template <std::size_t width>
@@ -44,8 +45,105 @@ void set_lane(float (&lanes)[3][width], int lane, Vec3 v) {
     lanes[2][lane] = v.z;
 }
 
+// Which tree nodes become the children of each wide node: the choice that costs a ray least,
+// over the whole tree, where a wide node or a pack costs the half area of its box (the chance
+// that a random ray meets it, up to a factor). Opening the largest box first instead leaves many
+// wide nodes of two or three children at the bottom, each a whole step of the walk for little.
+class CollapsePlan {
+public:
+    explicit CollapsePlan(const LargeVector<BvhNode>& nodes) : nodes_(nodes) {
+        // Areas relative to the root's, so that no scale of mesh overflows a float.
+        const double root_area = half_area(nodes[0]);
+        area_scale_ = root_area > 0.0 && std::isfinite(root_area) ? 1.0 / root_area : 1.0;
+        choices_.resize(nodes.size());
+        plan_subtree(0);
+    }
+
+    // The children of the wide node over tree node `root`, in tree order; returns their number.
+    int children(std::uint32_t root, std::uint32_t (&slots)[bvh_lanes]) const {
+        int count = 0;
+        const BvhNode& node = nodes_[root];
+        if (is_leaf(node)) {
+            slots[count++] = root;
+            return count;
+        }
+        const int left = choices_[root].left_slots(bvh_lanes);
+        expand(node.first_or_left, left, slots, count);
+        expand(node.right, bvh_lanes - left, slots, count);
+        return count;
+    }
+
+private:
+    using Costs = std::array<float, bvh_lanes>;  // [k - 1]: the least cost with at most k slots
+
+    // For each k, how subtree n is covered by at most k children of a wide node: by `slots_used`
+    // of them (1: n itself), and when n is opened into exactly k, the left child's share.
+    struct Choice {
+        std::uint8_t slots_used_and_left[bvh_lanes];  // low and high four bits
+        [[nodiscard]] int slots_used(int k) const { return slots_used_and_left[k - 1] & 0xF; }
+        [[nodiscard]] int left_slots(int k) const { return slots_used_and_left[k - 1] >> 4; }
+    };
+
+    float area(const BvhNode& node) const { return static_cast<float>(half_area(node) * area_scale_); }
+
+    // The costs of subtree n, its choices recorded on the way; the depth of the recursion is the
+    // tree's, under 33.
+    Costs plan_subtree(std::uint32_t n) {
+        const BvhNode& node = nodes_[n];
+        Choice& choice = choices_[n];
+        Costs cost;
+        if (is_leaf(node)) {
+            cost.fill(float(packs_for(node.count)) * area(node));
+            std::fill_n(choice.slots_used_and_left, bvh_lanes, std::uint8_t{1});
+            return cost;
+        }
+        const Costs left = plan_subtree(node.first_or_left);
+        const Costs right = plan_subtree(node.right);
+        float opened[bvh_lanes + 1];
+        int left_share[bvh_lanes + 1];
+        for (int k = 2; k <= bvh_lanes; ++k) {
+            left_share[k] = 1;
+            for (int l = 2; l < k; ++l) {
+                if (left[l - 1] + right[k - l - 1] < left[left_share[k] - 1] + right[k - left_share[k] - 1]) {
+                    left_share[k] = l;
+                }
+            }
+            opened[k] = left[left_share[k] - 1] + right[k - left_share[k] - 1];
+        }
+        cost[0] = area(node) + opened[bvh_lanes];  // a wide node of its own
+        int used = 1;
+        choice.slots_used_and_left[0] = 1;
+        for (int k = 2; k <= bvh_lanes; ++k) {
+            if (opened[k] <= cost[k - 2]) {
+                used = k;  // on a tie the fuller node, which leaves fewer levels
+            }
+            cost[k - 1] = std::min(opened[k], cost[k - 2]);
+            choice.slots_used_and_left[k - 1] = static_cast<std::uint8_t>(used | left_share[k] << 4);
+        }
+        return cost;
+    }
+
+    void expand(std::uint32_t n, int allowed, std::uint32_t (&slots)[bvh_lanes], int& count) const {
+        const Choice& choice = choices_[n];
+        const int used = choice.slots_used(allowed);
+        if (used == 1) {
+            slots[count++] = n;
+            return;
+        }
+        const BvhNode& node = nodes_[n];
+        const int left = choice.left_slots(used);
+        expand(node.first_or_left, left, slots, count);
+        expand(node.right, used - left, slots, count);
+    }
+
+    const LargeVector<BvhNode>& nodes_;
+    double area_scale_ = 1.0;
+    LargeVector<Choice> choices_;
+};
+
 // Ranges of this many triangles or more have their packs filled on several threads.
 constexpr std::size_t parallel_fill_min_triangles = 1u << 16;
+constexpr std::size_t parallel_min_leaves = parallel_fill_min_triangles / bvh_lanes;
 
 class LayoutBuilder {
 public:
@@ -65,16 +163,21 @@ public:
         BvhTrianglePack unused{};
         std::fill_n(unused.triangle, bvh_lanes, no_triangle);
         layout_.packs.assign(pack_total, unused);
+        // The plan reads only the tree, so a large one is made on a thread of its own while the
+        // packs are filled.
+        const bool large = leaves_.size() >= parallel_min_leaves;
+        std::future<CollapsePlan> plan = std::async(large ? std::launch::async : std::launch::deferred,
+                                                    [this] { return CollapsePlan(bvh_.nodes); });
         fill_packs();
         layout_.nodes.reserve(leaves_.size() / 2 + 1);
-        layout_.nodes.push_back(empty_wide_node());
-        fill_wide_node(0, 0);
+        layout_.leaf_packs.reserve(leaves_.size() / 2 + 1);
+        add_wide_node();
+        fill_wide_node(plan.get(), 0, 0);
     }
 
 private:
     void fill_packs() {
         // Whole leaves per chunk: every pack is written by one thread.
-        const std::size_t parallel_min_leaves = parallel_fill_min_triangles / bvh_lanes;
         for_each_chunk(leaves_.size(), parallel_min_leaves, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 fill_leaf(leaves_[i]);
@@ -96,47 +199,46 @@ private:
         }
     }
 
-    // Fills wide node `index` over tree node `root`: its children are tree nodes below it, found by
-    // opening the inner child with the largest box until eight are found or only leaves are left.
+    // Appends an empty wide node with no run of packs; returns its index.
+    std::uint32_t add_wide_node() {
+        layout_.nodes.push_back(empty_wide_node());
+        layout_.leaf_packs.emplace_back();
+        return static_cast<std::uint32_t>(layout_.nodes.size() - 1);
+    }
+
+    // The run of packs of the node's children when all of them are leaves of one pack or less,
+    // which the tree order lays out one after the other.
+    static BvhPackRun leaf_pack_run(const BvhWideNode& node, int slot_count) {
+        for (int k = 0; k < slot_count; ++k) {
+            if (node.triangle_count[k] == 0 || node.triangle_count[k] > bvh_lanes ||
+                node.child[k] != node.child[0] + std::uint32_t(k)) {
+                return {};
+            }
+        }
+        return {node.child[0], static_cast<std::uint32_t>(slot_count)};
+    }
+
+    // Fills wide node `index` over tree node `root` with the children `plan` chooses below it.
     // The wide nodes among its children are appended side by side before any of them is filled,
     // so that the children a ray enters lie in neighbouring cache lines.
-    void fill_wide_node(std::uint32_t index, std::uint32_t root) {
+    void fill_wide_node(const CollapsePlan& plan, std::uint32_t index, std::uint32_t root) {
         std::uint32_t slots[bvh_lanes];
-        int slot_count = 0;
-        slots[slot_count++] = root;
-        while (slot_count < bvh_lanes) {
-            int widest = -1;
-            for (int k = 0; k < slot_count; ++k) {
-                const BvhNode& node = bvh_.nodes[slots[k]];
-                if (!is_leaf(node) && (widest < 0 || half_area(node) > half_area(bvh_.nodes[slots[widest]]))) {
-                    widest = k;
-                }
-            }
-            if (widest < 0) {
-                break;
-            }
-            const BvhNode& opened = bvh_.nodes[slots[widest]];
-            slots[widest] = opened.first_or_left;
-            slots[slot_count++] = opened.right;
-        }
+        const int slot_count = plan.children(root, slots);
         for (int k = 0; k < slot_count; ++k) {
             const BvhNode& node = bvh_.nodes[slots[k]];
             const bool leaf = is_leaf(node);
-            std::uint32_t child = first_pack_[slots[k]];
-            if (!leaf) {
-                child = static_cast<std::uint32_t>(layout_.nodes.size());
-                layout_.nodes.push_back(empty_wide_node());
-            }
+            const std::uint32_t child = leaf ? first_pack_[slots[k]] : add_wide_node();
             BvhWideNode& wide = layout_.nodes[index];  // after the push: the vector may have moved
             set_lane(wide.bounds[0], k, node.min);
             set_lane(wide.bounds[1], k, node.max);
             wide.child[k] = child;
             wide.triangle_count[k] = leaf ? node.count : 0;
         }
+        layout_.leaf_packs[index] = leaf_pack_run(layout_.nodes[index], slot_count);
         for (int k = 0; k < slot_count; ++k) {
             const BvhWideNode& wide = layout_.nodes[index];
             if (wide.triangle_count[k] == 0) {
-                fill_wide_node(wide.child[k], slots[k]);
+                fill_wide_node(plan, wide.child[k], slots[k]);
             }
         }
     }

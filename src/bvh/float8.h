@@ -28,10 +28,11 @@ struct Float8 {
     // hold a value's upper bits above its lane number.
     [[nodiscard]] static __m256i lanes_by_value_descending(const float* values, int chosen);
 
-    // The lane of the smallest of `values` (each ≥ +0) among the lanes whose bit is set in
-    // `chosen` (at least one): always the chosen lane lanes_by_value_descending puts last, equal
-    // and near-equal values included, since both order by the same keys.
-    [[nodiscard]] static int lane_of_smallest(Float8 values, int chosen);
+    // The lane of the smallest of `values` (each ≥ +0) among the lanes set in `chosen` (at least
+    // one): always the chosen lane lanes_by_value_descending puts last, equal and near-equal
+    // values included, since both order by the same keys. The mask is taken as the comparison
+    // left it, so that the answer does not wait for its bits to reach a general register.
+    [[nodiscard]] static int lane_of_smallest(Float8 values, Mask8 chosen);
 };
 
 namespace float8_detail {
@@ -44,17 +45,22 @@ template <int keep_larger>
     return _mm256_blend_epi32(_mm256_min_epi32(keys, other), _mm256_max_epi32(keys, other), keep_larger);
 }
 
-// The sort keys of both orderings of lanes: for a chosen lane (bit k of `chosen`) its value's
-// bits with the 3 lowest dropped, plus one, above its lane number, so that equal and near-equal
-// values order by lane; `others` in the lanes not chosen. A value ≥ +0 orders as its bit pattern
-// does, and the added 8 keeps every chosen key above the plain lane numbers 0–7.
-[[nodiscard]] inline __m256i chosen_keys(__m256 values, int chosen, __m256i others) {
+// The sort keys of both orderings of lanes: for a chosen lane (all ones in `is_chosen`) its
+// value's bits with the 3 lowest dropped, plus one, above its lane number, so that equal and
+// near-equal values order by lane; `others` in the lanes not chosen. A value ≥ +0 orders as its
+// bit pattern does, and the added 8 keeps every chosen key above the plain lane numbers 0–7.
+[[nodiscard]] inline __m256i chosen_keys(__m256 values, __m256i is_chosen, __m256i others) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i upper = _mm256_add_epi32(_mm256_and_si256(_mm256_castps_si256(values), _mm256_set1_epi32(~7)),
+                                           _mm256_set1_epi32(8));
+    return _mm256_blendv_epi8(others, _mm256_or_si256(upper, lane), is_chosen);
+}
+
+// The same keys with the chosen lanes given as bits (bit k for lane k).
+[[nodiscard]] inline __m256i chosen_keys(__m256 values, int chosen, __m256i others) {
     const __m256i lane_bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
     const __m256i is_chosen = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(chosen), lane_bit), lane_bit);
-    const __m256i upper = _mm256_slli_epi32(
-        _mm256_add_epi32(_mm256_srli_epi32(_mm256_castps_si256(values), 3), _mm256_set1_epi32(1)), 3);
-    return _mm256_blendv_epi8(others, _mm256_or_si256(upper, lane), is_chosen);
+    return chosen_keys(values, is_chosen, others);
 }
 
 }  // namespace float8_detail
@@ -75,9 +81,9 @@ inline __m256i Float8::lanes_by_value_descending(const float* values, int chosen
     return _mm256_and_si256(keys, _mm256_set1_epi32(7));
 }
 
-inline int Float8::lane_of_smallest(Float8 values, int chosen) {
+inline int Float8::lane_of_smallest(Float8 values, Mask8 chosen) {
     // The keys lanes_by_value_descending sorts by; a lane not chosen holds the largest key.
-    __m256i keys = float8_detail::chosen_keys(values.v, chosen, _mm256_set1_epi32(0x7fffffff));
+    __m256i keys = float8_detail::chosen_keys(values.v, _mm256_castps_si256(chosen.v), _mm256_set1_epi32(0x7fffffff));
     keys = _mm256_min_epi32(keys, _mm256_permute2x128_si256(keys, keys, 1));
     keys = _mm256_min_epi32(keys, _mm256_shuffle_epi32(keys, 0x4E));
     keys = _mm256_min_epi32(keys, _mm256_shuffle_epi32(keys, 0xB1));

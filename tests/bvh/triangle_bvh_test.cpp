@@ -682,6 +682,52 @@ TEST(TriangleBvh, WideNodesAreReachedOnceAndKeepTheirInnerChildrenSideBySide) {
     EXPECT_EQ(std::count(parents.begin() + 1, parents.end(), 1), std::ptrdiff_t(parents.size()) - 1);
 }
 
+TEST(TriangleBvh, WideNodesOverABalancedTreeAreFull) {
+    // 512 triangles of a grid split into 64 leaves under a balanced tree: the fewest wide nodes
+    // a ray can walk are the root and eight below it, each with all eight lanes used, and fewer
+    // children per node would add a step to every ray.
+    const BvhWideLayout& layout = build_bvh(grid(16, 2.0f)).wide_layout;
+    ASSERT_EQ(layout.nodes.size(), 9u);
+    for (const BvhWideNode& node : layout.nodes) {
+        for (int k = 0; k < bvh_lanes; ++k) {
+            EXPECT_TRUE(slot_used(node, k));
+        }
+    }
+    EXPECT_EQ(layout.packs.size(), 64u);
+}
+
+TEST(TriangleBvh, NodesOfLeavesNameTheRunOfTheirPacks) {
+    // The run a ray starts loading as it goes to a node is exactly the packs of the node's
+    // children when they are all leaves of one pack, and empty otherwise: a wrong run would
+    // only slow rays down, so the answers cannot tell. Twenty coincident copies make a leaf of
+    // three packs, which has no run.
+    std::mt19937 rng(23);
+    std::vector<Triangle> tris = random_soup(rng, 5000);
+    tris.insert(tris.end(), 20, Triangle{Vec3{60, 60, 60}, Vec3{61, 60, 60}, Vec3{60, 61, 60}});
+    const BvhWideLayout& layout = build_bvh(tris).wide_layout;
+    ASSERT_EQ(layout.leaf_packs.size(), layout.nodes.size());
+    int runs = 0;
+    for (std::size_t n = 0; n < layout.nodes.size(); ++n) {
+        SCOPED_TRACE(n);
+        const BvhWideNode& node = layout.nodes[n];
+        BvhPackRun expected{node.child[0], 0};
+        for (int k = 0; k < bvh_lanes && slot_used(node, k); ++k) {
+            const bool one_pack = node.triangle_count[k] != 0 && node.triangle_count[k] <= bvh_lanes;
+            if (!one_pack || node.child[k] != expected.first + expected.count) {
+                expected = {};
+                break;
+            }
+            ++expected.count;
+        }
+        if (expected.count == 0) {
+            expected = {};
+        }
+        EXPECT_EQ(layout.leaf_packs[n], expected);
+        runs += expected.count != 0;
+    }
+    EXPECT_GT(runs, int(layout.nodes.size()) / 3);
+}
+
 TEST(TriangleBvh, RandomRaysAtMeshedCadPartsFindTheBruteForceHit) {
     // Parts OpenCASCADE wrote and meshed, loaded the way the program loads a model: a through hole
     // with a filleted mouth and a spherical seat, whose curved faces give slivers and fans.
@@ -724,8 +770,13 @@ __attribute__((target("avx2"))) void order_lanes(const float* values, int chosen
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(order), Float8::lanes_by_value_descending(values, chosen));
 }
 
+// The chosen lanes as the ray walk passes them: a comparison's mask, all ones in a chosen lane.
 __attribute__((target("avx2"))) int nearest_lane(const float* values, int chosen) {
-    return Float8::lane_of_smallest(Float8::load(values), chosen);
+    alignas(32) float limits[8];
+    for (int k = 0; k < 8; ++k) {
+        limits[k] = (chosen >> k & 1) != 0 ? values[k] : -1.0f;
+    }
+    return Float8::lane_of_smallest(Float8::load(values), Float8::load(values) <= Float8::load(limits));
 }
 
 }  // namespace
