@@ -4,6 +4,7 @@
 
 #include "loader/import_record.h"
 #include "loader/load_model.h"
+#include "loader/out_of_memory_watch.h"
 #include "occt_import/import_shape.h"
 
 #include <algorithm>
@@ -24,13 +25,16 @@ std::uint64_t peak_resident_bytes() {
 }
 
 // OpenCASCADE catches its own out-of-memory failures in many places and carries on, turning them
-// into failed entities or a failed read. So an import that did not come out whole from a worker
-// whose memory came close to its limit is taken for a lack of memory, not a damaged file.
+// into failed entities or a failed read. So an import that did not come out whole is taken for a
+// lack of memory, not a damaged file, when an allocation failed on the way, or when the worker's
+// memory came close to its limit (an allocation the kernel refused outright shows in neither the
+// resident memory nor an exception when a library checks for it without throwing).
 bool ran_short_of_memory(const OcctMeshData& data) {
     if (data.out_of_memory) return true;
     const bool whole = data.error.empty() && data.entities_failed == 0 &&
                        data.roots_transferred >= data.roots_total && !missing_faces_of(data);
     if (whole) return false;
+    if (out_of_memory_was_thrown()) return true;
     rlimit limit{};
     if (::getrlimit(RLIMIT_DATA, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
     const std::uint64_t margin = std::max<std::uint64_t>(limit.rlim_cur / 8, std::uint64_t{16} << 20);

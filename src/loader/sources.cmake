@@ -6,6 +6,7 @@ target_sources(vx_core PRIVATE
   src/loader/import_record.cpp
   src/loader/import_worker.cpp
   src/loader/import_worker_run.cpp
+  src/loader/out_of_memory_watch.cpp
   src/loader/model_load_job.cpp
 )
 target_link_libraries(vx_core PRIVATE ICU::uc)
@@ -22,6 +23,7 @@ list(APPEND VX_CORE_TEST_SOURCES
     tests/loader/model_file_test.cpp
     tests/loader/import_record_test.cpp
     tests/loader/damaged_cad_test.cpp
+    tests/loader/out_of_memory_watch_test.cpp
 )
 
 # Tests that start the import worker need the program binary: its path as VX_PROGRAM_PATH, the lean

@@ -485,6 +485,22 @@ TEST(CadImportWorker, AtTheTimeLimitAsksWhetherToKeepWaiting) {
     EXPECT_EQ(unattended.error(), import_timed_out_text(0.1));
 }
 
+// A part whose mesh needs more than the worker's memory limit is refused for that, every time and
+// from a worker kept ahead as well, though OpenCASCADE catches the failed allocations itself and
+// hands back a model without triangles.
+TEST(CadImportWorker, APartTooLargeForTheMemoryLimitIsRefusedForItEveryTime) {
+    TempDir dir;
+    const fs::path sphere = dir.path / "sphere.step";
+    ASSERT_EQ(occt_write_test_shape(TestShape::LargeSphere, TestShapeFormat::Step, sphere.string()), "");
+    constexpr std::uint64_t limit = std::uint64_t{128} << 20;
+    const ImportLimits limits{.time_limit_s = std::nullopt, .memory_limit_bytes = limit, .at_time_limit = AtTimeLimit::Refuse};
+    for (int run = 0; run < 4; ++run) {
+        const Result<ModelLoaded> loaded = load_model_isolated(sphere, worker, limits);
+        ASSERT_FALSE(loaded) << "run " << run;
+        EXPECT_EQ(loaded.error(), import_out_of_memory_text(limit)) << "run " << run;
+    }
+}
+
 TEST(CadImportWorker, MemoryLimitFollowsTheMachine) {
     constexpr std::uint64_t gib = std::uint64_t{1} << 30;
     EXPECT_EQ(import_memory_limit_bytes(32 * gib), 16 * gib);
