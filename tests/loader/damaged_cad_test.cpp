@@ -379,10 +379,9 @@ TEST(CadImportWorker, AWorkerStartedAheadTakesTheNextJob) {
     EXPECT_EQ(count_in_log(own), 1u);
 
     // A worker kept ahead that ended by itself is not handed the job.
-    const fs::path quitting = dir.path / "quitting-worker";
-    write_text(quitting, "#!/bin/bash\nif [ \"$1\" = --vx-import-worker-ready ]; then echo gone >> " + log_arg +
-                             "; exit 0; fi\nexit 5\n");
-    ::chmod(quitting.c_str(), 0755);
+    const fs::path quitting = script_worker(
+        dir.path, "quitting-worker",
+        "if [ \"$1\" = --vx-import-worker-ready ]; then echo gone >> " + log_arg + "; exit 0; fi\nexit 5");
     keep_import_worker_ready(quitting, 0);
     ASSERT_EQ(wait_for_log("gone\n", 1), 1u);
     ::usleep(200'000);
