@@ -300,6 +300,29 @@ ReferenceTree reference_tree(const std::vector<Triangle>& tris) {
     return tree;
 }
 
+// The packs by their definition: each leaf's triangles in tree order, eight to a pack, the lanes
+// after the last one zero and numbered 0xFFFFFFFF.
+std::vector<BvhTrianglePack> reference_packs(const TriangleBvh& bvh, const std::vector<Triangle>& tris) {
+    std::vector<BvhTrianglePack> packs;
+    for (const BvhNode& node : bvh.nodes) {
+        for (std::uint32_t j = 0; j < node.count; ++j) {
+            if (j % bvh_lanes == 0) {
+                packs.emplace_back();
+                std::fill_n(packs.back().triangle, bvh_lanes, std::numeric_limits<std::uint32_t>::max());
+            }
+            const std::uint32_t triangle = bvh.tri_indices[node.first_or_left + j];
+            const int lane = static_cast<int>(j % bvh_lanes);
+            for (int axis = 0; axis < 3; ++axis) {
+                packs.back().a[axis][lane] = component(tris[triangle][0], axis);
+                packs.back().b[axis][lane] = component(tris[triangle][1], axis);
+                packs.back().c[axis][lane] = component(tris[triangle][2], axis);
+            }
+            packs.back().triangle[lane] = triangle;
+        }
+    }
+    return packs;
+}
+
 // Meshes whose trees are split over several threads, with the cases that make a parallel split go
 // wrong: ties of centroids in every coordinate, clusters of coincident triangles (early leaves of
 // up to thousands, some over a whole range that would be split on two threads), gaps of
@@ -346,6 +369,16 @@ TEST(TriangleBvh, TreeSplitOverThreadsIsNodeForNodeTheSequentialMedianSplit) {
         EXPECT_TRUE(std::equal(bvh.nodes.begin(), bvh.nodes.end(), expected.nodes.begin()));
         EXPECT_TRUE(std::equal(bvh.tri_indices.begin(), bvh.tri_indices.end(), expected.tri_indices.begin(),
                                expected.tri_indices.end()));
+    }
+}
+
+TEST(TriangleBvh, PacksFilledOnSeveralThreadsHoldEachLeafInTreeOrder) {
+    for (const LargeMesh& mesh : large_meshes()) {
+        SCOPED_TRACE(mesh.name);
+        const TriangleBvh bvh = build_bvh(mesh.tris);
+        const std::vector<BvhTrianglePack> expected = reference_packs(bvh, mesh.tris);
+        ASSERT_EQ(bvh.wide_layout.packs.size(), expected.size());
+        EXPECT_TRUE(std::equal(bvh.wide_layout.packs.begin(), bvh.wide_layout.packs.end(), expected.begin()));
     }
 }
 
