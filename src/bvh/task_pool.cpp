@@ -96,6 +96,12 @@ public:
         }
         sleepers_.fetch_sub(1);
     }
+    void wake_one() {
+        count_.fetch_add(1);
+        if (sleepers_.load() > 0) {
+            count_.notify_one();
+        }
+    }
     void wake_all() {
         count_.fetch_add(1);
         if (sleepers_.load() > 0) {
@@ -141,7 +147,9 @@ public:
             queue_.push_back({std::move(work), &group});
             queued_.store(queue_.size());
         }
-        work_queued_.wake_all();
+        // One thread per task: waking a dozen takes the caller a hundred microseconds on a virtual
+        // machine, and a woken thread that finds no task has only cost that time.
+        work_queued_.wake_one();
         progress_.wake_all();  // a waiting thread takes the task when no pool thread is free to
     }
 

@@ -55,44 +55,61 @@ bool is_finite_triangle(const Triangle& t) { return is_finite(t[0]) && is_finite
 bool is_leaf(const BvhNode& node) { return node.count != 0; }
 
 // Centroid and triangle number side by side, so the median selection moves 16-byte items and
-// reads no other memory.
+// reads no other memory. A plain record, so that the threads filling the array write it first.
 struct BuildItem {
-    Vec3 centroid;
+    float x, y, z;  // centroid
     std::uint32_t triangle;
+};
+
+// The items of build_bvh with the box of their centroids, which the first split of a large tree
+// would otherwise read them all again for, alone.
+struct BuildItems {
+    LargeVector<BuildItem> items;
+    Box centroids;
+    std::uint64_t skipped_non_finite = 0;
 };
 
 // Centroids of the finite triangles in triangle order. Large meshes are split over the cores,
 // each chunk writing where it would start if every triangle were finite; the rare non-finite
-// ones are then closed up, so the list is the same as one pass would make.
-LargeVector<BuildItem> build_items(std::span<const Triangle> triangles, std::uint64_t& skipped_non_finite) {
-    LargeVector<BuildItem> items(triangles.size());
-    std::vector<std::pair<std::size_t, std::size_t>> chunk_ends;  // (begin, end of what was written)
+// ones are then closed up, so the list is the same as one pass would make. The chunks' boxes are
+// joined in chunk order, and both keep the earlier of equal values (-0 and +0): the box is one
+// pass's too.
+BuildItems build_items(std::span<const Triangle> triangles) {
+    BuildItems built;
+    append_unwritten(built.items, triangles.size());
+    struct ChunkEnd {
+        std::size_t begin = 0, end = 0;  // end of what was written
+        Box centroids;
+    };
+    std::vector<ChunkEnd> chunk_ends;
     std::mutex chunk_ends_guard;
     for_each_chunk(triangles.size(), std::size_t{1} << 16, [&](std::size_t begin, std::size_t end) {
-        std::size_t out = begin;
+        ChunkEnd chunk{.begin = begin, .end = begin, .centroids = Box{}};
         for (std::size_t i = begin; i < end; ++i) {
             const Triangle& t = triangles[i];
             if (is_finite_triangle(t)) {
-                items[out++] = {Vec3{(t[0].x + t[1].x + t[2].x) / 3.0f, (t[0].y + t[1].y + t[2].y) / 3.0f,
-                                     (t[0].z + t[1].z + t[2].z) / 3.0f},
-                                static_cast<std::uint32_t>(i)};
+                const Vec3 centroid{(t[0].x + t[1].x + t[2].x) / 3.0f, (t[0].y + t[1].y + t[2].y) / 3.0f,
+                                    (t[0].z + t[1].z + t[2].z) / 3.0f};
+                built.items[chunk.end++] = {centroid.x, centroid.y, centroid.z, static_cast<std::uint32_t>(i)};
+                grow_finite(chunk.centroids, centroid);
             }
         }
         const std::lock_guard lock(chunk_ends_guard);
-        chunk_ends.emplace_back(begin, out);
+        chunk_ends.push_back(chunk);
     });
-    std::sort(chunk_ends.begin(), chunk_ends.end());
+    std::sort(chunk_ends.begin(), chunk_ends.end(), [](const ChunkEnd& a, const ChunkEnd& b) { return a.begin < b.begin; });
     std::size_t kept = 0;
-    for (const auto& [begin, end] : chunk_ends) {
-        if (kept != begin) {
-            std::copy(items.begin() + std::ptrdiff_t(begin), items.begin() + std::ptrdiff_t(end),
-                      items.begin() + std::ptrdiff_t(kept));
+    for (const ChunkEnd& chunk : chunk_ends) {
+        if (kept != chunk.begin) {
+            std::copy(built.items.begin() + std::ptrdiff_t(chunk.begin), built.items.begin() + std::ptrdiff_t(chunk.end),
+                      built.items.begin() + std::ptrdiff_t(kept));
         }
-        kept += end - begin;
+        kept += chunk.end - chunk.begin;
+        built.centroids.grow(chunk.centroids);
     }
-    skipped_non_finite = triangles.size() - kept;
-    items.resize(kept);
-    return items;
+    built.skipped_non_finite = triangles.size() - kept;
+    built.items.resize(kept);
+    return built;
 }
 
 // The median split of items[start, end): the axis of largest centroid spread, the left part the
@@ -103,11 +120,18 @@ public:
     explicit MedianSplit(LargeVector<BuildItem>& items) : items_(items) {}
 
     std::optional<std::uint32_t> operator()(std::uint32_t start, std::uint32_t end) const {
+        if (end - start <= max_leaf_triangles) {
+            return std::nullopt;
+        }
+        return (*this)(start, end, centroid_box(start, end));
+    }
+
+    // The same, given the box of the range's centroids.
+    std::optional<std::uint32_t> operator()(std::uint32_t start, std::uint32_t end, const Box& centroids) const {
         const std::uint32_t count = end - start;
         if (count <= max_leaf_triangles) {
             return std::nullopt;
         }
-        const Box centroids = centroid_box(start, end);
         const Vec3 extent = centroids.max - centroids.min;
         const float largest = max_keep_number(max_keep_number(extent.x, extent.y), extent.z);
         if (!(largest > 0.0f)) {
@@ -119,9 +143,9 @@ public:
         // range are full: fewer, fuller packs for the queries to test.
         const std::uint32_t mid = start + max_leaf_triangles * ((count + 2 * max_leaf_triangles - 1) / (2 * max_leaf_triangles));
         switch (axis) {
-        case 0: select_median<&Vec3::x>(start, mid, end); break;
-        case 1: select_median<&Vec3::y>(start, mid, end); break;
-        default: select_median<&Vec3::z>(start, mid, end); break;
+        case 0: select_median<&BuildItem::x>(start, mid, end); break;
+        case 1: select_median<&BuildItem::y>(start, mid, end); break;
+        default: select_median<&BuildItem::z>(start, mid, end); break;
         }
         return mid;
     }
@@ -129,16 +153,16 @@ public:
 private:
     // One comparison per axis, compiled apart: the same selection as a comparison that looks the
     // axis up each time, at a fraction of its cost.
-    template <float Vec3::*coordinate>
+    template <float BuildItem::*coordinate>
     void select_median(std::uint32_t start, std::uint32_t mid, std::uint32_t end) const {
         std::nth_element(items_.begin() + start, items_.begin() + mid, items_.begin() + end,
-                         [](const BuildItem& a, const BuildItem& b) { return a.centroid.*coordinate < b.centroid.*coordinate; });
+                         [](const BuildItem& a, const BuildItem& b) { return a.*coordinate < b.*coordinate; });
     }
 
     Box centroid_box(std::uint32_t start, std::uint32_t end) const {
         Box box;
         for (std::uint32_t k = start; k < end; ++k) {
-            grow_finite(box, items_[k].centroid);
+            grow_finite(box, Vec3{items_[k].x, items_[k].y, items_[k].z});
         }
         return box;
     }
@@ -221,9 +245,13 @@ public:
     ParallelBuilder(std::span<const Triangle> triangles, LargeVector<BuildItem>& items)
         : triangles_(triangles), items_(items) {}
 
-    std::vector<TreePart> build(std::uint32_t start, std::uint32_t end) {
-        const std::optional<std::uint32_t> mid =
-            end - start >= parallel_min_triangles ? MedianSplit(items_)(start, end) : std::nullopt;
+    // The parts of the subtree of items[start, end), given the box of their centroids when known.
+    std::vector<TreePart> build(std::uint32_t start, std::uint32_t end, const std::optional<Box>& centroids = std::nullopt) {
+        std::optional<std::uint32_t> mid;
+        if (end - start >= parallel_min_triangles) {
+            const MedianSplit split(items_);
+            mid = centroids ? split(start, end, *centroids) : split(start, end);
+        }
         if (!mid) {
             std::vector<TreePart> whole(1);
             whole[0].start = start;
@@ -299,7 +327,9 @@ TriangleBvh build_bvh(std::span<const Triangle> triangles) {
     assert(triangles.size() < (std::uint64_t{1} << 32) && "triangle numbers are 32-bit");
     TriangleBvh bvh;
     bvh.tri_count = triangles.size();
-    LargeVector<BuildItem> items = build_items(triangles, bvh.skipped_non_finite);
+    BuildItems built = build_items(triangles);
+    bvh.skipped_non_finite = built.skipped_non_finite;
+    LargeVector<BuildItem>& items = built.items;
     if (items.empty()) {
         return bvh;
     }
@@ -319,7 +349,7 @@ TriangleBvh build_bvh(std::span<const Triangle> triangles) {
             bvh.nodes.resize(most_nodes(count));
             bvh.tri_indices.resize(count);
         });
-        const std::vector<TreePart> parts = ParallelBuilder(triangles, items).build(0, count);
+        const std::vector<TreePart> parts = ParallelBuilder(triangles, items).build(0, count, built.centroids);
         storage.wait();
         place_parts(parts, items, bvh);
     }
