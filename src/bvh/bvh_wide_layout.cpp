@@ -4,14 +4,15 @@
 #include "bvh/float8.h"
 #include "bvh/node_stack.h"
 #include "bvh/parallel_chunks.h"
+#include "bvh/task_pool.h"
 #include "bvh/triangle_geometry.h"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
-#include <future>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -151,6 +152,15 @@ public:
         : bvh_(bvh), triangles_(triangles), layout_(layout) {}
 
     void build() {
+        // The plan reads only the tree, so a large one is made on a pool thread while the packs are filled.
+        std::optional<CollapsePlan> plan;
+        TaskGroup planning;
+        const std::size_t leaf_count = (bvh_.nodes.size() + 1) / 2;
+        if (leaf_count >= parallel_min_leaves) {
+            planning.run([&] { plan.emplace(bvh_.nodes); });
+        } else {
+            plan.emplace(bvh_.nodes);
+        }
         first_pack_.assign(bvh_.nodes.size(), 0);
         std::uint32_t pack_total = 0;
         for (std::size_t i = 0; i < bvh_.nodes.size(); ++i) {
@@ -160,24 +170,19 @@ public:
                 pack_total += packs_for(bvh_.nodes[i].count);
             }
         }
-        BvhTrianglePack unused{};
-        std::fill_n(unused.triangle, bvh_lanes, no_triangle);
-        layout_.packs.assign(pack_total, unused);
-        // The plan reads only the tree, so a large one is made on a thread of its own while the
-        // packs are filled.
-        const bool large = leaves_.size() >= parallel_min_leaves;
-        std::future<CollapsePlan> plan = std::async(large ? std::launch::async : std::launch::deferred,
-                                                    [this] { return CollapsePlan(bvh_.nodes); });
+        append_unwritten(layout_.packs, pack_total);
         fill_packs();
         layout_.nodes.reserve(leaves_.size() / 2 + 1);
         layout_.leaf_packs.reserve(leaves_.size() / 2 + 1);
         add_wide_node();
-        fill_wide_node(plan.get(), 0, 0);
+        planning.wait();
+        fill_wide_node(*plan, 0, 0);
     }
 
 private:
     void fill_packs() {
-        // Whole leaves per chunk: every pack is written by one thread.
+        // Whole leaves per chunk: every pack is written by one thread, all of it, so that the
+        // first writes (and their page faults) are spread over the threads too.
         for_each_chunk(leaves_.size(), parallel_min_leaves, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 fill_leaf(leaves_[i]);
@@ -185,17 +190,26 @@ private:
         });
     }
 
+    static BvhTrianglePack unused_pack() {
+        BvhTrianglePack pack{};
+        std::fill_n(pack.triangle, bvh_lanes, no_triangle);
+        return pack;
+    }
+
     void fill_leaf(std::uint32_t leaf) {
         const BvhNode& node = bvh_.nodes[leaf];
-        for (std::uint32_t j = 0; j < node.count; ++j) {
-            const std::uint32_t triangle = bvh_.tri_indices[node.first_or_left + j];
-            const Triangle& t = triangles_[triangle];
-            BvhTrianglePack& pack = layout_.packs[first_pack_[leaf] + j / bvh_lanes];
-            const int lane = static_cast<int>(j % bvh_lanes);
-            set_lane(pack.a, lane, t[0]);
-            set_lane(pack.b, lane, t[1]);
-            set_lane(pack.c, lane, t[2]);
-            pack.triangle[lane] = triangle;
+        for (std::uint32_t first = 0; first < node.count; first += bvh_lanes) {
+            BvhTrianglePack pack = unused_pack();
+            for (std::uint32_t j = first; j < std::min(node.count, first + bvh_lanes); ++j) {
+                const std::uint32_t triangle = bvh_.tri_indices[node.first_or_left + j];
+                const Triangle& t = triangles_[triangle];
+                const int lane = static_cast<int>(j - first);
+                set_lane(pack.a, lane, t[0]);
+                set_lane(pack.b, lane, t[1]);
+                set_lane(pack.c, lane, t[2]);
+                pack.triangle[lane] = triangle;
+            }
+            layout_.packs[first_pack_[leaf] + first / bvh_lanes] = pack;
         }
     }
 

@@ -1,29 +1,25 @@
 // Splitting an index range over the processor's cores, for loops whose iterations are
 // independent: the result is the same as one sequential pass.
 #pragma once
+#include "bvh/task_pool.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <future>
-#include <thread>
-#include <vector>
 
-// Calls work(begin, end) on contiguous chunks covering [0, count): one chunk per core (at most 16,
-// the calling thread takes the first) when count is at least `parallel_min`, otherwise a single
-// call on the calling thread. Returns when every chunk is done; an exception of a chunk is
-// rethrown here.
+// Calls work(begin, end) on contiguous chunks of nearly equal size covering [0, count): four per
+// thread of the task pool (at most 64 and at most `count`; the calling thread takes the first)
+// when count is at least `parallel_min`, otherwise a single call on the calling thread. More
+// chunks than threads even out chunks of uneven cost and threads busy with other work. Returns
+// when every chunk is done; an exception of a chunk is rethrown here.
 template <typename Work>
 void for_each_chunk(std::size_t count, std::size_t parallel_min, const Work& work) {
-    const std::size_t workers =
-        count >= parallel_min ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16) : 1;
-    const std::size_t chunk = (count + workers - 1) / std::max<std::size_t>(workers, 1);
-    std::vector<std::future<void>> others;
-    for (std::size_t begin = chunk; begin < count; begin += chunk) {
-        others.push_back(std::async(std::launch::async, [&work, begin, end = std::min(count, begin + chunk)] {
-            work(begin, end);
-        }));
+    const std::size_t most = count >= parallel_min ? std::min<std::size_t>(4 * parallel_thread_count(), 64) : 1;
+    const std::size_t chunks = std::clamp<std::size_t>(count, 1, most);
+    const auto chunk_begin = [count, chunks](std::size_t i) { return i * count / chunks; };
+    TaskGroup others;
+    for (std::size_t i = 1; i < chunks; ++i) {
+        others.run([&work, begin = chunk_begin(i), end = chunk_begin(i + 1)] { work(begin, end); });
     }
-    work(0, std::min(count, chunk));
-    for (std::future<void>& other : others) {
-        other.get();
-    }
+    work(0, chunk_begin(1));
+    others.wait();
 }

@@ -232,6 +232,156 @@ TEST(TriangleBvh, LargeTreeBuiltOnSeveralThreadsIsSound) {
     }
 }
 
+namespace {
+
+Vec3 lower(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vec3 upper(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+
+// The tree by its definition, on one thread: the centroids of the finite triangles in triangle
+// order; each range of more than 8 split by std::nth_element on the axis of largest centroid
+// spread at the left part rounded up to whole leaves of 8, unless its centroids coincide; nodes in
+// pre-order; boxes of the corners (ties keep the earlier value, as the build does).
+struct ReferenceTree {
+    std::vector<BvhNode> nodes;
+    std::vector<std::uint32_t> tri_indices;
+};
+
+ReferenceTree reference_tree(const std::vector<Triangle>& tris) {
+    struct Item { Vec3 centroid; std::uint32_t triangle; };
+    std::vector<Item> items;
+    for (std::uint32_t i = 0; i < tris.size(); ++i) {
+        const Triangle& t = tris[i];
+        if (is_finite(t[0]) && is_finite(t[1]) && is_finite(t[2])) {
+            items.push_back({Vec3{(t[0].x + t[1].x + t[2].x) / 3.0f, (t[0].y + t[1].y + t[2].y) / 3.0f,
+                                  (t[0].z + t[1].z + t[2].z) / 3.0f}, i});
+        }
+    }
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    ReferenceTree tree;
+    const auto build = [&](const auto& self, std::uint32_t start, std::uint32_t end) -> std::uint32_t {
+        const auto index = static_cast<std::uint32_t>(tree.nodes.size());
+        tree.nodes.emplace_back();
+        Vec3 low{inf, inf, inf}, high{-inf, -inf, -inf};
+        for (std::uint32_t k = start; k < end; ++k) {
+            low = lower(low, items[k].centroid);
+            high = upper(high, items[k].centroid);
+        }
+        const Vec3 extent = high - low;
+        const std::uint32_t count = end - start;
+        if (count <= 8 || !(std::max({extent.x, extent.y, extent.z}) > 0.0f)) {
+            BvhNode leaf{.min = {inf, inf, inf}, .max = {-inf, -inf, -inf}, .first_or_left = start, .count = count};
+            for (std::uint32_t k = start; k < end; ++k) {
+                for (const Vec3& corner : tris[items[k].triangle]) {
+                    leaf.min = lower(leaf.min, corner);
+                    leaf.max = upper(leaf.max, corner);
+                }
+            }
+            tree.nodes[index] = leaf;
+            return index;
+        }
+        const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
+        const std::uint32_t mid = start + 8 * ((count + 15) / 16);
+        std::nth_element(items.begin() + start, items.begin() + mid, items.begin() + end, [axis](const Item& a, const Item& b) {
+            return component(a.centroid, axis) < component(b.centroid, axis);
+        });
+        const std::uint32_t left = self(self, start, mid);
+        const std::uint32_t right = self(self, mid, end);
+        tree.nodes[index] = BvhNode{.min = lower(tree.nodes[left].min, tree.nodes[right].min),
+                                    .max = upper(tree.nodes[left].max, tree.nodes[right].max),
+                                    .first_or_left = left, .count = 0, .right = right};
+        return index;
+    };
+    if (!items.empty()) {
+        build(build, 0, static_cast<std::uint32_t>(items.size()));
+    }
+    for (const Item& item : items) {
+        tree.tri_indices.push_back(item.triangle);
+    }
+    return tree;
+}
+
+// The packs by their definition: each leaf's triangles in tree order, eight to a pack, the lanes
+// after the last one zero and numbered 0xFFFFFFFF.
+std::vector<BvhTrianglePack> reference_packs(const TriangleBvh& bvh, const std::vector<Triangle>& tris) {
+    std::vector<BvhTrianglePack> packs;
+    for (const BvhNode& node : bvh.nodes) {
+        for (std::uint32_t j = 0; j < node.count; ++j) {
+            if (j % bvh_lanes == 0) {
+                packs.emplace_back();
+                std::fill_n(packs.back().triangle, bvh_lanes, std::numeric_limits<std::uint32_t>::max());
+            }
+            const std::uint32_t triangle = bvh.tri_indices[node.first_or_left + j];
+            const int lane = static_cast<int>(j % bvh_lanes);
+            for (int axis = 0; axis < 3; ++axis) {
+                packs.back().a[axis][lane] = component(tris[triangle][0], axis);
+                packs.back().b[axis][lane] = component(tris[triangle][1], axis);
+                packs.back().c[axis][lane] = component(tris[triangle][2], axis);
+            }
+            packs.back().triangle[lane] = triangle;
+        }
+    }
+    return packs;
+}
+
+// Meshes whose trees are split over several threads, with the cases that make a parallel split go
+// wrong: ties of centroids in every coordinate, clusters of coincident triangles (early leaves of
+// up to thousands, some over a whole range that would be split on two threads), gaps of
+// non-finite triangles.
+struct LargeMesh {
+    const char* name;
+    std::vector<Triangle> tris;
+};
+
+std::vector<LargeMesh> large_meshes() {
+    std::mt19937 rng(41);
+    std::vector<LargeMesh> meshes;
+    std::vector<Triangle> shuffled = grid(200, 1.0f);
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    meshes.push_back({"shuffled grid", shuffled});
+
+    const std::vector<Triangle> soup = random_soup(rng, 30'000);
+    std::vector<Triangle> clustered = soup;
+    for (int c = 0; c < 60; ++c) {
+        clustered.insert(clustered.end(), 1 + rng() % 2000, soup[rng() % soup.size()]);
+    }
+    std::shuffle(clustered.begin(), clustered.end(), rng);
+    for (std::size_t i = 0; i < clustered.size(); i += 499) {
+        clustered[i][i % 3].y = std::numeric_limits<float>::quiet_NaN();
+    }
+    meshes.push_back({"coincident clusters and non-finite triangles", clustered});
+
+    std::vector<Triangle> two_points(20'000, soup[0]);
+    for (std::size_t i = 0; i < two_points.size(); i += 2) {
+        two_points[i] = soup[1];
+    }
+    meshes.push_back({"two coincident halves", two_points});
+    return meshes;
+}
+
+}  // namespace
+
+TEST(TriangleBvh, TreeSplitOverThreadsIsNodeForNodeTheSequentialMedianSplit) {
+    for (const LargeMesh& mesh : large_meshes()) {
+        SCOPED_TRACE(mesh.name);
+        const TriangleBvh bvh = build_bvh(mesh.tris);
+        const ReferenceTree expected = reference_tree(mesh.tris);
+        ASSERT_EQ(bvh.nodes.size(), expected.nodes.size());
+        EXPECT_TRUE(std::equal(bvh.nodes.begin(), bvh.nodes.end(), expected.nodes.begin()));
+        EXPECT_TRUE(std::equal(bvh.tri_indices.begin(), bvh.tri_indices.end(), expected.tri_indices.begin(),
+                               expected.tri_indices.end()));
+    }
+}
+
+TEST(TriangleBvh, PacksFilledOnSeveralThreadsHoldEachLeafInTreeOrder) {
+    for (const LargeMesh& mesh : large_meshes()) {
+        SCOPED_TRACE(mesh.name);
+        const TriangleBvh bvh = build_bvh(mesh.tris);
+        const std::vector<BvhTrianglePack> expected = reference_packs(bvh, mesh.tris);
+        ASSERT_EQ(bvh.wide_layout.packs.size(), expected.size());
+        EXPECT_TRUE(std::equal(bvh.wide_layout.packs.begin(), bvh.wide_layout.packs.end(), expected.begin()));
+    }
+}
+
 TEST(TriangleBvh, BoxQueriesMatchBruteForce) {
     std::mt19937 rng(7);
     const std::vector<Triangle> tris = random_soup(rng, 2000);
