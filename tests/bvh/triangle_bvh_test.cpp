@@ -234,9 +234,6 @@ TEST(TriangleBvh, LargeTreeBuiltOnSeveralThreadsIsSound) {
 
 namespace {
 
-Vec3 lower(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-Vec3 upper(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
-
 // The tree by its definition, on one thread: the centroids of the finite triangles in triangle
 // order; each range of more than 8 split by std::nth_element on the axis of largest centroid
 // spread at the left part rounded up to whole leaves of 8, unless its centroids coincide; nodes in
@@ -263,8 +260,8 @@ ReferenceTree reference_tree(const std::vector<Triangle>& tris) {
         tree.nodes.emplace_back();
         Vec3 low{inf, inf, inf}, high{-inf, -inf, -inf};
         for (std::uint32_t k = start; k < end; ++k) {
-            low = lower(low, items[k].centroid);
-            high = upper(high, items[k].centroid);
+            low = min_keep_number(low, items[k].centroid);
+            high = max_keep_number(high, items[k].centroid);
         }
         const Vec3 extent = high - low;
         const std::uint32_t count = end - start;
@@ -272,8 +269,8 @@ ReferenceTree reference_tree(const std::vector<Triangle>& tris) {
             BvhNode leaf{.min = {inf, inf, inf}, .max = {-inf, -inf, -inf}, .first_or_left = start, .count = count};
             for (std::uint32_t k = start; k < end; ++k) {
                 for (const Vec3& corner : tris[items[k].triangle]) {
-                    leaf.min = lower(leaf.min, corner);
-                    leaf.max = upper(leaf.max, corner);
+                    leaf.min = min_keep_number(leaf.min, corner);
+                    leaf.max = max_keep_number(leaf.max, corner);
                 }
             }
             tree.nodes[index] = leaf;
@@ -286,8 +283,8 @@ ReferenceTree reference_tree(const std::vector<Triangle>& tris) {
         });
         const std::uint32_t left = self(self, start, mid);
         const std::uint32_t right = self(self, mid, end);
-        tree.nodes[index] = BvhNode{.min = lower(tree.nodes[left].min, tree.nodes[right].min),
-                                    .max = upper(tree.nodes[left].max, tree.nodes[right].max),
+        tree.nodes[index] = BvhNode{.min = min_keep_number(tree.nodes[left].min, tree.nodes[right].min),
+                                    .max = max_keep_number(tree.nodes[left].max, tree.nodes[right].max),
                                     .first_or_left = left, .count = 0, .right = right};
         return index;
     };
