@@ -1,6 +1,6 @@
 #!/bin/sh
 # Starts the program with its automatic screenshot variables and checks that it writes the PNGs
-# and exits 0 by itself. Usage: run_screenshot.sh <program> <mode: single|burst>
+# and exits 0 by itself. Usage: run_screenshot.sh <program> <mode: single|first|burst|shell>
 set -eu
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,6 +37,15 @@ single)
     # The splash card covers the starting window: its dark card, its frame and a blue stripe.
     python3 "$here/png_probe.py" "$work/out/shot.png" 330,590=14,20,25 319,400=40,52,60~20 \
         800,560=38,132,244 100,100=100,100,100~60
+    ;;
+first)
+    # The very first frame the window shows already holds the splash card, not a black window
+    # waiting for fonts, shaders or the model libraries.
+    VX_SCREENSHOT_BURST="$work/first" VX_SCREENSHOT_BURST_COUNT=1 VX_SCREENSHOT_BURST_START=1 \
+        APPDATA="$work/appdata" timeout 120 "$program"
+    test -f "$work/first/burst_0001.png" || { echo "no screenshot of the first frame"; exit 1; }
+    python3 "$here/png_probe.py" "$work/first/burst_0001.png" 330,590=14,20,25 319,400=40,52,60~20 \
+        800,560=38,132,244
     ;;
 burst)
     VX_SCREENSHOT_BURST="$work/burst" VX_SCREENSHOT_BURST_COUNT=3 VX_SCREENSHOT_BURST_INTERVAL=+1 \
