@@ -252,10 +252,12 @@ OcctMeshData read_shape(Format format, const std::string& path, double linear_de
         return data;
     } catch (const Standard_OutOfMemory&) {
         failed.out_of_memory = true;
-        failed.error = "Standard_OutOfMemory";
+        failed.error = std::string(word) + " dosyası içe aktarılırken hata oluştu: bellek yetersiz";
+        failed.error_detail = "Standard_OutOfMemory";
     } catch (const std::bad_alloc&) {
         failed.out_of_memory = true;
-        failed.error = "std::bad_alloc";
+        failed.error = std::string(word) + " dosyası içe aktarılırken hata oluştu: bellek yetersiz";
+        failed.error_detail = "std::bad_alloc";
     } catch (const Standard_Failure& failure) {
         // OpenCASCADE's own words ("SIGSEGV 'segmentation violation' detected. Address 14.") mean
         // nothing to the user: the program's words go to the user, the original to the log.

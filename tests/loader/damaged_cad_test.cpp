@@ -5,6 +5,9 @@
 
 #include "app/read_file.h"
 #include "i18n/os_error_text.h"
+#include "i18n/translate.h"
+#include "loader/import_record.h"
+#include "occt_import/import_shape.h"
 #include "loader/load_model.h"
 
 #include "occt_import/test_shapes.h"
@@ -401,6 +404,54 @@ TEST(CadImportWorker, TheWorkerWritesNothingButItsOwnAnswer) {
                                          victim.native() + std::string(1, '\0'));
     EXPECT_EQ(exit_code_of(worker_arg + " --vx-import-worker-ready < '" + (dir.path / "old-job").string() + "'"), 0);
     EXPECT_EQ(read_text(victim), "precious");
+}
+
+// OpenCASCADE's own words never reach the user: a failure the library raises comes as the
+// program's words, in each language, and the library's text stays behind for the log.
+TEST(CadImportWorker, ALibrarysOwnTextGoesToTheLogAndTheUserReadsTheProgramsWords) {
+    struct Case {
+        const char* type;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"OSD_SIGSEGV", "bellek erişim hatası — dosya bozuk olabilir"},
+        {"OSD_Exception_STACK_OVERFLOW", "yığın taşması — dosya bozuk olabilir"},
+        {"Standard_DivideByZero", "aritmetik hata — dosya bozuk olabilir"},
+        {"Standard_OutOfRange", "dosyadaki veriler tutarsız — dosya bozuk olabilir"},
+        {"Standard_Failure", "dosyadaki veriler tutarsız — dosya bozuk olabilir"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(occt_failure_words(c.type), c.words) << c.type;
+
+    // A worker that answers with such a failure: the refusal is the program's text, the library's
+    // own stays with the job for the log.
+    TempDir dir;
+    const fs::path model = stand_in_step(dir.path);
+    OcctMeshData failed;
+    failed.error = "STEP dosyası içe aktarılırken hata oluştu: " + occt_failure_words("OSD_SIGSEGV");
+    failed.error_detail = "OSD_SIGSEGV: SIGSEGV 'segmentation violation' detected. Address 14.";
+    const fs::path record = dir.path / "record.vxim";
+    ASSERT_FALSE(write_import_record(record, failed));
+    const fs::path answering = dir.path / "answering-worker";
+    write_stand_in_worker(answering, "cp '" + record.string() + "' \"$4\"");
+    const ImportLimits no_limit{.time_limit_s = std::nullopt, .memory_limit_bytes = 0, .at_time_limit = AtTimeLimit::Refuse};
+    ModelLoadJob job(model, answering, no_limit);
+    while (!job.poll()) job.wait(1.0);
+    const Result<ModelLoaded> loaded = job.take();
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), failed.error);
+    EXPECT_EQ(job.library_detail(), failed.error_detail);
+    EXPECT_EQ(loaded.error().find("SIGSEGV"), std::string::npos);
+
+    const std::pair<const char*, std::string> shown[] = {
+        {"tr", failed.error},
+        {"en", "Error while importing the STEP file: memory access error — the file may be damaged"},
+        {"de", "Fehler beim Import der STEP-Datei: Speicherzugriffsfehler — die Datei ist möglicherweise beschädigt"},
+    };
+    for (const auto& [language, text] : shown) {
+        set_language(language);
+        EXPECT_EQ(tr(loaded.error()), text) << language;
+    }
+    set_language("tr");
 }
 
 TEST(CadImportWorker, ACrashATimeOutAndACancelBecomeRefusals) {

@@ -1,7 +1,15 @@
 #include "loader/import_job.h"
 
+#include "app/read_file.h"
+#include "i18n/os_error_text.h"
+#include "i18n/translate.h"
+#include "loader/import_worker.h"
+#include "loader/model_load_job.h"
+#include "loader/stl_reader.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,4 +104,31 @@ TEST(ImportJob, AnAnswerPathIsOnlyTheJobsOwnFreshFile) {
     fs::remove_all(open_folder);
     fs::remove(linked);
     fs::remove_all(plain);
+}
+
+// The refusals of files that cannot be read, in every language the program speaks.
+TEST(ImportJob, RefusalsReadInEveryLanguage) {
+    const std::string texts[] = {
+        path_control_character_text(0),
+        "Model dosyası açılamadı: " + os_error_text(ENOENT),
+        "Model dosyası açılamadı: " + os_error_text(EACCES),
+        "Model dosyası açılamadı: " + not_regular_file_text(),
+        stl_cut_short_text(),
+        import_exit_code_text(import_disk_full_exit_code, 0),
+        import_exit_code_text(import_answer_unwritten_exit_code, 0),
+        library_detail_log_text("OSD_SIGSEGV: SIGSEGV 'segmentation violation' detected. Address 14."),
+    };
+    for (const char* language : {"en", "de"}) {
+        set_language(language);
+        for (const std::string& text : texts) {
+            const std::string shown = tr(text);
+            EXPECT_NE(shown, text) << language;
+            for (const char* turkish : {"ı", "ş", "ğ", "ç", "ö", "ü", "Model dosyası", "yol"}) {
+                if (std::string(language) == "de" && (std::string(turkish) == "ö" || std::string(turkish) == "ü")) continue;
+                EXPECT_EQ(shown.find(turkish), std::string::npos) << language << ": " << shown;
+            }
+        }
+    }
+    set_language("tr");
+    EXPECT_EQ(tr(path_control_character_text(0x1B)), path_control_character_text(0x1B));
 }
