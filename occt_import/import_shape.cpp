@@ -163,6 +163,36 @@ std::string ascii_only(std::string_view text) {
     return out;
 }
 
+}  // namespace
+
+std::string occt_failure_words(std::string_view type_name) {
+    struct Words {
+        std::string_view type;
+        std::string_view words;
+    };
+    static constexpr Words known[] = {
+        {"OSD_SIGSEGV", "bellek erişim hatası"},
+        {"OSD_Exception_ACCESS_VIOLATION", "bellek erişim hatası"},
+        {"OSD_Exception_STACK_OVERFLOW", "yığın taşması"},
+        {"Standard_StackOverflow", "yığın taşması"},
+        {"OSD_SIGBUS", "veri yolu hatası"},
+        {"OSD_SIGILL", "geçersiz komut"},
+        {"OSD_SIGFPE", "aritmetik hata"},
+        {"Standard_DivideByZero", "aritmetik hata"},
+        {"Standard_Overflow", "aritmetik hata"},
+        {"Standard_Underflow", "aritmetik hata"},
+        {"Standard_NumericError", "aritmetik hata"},
+        {"OSD_SIGINT", "işlem kesildi"},
+        {"OSD_SIGKILL", "işlem kesildi"},
+    };
+    for (const Words& row : known) {
+        if (row.type == type_name) return std::string(row.words) + " — dosya bozuk olabilir";
+    }
+    return "dosyadaki veriler tutarsız — dosya bozuk olabilir";
+}
+
+namespace {
+
 // Entities whose transfer ended in a failure (not a mere warning).
 std::uint32_t failed_entity_count(const XSControl_Reader& reader) {
     const Handle(XSControl_WorkSession) session = reader.WS();
@@ -222,14 +252,22 @@ OcctMeshData read_shape(Format format, const std::string& path, double linear_de
         return data;
     } catch (const Standard_OutOfMemory&) {
         failed.out_of_memory = true;
-        failed.error = "Standard_OutOfMemory";
+        failed.error = std::string(word) + " dosyası içe aktarılırken hata oluştu: bellek yetersiz";
+        failed.error_detail = "Standard_OutOfMemory";
     } catch (const std::bad_alloc&) {
         failed.out_of_memory = true;
-        failed.error = "std::bad_alloc";
+        failed.error = std::string(word) + " dosyası içe aktarılırken hata oluştu: bellek yetersiz";
+        failed.error_detail = "std::bad_alloc";
     } catch (const Standard_Failure& failure) {
+        // OpenCASCADE's own words ("SIGSEGV 'segmentation violation' detected. Address 14.") mean
+        // nothing to the user: the program's words go to the user, the original to the log.
         const char* message = failure.GetMessageString();
-        failed.error = std::string(word) + " dosyası içe aktarılırken hata oluştu: " +
-                       (message != nullptr && *message != '\0' ? ascii_only(message) : std::string(failure.DynamicType()->Name()));
+        const std::string type = failure.DynamicType()->Name();
+        failed.error = std::string(word) + " dosyası içe aktarılırken hata oluştu: " + occt_failure_words(type);
+        failed.error_detail = message != nullptr && *message != '\0' ? type + ": " + ascii_only(message) : type;
+    } catch (const std::exception& failure) {
+        failed.error = std::string(word) + " dosyası içe aktarılırken bilinmeyen bir hata oluştu.";
+        failed.error_detail = ascii_only(failure.what());
     } catch (...) {
         failed.error = std::string(word) + " dosyası içe aktarılırken bilinmeyen bir hata oluştu.";
     }

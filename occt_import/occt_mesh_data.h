@@ -21,6 +21,7 @@ struct OcctMeshData {
     std::vector<std::uint32_t> tri_face;   // face number per triangle, index into faces
     std::vector<OcctFaceInfo> faces;       // one per face that has triangles
     std::string error;                     // empty on success; then the lists are filled
+    std::string error_detail;              // the library's own text behind `error`, for the log only
     // How whole the transfer was: the file's roots, the roots that gave a shape, the entities whose
     // transfer failed, the faces the file's own records describe (damaged ones included), the
     // distinct faces of the shape and those of them that gave triangles. A damaged file may load

@@ -84,6 +84,20 @@ std::string atomic_temp_name(const fs::path& target, std::uint32_t pid, std::uin
     return "." + name + ".tmp-" + std::to_string(pid) + "-" + std::to_string(counter);
 }
 
+Result<fs::path> save_target_of(const fs::path& target) {
+    // As many links as the system itself follows in one path (Linux: 40).
+    constexpr int most_links = 40;
+    fs::path at = target;
+    for (int link = 0; link <= most_links; ++link) {
+        std::error_code ec;
+        if (fs::symlink_status(at, ec).type() != fs::file_type::symlink || ec) return at;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) return at;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return fail("yolda çok fazla sembolik bağlantı var");
+}
+
 std::error_code write_file_atomic(const fs::path& target, std::string_view bytes) {
     return write_file_atomic(target, bytes, AtomicWriteHooks{
         [](const fs::path& from, const fs::path& to) {
@@ -94,7 +108,12 @@ std::error_code write_file_atomic(const fs::path& target, std::string_view bytes
         [](std::uint32_t ms) { os::sleep_ms(ms); }});
 }
 
-std::error_code write_file_atomic(const fs::path& target, std::string_view bytes, const AtomicWriteHooks& hooks) {
+std::error_code write_file_atomic(const fs::path& requested, std::string_view bytes, const AtomicWriteHooks& hooks) {
+    // Saving through a symbolic link writes the file it points to and keeps the link: the rename
+    // happens beside the link's final target, never over the link itself.
+    const Result<fs::path> resolved = save_target_of(requested);
+    if (!resolved) return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    const fs::path& target = *resolved;
     const std::uint64_t counter = temp_counter.fetch_add(1);
     const fs::path temp = target.parent_path() / atomic_temp_name(target, os::process_id(), counter);
 

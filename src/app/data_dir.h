@@ -24,8 +24,14 @@
 // Writes `bytes` to a temporary file beside the target, flushes it to the device and renames it
 // over the target (retried up to 8 times on a busy target). Returns the error of the step that
 // failed, or an empty error code on success; on failure the target is untouched and the
-// temporary file is gone. The target's folder is not created.
+// temporary file is gone. The target's folder is not created. A target that is a symbolic link
+// (or a chain of them) stays a link: the file at its end is the one written, atomically beside it.
 [[nodiscard]] std::error_code write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
+
+// The file a save at `target` writes: the end of its chain of symbolic links (a relative link read
+// from the link's own folder; the end may not exist yet), or `target` itself when it is no link.
+// Refused for a chain longer than the system follows (a loop of links).
+[[nodiscard]] Result<std::filesystem::path> save_target_of(const std::filesystem::path& target);
 
 // The rename and wait steps, replaceable so tests can make the rename fail.
 struct AtomicWriteHooks {

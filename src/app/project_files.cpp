@@ -8,6 +8,7 @@
 #include "app/snapshots.h"
 #include "i18n/os_error_text.h"
 #include "i18n/translate.h"
+#include "loader/import_job.h"
 #include "platform/os/dialogs.h"
 #include "platform/os/process.h"
 #include "project/project_json.h"
@@ -28,18 +29,34 @@ std::optional<std::filesystem::path> model_path_relative_to(const std::filesyste
 
 std::optional<std::filesystem::path> project_model_location(const SavedProject& project,
                                                             const std::filesystem::path& project_file) {
-    if (project.model_path_relative && !project.model_path_relative->is_absolute()) {
-        const std::filesystem::path beside = (project_file.parent_path() / *project.model_path_relative).lexically_normal();
+    // A path with a control character is never looked up (a NUL would cut it short where the
+    // system reads it): the relative one is passed over, the absolute one goes on to be refused.
+    const auto is_clean = [](const std::filesystem::path& path) { return !path_control_character(path.native()); };
+    const std::filesystem::path folder = project_file.parent_path();
+    if (project.model_path_relative && !project.model_path_relative->is_absolute() &&
+        is_clean(*project.model_path_relative)) {
+        const std::filesystem::path beside = (folder / *project.model_path_relative).lexically_normal();
         std::error_code ec;
         if (std::filesystem::is_regular_file(beside, ec)) return beside;
     }
-    if (project.model_path) return project.model_path;
-    return std::nullopt;
+    if (!project.model_path) return std::nullopt;
+    // A relative path where an absolute one belongs is read against the project's folder, like the
+    // relative field, never against wherever the program happens to run.
+    if (project.model_path->is_relative() && is_clean(*project.model_path)) {
+        return (folder / *project.model_path).lexically_normal();
+    }
+    return project.model_path;
 }
 
 Result<void> write_project_json(const std::filesystem::path& path, const AppStateRes& state) {
     SavedProject project = capture_snapshot(state);
-    if (project.model_path) project.model_path_relative = model_path_relative_to(*project.model_path, path);
+    if (project.model_path) {
+        // The model's place is written whole: a relative path read from a file (one that climbs
+        // out of its folder included) never goes back out as relative.
+        std::error_code ec;
+        if (project.model_path->is_relative()) project.model_path = std::filesystem::absolute(*project.model_path, ec).lexically_normal();
+        project.model_path_relative = model_path_relative_to(*project.model_path, path);
+    }
     const Result<std::string> text = serialize_project_pretty(project);
     if (!text) return fail(fmt::format("Proje serileştirilemedi: {}", text.error()));
     if (const std::error_code error = write_file_atomic(path, *text)) {

@@ -49,6 +49,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/app/window_title_test.cpp
   tests/app/branch_order_test.cpp
   tests/app/project_files_test.cpp
+  tests/app/symlink_save_test.cpp
   tests/app/path_geometry_test.cpp
   tests/app/tilt_rotation_test.cpp
   tests/app/plan_order_test.cpp

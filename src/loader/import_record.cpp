@@ -11,9 +11,9 @@
 namespace {
 
 constexpr char magic[4] = {'V', 'X', 'I', 'M'};
-constexpr std::uint32_t version = 3;
+constexpr std::uint32_t version = 4;
 constexpr std::size_t face_bytes = 1 + 11 * 4;  // kind, origin, axis, radius, four bounds
-constexpr std::size_t header_bytes = sizeof magic + 4 + 5 * 4 + 6 * 4;  // version, five counts, six numbers
+constexpr std::size_t header_bytes = sizeof magic + 4 + 6 * 4 + 6 * 4;  // version, six counts, six numbers
 
 void put_u32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -38,7 +38,8 @@ float get_f32(const char* in) {
 std::string header_of(const OcctMeshData& d) {
     std::string out(magic, sizeof magic);
     put_u32(out, version);
-    for (std::size_t n : {d.positions.size(), d.indices.size(), d.tri_face.size(), d.faces.size(), d.error.size()}) {
+    for (std::size_t n : {d.positions.size(), d.indices.size(), d.tri_face.size(), d.faces.size(), d.error.size(),
+                          d.error_detail.size()}) {
         put_u32(out, static_cast<std::uint32_t>(n));
     }
     for (std::uint32_t n : {d.roots_total, d.roots_transferred, d.entities_failed, d.faces_in_file, d.faces_transferred,
@@ -82,7 +83,7 @@ std::string_view array_bytes(const std::vector<T>& values, std::string& scratch)
 // into the strings kept here.
 struct RecordPieces {
     std::string header, faces, converted[3];
-    std::string_view pieces[6];
+    std::string_view pieces[7];
 };
 
 void pieces_of(const OcctMeshData& d, RecordPieces& out) {
@@ -94,6 +95,7 @@ void pieces_of(const OcctMeshData& d, RecordPieces& out) {
     out.pieces[3] = array_bytes(d.tri_face, out.converted[2]);
     out.pieces[4] = out.faces;
     out.pieces[5] = d.error;
+    out.pieces[6] = d.error_detail;
 }
 
 // The record's bytes in order, from memory or straight from the answer file.
@@ -164,7 +166,8 @@ Result<OcctMeshData> decode_from(Source& in) {
         at += 4;
         return v;
     };
-    const std::uint32_t positions = next(), indices = next(), tri_face = next(), faces = next(), error = next();
+    const std::uint32_t positions = next(), indices = next(), tri_face = next(), faces = next(), error = next(),
+                        detail = next();
     OcctMeshData d;
     for (std::uint32_t* n : {&d.roots_total, &d.roots_transferred, &d.entities_failed, &d.faces_in_file,
                              &d.faces_transferred, &d.faces_meshed}) {
@@ -172,7 +175,7 @@ Result<OcctMeshData> decode_from(Source& in) {
     }
     // The counts must add up to exactly what is left, before anything is reserved for them.
     const std::uint64_t expected = 4ull * (std::uint64_t{positions} + indices + tri_face) +
-                                   std::uint64_t{face_bytes} * faces + error;
+                                   std::uint64_t{face_bytes} * faces + error + detail;
     if (expected != in.size() - header_bytes) return broken;
     const std::uint64_t nodes = positions / 3;
     if (positions % 3 != 0 || indices != 3ull * tri_face) return broken;
@@ -194,6 +197,8 @@ Result<OcctMeshData> decode_from(Source& in) {
     }
     d.error.resize(error);
     if (!in.take(d.error.data(), error)) return broken;
+    d.error_detail.resize(detail);
+    if (!in.take(d.error_detail.data(), detail)) return broken;
     // The layer's promises, checked again: a record that breaks them is no mesh.
     for (std::uint32_t v : d.indices) {
         if (v >= nodes) return broken;
@@ -204,7 +209,7 @@ Result<OcctMeshData> decode_from(Source& in) {
     return d;
 }
 
-// The answer is never larger than this: four bytes per count of at most 2^32 − 1, six arrays.
+// The answer is never larger than this: four bytes per count of at most 2^32 − 1, seven arrays.
 constexpr std::uint64_t answer_limit = std::uint64_t{8} << 30;
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "loader/import_worker.h"
 
 #include "i18n/os_error_text.h"
+#include "loader/import_job.h"
 #include "loader/import_record.h"
 #include "platform/os/process.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 std::mutex binary_mutex;
 std::optional<fs::path> binary_override;
-std::atomic<std::uint64_t> answer_counter{0};
 
 // The worker's allocator, through glibc's tunables in its environment: the heap is backed by huge
 // pages where the kernel grants them for the asking (transparent huge pages in "madvise" mode),
@@ -59,17 +59,6 @@ std::vector<std::string> import_worker_environment(char* const* environment) {
     out.push_back(std::string(key) + tunables);
     return out;
 }
-
-namespace {
-
-fs::path answer_path() {
-    std::error_code ec;
-    fs::path dir = fs::temp_directory_path(ec);
-    if (ec) dir = "/tmp";
-    return dir / fmt::format("vx-import-{}-{}.bin", os::process_id(), answer_counter.fetch_add(1));
-}
-
-}  // namespace
 
 void set_import_worker_binary(const fs::path& binary) {
     std::lock_guard lock(binary_mutex);
@@ -140,6 +129,17 @@ std::string import_out_of_memory_text(std::uint64_t memory_limit_bytes) {
     return fmt::format("İçe aktarma bellek sınırını ({} MB) aştı ve durduruldu — dosya bozuk ya da bu bilgisayar için "
                        "çok büyük; model yüklenmedi.",
                        memory_limit_bytes >> 20);
+}
+
+std::string import_exit_code_text(int exit_code, std::uint64_t memory_limit_bytes) {
+    switch (exit_code) {
+    case import_out_of_memory_exit_code: return import_out_of_memory_text(memory_limit_bytes);
+    case import_disk_full_exit_code:
+        return "İçe aktarma sonucu yazılamadı: geçici klasörde yer kalmadı (disk dolu); model yüklenmedi.";
+    case import_answer_unwritten_exit_code: return "İçe aktarma sonucu geçici klasöre yazılamadı; model yüklenmedi.";
+    case 127: return "İçe aktarma işlemi başlatılamadı; model yüklenmedi.";
+    default: return fmt::format("İçe aktarma işlemi hata koduyla bitti ({}); model yüklenmedi.", exit_code);
+    }
 }
 
 namespace {
@@ -283,20 +283,27 @@ void keep_import_worker_ready(const fs::path& worker_binary, std::uint64_t memor
 Result<std::unique_ptr<CadImportJob>> CadImportJob::start(const fs::path& worker_binary, const fs::path& model,
                                                           bool step, double time_limit_s,
                                                           std::uint64_t memory_limit_bytes, AtTimeLimit at_time_limit) {
-    const fs::path answer = answer_path();
+    if (const std::optional<unsigned char> c = path_control_character(model.native())) {
+        return fail(path_control_character_text(*c));
+    }
+    Result<fs::path> answer = make_import_answer_folder();
+    if (!answer) return fail(answer.error());
     const std::string binary = worker_binary.native();
     const std::string format = step ? "step" : "iges";
     const std::vector<std::string> environment = import_worker_environment(environ);
-    std::string job = format;
-    for (const std::string& field : {model.native(), answer.native()}) job.append(1, '\0').append(field);
-    job.append(1, '\0');
+    const std::string job = encode_import_job({format, model.native(), answer->native()});
     pid_t pid = hand_to_ready_worker(binary, memory_limit_bytes, environment, job);
     if (pid < 0) {
-        pid = start_worker_process({binary, import_worker_flag, format, model.native(), answer.native()}, environment,
+        pid = start_worker_process({binary, import_worker_flag, format, model.native(), answer->native()}, environment,
                                    memory_limit_bytes, -1);
-        if (pid < 0) return fail(fmt::format("İçe aktarma başlatılamadı: {}", os_error_text(errno)));
+        if (pid < 0) {
+            const int error = errno;
+            std::error_code ignored;
+            fs::remove(answer->parent_path(), ignored);
+            return fail(fmt::format("İçe aktarma başlatılamadı: {}", os_error_text(error)));
+        }
     }
-    auto started = std::unique_ptr<CadImportJob>(new CadImportJob(pid, answer, time_limit_s, memory_limit_bytes, at_time_limit));
+    auto started = std::unique_ptr<CadImportJob>(new CadImportJob(pid, *answer, time_limit_s, memory_limit_bytes, at_time_limit));
     // The next job finds its worker waiting.
     keep_ready(binary, memory_limit_bytes, environment);
     return started;
@@ -316,8 +323,9 @@ CadImportJob::CadImportJob(pid_t pid, fs::path answer, double time_limit_s, std:
 
 CadImportJob::~CadImportJob() {
     stop_worker();
+    // The job's own folder goes with it: the answer, and whatever a worker left there.
     std::error_code ignored;
-    fs::remove(answer_, ignored);
+    fs::remove_all(answer_.parent_path(), ignored);
 }
 
 void CadImportJob::stop_worker() {
@@ -392,13 +400,7 @@ bool CadImportJob::poll() {
     } else if (WIFSIGNALED(status)) {
         outcome_ = fail(import_crashed_text(WTERMSIG(status)));
     } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (code == import_out_of_memory_exit_code) {
-            outcome_ = fail(import_out_of_memory_text(memory_limit_bytes_));
-        } else {
-            outcome_ = fail(code == 127 ? std::string("İçe aktarma işlemi başlatılamadı; model yüklenmedi.")
-                                        : fmt::format("İçe aktarma işlemi hata koduyla bitti ({}); model yüklenmedi.", code));
-        }
+        outcome_ = fail(import_exit_code_text(WIFEXITED(status) ? WEXITSTATUS(status) : -1, memory_limit_bytes_));
     } else {
         outcome_ = read_import_record(answer_);
     }

@@ -17,15 +17,21 @@
 #include <sys/types.h>
 #include <vector>
 
-// The exit code of a worker that ran out of memory under its limit.
+// The exit codes of a worker that could not do its job: a job not in the form or asking it to
+// write anywhere but its own answer file, an answer it could not write, its memory limit, and an
+// answer it could not write for want of disk space.
+inline constexpr int import_bad_job_exit_code = 2;
+inline constexpr int import_answer_unwritten_exit_code = 3;
 inline constexpr int import_out_of_memory_exit_code = 4;
+inline constexpr int import_disk_full_exit_code = 5;
 
 // The first argument that starts the program as an import worker:
 // `velmorandix --vx-import-worker step|iges <model> <answer file>`.
 inline constexpr const char* import_worker_flag = "--vx-import-worker";
 // The one argument of a worker started ahead of its job (`velmorandix --vx-import-worker-ready`):
 // its libraries are loaded and bound while nobody waits, and it reads the job from its standard
-// input (format, model and answer path, each ended by a NUL), or ends when that closes.
+// input (format, model and answer path in the form of loader/import_job.h), or ends when that
+// closes.
 inline constexpr const char* import_worker_ready_flag = "--vx-import-worker-ready";
 
 // When this start of the program is an import worker: imports, writes the answer and returns the
@@ -127,3 +133,5 @@ private:
 [[nodiscard]] std::string import_timed_out_text(double seconds);
 [[nodiscard]] std::string import_cancelled_text();
 [[nodiscard]] std::string import_out_of_memory_text(std::uint64_t memory_limit_bytes);
+// The refusal for a worker that ended with `exit_code` (not 0).
+[[nodiscard]] std::string import_exit_code_text(int exit_code, std::uint64_t memory_limit_bytes);

@@ -2,8 +2,10 @@
 // the program's side, so that the lean worker executable links only this and the CAD readers.
 #include "loader/import_worker.h"
 
+#include "loader/import_job.h"
 #include "loader/import_record.h"
 #include "loader/load_model.h"
+#include "loader/model_file.h"
 #include "loader/out_of_memory_watch.h"
 #include "occt_import/import_shape.h"
 
@@ -41,28 +43,45 @@ bool ran_short_of_memory(const OcctMeshData& data) {
     return peak_resident_bytes() + margin >= limit.rlim_cur;
 }
 
-// The job a worker started ahead is handed on its standard input: format, model and answer path,
-// each ended by a NUL (no path holds one). Nothing when the program went away or dismissed it.
-std::optional<std::array<std::string, 3>> read_handed_job() {
+// The job a worker started ahead is handed on its standard input. Nothing when the program went
+// away or dismissed it, or sent something that is no job.
+std::optional<ImportJobFields> read_handed_job() {
     std::string text;
     char buffer[4096];
-    while (std::count(text.begin(), text.end(), '\0') < 3) {
+    for (;;) {
+        const DecodedImportJob job = decode_import_job(text);
+        if (job.state == ImportJobState::Complete) return job.fields;
+        if (job.state == ImportJobState::Broken) return std::nullopt;
         const ssize_t n = ::read(0, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return std::nullopt;
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    std::array<std::string, 3> fields;
-    std::size_t at = 0;
-    for (std::string& field : fields) {
-        const std::size_t end = text.find('\0', at);
-        field = text.substr(at, end - at);
-        at = end + 1;
-    }
-    return fields;
 }
 
-int import_one_file(std::string_view format, const std::string& model, const char* answer) {
+// The model's own refusal, before any reader opens it: the same checks the program made, again,
+// since the file may have changed in between.
+std::optional<std::string> model_refusal(const std::string& model) {
+    if (const std::optional<unsigned char> c = path_control_character(model)) return path_control_character_text(*c);
+    if (Result<std::uint64_t> file = check_model_file(model); !file) return file.error();
+    return std::nullopt;
+}
+
+int exit_code_for_unwritten_answer(std::error_code error) {
+    const bool no_space = error.value() == ENOSPC || error.value() == EDQUOT;
+    return no_space ? import_disk_full_exit_code : import_answer_unwritten_exit_code;
+}
+
+int import_one_file(std::string_view format, const std::string& model, const std::string& answer) {
+    // The worker writes its own answer file and nothing else: a job naming any other place is no
+    // job of the program's.
+    if ((format != "step" && format != "iges") || !is_own_answer_path(answer)) return import_bad_job_exit_code;
+    if (const std::optional<std::string> refusal = model_refusal(model)) {
+        OcctMeshData refused;
+        refused.error = *refusal;
+        const std::error_code written = write_import_record(answer, refused);
+        return written ? exit_code_for_unwritten_answer(written) : 0;
+    }
     occt_catch_signals();
     // Under its memory limit an allocation may fail anywhere, also where no one expects it: end
     // with the code that says so instead of unwinding through half-built OpenCASCADE state.
@@ -73,20 +92,20 @@ int import_one_file(std::string_view format, const std::string& model, const cha
     if (ran_short_of_memory(data)) return import_out_of_memory_exit_code;
     // The program reads the answer only after this process ended with 0, so no flush and no rename:
     // a half-written answer never ends with 0.
-    return write_import_record(answer, data) ? 3 : 0;
+    const std::error_code written = write_import_record(answer, data);
+    return written ? exit_code_for_unwritten_answer(written) : 0;
 }
 
 }  // namespace
 
 std::optional<int> run_import_worker_if_asked(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], import_worker_ready_flag) == 0) {
-        const std::optional<std::array<std::string, 3>> job = read_handed_job();
+        const std::optional<ImportJobFields> job = read_handed_job();
         if (!job) return 0;
         const auto& [format, model, answer] = *job;
-        if (format != "step" && format != "iges") return 2;
-        return import_one_file(format, model, answer.c_str());
+        return import_one_file(format, model, answer);
     }
     if (argc < 2 || std::strcmp(argv[1], import_worker_flag) != 0) return std::nullopt;
-    if (argc != 5) return 2;
+    if (argc != 5) return import_bad_job_exit_code;
     return import_one_file(argv[2], argv[3], argv[4]);
 }

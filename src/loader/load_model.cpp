@@ -1,6 +1,7 @@
 #include "loader/load_model.h"
 
 #include "app/read_file.h"
+#include "loader/import_job.h"
 #include "project/siphash.h"
 #include "loader/model_file.h"
 #include "loader/stl_reader.h"
@@ -25,7 +26,7 @@ std::string lower_case(const std::string& utf8) {
 }
 
 Result<LoadedMesh> load_cad(const std::filesystem::path& path, ModelFormat format) {
-    if (Result<std::optional<std::uint64_t>> file = check_cad_file(path); !file) return fail(file.error());
+    if (Result<std::uint64_t> file = check_model_file(path); !file) return fail(file.error());
     const std::string& text = path.native();
     const bool is_step = format == ModelFormat::Step;
     OcctMeshData data = is_step ? occt_read_step(text, cad_linear_deflection_mm, cad_angular_deflection_rad)
@@ -65,14 +66,13 @@ ModelFormat model_format_of(const std::filesystem::path& path) {
 }
 
 Result<void> check_model_path(const std::filesystem::path& path) {
+    if (const std::optional<unsigned char> c = path_control_character(path.native())) {
+        return fail(path_control_character_text(*c));
+    }
     if (model_format_of(path) == ModelFormat::Unknown) return fail("Desteklenmeyen format: ." + model_extension(path));
     // The path is stored in the project as text: one that is not UTF-8 could never be saved.
     if (!os::is_valid_utf8(path.native())) return fail("Geçersiz yol");
     return {};
-}
-
-Result<std::optional<std::uint64_t>> check_cad_file(const std::filesystem::path& path) {
-    return regular_file_size(path, read_limit::model);
 }
 
 Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format) {
@@ -115,6 +115,7 @@ void index_model(LoadedMesh& mesh) {
 }
 
 Result<LoadedMesh> load_stl_model(const std::filesystem::path& path) {
+    if (Result<std::uint64_t> file = check_model_file(path); !file) return fail(file.error());
     Result<LoadedMesh> mesh = load_stl(path);
     if (mesh) index_model(*mesh);
     return mesh;

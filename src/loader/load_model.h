@@ -3,6 +3,7 @@
 #pragma once
 #include "app/result.h"
 #include "loader/loaded_mesh.h"
+#include "loader/model_file.h"
 #include "occt_import/occt_mesh_data.h"
 
 #include <cstdint>
@@ -21,12 +22,10 @@ enum class ModelFormat { Step, Iges, Stl, Unknown };
 [[nodiscard]] std::string model_extension(const std::filesystem::path& path);
 [[nodiscard]] ModelFormat model_format_of(const std::filesystem::path& path);
 
-// The checks every model path passes before any reading: a known extension ("Desteklenmeyen
-// format: .{ext}") and a path that is valid UTF-8 ("Geçersiz yol"), whatever the format.
+// The checks every model path passes before any reading: a path free of control characters
+// (path_control_character_text: a NUL would cut the path short wherever the system reads it), a
+// known extension ("Desteklenmeyen format: .{ext}") and valid UTF-8 ("Geçersiz yol").
 [[nodiscard]] Result<void> check_model_path(const std::filesystem::path& path);
-// A STEP or IGES path that exists must be a regular file within read_limit::model: its size; a
-// missing one passes as nullopt (the import layer names it).
-[[nodiscard]] Result<std::optional<std::uint64_t>> check_cad_file(const std::filesystem::path& path);
 // The import layer's record as the model: its error as it stands (a user text naming the format),
 // or the mesh with its tree built and its missing faces noted.
 [[nodiscard]] Result<LoadedMesh> mesh_from_import(OcctMeshData data, ModelFormat format);
@@ -49,9 +48,9 @@ void index_model(LoadedMesh& mesh);
 // The STL route of load_model.
 [[nodiscard]] Result<LoadedMesh> load_stl_model(const std::filesystem::path& path);
 
-// The model with its tree built, read in this process. Failure texts: "Desteklenmeyen format: .{ext}", "Geçersiz yol",
-// the import layer's texts ("STEP dosyası okunamadı: …"), "Modelde üçgen yok: …", an I/O error's text, "failed to fill whole
-// buffer", "STL dosyasında kullanılabilir üçgen yok.".
+// The model with its tree built, read in this process. Failure texts: check_model_path's and
+// check_model_file's, the import layer's texts ("STEP dosyası okunamadı: …"), "Modelde üçgen yok: …",
+// the STL reader's.
 [[nodiscard]] Result<LoadedMesh> load_model(const std::filesystem::path& path);
 
 // SipHash-1-3 (keys 0) of the file's length (u64, little-endian) followed by its bytes; nothing

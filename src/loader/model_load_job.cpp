@@ -10,6 +10,10 @@ std::uint64_t default_memory_limit() { return import_memory_limit_bytes(machine_
 
 }  // namespace
 
+std::string library_detail_log_text(const std::string& detail) {
+    return "İçe aktarma kitaplığının iletisi: " + detail;
+}
+
 void prepare_model_loading(const std::filesystem::path& worker_binary) {
     keep_import_worker_ready(worker_binary, default_memory_limit());
 }
@@ -31,21 +35,16 @@ ModelLoadJob::ModelLoadJob(std::filesystem::path model, const std::filesystem::p
         outcome_ = mesh ? Result<ModelLoaded>(ModelLoaded{std::move(*mesh), std::nullopt}) : fail(mesh.error());
         return;
     }
-    const Result<std::optional<std::uint64_t>> size = check_cad_file(model_);
+    // A file that is not there or cannot be read is refused here: no reader, in no process, sees it.
+    const Result<std::uint64_t> size = check_model_file(model_);
     if (!size) {
         outcome_ = fail(size.error());
         return;
     }
     step_ = format == ModelFormat::Step;
-    if (!*size) {
-        // Nothing there to read: the import layer says so at once, no worker needed.
-        Result<LoadedMesh> mesh = load_model(model_);
-        outcome_ = mesh ? Result<ModelLoaded>(ModelLoaded{std::move(*mesh), std::nullopt}) : fail(mesh.error());
-        return;
-    }
     const std::uint64_t memory_limit = limits.memory_limit_bytes.value_or(default_memory_limit());
     Result<std::unique_ptr<CadImportJob>> job =
-        CadImportJob::start(worker_binary, model_, step_, limits.time_limit_s.value_or(import_time_limit_s(**size)),
+        CadImportJob::start(worker_binary, model_, step_, limits.time_limit_s.value_or(import_time_limit_s(*size)),
                             memory_limit, limits.at_time_limit);
     if (!job) {
         outcome_ = fail(job.error());
@@ -62,6 +61,7 @@ bool ModelLoadJob::poll() {
         outcome_ = fail(answer.error());
     } else {
         OcctMeshData data = std::move(*answer);
+        library_detail_ = std::move(data.error_detail);
         std::optional<std::string> warning = partial_import_warning(data);
         Result<LoadedMesh> mesh = mesh_from_import(std::move(data), step_ ? ModelFormat::Step : ModelFormat::Iges);
         outcome_ = mesh ? Result<ModelLoaded>(ModelLoaded{std::move(*mesh), std::move(warning)}) : fail(mesh.error());

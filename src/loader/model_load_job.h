@@ -46,6 +46,9 @@ public:
     [[nodiscard]] Result<ModelLoaded> take();
 
     [[nodiscard]] const std::filesystem::path& model_path() const { return model_; }
+    // The import library's own text behind a refusal, for the log (never shown as the refusal
+    // itself); empty when there is none.
+    [[nodiscard]] const std::string& library_detail() const { return library_detail_; }
     [[nodiscard]] double elapsed_s() const;
     [[nodiscard]] double time_limit_s() const;
 
@@ -53,8 +56,12 @@ private:
     std::filesystem::path model_;
     std::unique_ptr<CadImportJob> worker_;
     bool step_ = true;
+    std::string library_detail_;
     std::optional<Result<ModelLoaded>> outcome_;
 };
+
+// The log's line for a library's own text behind a refusal: "İçe aktarma kitaplığının iletisi: {}".
+[[nodiscard]] std::string library_detail_log_text(const std::string& detail);
 
 // Starts the import worker of the next CAD file ahead, under the limits a job without limits of its
 // own gets, so that opening a file does not wait for the worker's libraries to load.

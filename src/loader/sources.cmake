@@ -4,6 +4,7 @@ target_sources(vx_core PRIVATE
   src/loader/load_model.cpp
   src/loader/model_file.cpp
   src/loader/import_record.cpp
+  src/loader/import_job.cpp
   src/loader/import_worker.cpp
   src/loader/import_worker_run.cpp
   src/loader/out_of_memory_watch.cpp
@@ -22,6 +23,7 @@ list(APPEND VX_CORE_TEST_SOURCES
     tests/loader/load_model_test.cpp
     tests/loader/model_file_test.cpp
     tests/loader/import_record_test.cpp
+    tests/loader/import_job_test.cpp
     tests/loader/damaged_cad_test.cpp
     tests/loader/out_of_memory_watch_test.cpp
 )

@@ -98,13 +98,21 @@ LoadedMesh parse_ascii(std::string_view file) {
 // Files of this many records and more are decoded on all cores.
 constexpr std::size_t parallel_min_records = 1u << 16;
 
+}  // namespace
+
+std::string stl_cut_short_text() {
+    return "STL dosyası eksik: dosya, başlığında yazan üçgenlerden önce bitiyor (yarım kalmış bir kopya).";
+}
+
+namespace {
+
 Result<LoadedMesh> parse_binary(std::string_view file) {
     if (file.size() < binary_header_size + 4) {
-        return fail("failed to fill whole buffer");
+        return fail(stl_cut_short_text());
     }
     const std::uint64_t count = read_u32_le(file.data() + binary_header_size);
     if (file.size() - binary_header_size - 4 < count * binary_record_size) {
-        return fail("failed to fill whole buffer");
+        return fail(stl_cut_short_text());
     }
     LoadedMesh mesh;
     mesh.triangles.resize(count);

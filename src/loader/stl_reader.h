@@ -4,6 +4,7 @@
 #include "app/result.h"
 #include "loader/loaded_mesh.h"
 
+#include <string>
 #include <string_view>
 
 enum class StlKind { Ascii, Binary };
@@ -12,9 +13,11 @@ enum class StlKind { Ascii, Binary };
 // says; otherwise ASCII when the file begins with "solid"; otherwise binary.
 [[nodiscard]] StlKind stl_kind(std::string_view file);
 
-// Parses a whole STL file. Fails with "failed to fill whole buffer" when a binary file ends before
-// its records, and with "STL dosyasında kullanılabilir üçgen yok." when no triangle comes out.
+// Parses a whole STL file. Fails with stl_cut_short_text when a binary file ends before its
+// records, and with "STL dosyasında kullanılabilir üçgen yok." when no triangle comes out.
 [[nodiscard]] Result<LoadedMesh> parse_stl(std::string_view file);
+// "STL dosyası eksik: …": a binary file cut short.
+[[nodiscard]] std::string stl_cut_short_text();
 
 // Flat normal of a triangle by its winding; the stored normal only stands in for a degenerate
 // triangle, and (0, 0, 1) when that is zero too.

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -144,4 +145,52 @@ TEST(Dates, CivilDateFromDayCount) {
     }
     const std::uint32_t today = today_yyyymmdd();
     EXPECT_GE(today, 20240101u);
+}
+
+// Saving through a symbolic link writes the file at the link's end, atomically beside it, and
+// leaves the link (and every link of a chain) a link; a link to nowhere yet makes its file; a loop
+// of links is refused and changes nothing.
+TEST(AtomicWrite, ThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
+    TempDir dir;
+    const fs::path elsewhere = dir.path / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path file = elsewhere / "plan.vxproj";
+    std::ofstream(file) << "old";
+    ::chmod(file.c_str(), 0640);
+    struct Case {
+        const char* name;
+        fs::path link;
+        fs::path link_target;  // as written in the link
+    };
+    fs::create_directories(dir.path / "a");
+    const Case cases[] = {
+        {"absolute link", dir.path / "abs.vxproj", file},
+        {"relative link", dir.path / "a" / "rel.vxproj", fs::path("..") / "elsewhere" / "plan.vxproj"},
+        {"link to a link", dir.path / "chain.vxproj", dir.path / "abs.vxproj"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.link_target, c.link);
+        const std::string bytes = "new " + std::to_string(++round);
+        ASSERT_FALSE(write_file_atomic(c.link, bytes));
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(fs::read_symlink(c.link), c.link_target);
+        EXPECT_EQ(read_file(file), bytes);
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640));
+        EXPECT_EQ(entries(elsewhere), std::vector<fs::path>{"plan.vxproj"}) << "no temporary file is left";
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.path / "abs.vxproj"));
+
+    const fs::path dangling = dir.path / "new.vxproj";
+    fs::create_symlink(elsewhere / "made.vxproj", dangling);
+    ASSERT_FALSE(write_file_atomic(dangling, "made"));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(read_file(elsewhere / "made.vxproj"), "made");
+
+    fs::create_symlink(dir.path / "loop2", dir.path / "loop1");
+    fs::create_symlink(dir.path / "loop1", dir.path / "loop2");
+    EXPECT_EQ(write_file_atomic(dir.path / "loop1", "x"), std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "loop1"));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "loop2"));
 }

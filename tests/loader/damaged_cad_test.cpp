@@ -3,10 +3,16 @@
 // transfers in part, a model with the partial-load warning); none may take this process down.
 #include "loader/model_load_job.h"
 
+#include "app/read_file.h"
+#include "i18n/os_error_text.h"
+#include "i18n/translate.h"
+#include "loader/import_record.h"
+#include "occt_import/import_shape.h"
 #include "loader/load_model.h"
 
 #include "occt_import/test_shapes.h"
 #include "tests/loader/stand_in_worker.h"
+#include "tests/occt_import/text_damage.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +23,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -164,6 +172,8 @@ std::vector<Damaged> step_damages(const std::string& s) {
     const std::string face_start = R"((ADVANCED_FACE\s*\(\s*'[^']*'\s*,\s*\([^)]*\)\s*,\s*)#\d+)";
     const std::string direction = R"(DIRECTION\s*\(\s*'[^']*'\s*,\s*\([^)]*\))";
     const std::string cartesian_point = R"(CARTESIAN_POINT\s*\(\s*'[^']*'\s*,\s*\([^)]*\))";
+    const std::string face_end = R"((ADVANCED_FACE\s*\([^;]*\.[TF]\.)\s*\)\s*;)";
+    const std::string face_name = R"(ADVANCED_FACE\s*\(\s*'[^']*')";
     return {
         {"dangling reference", replace_first(s, R"((VERTEX_POINT\s*\(\s*'[^']*'\s*,\s*)#\d+)", "$1#9999")},
         {"dangling reference in an edge loop", replace_first(s, R"((EDGE_LOOP\s*\(\s*'[^']*'\s*,\s*\(\s*)#\d+)", "$1#99999")},
@@ -175,6 +185,11 @@ std::vector<Damaged> step_damages(const std::string& s) {
         {"one huge real", replace_first(s, cartesian_point, "CARTESIAN_POINT('',(1.E308,0.,0.))")},
         {"huge numbers", replace_all(s, cartesian_point, "CARTESIAN_POINT('',(1.E308,-1.E308,1.E308))")},
         {"self-referencing oriented edge", replace_first(s, R"(#(\d+)(\s*=\s*ORIENTED_EDGE\s*\([^#]*)#\d+)", "#$1$2#$1")},
+        {"a stray apostrophe in a face record", replace_first(s, face_end, "$1');")},
+        {"doubled apostrophes in a face's name", replace_first(s, face_name, "ADVANCED_FACE('it''s ''a'' face'")},
+        {"damaged entity names", replace_some(s, R"(ADVANCED_FACE\s*\()", "ADVANCED_FAXE(", 3)},
+        {"a face record missing its parenthesis", replace_first(s, face_end, "$1;")},
+        {"a face record cut short", replace_first(s, R"((ADVANCED_FACE\s*\(\s*'[^']*'\s*,\s*\(\s*#\d+)[^;]*;)", "$1\n")},
     };
 }
 
@@ -229,9 +244,10 @@ TEST(DamagedCadFile, IsRefusedOrLoadsWithTheCountsOfItsMissingFaces) {
                 EXPECT_FALSE(loaded.error().empty());
                 continue;
             }
-            // A cut-off file describes fewer faces than the part has; the count is the file's.
-            const std::uint32_t in_file = face_records(c.bytes, step);
-            EXPECT_EQ(in_file, c.name.find("truncated") == std::string::npos ? source.faces : in_file);
+            // A cut-off file describes fewer faces than the part has; the count is the file's. Any
+            // other damage leaves every face of the part in the file, whatever its record holds.
+            const std::uint32_t in_file =
+                c.name.find("truncated") == std::string::npos ? source.faces : face_records(c.bytes, step);
             const std::uint32_t faces = loaded_faces(loaded->mesh);
             EXPECT_LE(faces, source.faces);
             if (faces >= in_file) {
@@ -247,6 +263,195 @@ TEST(DamagedCadFile, IsRefusedOrLoadsWithTheCountsOfItsMissingFaces) {
     }
     // The table reaches the partial loads it is about, not only refusals.
     EXPECT_GT(partial, 0);
+}
+
+// Single characters of a small part changed at many places, each copy loaded the way the program
+// loads it: refused, whole, or short of faces with the warning that counts them; never short and
+// silent. A fixed draw of places, so a failure comes back on the next run.
+TEST(DamagedCadFile, NoSingleCharacterDamageLoadsPartOfTheModelSilently) {
+    TempDir dir;
+    const fs::path made = dir.path / "part.step";
+    ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, made.string()), "");
+    const std::string text = read_text(made);
+    const std::size_t first = text.find("DATA;") + 5;
+    const std::size_t last = text.rfind("ENDSEC;");
+    const std::string replacements = "'\";()#=x0,./";
+    std::mt19937 draw(60);
+    std::uniform_int_distribution<std::size_t> place(first, last - 1);
+    std::uniform_int_distribution<std::size_t> character(0, replacements.size() - 1);
+    int refused = 0, short_of_faces = 0;
+    for (int i = 0; i < 40; ++i) {
+        std::string mutant = text;
+        const std::size_t at = place(draw);
+        mutant[at] = replacements[character(draw)];
+        if (mutant == text) continue;
+        SCOPED_TRACE("at " + std::to_string(at) + ": '" + text.substr(at, 1) + "' → '" + mutant.substr(at, 1) + "'");
+        const fs::path damaged = dir.path / "damaged.step";
+        write_text(damaged, mutant);
+        const Result<ModelLoaded> loaded = load_model_isolated(damaged, worker, 20.0);
+        if (!loaded) {
+            EXPECT_FALSE(loaded.error().empty());
+            ++refused;
+            continue;
+        }
+        const std::uint32_t faces = loaded_faces(loaded->mesh);
+        if (faces >= drilled_box_faces) continue;
+        ++short_of_faces;
+        ASSERT_TRUE(loaded->mesh.missing_faces.has_value()) << "part of the model loaded silently";
+        EXPECT_EQ(loaded->mesh.missing_faces->loaded, faces);
+        EXPECT_GE(loaded->mesh.missing_faces->in_file, drilled_box_faces);
+        EXPECT_EQ(loaded->warning, missing_faces_warning(*loaded->mesh.missing_faces));
+    }
+    RecordProperty("refused", refused);
+    RecordProperty("short_of_faces", short_of_faces);
+}
+
+// A file that is missing, a broken link, a folder, a FIFO or a device is refused before any reader
+// sees it, in every format and in both routes (the worker's and the in-process one), with the
+// real cause; no worker is handed the job.
+TEST(CadImportWorker, FilesThatCannotBeReadAreRefusedBeforeAnyReader) {
+    TempDir dir;
+    const fs::path jobs = dir.path / "jobs.txt";
+    const fs::path telling = dir.path / "telling-worker";
+    write_stand_in_worker(telling, "echo job >> '" + jobs.string() + "'\nexit 1");
+    const std::string not_found = "Model dosyası açılamadı: " + os_error_text(ENOENT);
+    const std::string not_regular = "Model dosyası açılamadı: " + not_regular_file_text();
+    for (const std::string extension : {"step", "igs", "stl"}) {
+        const fs::path broken = dir.path / ("broken." + extension);
+        fs::create_symlink(dir.path / ("gone." + extension), broken);
+        const fs::path folder = dir.path / ("folder." + extension);
+        fs::create_directory(folder);
+        const fs::path fifo = dir.path / ("fifo." + extension);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const fs::path device = dir.path / ("device." + extension);
+        fs::create_symlink("/dev/null", device);
+        struct Case {
+            fs::path path;
+            std::string refusal;
+        };
+        std::vector<Case> cases = {{dir.path / ("missing." + extension), not_found}, {broken, not_found},
+                                   {folder, not_regular}, {fifo, not_regular}, {device, not_regular}};
+        // The superuser may read anything: the permission case only means something for others.
+        if (::geteuid() != 0) {
+            const fs::path closed = dir.path / ("closed." + extension);
+            write_text(closed, "ISO-10303-21;\n");
+            ::chmod(closed.c_str(), 0);
+            cases.push_back({closed, "Model dosyası açılamadı: " + os_error_text(EACCES)});
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path.filename().string());
+            const Result<ModelLoaded> isolated = load_model_isolated(c.path, telling);
+            ASSERT_FALSE(isolated);
+            EXPECT_EQ(isolated.error(), c.refusal);
+            const Result<LoadedMesh> direct = load_model(c.path);
+            ASSERT_FALSE(direct);
+            EXPECT_EQ(direct.error(), c.refusal);
+        }
+    }
+    EXPECT_FALSE(fs::exists(jobs)) << "a worker was handed a file that cannot be read";
+}
+
+// A worker that could not write its answer says why: a full disk is named as such.
+TEST(CadImportWorker, AnAnswerThatCouldNotBeWrittenNamesItsCause) {
+    TempDir dir;
+    const fs::path model = stand_in_step(dir.path);
+    struct Case {
+        int exit_code;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {import_disk_full_exit_code, "İçe aktarma sonucu yazılamadı: geçici klasörde yer kalmadı (disk dolu); model yüklenmedi."},
+        {import_answer_unwritten_exit_code, "İçe aktarma sonucu geçici klasöre yazılamadı; model yüklenmedi."},
+        {import_out_of_memory_exit_code, import_out_of_memory_text(0)},
+        {9, "İçe aktarma işlemi hata koduyla bitti (9); model yüklenmedi."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exit_code);
+        const fs::path ending = script_worker(dir.path, "ending-worker-" + std::to_string(c.exit_code),
+                                              "exit " + std::to_string(c.exit_code));
+        const ImportLimits no_limit{.time_limit_s = std::nullopt, .memory_limit_bytes = 0, .at_time_limit = AtTimeLimit::Refuse};
+        const Result<ModelLoaded> loaded = load_model_isolated(model, ending, no_limit);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error(), c.refusal);
+    }
+}
+
+// The real worker, given a job that names any answer but a fresh one in a private job folder,
+// writes nothing and ends with the code for a bad job, whether the job came as arguments or was
+// handed to it on its standard input; the file named stays as it was.
+TEST(CadImportWorker, TheWorkerWritesNothingButItsOwnAnswer) {
+    TempDir dir;
+    const fs::path model = dir.path / "part.step";
+    ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, model.string()), "");
+    const fs::path victim = dir.path / "victim.txt";
+    write_text(victim, "precious");
+    ::chmod(victim.c_str(), 0444);
+    const std::string victim_arg = "'" + victim.string() + "'";
+    const std::string worker_arg = "'" + worker.string() + "'";
+    const auto exit_code_of = [](const std::string& command) {
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(exit_code_of(worker_arg + " --vx-import-worker step '" + model.string() + "' " + victim_arg),
+              import_bad_job_exit_code);
+    const std::string job = "4:step," + std::to_string(model.native().size()) + ":" + model.native() + "," +
+                            std::to_string(victim.native().size()) + ":" + victim.native() + ",";
+    write_text(dir.path / "job", job);
+    EXPECT_EQ(exit_code_of(worker_arg + " --vx-import-worker-ready < '" + (dir.path / "job").string() + "'"),
+              import_bad_job_exit_code);
+    // The old form, fields ended by NUL, is no job at all: the worker ends without a word.
+    write_text(dir.path / "old-job", "step" + std::string(1, '\0') + model.native() + std::string(1, '\0') +
+                                         victim.native() + std::string(1, '\0'));
+    EXPECT_EQ(exit_code_of(worker_arg + " --vx-import-worker-ready < '" + (dir.path / "old-job").string() + "'"), 0);
+    EXPECT_EQ(read_text(victim), "precious");
+}
+
+// OpenCASCADE's own words never reach the user: a failure the library raises comes as the
+// program's words, in each language, and the library's text stays behind for the log.
+TEST(CadImportWorker, ALibrarysOwnTextGoesToTheLogAndTheUserReadsTheProgramsWords) {
+    struct Case {
+        const char* type;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"OSD_SIGSEGV", "bellek erişim hatası — dosya bozuk olabilir"},
+        {"OSD_Exception_STACK_OVERFLOW", "yığın taşması — dosya bozuk olabilir"},
+        {"Standard_DivideByZero", "aritmetik hata — dosya bozuk olabilir"},
+        {"Standard_OutOfRange", "dosyadaki veriler tutarsız — dosya bozuk olabilir"},
+        {"Standard_Failure", "dosyadaki veriler tutarsız — dosya bozuk olabilir"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(occt_failure_words(c.type), c.words) << c.type;
+
+    // A worker that answers with such a failure: the refusal is the program's text, the library's
+    // own stays with the job for the log.
+    TempDir dir;
+    const fs::path model = stand_in_step(dir.path);
+    OcctMeshData failed;
+    failed.error = "STEP dosyası içe aktarılırken hata oluştu: " + occt_failure_words("OSD_SIGSEGV");
+    failed.error_detail = "OSD_SIGSEGV: SIGSEGV 'segmentation violation' detected. Address 14.";
+    const fs::path record = dir.path / "record.vxim";
+    ASSERT_FALSE(write_import_record(record, failed));
+    const fs::path answering = dir.path / "answering-worker";
+    write_stand_in_worker(answering, "cp '" + record.string() + "' \"$4\"");
+    const ImportLimits no_limit{.time_limit_s = std::nullopt, .memory_limit_bytes = 0, .at_time_limit = AtTimeLimit::Refuse};
+    ModelLoadJob job(model, answering, no_limit);
+    while (!job.poll()) job.wait(1.0);
+    const Result<ModelLoaded> loaded = job.take();
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), failed.error);
+    EXPECT_EQ(job.library_detail(), failed.error_detail);
+    EXPECT_EQ(loaded.error().find("SIGSEGV"), std::string::npos);
+
+    const std::pair<const char*, std::string> shown[] = {
+        {"tr", failed.error},
+        {"en", "Error while importing the STEP file: memory access error — the file may be damaged"},
+        {"de", "Fehler beim Import der STEP-Datei: Speicherzugriffsfehler — die Datei ist möglicherweise beschädigt"},
+    };
+    for (const auto& [language, text] : shown) {
+        set_language(language);
+        EXPECT_EQ(tr(loaded.error()), text) << language;
+    }
+    set_language("tr");
 }
 
 TEST(CadImportWorker, ACrashATimeOutAndACancelBecomeRefusals) {
@@ -337,7 +542,8 @@ TEST(CadImportWorker, StartsWithTheProgramsEnvironmentAndItsAllocatorSettings) {
 // whose worker kept ahead has ended, starts a worker of its own.
 TEST(CadImportWorker, AWorkerStartedAheadTakesTheNextJob) {
     TempDir dir;
-    const fs::path model = dir.path / "a part\nwith a line break.step";
+    // Every byte the job's form is made of, and a non-ASCII letter: none of them ends a field.
+    const fs::path model = dir.path / "a part, 4:step, 'quoted' çelik.step";
     write_text(model, "ISO-10303-21;\n");
     const fs::path log = dir.path / "log.txt";
     const std::string log_arg = "'" + log.string() + "'";
@@ -381,13 +587,13 @@ TEST(CadImportWorker, AWorkerStartedAheadTakesTheNextJob) {
     // A worker kept ahead that ended by itself is not handed the job.
     const fs::path quitting = script_worker(
         dir.path, "quitting-worker",
-        "if [ \"$1\" = --vx-import-worker-ready ]; then echo gone >> " + log_arg + "; exit 0; fi\nexit 5");
+        "if [ \"$1\" = --vx-import-worker-ready ]; then echo gone >> " + log_arg + "; exit 0; fi\nexit 6");
     keep_import_worker_ready(quitting, 0);
     ASSERT_EQ(wait_for_log("gone\n", 1), 1u);
     ::usleep(200'000);
     const Result<ModelLoaded> third = load_model_isolated(model, quitting, no_limit);
     ASSERT_FALSE(third);
-    EXPECT_NE(third.error().find("(5)"), std::string::npos) << third.error();
+    EXPECT_NE(third.error().find("(6)"), std::string::npos) << third.error();
 }
 
 TEST(CadImportWorker, LoadsAWholeFileLikeTheInProcessImport) {

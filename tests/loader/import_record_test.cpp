@@ -58,6 +58,7 @@ void expect_same(const OcctMeshData& a, const OcctMeshData& b) {
         EXPECT_EQ(a.faces[i].u_max, b.faces[i].u_max);
     }
     EXPECT_EQ(a.error, b.error);
+    EXPECT_EQ(a.error_detail, b.error_detail);
     EXPECT_EQ(a.roots_total, b.roots_total);
     EXPECT_EQ(a.roots_transferred, b.roots_transferred);
     EXPECT_EQ(a.entities_failed, b.entities_failed);
@@ -84,7 +85,8 @@ TEST(ImportRecord, ReadsBackWhatWasWritten) {
     expect_same(*from_file, mesh);
 
     OcctMeshData failed;
-    failed.error = "STEP dosyası okunamadı: dosya bozuk ya da bu biçimde değil.";
+    failed.error = "STEP dosyası içe aktarılırken hata oluştu: bellek erişim hatası — dosya bozuk olabilir";
+    failed.error_detail = "OSD_SIGSEGV: SIGSEGV 'segmentation violation' detected. Address 14.";
     const Result<OcctMeshData> failed_back = decode_import_record(encode_import_record(failed));
     ASSERT_TRUE(failed_back);
     expect_same(*failed_back, failed);

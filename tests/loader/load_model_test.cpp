@@ -64,12 +64,15 @@ TEST(LoadModel, FailuresCarryTheirTurkishText) {
     const Case cases[] = {
         {dir / "model.obj", "Desteklenmeyen format: .obj"},
         {dir / "model", "Desteklenmeyen format: ."},
-        {dir / "missing.step", "STEP dosyası okunamadı: dosya bozuk ya da bu biçimde değil."},
-        {dir / "missing.iges", "IGES dosyası okunamadı: dosya bozuk ya da bu biçimde değil."},
+        // A missing file is named as such, never taken for a damaged one.
+        {dir / "missing.step", "Model dosyası açılamadı: böyle bir dosya ya da klasör yok"},
+        {dir / "missing.iges", "Model dosyası açılamadı: böyle bir dosya ya da klasör yok"},
         {dir / "garbage.step", "STEP dosyası okunamadı: dosya bozuk ya da bu biçimde değil."},
         {dir / "garbage.igs", "IGES dosyasından hiçbir şekil aktarılamadı: dosya boş ya da bozuk."},  // the IGES reader takes any text
         {dir / "edge.step", "Modelde üçgen yok: dosyadaki yüzeylerden üçgen ağı oluşturulamadı."},
-        {dir / "missing.stl", "böyle bir dosya ya da klasör yok"},
+        {dir / "missing.stl", "Model dosyası açılamadı: böyle bir dosya ya da klasör yok"},
+        {dir / "bad\x01.step", "Geçersiz yol: yolda denetim karakteri var (U+0001)"},
+        {dir / "bad\n.stl", "Geçersiz yol: yolda denetim karakteri var (U+000A)"},
         {dir / "bad\xff.step", "Geçersiz yol"},
         {dir / "bad\xff.stl", "Geçersiz yol"},  // STL too: the path must go into the project as text
     };

@@ -9,10 +9,17 @@
 
 // The start of a stand-in's script: one started ahead reads its job from its standard input and
 // goes on as one started for the job, the job's arguments in "$@" either way.
+// Each field of the job is its length, ":", its bytes and ","; the lengths count bytes.
 inline const std::string stand_in_takes_handed_job = R"(if [ "$1" = --vx-import-worker-ready ]; then
-  IFS= read -r -d '' format || exit 0
-  IFS= read -r -d '' model || exit 0
-  IFS= read -r -d '' answer || exit 0
+  read_job_field() {
+    local length comma LC_ALL=C
+    IFS= read -r -d ':' length || exit 0
+    IFS= read -r -N "$length" "$1" || exit 0
+    IFS= read -r -N 1 comma || exit 0
+  }
+  read_job_field format
+  read_job_field model
+  read_job_field answer
   set -- --vx-import-worker "$format" "$model" "$answer"
 fi
 )";

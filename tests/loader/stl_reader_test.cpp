@@ -95,13 +95,13 @@ TEST(StlReader, KindIsDecidedBySizeBeforeHeader) {
 
 TEST(StlReader, FailuresCarryTheirText) {
     const std::array<float, 12> record{0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 3, 0};
-    struct Case { const char* name; std::string file; const char* error; };
+    struct Case { const char* name; std::string file; std::string error; };
     const Case cases[] = {
-        {"count 2, one record", binary_stl("bin", 2, {record}), "failed to fill whole buffer"},
-        {"shorter than the header", std::string(50, 'a'), "failed to fill whole buffer"},
+        {"count 2, one record", binary_stl("bin", 2, {record}), stl_cut_short_text()},
+        {"shorter than the header", std::string(50, 'a'), stl_cut_short_text()},
         {"count 0", binary_stl("bin", 0, {}), "STL dosyasında kullanılabilir üçgen yok."},
         {"ASCII without facets", "solid a\nendsolid a\n", "STL dosyasında kullanılabilir üçgen yok."},
-        {"huge count, tiny file", binary_stl("bin", 0xFFFFFFFFu, {record}), "failed to fill whole buffer"},
+        {"huge count, tiny file", binary_stl("bin", 0xFFFFFFFFu, {record}), stl_cut_short_text()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "occt_import/file_face_records.h"
 
 #include "occt_import/test_shapes.h"
+#include "tests/occt_import/text_damage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <algorithm>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,6 +37,17 @@ std::string read_text(const fs::path& path) {
     return text.str();
 }
 
+// The text of the drilled box (seven faces) as OpenCASCADE writes it in `format`.
+std::string drilled_box_text(TestShapeFormat format) {
+    const fs::path dir = fs::temp_directory_path() / ("vx_face_damage_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / (format == TestShapeFormat::Step ? "box.step" : "box.igs");
+    EXPECT_EQ(occt_write_test_shape(TestShape::DrilledBox, format, file.string()), "");
+    const std::string text = read_text(file);
+    fs::remove_all(dir);
+    return text;
+}
+
 }  // namespace
 
 TEST(FileFaceRecords, CountsStepFaceRecordsWhateverTheyHold) {
@@ -47,7 +60,7 @@ TEST(FileFaceRecords, CountsStepFaceRecordsWhateverTheyHold) {
         {"advanced faces", step_file("#1=ADVANCED_FACE('',(#2),#3,.T.);\n#4 = advanced_face ( 'x' , ( #5 ) , #6 , .F. ) ;\n"), 2},
         {"face surface and plain face", step_file("#1=FACE_SURFACE('',(#2),#3,.T.);\n#2=FACE('',(#9));\n"), 2},
         {"names that only look alike", step_file("#1=ORIENTED_FACE('',#2,.T.);\n#2=FACE_BOUND('',#3,.T.);\n"
-                                                 "#3=FACE_OUTER_BOUND('',#4,.T.);\n#4=CLOSED_SHELL('',(#1));\n"), 0},
+                                                 "#3=FACE_OUTER_BOUND('',#4,.T.);\n#4=FACE_BASED_SURFACE_MODEL('',(#5));\n"), 0},
         {"names inside strings and comments",
          step_file("#1=PRODUCT('ADVANCED_FACE','it''s ADVANCED_FACE(',$,());\n/* #2=ADVANCED_FACE('',(),#3,.T.); */\n"), 0},
         {"a face in a complex instance counts once",
@@ -57,8 +70,8 @@ TEST(FileFaceRecords, CountsStepFaceRecordsWhateverTheyHold) {
         {"a face record outside the DATA section", "ISO-10303-21;\nHEADER;\n#1=ADVANCED_FACE('',(#2),#3,.T.);\nENDSEC;\n", 0},
         {"two DATA sections", step_file("#1=ADVANCED_FACE('',(),#3,.T.);\nENDSEC;\nDATA;\n#2=ADVANCED_FACE('',(),#3,.T.);\n"), 2},
         {"an enumeration named like a face", step_file("#1=SOMETHING(.FACE.,'');\n"), 0},
-        {"an unterminated string ends the count", step_file("#1=ADVANCED_FACE('',(#2),#3,.T.);\n#2=PRODUCT('open);\n"
-                                                            "#3=ADVANCED_FACE('',(#2),#3,.T.);\n"), 1},
+        {"a string left open ends at the next record", step_file("#1=ADVANCED_FACE('',(#2),#3,.T.);\n#2=PRODUCT('open);\n"
+                                                                 "#3=ADVANCED_FACE('',(#2),#3,.T.);\n"), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,4 +130,75 @@ TEST(FileFaceRecords, CountsTheFacesOfFilesWrittenByOpenCascade) {
         EXPECT_EQ(c.format == TestShapeFormat::Step ? step_face_record_count(text) : iges_face_record_count(text), c.faces);
     }
     fs::remove_all(dir);
+}
+
+
+// Damage that leaves a face record in the file leaves it in the count, once: a stray or doubled
+// quote, a damaged name, a missing parenthesis, a record cut short, a comment left open.
+TEST(FileFaceRecords, EveryFaceRecordCountsOnceWhateverItsDamage) {
+    const std::string s = drilled_box_text(TestShapeFormat::Step);
+    const std::string face = R"((ADVANCED_FACE\s*\([^;]*\.[TF]\.)\s*\)\s*;)";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a stray apostrophe", replace_some(s, face, "$1');", 1)},
+        {"stray apostrophes in every face", replace_some(s, face, "$1');", 7)},
+        {"a stray double quote", replace_some(s, face, "$1\");", 1)},
+        {"doubled apostrophes in a face's name", replace_some(s, R"(ADVANCED_FACE\s*\(\s*'[^']*')", "ADVANCED_FACE('it''s ''a'' face'", 3)},
+        {"a quote inside a string", replace_some(s, R"(ADVANCED_FACE\s*\(\s*'[^']*')", "ADVANCED_FACE('a \" b /* c'", 2)},
+        {"damaged entity names", replace_some(s, R"(ADVANCED_FACE\s*\()", "ADVANCED_FAXE(", 3)},
+        {"a name cut short", replace_some(s, R"(ADVANCED_FACE\s*\()", "ADVAN(", 2)},
+        {"missing parentheses", replace_some(s, face, "$1;", 4)},
+        {"a record cut short", replace_some(s, R"((ADVANCED_FACE\s*\(\s*'[^']*'\s*,\s*\(\s*#\d+)[^;]*;)", "$1\n", 2)},
+        {"a comment left open", replace_some(s, face, "$1/*);", 1)},
+        {"no line breaks at all", [&] {
+             std::string one_line = s;
+             std::erase(one_line, '\n');
+             return replace_some(one_line, face, "$1');", 2);
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.text, s) << "the damage did not apply";
+        EXPECT_EQ(step_face_record_count(c.text), 7u);
+    }
+}
+
+// A single character changed anywhere in the records never makes the count smaller than the
+// faces the part has: at worst a face is counted twice (its record and the shell that lists it
+// then disagree), which is a warning, never a silent loss.
+TEST(FileFaceRecords, NoSingleCharacterMutationHidesAFace) {
+    const std::string s = drilled_box_text(TestShapeFormat::Step);
+    const std::size_t first = s.find("DATA;") + 5;
+    const std::size_t last = s.rfind("ENDSEC;");
+    ASSERT_LT(first, last);
+    // Every character that means something to the scanner, and a letter; positions a prime apart,
+    // so that every kind of character of the records is met.
+    const std::string replacements = "'\";()#=x/*\n";
+    std::size_t mutants = 0;
+    for (std::size_t at = first; at < last; at += 31) {
+        for (const char r : replacements) {
+            if (s[at] == r) continue;
+            std::string mutant = s;
+            mutant[at] = r;
+            ASSERT_GE(step_face_record_count(mutant), 7u) << "at " << at << ": '" << s[at] << "' → '" << r << "'";
+            ++mutants;
+        }
+        std::string removed = s;
+        removed.erase(at, 1);
+        ASSERT_GE(step_face_record_count(removed), 7u) << "removed at " << at;
+    }
+    EXPECT_GT(mutants, 2000u);
+}
+
+// An IGES face whose directory entry was damaged still counts when its shell lists it.
+TEST(FileFaceRecords, AnIgesFaceWithADamagedEntryCountsThroughItsShell) {
+    const std::string text = drilled_box_text(TestShapeFormat::Iges);
+    ASSERT_EQ(iges_face_record_count(text), 7u);
+    // The type field of the first two face entries (both of their directory lines) made unreadable.
+    const std::string damaged = replace_some(text, R"((^|\n)     510)", "$1     5X0", 4);
+    ASSERT_NE(damaged, text);
+    EXPECT_EQ(iges_face_record_count(damaged), 7u);
 }

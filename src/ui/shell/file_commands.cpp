@@ -219,6 +219,12 @@ void open_project_command(AppStateRes& state, MeshHandles& handles, os::Dialogs&
     // A project moved with its model finds it beside itself; the absolute path is the fallback.
     if (const std::optional<std::filesystem::path> model = project_model_location(*project, *path)) {
         project->model_path = *model;
+        // A path the model could never be read from is refused before anything looks it up.
+        if (Result<void> usable = check_model_path(*model); !usable) {
+            finish_project_open(state, handles, std::move(*project), *path,
+                                std::optional<Result<ModelLoaded>>(fail(usable.error())));
+            return;
+        }
         std::error_code ec;
         if (!std::filesystem::exists(*model, ec)) {
             finish_project_open(state, handles, std::move(*project), *path, std::nullopt, *model);
@@ -257,6 +263,9 @@ void poll_model_opening(AppStateRes& state, MeshHandles& handles) {
     if (!state.model_opening || !state.model_opening->job->poll()) return;
     const std::shared_ptr<ModelOpening> opening = std::exchange(state.model_opening, nullptr);
     Result<ModelLoaded> loaded = opening->job->take();
+    if (!opening->job->library_detail().empty()) {
+        log_message(state, library_detail_log_text(opening->job->library_detail()), LogLevel::Info);
+    }
     if (opening->keeps_plan) {
         finish_model_locate(state, handles, opening->job->model_path(), std::move(loaded));
     } else if (!opening->project) {

@@ -47,6 +47,7 @@ list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell/theme_test.cpp
   tests/ui/shell/model_opening_gui_test.cpp
   tests/ui/shell/file_commands_test.cpp
+  tests/ui/shell/hostile_project_test.cpp
   tests/ui/shell/shell_gui_test.cpp
   tests/ui/shell/shortcut_windows_gui_test.cpp
   tests/ui/shell/top_bar_gui_test.cpp
