@@ -141,6 +141,11 @@ void check_positions(const Machine& machine, std::vector<std::string>& texts) {
 }
 
 void check_tools_and_feeds(const AppStateRes& state, const Machine& machine, std::vector<std::string>& texts) {
+    if (is_blank(machine.probe_tool)) {
+        texts.push_back(fmt::format("Prob takımı makinede tanımlı değil — program '{}' takımını çağıracak; Makine "
+                                    "Kütüphanesi'nde makinenin prob takımını girin.",
+                                    probe_tool_number(state.params.tool_value, &machine)));
+    }
     if (machine.max_tools != 0) {
         const std::string tool = probe_tool_number(state.params.tool_value, &machine);
         const std::optional<std::uint64_t> number = parse_unsigned_decimal(trim_white_space(tool), UINT32_MAX);
@@ -207,4 +212,48 @@ std::vector<std::string> check_machine_limits(const AppStateRes& state, const Ma
     check_positions(machine, texts);
     check_tools_and_feeds(state, machine, texts);
     return texts;
+}
+
+namespace {
+
+// The radius and the ring depth below the hole's edge of the ring's feature; the depth is the radius
+// when the feature does not say it.
+struct RingHole {
+    float radius = 0.0f;
+    float depth = 0.0f;
+};
+
+std::optional<RingHole> ring_hole(const AppStateRes& state, std::uint64_t feature_id) {
+    for (const CircleFeature& c : state.circles) {
+        if (c.id == feature_id) return RingHole{c.radius, c.depth_from_edge.value_or(c.radius)};
+    }
+    for (const CylinderFeature& c : state.cylinders) {
+        if (c.id == feature_id) return RingHole{c.radius, c.radius};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> three_axis_ring_problem(const AppStateRes& state) {
+    std::optional<std::unordered_map<std::uint64_t, std::uint64_t>> numbers;
+    for (const ProbePoint& point : state.points) {
+        if (!point.hole_ring || !point.exit_axis || !point.feature_id) continue;
+        if (point_tilt_frame(state.params.frame_mode, point, state.groups)) continue;
+        const Vec3 axis = normalized_or_zero(to_vec3(*point.exit_axis));
+        const float tilt_deg = std::acos(std::clamp(axis.z, -1.0f, 1.0f)) * degrees_per_radian;
+        if (!(tilt_deg >= 0.05f)) continue;
+        const std::optional<RingHole> hole = ring_hole(state, *point.feature_id);
+        const float ball = state.params.stylus_r > 0.0f ? state.params.stylus_r : 0.0f;
+        const float reach = hole ? hole->radius - ball : 0.0f;
+        const float depth = hole ? std::max(hole->depth, 0.0f) : 1.0f;
+        const bool beyond = tilt_deg >= 89.95f || depth * std::tan(tilt_deg / degrees_per_radian) > reach;
+        if (!beyond) continue;
+        const PointGroup* branch = point.branch_id ? first_branch(state.groups, *point.branch_id) : nullptr;
+        if (!numbers) numbers = plan_point_numbers(state);
+        return fmt::format("'{}' dalındaki nokta {}: deliğin ekseni takım ekseninden {}° sapıyor — dik inen "
+                           "stylus bu deliğin halkasına ulaşamaz, gövdesi parçaya girer. Deliği 5 eksen dalında ölçün.",
+                           branch ? branch->name : "", plan_number_text(*numbers, point.id), fmt::format("{:.1f}", tilt_deg));
+    }
+    return std::nullopt;
 }

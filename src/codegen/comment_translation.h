@@ -23,10 +23,10 @@ struct NcLangEntry {
     std::string_view english;
     std::string_view german;
 };
-// 97 phrases, longest Turkish text first, each a whole sentence or a part of one that reads on its
+// 99 phrases, longest Turkish text first, each a whole sentence or a part of one that reads on its
 // own. A phrase matches only where it begins and ends at a word boundary, so no phrase is taken out
 // of a longer Turkish word. Renderings are worded to keep a Fanuc comment within its length.
-[[nodiscard]] const std::array<NcLangEntry, 98>& nc_phrase_table();
+[[nodiscard]] const std::array<NcLangEntry, 100>& nc_phrase_table();
 // 12 words, matched only as whole words.
 [[nodiscard]] const std::array<NcLangEntry, 12>& nc_word_table();
 // The one quoted text that is translated: the name of the save button inside a Heidenhain comment.

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::array<NcLangEntry, 98> phrase_rows{{
+constexpr std::array<NcLangEntry, 100> phrase_rows{{
     {"PICK TABANLI OLCUM PROGRAMI", "PICK-BASED MEASURING PROGRAM", "PICK-BASIERTES MESSPROGRAMM"},
     {"ILK CALISMADA TEK BLOK (Single Block) KULLANIN", "USE SINGLE BLOCK ON THE FIRST RUN",
      "BEIM ERSTEN LAUF EINZELSATZ (Single Block) VERWENDEN"},
@@ -27,9 +27,12 @@ constexpr std::array<NcLangEntry, 98> phrase_rows{{
     {"YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal",
      "WRITE MODE: correct - zero plus deviation, deviation = measured - nominal",
      "SCHREIBMODUS: korrigieren - Nullpunkt plus Abweichung = gemessen - nominal"},
-    {"YAZMA KIPI: olduğu gibi yaz - yeni sifir = olculen - nominal, makine koordinati",
-     "WRITE MODE: set - new zero = measured - nominal, machine coordinates",
-     "SCHREIBMODUS: setzen - Nullpunkt = gemessen - nominal, Maschinenkoordinaten"},
+    {"YAZMA KIPI: olduğu gibi yaz - yeni sifir = olculen + eski sifir - nominal, kaydin kendi koordinati",
+     "WRITE MODE: set - new zero = measured + old zero - nominal, register coordinates",
+     "SCHREIBMODUS: setzen - Nullpunkt = gemessen + alter - nominal, Registerkoordinaten"},
+    {"sifir kaydi degismeden once Z referans", "Z reference before the zero register changes",
+     "Z-Referenz vor Wechsel des Nullpunkts"},
+    {"dokunuslar bu sifir kaydinda", "touches in this zero register", "Antastungen in diesem Nullpunkt"},
     {"YAZMA KIPI: fonksiyon - olculen - nominal konumu yeni sifir olur",
      "WRITE MODE: function - measured - nominal position is the new zero",
      "SCHREIBMODUS: Funktion - Position gemessen - nominal wird neuer Nullpunkt"},
@@ -166,6 +169,6 @@ constexpr NcLangEntry quoted_row{"\".h Kaydet\"", "\"Save .h\"", "\".h speichern
 
 } // namespace
 
-const std::array<NcLangEntry, 98>& nc_phrase_table() { return phrase_rows; }
+const std::array<NcLangEntry, 100>& nc_phrase_table() { return phrase_rows; }
 const std::array<NcLangEntry, 12>& nc_word_table() { return word_rows; }
 const NcLangEntry& nc_quoted_phrase() { return quoted_row; }

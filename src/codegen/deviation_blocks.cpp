@@ -165,6 +165,7 @@ Result<void> write_tolerance_check(ProgramLines& lines, const Machine* machine, 
         for (const std::string& line : safe_stop_lines(ControlKind::Siemens)) lines.push_back("  " + line);
         lines.push_back(fmt::format("  SETAL({}) ; VELMORANDIX: Nokta {} - tolerans disi", tolerance_alarm_base + n, n));
         lines.push_back("  M0");
+        lines.push_back("  M30");
         lines.push_back("ENDIF");
         break;
     }

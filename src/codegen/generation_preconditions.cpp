@@ -105,6 +105,7 @@ std::optional<std::string> wcs_branch_problem(const AppStateRes& s, const Machin
     if (reg->write_method == "function" && is_blank(reg->write_fn)) {
         return fmt::format("{} için WCS yazma fonksiyonu boş — Makine Kütüphanesi'nde doldurun.", branch.wcs_register);
     }
+    if (std::optional<std::string> unselectable = wcs_selection_problem(m, branch)) return unselectable;
     if (std::optional<std::string> tilted = tilted_wcs_problem(s, branch)) return tilted;
     const Result<WcsBranchDerivation> rules = check_wcs_branch(s, branch.id);
     if (!rules) return wcs_branch_message(branch, rules.error());
@@ -225,6 +226,7 @@ std::optional<std::string> machine_problem(const AppStateRes& s, const Machine& 
     if (std::optional<std::string> r = distance_branch_problem(s)) return r;
     if (std::optional<std::string> r = frame_mode_problem(s, m)) return r;
     if (std::optional<std::string> r = unreachable_tilt_problem(s, m)) return r;
+    if (std::optional<std::string> r = three_axis_ring_problem(s)) return r;
     if (std::optional<std::string> r = unsafe_point_path(s)) return r;
     return touch_reach_problem(s);
 }

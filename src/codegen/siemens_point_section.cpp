@@ -5,6 +5,7 @@
 #include "app/tilt_rotation.h"
 #include "codegen/block_numbers.h"
 #include "codegen/deviation_blocks.h"
+#include "codegen/safe_stop.h"
 #include "codegen/siemens_snippets.h"
 #include "codegen/tilted_plane.h"
 #include "codegen/touch_block.h"
@@ -173,8 +174,10 @@ Result<void> PointSection::write_untilted() {
     }
     const Vec3 surface = to_vec3(point_.pos);
     const TouchPositions aimed = aimed_at_face({surface, approach_, retreat_}, point_, plan_.ball_radius);
+    const std::size_t touch_start = state_.lines.size();
     if (Result<void> ok = touch(aimed, {}); !ok) return ok;
     if (Result<void> ok = write_results(surface, approach_, aimed.face_normal); !ok) return ok;
+    complete_siemens_failure_stops(state_.lines, touch_start, plan_.machine, {});
     if (next_ring_) return {};
     return way_out(outside);
 }
@@ -222,8 +225,16 @@ Result<void> PointSection::write_tilted(const TiltFrame& frame, bool entering, b
     if (!entering && !prev_ring_) {
         if (Result<void> ok = way_in(inside); !ok) return ok;
     }
+    const std::size_t touch_start = state_.lines.size();
     if (Result<void> ok = touch({surface, approach, retreat}, *words); !ok) return ok;
     if (Result<void> ok = write_results(surface, approach); !ok) return ok;
+    // A failure inside the frame leaves the way the normal flow does, along the point's own way
+    // out, before the retract in machine coordinates.
+    const std::size_t way_out_start = state_.lines.size();
+    if (Result<void> ok = way_out(inside); !ok) return ok;
+    const ProgramLines exit_moves(state_.lines.begin() + static_cast<std::ptrdiff_t>(way_out_start), state_.lines.end());
+    state_.lines.resize(way_out_start);
+    complete_siemens_failure_stops(state_.lines, touch_start, plan_.machine, exit_moves);
     if (!leaving) return next_ring_ ? Result<void>{} : way_out(inside);
     state_.open_frame.reset();
     if (moves_in_frame) {

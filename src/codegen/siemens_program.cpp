@@ -1,5 +1,7 @@
 #include "codegen/siemens_program.h"
 
+#include "codegen/wcs_section.h"
+
 #include "app/plan_lookup.h"
 #include "codegen/block_numbers.h"
 #include "codegen/moves.h"
@@ -8,6 +10,7 @@
 #include "codegen/report_section.h"
 #include "codegen/siemens_point_section.h"
 #include "codegen/siemens_snippets.h"
+#include "codegen/wcs_section.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_template.h"
 
@@ -185,6 +188,10 @@ Result<void> SiemensProgram::write_points() {
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t text_before = text_.size();
         const std::uint64_t first = line_count();
+        // A work-offset branch measures in the register it writes: selected before its first touch.
+        if (const PointGroup* zero_branch = in_.machine ? wcs_branch_starting_at(in_.points, in_.groups, i) : nullptr) {
+            if (Result<void> ok = write_wcs_register_selection(lines(), *in_.machine, *zero_branch); !ok) return ok;
+        }
         if (Result<void> ok = write_point_section(state_, in_, i); !ok) return ok;
         lines().push_back("");
         point_lines_.push_back({in_.points[i].id, first, line_count()});

@@ -1,5 +1,7 @@
 #include "codegen/siemens_snippets.h"
 
+#include "codegen/safe_stop.h"
+
 #include "codegen/block_numbers.h"
 #include "codegen/moves.h"
 #include "codegen/plan_predicates.h"
@@ -54,8 +56,26 @@ std::string fill_tool_placeholder(std::string_view text, std::string_view tool) 
     return replace_all(filled, "{TOOL}", tool);
 }
 
-Result<std::string> fill_safe_height(std::string_view text, const Machine* machine, float safe_z) {
-    if (text.find("{SAFE_Z}") == std::string_view::npos) return std::string(text);
+std::string fill_rotary_zero(std::string_view text, const Machine* machine) {
+    if (text.find(rotary_zero_placeholder) == std::string_view::npos) return std::string(text);
+    const std::optional<std::string> move = machine ? rotary_zero_line(*machine) : std::nullopt;
+    std::string out;
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        const bool placeholder_line = line.find(rotary_zero_placeholder) != std::string_view::npos;
+        if (!placeholder_line || move) {
+            if (!out.empty()) out += '\n';
+            out += placeholder_line ? replace_all(line, rotary_zero_placeholder, *move) : std::string(line);
+        }
+        at = end + 1;
+    }
+    return out;
+}
+
+Result<std::string> fill_safe_height(std::string_view text_with_rotary, const Machine* machine, float safe_z) {
+    const std::string text = fill_rotary_zero(text_with_rotary, machine);
+    if (text.find("{SAFE_Z}") == std::string_view::npos) return text;
     BlockNumbers numbers(machine);
     const std::string z = numbers.address(safe_z, "güvenli yükseklik Z");
     if (Result<void> ok = numbers.outcome(); !ok) return fail(ok.error());

@@ -31,8 +31,13 @@ void emit_probe_off(ProgramLines& lines, const Machine* machine);
 [[nodiscard]] std::string fill_tool_placeholder(std::string_view text, std::string_view tool);
 
 // Every "{SAFE_Z}" of a header, tool-call or footer template becomes the plan's safe height, written
-// as the Z word of the machine's control. Fails when the height is not finite.
+// as the Z word of the machine's control, after `fill_rotary_zero`. Fails when the height is not finite.
 [[nodiscard]] Result<std::string> fill_safe_height(std::string_view text, const Machine* machine, float safe_z);
+
+// Every "{ROTARY_ZERO}" becomes the move of the machine's rotary axes to 0 (`rotary_zero_line`); a
+// line holding it is left out on a machine without rotary axes.
+inline constexpr std::string_view rotary_zero_placeholder = "{ROTARY_ZERO}";
+[[nodiscard]] std::string fill_rotary_zero(std::string_view text, const Machine* machine);
 
 // The machine's `report_path` trimmed, "RAPOR.TXT" when that is empty or there is no machine.
 [[nodiscard]] std::string report_file_name(const Machine* machine);

@@ -15,11 +15,15 @@
 #include "codegen/template_writer_finish.h"
 #include "codegen/template_writer_touch.h"
 #include "codegen/tilted_plane.h"
+#include "codegen/wcs_section.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_template.h"
 #include "nc_lang/nc_words.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -122,6 +126,8 @@ private:
 
     // --- Points
     Result<PointPath> path_of(const ProbePoint& point) const;
+    Result<void> route_failure_exits(std::size_t from, const PointPath& path, std::uint64_t number);
+    void append_fanuc_exit_blocks();
     Result<void> write_point(std::size_t i);
     Result<void> enter_frame(const TiltFrame& frame, std::uint64_t number);
     Result<void> touch_and_evaluate(std::size_t i, const TouchPositions& touch, const RotaryWords& rotary);
@@ -136,6 +142,7 @@ private:
     WriterState state_;
     std::vector<PointLineRange> point_lines_;
     std::optional<OpenTilt> open_;
+    ProgramLines fanuc_exit_blocks_;  // the ways out of the failure jumps of tilted touches
     bool report_open_ = false;
     // The report sections after each plan position (none: before the first point), in plan order.
     std::map<std::optional<std::size_t>, std::vector<const PlanBranch*>> sections_;
@@ -151,6 +158,53 @@ Result<PointPath> TemplateProgram::path_of(const ProbePoint& point) const {
     Result<std::vector<Vec3>> exit = exit_path_points(point, approach_distance, in_.safe_z);
     if (!exit) return fail(exit.error());
     return PointPath{*approach, *retreat, std::move(*exit)};
+}
+
+// Fanuc: a failure jump of a touch in a tilted frame (to the shared no-trigger or tolerance stop)
+// goes first to a block of its own at the program end, which leaves along the point's way out in
+// the frame, as the normal flow does, and only then jumps on to the shared stop. The other
+// controls leave along the tool axis in their stop blocks.
+Result<void> TemplateProgram::route_failure_exits(std::size_t from, const PointPath& path, std::uint64_t number) {
+    if (control_kind(machine_.control_unit) != ControlKind::Fanuc) return {};
+    if (number >= 10000) {
+        return fail(point_failure_text(number, "eğik düzlemde en çok 9999 nokta yazılabilir (Fanuc sıra numarası)."));
+    }
+    ProgramLines moves;
+    for (const Vec3& p : path.exit) {
+        const Result<void> ok = push_move_template_lines(moves, &machine_, machine_.rapid_line, placed(p), in_.params.rapid_f);
+        if (!ok) return fail(point_failure_text(number, ok.error()));
+    }
+    if (moves.empty()) return {};
+    struct Target {
+        std::uint64_t shared, own;
+    };
+    const std::array<Target, 2> targets{{{9999, fanuc_no_trigger_exit_base + number},
+                                         {fanuc_tolerance_label, fanuc_tolerance_exit_base + number}}};
+    for (const Target& target : targets) {
+        const std::string jump = fmt::format("GOTO{}", target.shared);
+        bool jumps = false;
+        for (std::size_t k = from; k < lines_.size(); ++k) {
+            const std::size_t at = lines_[k].find(jump);
+            if (at == std::string::npos || at + jump.size() < lines_[k].size()) continue;
+            lines_[k] = lines_[k].substr(0, at) + fmt::format("GOTO{}", target.own);
+            jumps = true;
+        }
+        if (!jumps) continue;
+        fanuc_exit_blocks_.push_back(nc_comment(&machine_, fmt::format("NOKTA {} CIKIS YOLU", number)));
+        fanuc_exit_blocks_.push_back(fmt::format("N{} {}", target.own, moves.front()));
+        fanuc_exit_blocks_.insert(fanuc_exit_blocks_.end(), moves.begin() + 1, moves.end());
+        fanuc_exit_blocks_.push_back(fmt::format("{}={}", fanuc_point_var(&machine_), number));
+        fanuc_exit_blocks_.push_back(jump);
+    }
+    return {};
+}
+
+void TemplateProgram::append_fanuc_exit_blocks() {
+    if (fanuc_exit_blocks_.empty()) return;
+    auto end = lines_.end();
+    while (end != lines_.begin() && trim_white_space(*(end - 1)).empty()) --end;
+    if (end != lines_.begin() && trim_white_space(*(end - 1)) == "%") --end;
+    lines_.insert(end, fanuc_exit_blocks_.begin(), fanuc_exit_blocks_.end());
 }
 
 Result<void> TemplateProgram::enter_frame(const TiltFrame& frame, std::uint64_t number) {
@@ -258,7 +312,9 @@ Result<void> TemplateProgram::write_point(std::size_t i) {
     const Result<RotaryWords> rotary = tcp_rotary_words(&machine_, mode, frame->axis);
     if (!rotary) return fail(point_failure_text(number, rotary.error()));
     const TouchPositions touch{placed(surface), placed(path->approach), placed(path->retreat)};
+    const std::size_t touch_start = lines_.size();
     if (Result<void> ok = touch_and_evaluate(i, touch, *rotary); !ok) return ok;
+    if (Result<void> ok = route_failure_exits(touch_start, *path, number); !ok) return ok;
 
     if (same_owner(frame, next)) return exit_after ? exit_path(*path, true, number) : Result<void>{};
     // The last point of the frame leaves it, and always climbs out, whatever the ring pass says.
@@ -303,6 +359,10 @@ Result<GeneratedProgram> TemplateProgram::write() {
     }
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint64_t first = lines_.size();
+        // A work-offset branch measures in the register it writes: selected before its first touch.
+        if (const PointGroup* zero_branch = wcs_branch_starting_at(in_.points, in_.groups, i)) {
+            if (Result<void> ok = write_wcs_register_selection(lines_, machine_, *zero_branch); !ok) return fail(ok.error());
+        }
         if (Result<void> ok = write_point(i); !ok) return fail(ok.error());
         lines_.push_back("");
         point_lines_.push_back({in_.points[i].id, first, lines_.size()});
@@ -326,6 +386,7 @@ Result<GeneratedProgram> TemplateProgram::write() {
     emit_probe_off(lines_, &machine_);
     if (lines_.size() != before_probe_off) lines_.push_back("");
     append_template(*footer);
+    append_fanuc_exit_blocks();
 
     GeneratedProgram program;
     program.code = finish_program_lines(lines_, machine_);

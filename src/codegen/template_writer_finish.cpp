@@ -175,7 +175,7 @@ const std::vector<std::string>& tolerance_label_block() {
         std::vector<std::string> lines{"; --- olcum tolerans disi ise buraya atlanir ---", std::string(tolerance_label),
                                        "; OLCUM TOLERANS DISI - parcayi kontrol edin"};
         append_lines(lines, safe_stop_lines(ControlKind::Heidenhain));
-        lines.insert(lines.end(), {"M0", "LBL 0"});
+        lines.insert(lines.end(), {"M0", "M30", "LBL 0"});
         return lines;
     }();
     return block;
@@ -283,7 +283,10 @@ std::string finish_program_lines(ProgramLines& lines, const Machine& machine) {
     if (!one_line_each || control == ControlKind::Siemens) return finish_program_text(joined_lines(lines), machine);
 
     if (control == ControlKind::Heidenhain) append_tolerance_label(lines, jumps);
-    if (control == ControlKind::Fanuc) append_fanuc_tolerance_label(lines, &machine);
+    if (control == ControlKind::Fanuc) {
+        append_fanuc_tolerance_label(lines, &machine);
+        reset_rotary_axes_at_fanuc_stops(lines, machine);
+    }
     // Each line goes through the passes straight into the program text: no string per line or pass.
     // A final empty line stands for the text's final line feed, which the passes leave as it is.
     // The label block adds a few lines that the room of a quarter more easily holds.

@@ -63,6 +63,7 @@ ProgramLines built_in_touch_block(const AppParams& params, const TouchWords& w, 
     block.insert(block.end(), {
         fmt::format("  SETAL({}) ; VELMORANDIX: Nokta {} - temas algilanmadi", no_touch_alarm_base + n, n),
         "  M0",
+        "  M30",
         "ENDIF",
         "_Xt=$AA_MW[X]",
         "_Yt=$AA_MW[Y]",

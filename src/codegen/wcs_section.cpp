@@ -4,6 +4,7 @@
 #include "app/plan_lookup.h"
 #include "codegen/block_numbers.h"
 #include "codegen/three_point_circle.h"
+#include "codegen/tilted_plane.h"
 #include "machine/nc_text.h"
 #include "machine/wcs_registers.h"
 #include "nc_lang/nc_number.h"
@@ -142,9 +143,12 @@ public:
         return {};
     }
 
-    // For each written axis: V(14) = nominal, V(a) = value − V(14). Returns the deviation words.
+    // For each written axis: V(14) = nominal, V(a) = value − V(14), or with `held_addresses` (set
+    // mode) V(a) = value + the address's present content − V(14): the measured zero in the
+    // coordinates the register holds. Returns the words to write.
     Result<std::array<std::string, 3>> deviations(const std::array<std::string, 3>& values,
-                                                  const std::array<double, 3>& nominal, std::string_view axes) {
+                                                  const std::array<double, 3>& nominal, std::string_view axes,
+                                                  const std::array<std::string, 3>* held_addresses = nullptr) {
         BlockNumbers numbers(machine_);
         std::array<std::string, 3> words;
         for (int a = 0; a < 3; ++a) {
@@ -153,7 +157,15 @@ public:
                 numbers.value(static_cast<float>(nominal[a]), fmt::format("WCS nominal {}", axis_letters[a]));
             if (Result<void> ok = numbers.outcome(); !ok) return fail(ok.error());
             out_.push_back(nc_assign(machine_, temp(nominal_temporary), value));
-            assign(a, values[a], '-', temp(nominal_temporary));
+            if (held_addresses && !is_blank((*held_addresses)[a])) {
+                const std::string_view plus = machine_->control_unit == "heidenhain" ? " + " : "+";
+                const std::string_view minus = machine_->control_unit == "heidenhain" ? " - " : "-";
+                out_.push_back(nc_assign(machine_, temp(a), fmt::format("{}{}{}{}{}", values[a], plus,
+                                                                        (*held_addresses)[a], minus,
+                                                                        temp(nominal_temporary))));
+            } else {
+                assign(a, values[a], '-', temp(nominal_temporary));
+            }
             words[a] = temp(a);
         }
         return words;
@@ -297,7 +309,9 @@ std::string requested_axes(std::string_view wcs_axes) {
 // What the written value means on the control, as the section's comment says it.
 std::string_view write_mode_comment(const WcsRegisterConfig& reg) {
     if (reg.write_method == "function") return "YAZMA KIPI: fonksiyon - olculen - nominal konumu yeni sifir olur";
-    if (reg.write_mode == "set") return "YAZMA KIPI: olduğu gibi yaz - yeni sifir = olculen - nominal, makine koordinati";
+    if (reg.write_mode == "set") {
+        return "YAZMA KIPI: olduğu gibi yaz - yeni sifir = olculen + eski sifir - nominal, kaydin kendi koordinati";
+    }
     return "YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal";
 }
 
@@ -396,8 +410,12 @@ Result<void> write_branch_section(ProgramLines& lines, const std::vector<ProbePo
     section.comment("PARCA SIFIRLAMA: olculen - nominal sapma sifir adreslerine yaziliyor");
     Result<std::array<std::string, 3>> values = section.values(method->rule, written_axes, branch.name);
     if (!values) return fail(values.error());
-    Result<std::array<std::string, 3>> deviations =
-        section.deviations(*values, section.nominal(method->rule), written_axes);
+    // Set mode writes the register's whole value: the touches ran in this register, so the measured
+    // zero in the register's own coordinates is the measured value plus what the register holds now.
+    const bool writes_whole_value = reg->write_method != "function" && reg->write_mode == "set";
+    const std::array<std::string, 3> held{reg->x_addr, reg->y_addr, reg->z_addr};
+    Result<std::array<std::string, 3>> deviations = section.deviations(
+        *values, section.nominal(method->rule), written_axes, writes_whole_value ? &held : nullptr);
     if (!deviations) return fail(fmt::format("'{}' dalı (WCS): {}", branch.name, deviations.error()));
     section.comment(write_mode_comment(*reg));
     // A write function such as FN 25 writes the active preset: the register's row is activated
@@ -409,6 +427,12 @@ Result<void> write_branch_section(ProgramLines& lines, const std::vector<ProbePo
     for (int a = 0; a < 3; ++a) {
         if (written_axes.find(axis_letters[a]) == std::string::npos) continue;
         append_lines(section.lines(), axis_write_lines(machine, *reg, a, (*deviations)[a]));
+    }
+    // The register stays the active work offset for the rest of the program: selected again, its new
+    // value is the one the following moves run in.
+    if (const std::optional<std::vector<std::string>> select = wcs_register_selection(machine, *reg);
+        select && is_blank(reg->activate_cmd)) {
+        append_lines(section.lines(), *select);
     }
     section.lines().emplace_back();
     append_lines(lines, section.lines());
@@ -430,6 +454,84 @@ Result<void> write_wcs_section(ProgramLines& lines, const std::vector<ProbePoint
             return ok;
         }
     }
+    return {};
+}
+
+std::optional<std::vector<std::string>> wcs_register_selection(const Machine& machine, const WcsRegisterConfig& reg) {
+    if (!is_blank(reg.activate_cmd)) {
+        const std::array<Placeholder, 1> preset{{{"{PRESET}", reg.preset_number}}};
+        return filled_lines(reg.activate_cmd, preset);
+    }
+    if (reg.write_method == "function") return std::nullopt;
+    const std::string_view address = trim_white_space(reg.x_addr);
+    switch (control_kind(machine.control_unit)) {
+    case ControlKind::Fanuc: {
+        if (!address.starts_with('#')) return std::nullopt;
+        const std::optional<std::uint64_t> base = parse_unsigned_decimal(address.substr(1));
+        if (!base) return std::nullopt;
+        // The Y and Z addresses must follow X, or the G code would select another register's row.
+        if (trim_white_space(reg.y_addr) != fmt::format("#{}", *base + 1) ||
+            trim_white_space(reg.z_addr) != fmt::format("#{}", *base + 2)) {
+            return std::nullopt;
+        }
+        if (*base >= 5221 && *base <= 5321 && (*base - 5221) % 20 == 0) {
+            return std::vector<std::string>{fmt::format("G{}", 54 + (*base - 5221) / 20)};
+        }
+        for (const auto& [first, count] : {std::pair<std::uint64_t, std::uint64_t>{7001, 48}, {14001, 300}}) {
+            if (*base >= first && *base < first + 20 * count && (*base - first) % 20 == 0) {
+                return std::vector<std::string>{fmt::format("G54.1 P{}", (*base - first) / 20 + 1)};
+            }
+        }
+        return std::nullopt;
+    }
+    case ControlKind::Siemens: {
+        constexpr std::string_view frame_prefix = "$P_UIFR[";
+        if (!address.starts_with(frame_prefix)) return std::nullopt;
+        const std::string_view rest = address.substr(frame_prefix.size());
+        const std::optional<std::uint64_t> frame = parse_unsigned_decimal(rest.substr(0, rest.find(',')), 99);
+        if (!frame || *frame == 0) return std::nullopt;
+        for (const auto& [axis, addr] : {std::pair<char, const std::string*>{'Y', &reg.y_addr}, {'Z', &reg.z_addr}}) {
+            if (trim_white_space(*addr) != fmt::format("$P_UIFR[{},{},TR]", *frame, axis)) return std::nullopt;
+        }
+        return std::vector<std::string>{*frame <= 4 ? fmt::format("G{}", 53 + *frame) : fmt::format("G5{:02}", *frame)};
+    }
+    case ControlKind::Heidenhain: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> wcs_selection_problem(const Machine& machine, const PointGroup& branch) {
+    const std::string label = wcs_register_label(machine.control_unit, branch.wcs_register);
+    const std::optional<WcsRegisterConfig> reg = find_wcs_register(machine, branch.wcs_register);
+    if (!reg) {
+        return fmt::format("'{}' dalı (WCS): {} kaydı makinede tanımlı değil (Makine Kütüphanesi → WCS adresleme).",
+                           branch.name, label);
+    }
+    if (wcs_register_selection(machine, *reg)) return std::nullopt;
+    return fmt::format("'{}' dalı (WCS): {} kaydı programda seçilemiyor — dokunuşlar bu kaydın koordinatlarında "
+                       "ölçülemez. Makine Kütüphanesi'nde kaydın etkinleştirme komutunu doldurun ya da kaydı bu "
+                       "kontrolün adresleriyle değiştirin.",
+                       branch.name, label);
+}
+
+const PointGroup* wcs_branch_starting_at(const std::vector<ProbePoint>& points, const std::vector<PointGroup>& groups,
+                                         std::size_t i) {
+    const std::optional<std::uint64_t> id = points[i].branch_id;
+    if (!id || (i > 0 && points[i - 1].branch_id == id)) return nullptr;
+    for (const PointGroup& g : groups) {
+        if (g.id == *id) return g.purpose == "wcs" ? &g : nullptr;
+    }
+    return nullptr;
+}
+
+Result<void> write_wcs_register_selection(ProgramLines& lines, const Machine& machine, const PointGroup& branch) {
+    if (std::optional<std::string> problem = wcs_selection_problem(machine, branch)) return fail(std::move(*problem));
+    const std::optional<WcsRegisterConfig> reg = find_wcs_register(machine, branch.wcs_register);
+    const std::optional<std::vector<std::string>> select = wcs_register_selection(machine, *reg);
+    emit_z_reference(lines, &machine, "sifir kaydi degismeden once Z referans");
+    lines.push_back(nc_comment(&machine, fmt::format("--- {} -> {}: dokunuslar bu sifir kaydinda ---", branch.name,
+                                                     wcs_register_label(machine.control_unit, branch.wcs_register))));
+    append_lines(lines, *select);
     return {};
 }
 

@@ -35,6 +35,28 @@
 // "G54.1 P300" when not configured (system variables #14001 + 20 × (n − 1), update mode).
 [[nodiscard]] std::optional<WcsRegisterConfig> find_wcs_register(const Machine& machine, std::string_view label);
 
+// The lines that make the register the active work offset, so a branch's touches are measured in
+// the coordinates its section writes: the register's `activate_cmd` with "{PRESET}" filled when it
+// has one; else on Fanuc the G code its addresses belong to (#5221 + 20 k: G54–G59, #7001 or
+// #14001 + 20 (n − 1): G54.1 Pn), on Siemens the G code of its settable frame ($P_UIFR[n,…]: G54–G57
+// for 1–4, G505–G599 for 5–99). Nothing when the register cannot be selected by a known code.
+[[nodiscard]] std::optional<std::vector<std::string>> wcs_register_selection(const Machine& machine,
+                                                                             const WcsRegisterConfig& reg);
+
+// Appends, before the first touch of the "wcs" branch, the retract of the tool axis in machine
+// coordinates and the selection of the branch's register. Fails with a text naming the branch and the
+// register when the register is unknown or cannot be selected.
+[[nodiscard]] Result<void> write_wcs_register_selection(ProgramLines& lines, const Machine& machine,
+                                                        const PointGroup& branch);
+
+// The "wcs" branch whose touches start at point i (the first point, or one whose branch differs
+// from the point before), or nothing.
+[[nodiscard]] const PointGroup* wcs_branch_starting_at(const std::vector<ProbePoint>& points,
+                                                       const std::vector<PointGroup>& groups, std::size_t i);
+
+// The refusal text of a branch whose register the program cannot select, or nothing.
+[[nodiscard]] std::optional<std::string> wcs_selection_problem(const Machine& machine, const PointGroup& branch);
+
 // The axes (letters in the order X, Y, Z) the touches (indices into `points`) measure: a direction
 // code names its one axis; a touch along its surface normal measures every axis that has a share
 // of a quarter or more of the normal. An axis outside this set is never written to a register.

@@ -21,6 +21,7 @@ constexpr std::string_view fanuc_program_header[] = {
     "G21",
     "G91 G28 Z0.",
     "G90",
+    "{ROTARY_ZERO}",
 };
 // The length offset is taken up on a move to a known height: the probe comes down from the
 // reference return along the tool axis only, to the plan's safe height and no lower.
@@ -109,6 +110,7 @@ constexpr std::string_view heidenhain_program_header[] = {
     "",
     "; --- GUVENLI MAKINE POZISYONU ---",
     "L Z+250 R0 FMAX M91",
+    "{ROTARY_ZERO}",
 };
 constexpr std::string_view heidenhain_tool_call_line[] = {
     "; --- TAKIM CAGRISI ---",
@@ -170,6 +172,7 @@ constexpr std::string_view heidenhain_program_footer[] = {
     "CYCL DEF 7.3 Z+0",
     "L Z+250 R0 FMAX M91",
     "M0",
+    "M30",
     "LBL 0",
     "END PGM EXAMPLE MM",
 };
@@ -249,6 +252,7 @@ constexpr std::string_view siemens_program_header[] = {
     "",
     ";--- GUVENLI MAKINE POZISYONU ---",
     "N40 G0 SUPA Z-0 D0",
+    "{ROTARY_ZERO}",
     "",
     ";--- TAKIM CAGRISI ---",
     "N50 T=\"{TOOL}\" M6",
@@ -281,8 +285,10 @@ constexpr std::string_view siemens_touch_block[] = {
     "  G0 SUPA Z-0 D0",
     "  CYCLE800()",
     "  TRAFOOF",
+    "  TRANS",
     "  SETAL({ALARM}) ; VELMORANDIX: Nokta {N} - temas algilanmadi",
     "  M0",
+    "  M30",
     "ENDIF",
     "_Xt=$AA_MW[X]",
     "_Yt=$AA_MW[Y]",

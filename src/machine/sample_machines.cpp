@@ -48,6 +48,14 @@ Machine with_probe_tool(Machine m) {
     return m;
 }
 
+// A Siemens or Heidenhain sample calls its probe by name, as their tool tables hold it.
+constexpr std::string_view named_sample_probe_tool = "Probe";
+
+Machine with_named_probe_tool(Machine m) {
+    m.probe_tool = std::string(named_sample_probe_tool);
+    return m;
+}
+
 } // namespace
 
 std::vector<Machine> sample_machines() {
@@ -61,22 +69,22 @@ std::vector<Machine> sample_machines() {
         with_probe_tool(with_limits(
             sample_machine("Fanuc 4 eksen (A tabla)", "Genel", "Fanuc 0i-MF", "fanuc", "4axis_a", "AC"),
             {36000.0f, 24})),
-        with_limits(sample_machine("Siemens 840D 3 eksen", "Genel", "Sinumerik 840D sl", "siemens", "3axis", "AC"),
-                    {40000.0f, 30}),
-        with_cycle800_mode(with_limits(sample_machine("Siemens 840D 5 eksen kafa-tabla (BC)", "Genel",
+        with_named_probe_tool(with_limits(sample_machine("Siemens 840D 3 eksen", "Genel", "Sinumerik 840D sl", "siemens", "3axis", "AC"),
+                    {40000.0f, 30})),
+        with_named_probe_tool(with_cycle800_mode(with_limits(sample_machine("Siemens 840D 5 eksen kafa-tabla (BC)", "Genel",
                                                       "Sinumerik 840D sl", "siemens", "5axis_ht", "BC"),
                                        {40000.0f, 0}),
-                           "57"),
-        with_cycle800_mode(with_limits(sample_machine("Siemens 840D 5 eksen tabla-tabla (AC)", "Genel",
+                           "57")),
+        with_named_probe_tool(with_cycle800_mode(with_limits(sample_machine("Siemens 840D 5 eksen tabla-tabla (AC)", "Genel",
                                                       "Sinumerik 840D sl", "siemens", "5axis_tt", "AC"),
                                        {40000.0f, 0}),
-                           "57"),
-        with_limits(sample_machine("Heidenhain TNC 640 tabla-tabla (BC)", "Genel", "TNC 640", "heidenhain",
+                           "57")),
+        with_named_probe_tool(with_limits(sample_machine("Heidenhain TNC 640 tabla-tabla (BC)", "Genel", "TNC 640", "heidenhain",
                                    "5axis_tt", "BC"),
-                    {40000.0f, 0}),
-        with_limits(sample_machine("Heidenhain iTNC 530 kafa-kafa (AC)", "Genel", "iTNC 530", "heidenhain",
+                    {40000.0f, 0})),
+        with_named_probe_tool(with_limits(sample_machine("Heidenhain iTNC 530 kafa-kafa (AC)", "Genel", "iTNC 530", "heidenhain",
                                    "5axis_hh", "AC"),
-                    {30000.0f, 0}),
+                    {30000.0f, 0})),
     };
 }
 

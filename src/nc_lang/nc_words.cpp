@@ -100,7 +100,10 @@ std::string nc_comment_text(std::string_view text) {
         }
         at += step;
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (!is_fanuc_comment_character(c)) {
+        // A macro variable named in the text ("#100") is kept whole: it is the number the operator reads.
+        const bool variable = c == '#' && at < text.size() && text[at] >= '0' && text[at] <= '9' &&
+                              (out.empty() || pending_blank || out.back() == '=');
+        if (!is_fanuc_comment_character(c) && !variable) {
             pending_blank = !out.empty();
             continue;
         }
@@ -108,7 +111,11 @@ std::string nc_comment_text(std::string_view text) {
         pending_blank = false;
         out += c;
     }
-    if (out.size() > fanuc_comment_limit) out.resize(fanuc_comment_limit);
+    // Too long a text loses its last words, never part of one.
+    if (out.size() > fanuc_comment_limit) {
+        const std::size_t blank = out[fanuc_comment_limit] == ' ' ? fanuc_comment_limit : out.rfind(' ', fanuc_comment_limit);
+        out.resize(blank == std::string::npos ? fanuc_comment_limit : blank);
+    }
     trim_trailing_blanks(out);
     return out;
 }

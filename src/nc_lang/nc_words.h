@@ -37,8 +37,9 @@
 // control characters blanked (Turkish letters kept).
 [[nodiscard]] std::string nc_comment(const Machine* machine, std::string_view text);
 // The Fanuc comment-safe form: Turkish letters transliterated, ASCII upper case, only A-Z, 0-9 and
-// , - . = _ kept, every run of other characters one blank (none before the first kept one), at most
-// 78 characters, no trailing blank. Never holds "(" or ")".
+// , - . = _ kept, and "#" before a digit that starts a word (a macro variable "#100"), every run of other characters one blank
+// (none before the first kept one), at most 78 characters cut after a whole word, no trailing blank.
+// Never holds "(" or ")".
 [[nodiscard]] std::string nc_comment_text(std::string_view text);
 // The text with every C0 control (tab and line feed included), DEL, C1 control, U+2028, U+2029 and
 // every byte that is not well-formed UTF-8 replaced by one blank.

@@ -360,6 +360,11 @@ enum class WorkOffset : std::uint8_t { Unchanged, Plan, Other };
 
 WorkOffset work_offset_of(Dialect dialect, std::string_view upper, const std::vector<std::string>& tokens) {
     if (dialect == Dialect::Heidenhain) {
+        // The row the datum cycle activates, on its continuation line: preset 1 is the plan's own.
+        if (starts_with(upper, "Q339=")) {
+            const std::string_view row = trim_white_space(upper.substr(5));
+            return row == "+1" || row == "1" ? WorkOffset::Plan : WorkOffset::Other;
+        }
         const bool datum_cycle = starts_with(upper, "CYCL DEF 247") || starts_with(upper, "CYCL DEF 248");
         return datum_cycle || starts_with(upper, "PRESET SELECT") ? WorkOffset::Other : WorkOffset::Unchanged;
     }

@@ -47,6 +47,7 @@ AppStateRes tilted_state(Vec3 axis) {
 
 Machine machine_with(std::string kinematics, std::vector<RotaryAxis> axes = {}) {
     Machine m;
+    m.probe_tool = "1";
     m.kinematics = std::move(kinematics);
     m.axes = std::move(axes);
     return m;
@@ -158,9 +159,15 @@ TEST(CheckMachineLimits, PositionsToolsAndFeeds) {
         {"probe tool beyond the magazine",
          [](AppStateRes&, Machine& m) { m.max_tools = 24; m.probe_tool = " 25 "; },
          {"Prob takım no 25, magazin kapasitesini (24) aşıyor."}},
-        {"probe tool found in the tool call",
-         [](AppStateRes&, Machine& m) { m.max_tools = 24; m.tool_call_line = "T30 M6"; },
-         {"Prob takım no 30, magazin kapasitesini (24) aşıyor."}},
+        {"probe tool found in the tool call, none defined",
+         [](AppStateRes&, Machine& m) { m.max_tools = 24; m.probe_tool = " "; m.tool_call_line = "T30 M6"; },
+         {"Prob takımı makinede tanımlı değil — program '30' takımını çağıracak; Makine Kütüphanesi'nde makinenin "
+          "prob takımını girin.",
+          "Prob takım no 30, magazin kapasitesini (24) aşıyor."}},
+        {"no probe tool defined: the tool text of the parameters is called",
+         [](AppStateRes& s, Machine& m) { m.probe_tool.clear(); s.params.tool_value = "Probe"; },
+         {"Prob takımı makinede tanımlı değil — program 'Probe' takımını çağıracak; Makine Kütüphanesi'nde makinenin "
+          "prob takımını girin."}},
         {"probe tool name is not tested", [](AppStateRes&, Machine& m) { m.max_tools = 24; m.probe_tool = "T25"; }, {}},
         {"no magazine size", [](AppStateRes&, Machine& m) { m.probe_tool = "25"; }, {}},
         {"stylus without a tool length limit", [](AppStateRes& s, Machine&) { s.stylus_length = 150; }, {}},
@@ -176,6 +183,7 @@ TEST(CheckMachineLimits, PositionsToolsAndFeeds) {
         SCOPED_TRACE(c.name);
         AppStateRes s;
         Machine m;
+        m.probe_tool = "1";
         c.setup(s, m);
         EXPECT_EQ(check_machine_limits(s, m), c.expected);
     }

@@ -178,9 +178,9 @@ TEST(CommentTranslation, StateChoosesLanguageAndControl) {
 }
 
 TEST(CommentTranslation, TablesHoldPlainAsciiRenderingsOfDistinctTurkishTexts) {
-    EXPECT_EQ(nc_phrase_table().size(), 98u);
+    EXPECT_EQ(nc_phrase_table().size(), 100u);
     EXPECT_EQ(nc_phrase_table()[0].turkish, "PICK TABANLI OLCUM PROGRAMI");
-    EXPECT_EQ(nc_phrase_table()[97].turkish, "olculen Z (styli ucu)");
+    EXPECT_EQ(nc_phrase_table()[99].turkish, "olculen Z (styli ucu)");
     EXPECT_EQ(nc_quoted_phrase().turkish.size(), 11u);
     std::set<std::string_view> seen;
     auto check = [&](const NcLangEntry& row) {

@@ -137,8 +137,10 @@ TEST(ToleranceCheck, LimitsAreSignedOnHeidenhainAndOrdered) {
                                    "  G0 SUPA Z-0 D0",
                                    "  CYCLE800()",
                                    "  TRAFOOF",
+                                   "  TRANS",
                                    "  SETAL(66005) ; VELMORANDIX: Nokta 5 - tolerans disi",
                                    "  M0",
+                                   "  M30",
                                    "ENDIF"}));
 
     lines.clear();

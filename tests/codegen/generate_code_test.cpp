@@ -26,6 +26,7 @@ AppStateRes siemens_state() {
     AppStateRes s;
     Machine m = machine_for_control("siemens");
     m.name = "M1";
+    m.probe_tool = "Probe";
     s.machines = {m};
     s.active_machine = 0;
     s.groups = {branch(1, "measure", "Dal 1")};

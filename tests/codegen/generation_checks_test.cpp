@@ -30,6 +30,7 @@ Machine machine_for(const char* control) {
     Machine m;
     m.name = "M1";
     m.control_unit = control;
+    m.probe_tool = "5";
     m.probe_radius_src = "";
     // Templates of the control's own words only, so no foreign-command text gets in the way.
     m.cycle800_enter = m.cycle800_exit = m.tcp_enter = m.tcp_exit = "";

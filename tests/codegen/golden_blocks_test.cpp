@@ -177,8 +177,10 @@ TEST_P(GoldenBlocks, Siemens840D) {
          "  G0 SUPA Z-0 D0\n"
          "  CYCLE800()\n"
          "  TRAFOOF\n"
+         "  TRANS\n"
          "  SETAL(65203) ; VELMORANDIX: Nokta 3 - temas algilanmadi\n"
          "  M0\n"
+         "  M30\n"
          "ENDIF\n"
          "_Xt=$AA_MW[X]\n"
          "_Yt=$AA_MW[Y]\n"
@@ -204,8 +206,10 @@ TEST_P(GoldenBlocks, Siemens840D) {
          "  G0 SUPA Z-0 D0\n"
          "  CYCLE800()\n"
          "  TRAFOOF\n"
+         "  TRANS\n"
          "  SETAL(66003) ; VELMORANDIX: Nokta 3 - tolerans disi\n"
          "  M0\n"
+         "  M30\n"
          "ENDIF\n"},
         {"three-point circle",
          "R152=R110*R110\n"

@@ -27,8 +27,13 @@ class Simulator {
 public:
     explicit Simulator(Dialect dialect) : dialect_(dialect) {}
 
-    // What the probing moves report, in the order the program probes; the next run starts with the
-    // first of them. Variables and the printed report file stay, as on the control.
+    // Where the probing moves make contact, in machine coordinates, in the order the program probes;
+    // the next run starts with the first of them. A touch reports its contact in the work coordinates
+    // active at that moment: minus the active work offset as the control holds it (Fanuc #5221… or
+    // #7001… of the selected G54–G59 / G54.1 Pn plus the external offset #5201…; the Heidenhain
+    // preset row chosen by Q339, default row 1; the Siemens settable frame $P_UIFR[n] as it was when
+    // G54–G57 / G505–G599 selected it). An offset never written counts 0. Variables and the printed
+    // report file stay, as on the control.
     void set_touch_results(std::vector<Touch> touches) {
         touches_ = std::move(touches);
         next_touch_ = 0;
@@ -218,11 +223,35 @@ private:
             return;
         }
         if (line.starts_with("#")) return assign(line);
+        select_fanuc_offset(line);
         if (line.starts_with("G31")) {
             const Touch t = next_touch();
-            set("#5061", t.x);
-            set("#5062", t.y);
-            set("#5063", t.z);
+            const auto offset = [&](std::uint64_t axis) {
+                return value_or_zero(fmt::format("#{}", fanuc_offset_base_ + axis)) +
+                       value_or_zero(fmt::format("#{}", 5201 + axis));
+            };
+            set("#5061", t.x - offset(0));
+            set("#5062", t.y - offset(1));
+            set("#5063", t.z - offset(2));
+        }
+    }
+
+    [[nodiscard]] double value_or_zero(const std::string& variable) const { return has(variable) ? get(variable) : 0.0; }
+
+    // "G54"–"G59" and "G54.1P<n>" (blanks already removed) select the offset the next touches run in.
+    void select_fanuc_offset(const std::string& line) {
+        for (std::size_t at = line.find('G'); at != std::string::npos; at = line.find('G', at + 1)) {
+            std::size_t k = at + 1;
+            while (k < line.size() && (std::isdigit(static_cast<unsigned char>(line[k])) || line[k] == '.')) ++k;
+            const std::string code = line.substr(at + 1, k - at - 1);
+            if (code == "54.1" && k < line.size() && line[k] == 'P') {
+                std::size_t e = k + 1;
+                while (e < line.size() && std::isdigit(static_cast<unsigned char>(line[e]))) ++e;
+                const int n = std::stoi(line.substr(k + 1, e - k - 1));
+                fanuc_offset_base_ = n <= 48 ? 7001 + 20 * (n - 1) : 14001 + 20 * (n - 1);
+            } else if (code.size() == 2 && code >= "54" && code <= "59") {
+                fanuc_offset_base_ = 5221 + 20 * (std::stoi(code) - 54);
+            }
         }
     }
 
@@ -297,9 +326,10 @@ private:
         }
         if (line.starts_with("TCH PROBE 4.0")) {
             const Touch t = next_touch();
-            set("Q1600", t.x);
-            set("Q1601", t.y);
-            set("Q1602", t.z);
+            const int row = has("Q339") ? static_cast<int>(get("Q339")) : 1;
+            set("Q1600", t.x - value_or_zero(fmt::format("PRESET{}X", row)));
+            set("Q1601", t.y - value_or_zero(fmt::format("PRESET{}Y", row)));
+            set("Q1602", t.z - value_or_zero(fmt::format("PRESET{}Z", row)));
             set("Q1603", 1);
             return;
         }
@@ -402,17 +432,40 @@ private:
         if (line.starts_with("WRITE(")) return siemens_write(line.substr(6, line.rfind(')') - 6));
         // The programs write one report file: deleting it empties what was printed so far.
         if (line.starts_with("DELETE(")) return printed_.clear();
+        select_siemens_frame(line);
         if (line.find("MEAS=") != std::string::npos) {
             const Touch t = next_touch();
-            set("$AA_MW_X_", t.x);
-            set("$AA_MW_Y_", t.y);
-            set("$AA_MW_Z_", t.z);
+            set("$AA_MW_X_", t.x - siemens_frame_[0]);
+            set("$AA_MW_Y_", t.y - siemens_frame_[1]);
+            set("$AA_MW_Z_", t.z - siemens_frame_[2]);
             set("$AC_MEA_1_", 1);
             return;
         }
         const bool variable = (line.starts_with("R") && line.size() > 1 && Parser::is_digit(line[1])) ||
                               line.starts_with("_") || line.starts_with("$");
         if (variable && line.find('=') != std::string::npos && line.find("==") == std::string::npos) assign(flat_name(line));
+    }
+
+    // G500 clears the settable frame; G54–G57 select frames 1–4 and G505–G599 frames 5–99, whose
+    // translations then hold until the next selection, whatever is written to them meanwhile.
+    void select_siemens_frame(const std::string& line) {
+        std::size_t at = 0;
+        while (at < line.size()) {
+            std::size_t end = line.find(' ', at);
+            if (end == std::string::npos) end = line.size();
+            const std::string word = line.substr(at, end - at);
+            at = end + 1;
+            if (word.size() < 3 || word[0] != 'G' || word.find_first_not_of("0123456789", 1) != std::string::npos) continue;
+            const int code = std::stoi(word.substr(1));
+            int frame = -1;
+            if (code == 500) frame = 0;
+            else if (code >= 54 && code <= 57) frame = code - 53;
+            else if (code >= 505 && code <= 599) frame = code - 500;
+            if (frame < 0) continue;
+            for (int axis = 0; axis < 3; ++axis) {
+                siemens_frame_[axis] = frame == 0 ? 0.0 : value_or_zero(fmt::format("$P_UIFR_{}_{}_TR_", frame, "XYZ"[axis]));
+            }
+        }
     }
 
     // WRITE(error, "file", text): the text is quoted parts and values joined by "<<".
@@ -457,6 +510,8 @@ private:
     std::vector<Touch> touches_;
     std::size_t next_touch_ = 0;
     bool ended_ = false;  // Fanuc: past M30
+    std::uint64_t fanuc_offset_base_ = 5221;  // the first address of the selected Fanuc offset
+    double siemens_frame_[3] = {0, 0, 0};    // the translation of the selected Siemens frame
     std::string printed_;
     std::vector<std::string> alarms_;
 };

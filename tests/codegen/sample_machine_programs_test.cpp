@@ -64,11 +64,14 @@ TEST(SampleMachinePrograms, EverySampleGeneratesAndItsReportReadsBackToThePlan) 
         const std::string tool = probe_tool_number(s.params.tool_value, &sample);
         nc.set(active_tool_length_var(sample, tool), 0);
         if (const auto radius = stylus_radius_variable(sample, tool)) nc.set(Simulator::flat_name(*radius), 0);
-        for (const WcsRegisterConfig& reg : sample.wcs_registers) {
-            for (const std::string* address : {&reg.x_addr, &reg.y_addr, &reg.z_addr}) {
-                if (!address->empty()) nc.set(Simulator::flat_name(*address), 0);
+        const auto zero_registers = [&] {
+            for (const WcsRegisterConfig& reg : sample.wcs_registers) {
+                for (const std::string* address : {&reg.x_addr, &reg.y_addr, &reg.z_addr}) {
+                    if (!address->empty()) nc.set(Simulator::flat_name(*address), 0);
+                }
             }
-        }
+        };
+        zero_registers();
         nc.run(program.code);
         EXPECT_EQ(nc.touches_used(), touches.size());
         if (dialect_of(sample) == nc_simulator::Dialect::Siemens) {
@@ -76,6 +79,8 @@ TEST(SampleMachinePrograms, EverySampleGeneratesAndItsReportReadsBackToThePlan) 
             // first line, so the file holds one run, never the last one's lines twice.
             const std::string first_run = nc.printed();
             ASSERT_FALSE(first_run.empty());
+            // The work-offset branch moved its register: the second run starts from the same zero.
+            zero_registers();
             nc.set_touch_results(touches);
             nc.run(program.code);
             EXPECT_EQ(nc.printed(), first_run);

@@ -86,8 +86,10 @@ TEST(SiemensProgram, WholeProgramOfOnePointWithoutAMachine) {
         "  G0 SUPA Z-0 D0",
         "  CYCLE800()",
         "  TRAFOOF",
+        "  TRANS",
         "  SETAL(65201) ; VELMORANDIX: Nokta 1 - temas algilanmadi",
         "  M0",
+        "  M30",
         "ENDIF",
         "_Xt=$AA_MW[X]",
         "_Yt=$AA_MW[Y]",
@@ -109,7 +111,7 @@ TEST(SiemensProgram, WholeProgramOfOnePointWithoutAMachine) {
     };
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(lines_of(program->code), expected);
-    EXPECT_EQ(program->point_lines, (std::vector<PointLineRange>{{7, 26, 52}}));
+    EXPECT_EQ(program->point_lines, (std::vector<PointLineRange>{{7, 26, 54}}));
     EXPECT_TRUE(program->warnings.empty());
     EXPECT_NE(program->code.back(), '\n');
 }
@@ -226,8 +228,10 @@ TEST(SiemensProgram, ReportLinesAndToleranceAlarmFollowTheBranch) {
         "  G0 SUPA Z-0 D0",
         "  CYCLE800()",
         "  TRAFOOF",
+        "  TRANS",
         "  SETAL(66001) ; VELMORANDIX: Nokta 1 - tolerans disi",
         "  M0",
+        "  M30",
         "ENDIF",
         "G0 X10 Y0 Z50 F1000  ; guvenli Z'ye cik",
     };

@@ -19,11 +19,11 @@ void expect_pass(const std::function<std::string(std::string_view)>& pass, std::
 }
 
 // The jump target retracts along the tool axis, resets TCPM, the plane and the datum shift and
-// retracts in machine coordinates before the stop.
+// retracts in machine coordinates before the stop; an NC start after the stop ends the program.
 constexpr const char* label_block =
     "; --- olcum tolerans disi ise buraya atlanir ---\nLBL \"TOLERANS\"\n; OLCUM TOLERANS DISI - parcayi kontrol "
     "edin\nL M140 MB MAX\nFUNCTION RESET TCPM\nPLANE RESET TURN FMAX\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+0\n"
-    "CYCL DEF 7.2 Y+0\nCYCL DEF 7.3 Z+0\nL Z+250 R0 FMAX M91\nM0\nLBL 0";
+    "CYCL DEF 7.2 Y+0\nCYCL DEF 7.3 Z+0\nL Z+250 R0 FMAX M91\nM0\nM30\nLBL 0";
 
 }  // namespace
 

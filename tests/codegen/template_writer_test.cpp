@@ -237,7 +237,7 @@ TEST(TemplateProgram, TiltedFrameIsEnteredOnceAndLeftOnceWithCoordinatesInThePla
         with_words += l.find(" B") != std::string::npos && l.find(" C") != std::string::npos && l.find("R0 FMAX") != std::string::npos ? 1 : 0;
         untransformed += l.find("L X115 Y20 Z-10") != std::string::npos ? 1 : 0;
     }
-    EXPECT_EQ(with_words, 2u);
+    EXPECT_EQ(with_words, 3u);  // the two approaches, and the header's move of the rotary axes to 0
     EXPECT_EQ(untransformed, 3u);  // the approach with the words, the template's own approach, the retract
 }
 

@@ -33,8 +33,10 @@ TEST(TouchBlock, WithoutAMachineWritesTheBuiltInFormWithoutRadiusCorrection) {
         "  G0 SUPA Z-0 D0",
         "  CYCLE800()",
         "  TRAFOOF",
+        "  TRANS",
         "  SETAL(65207) ; VELMORANDIX: Nokta 7 - temas algilanmadi",
         "  M0",
+        "  M30",
         "ENDIF",
         "_Xt=$AA_MW[X]",
         "_Yt=$AA_MW[Y]",
@@ -54,7 +56,7 @@ TEST(TouchBlock, SurfaceOnTheApproachPointProbesTheSurfaceItselfAndCorrectsNothi
     ProgramLines lines;
     ASSERT_TRUE(expand_touch_block(lines, probing_params(), &m, same, 1, 0, "", ""));
     EXPECT_EQ(lines[2], "MEAS=1 G01 X5 Y5 Z5 F100");
-    EXPECT_EQ(lines[15], "R110=_Xt  ; nokta 1 X");
+    EXPECT_EQ(lines[17], "R110=_Xt  ; nokta 1 X");
     EXPECT_EQ(probing_direction(same), Vec3{});
     EXPECT_EQ(probing_direction({{0, 0, 0}, {nan_value, 0, 0}, {}}), Vec3{});
 }

@@ -6,11 +6,14 @@
 #include "app/plan_order.h"
 #include "codegen/probe_tool.h"
 #include "codegen/program_writer.h"
+#include "codegen/wcs_section.h"
 #include "machine/sample_machines.h"
+#include "nc_lang/nc_words.h"
 #include "nc_simulator.h"
 #include "tests/app/plan_fixtures.h"
 #include "tests/codegen/program_fixtures.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -40,6 +43,8 @@ struct MethodCase {
     const char* written;   // what must move: the asked axes the touches measure
     std::vector<TouchSpec> touches;
 };
+
+constexpr std::array<double, 3> register_start{-412.5, -188.25, -301.0};
 
 // Three touches around (50, 40) at 20 mm depth, radius 10: inside a hole the normals point to the
 // centre, on a pin away from it.
@@ -81,13 +86,13 @@ std::vector<MethodCase> method_cases() {
     };
 }
 
-program_fixtures::Plan plan_for(const MethodCase& c) {
+program_fixtures::Plan plan_for(const MethodCase& c, const char* register_label = "G55") {
     program_fixtures::Plan plan;
     plan.safe_z = 60.0f;
     plan.params.tool_value = "Probe";
     plan.params.frame_mode = "none";
     PointGroup zero = plan_fixtures::branch(zero_branch, "wcs", "Sıfır");
-    zero.wcs_register = "G55";
+    zero.wcs_register = register_label;
     zero.wcs_method = c.method;
     zero.wcs_axes = c.axes;
     plan.groups = {zero};
@@ -123,14 +128,19 @@ Register register_of(const Machine& m) {
     return {};
 }
 
-constexpr std::array<double, 3> register_start{-412.5, -188.25, -301.0};
+
 
 // Runs the program with every touch on the planned surface moved by `shift`; returns the register.
 std::array<double, 3> run_with_shift(const Machine& machine, const std::string& code, const program_fixtures::Plan& plan,
                                      Vec3 shift) {
     Simulator nc(dialect_of(machine));
     std::vector<Touch> touches;
-    for (const ProbePoint& p : plan.points) touches.push_back({p.pos.x + shift.x, p.pos.y + shift.y, p.pos.z + shift.z});
+    // The G55 part stands where the register says, moved by the shift: its touches in machine
+    // coordinates.
+    for (const ProbePoint& p : plan.points) {
+        touches.push_back({p.pos.x + register_start[0] + shift.x, p.pos.y + register_start[1] + shift.y,
+                           p.pos.z + register_start[2] + shift.z});
+    }
     nc.set_touch_results(touches);
     const std::string tool = probe_tool_number(plan.params.tool_value, &machine);
     nc.set(active_tool_length_var(machine, tool), 0);
@@ -176,8 +186,8 @@ TEST(WcsRoundTrip, UpdateModeMovesTheRegisterByTheShiftOnTheWrittenAxesOnly) {
 }
 
 TEST(WcsRoundTrip, SetModePlacesThePlanZeroWhereItWasMeasured) {
-    // Set mode writes the plan zero's measured place, the touches running in machine coordinates:
-    // on the planned part 0, on the shifted part the shift.
+    // Set mode writes the register's whole value, in the coordinates the register holds: where it
+    // was for the planned part, moved by the shift for the shifted one.
     for (const Machine& sample : sample_machines()) {
         if (sample.control_unit == "heidenhain") continue;  // presets are written by FN 25, no set mode
         Machine machine = sample;
@@ -185,7 +195,7 @@ TEST(WcsRoundTrip, SetModePlacesThePlanZeroWhereItWasMeasured) {
         for (const MethodCase& c : method_cases()) {
             SCOPED_TRACE(machine.name + " — " + c.name);
             expect_register_moves(machine, c, [](double start, bool written, double shift) {
-                return written ? shift : start;
+                return written ? start + shift : start;
             });
         }
     }
@@ -213,5 +223,129 @@ TEST(WcsRoundTrip, TheSectionSaysWhichModeItWrites) {
         }
         EXPECT_TRUE(says(update_program->code, "DUZELT - ESKI SIFIR")) << update_program->code;
         EXPECT_TRUE(says(set_program->code, "GIBI YAZ - YENI SIFIR")) << set_program->code;
+    }
+}
+
+namespace {
+
+// A work-offset table as a shop has it: every register holds its own zero, none of them the part's.
+struct OffsetTable {
+    std::vector<std::string> labels;
+    std::vector<std::array<std::string, 3>> names;  // the stand-in's variables of each register
+    std::vector<std::array<double, 3>> values;
+};
+
+std::array<std::string, 3> register_names(const WcsRegisterConfig& reg) {
+    if (reg.write_method == "function") {
+        const std::string row = "PRESET" + reg.preset_number;
+        return {row + "X", row + "Y", row + "Z"};
+    }
+    return {Simulator::flat_name(reg.x_addr), Simulator::flat_name(reg.y_addr), Simulator::flat_name(reg.z_addr)};
+}
+
+OffsetTable offset_table(const Machine& machine, const std::vector<std::string>& labels) {
+    OffsetTable table;
+    double k = 0;
+    for (const std::string& label : labels) {
+        const std::optional<WcsRegisterConfig> reg = find_wcs_register(machine, label);
+        if (!reg) {
+            ADD_FAILURE() << label << " not on " << machine.name;
+            continue;
+        }
+        table.labels.push_back(label);
+        table.names.push_back(register_names(*reg));
+        table.values.push_back({-300.25 - 37.5 * k, -150.5 + 21.25 * k, -280.75 - 11.125 * k});
+        k += 1;
+    }
+    return table;
+}
+
+// The registers of the matrix: the first, the second and an extended one of each control.
+std::vector<std::string> matrix_registers(const Machine& machine) {
+    if (machine.control_unit == "fanuc") return {"G54", "G55", "G54.1 P7", "G54.1 P60"};
+    return {"G54", "G55", "G58"};  // Siemens: frame 5 (G505); Heidenhain: preset row 5
+}
+
+} // namespace
+
+TEST(WcsRoundTrip, EveryRegisterAndModeWritesTheTrueOffsetOfThePartAndNoOtherRegister) {
+    // The part's zero stands at `part_zero` in machine coordinates; every register of the table holds
+    // another value. Whatever register the branch writes and in whichever mode, the program must leave
+    // that register holding the part's zero (as the control holds it: minus the external offset on
+    // Fanuc) on the written axes, and every other register and axis as it was.
+    const std::array<double, 3> part_zero{-251.125, -96.375, -318.5};
+    const std::array<double, 3> fanuc_external{1.5, -0.75, 2.25};
+    const std::vector<MethodCase> cases = method_cases();
+    const std::vector<const MethodCase*> measurements{&cases[0], &cases[12], &cases[3]};  // Z touch, corner, ring
+    for (const Machine& sample : sample_machines()) {
+        for (const char* mode : {"update", "set"}) {
+            Machine machine = sample;
+            for (WcsRegisterConfig& reg : machine.wcs_registers) reg.write_mode = mode;
+            const OffsetTable table = offset_table(machine, matrix_registers(machine));
+            for (std::size_t r = 0; r < table.labels.size(); ++r) {
+                for (const MethodCase* c : measurements) {
+                    SCOPED_TRACE(fmt::format("{} — {} — {} — {}", machine.name, table.labels[r], mode, c->name));
+                    const program_fixtures::Plan plan = plan_for(*c, table.labels[r].c_str());
+                    const Result<GeneratedProgram> program = program_fixtures::write(plan, &machine);
+                    ASSERT_TRUE(program) << program.error();
+                    Simulator nc(dialect_of(machine));
+                    std::vector<Touch> touches;
+                    for (const ProbePoint& p : plan.points) {
+                        touches.push_back({p.pos.x + part_zero[0], p.pos.y + part_zero[1], p.pos.z + part_zero[2]});
+                    }
+                    nc.set_touch_results(touches);
+                    const std::string tool = probe_tool_number(plan.params.tool_value, &machine);
+                    nc.set(active_tool_length_var(machine, tool), 0);
+                    if (const std::optional<std::string> radius = stylus_radius_variable(machine, tool)) {
+                        nc.set(Simulator::flat_name(*radius), 0);
+                    }
+                    const bool fanuc = machine.control_unit == "fanuc";
+                    if (fanuc) {
+                        for (int a = 0; a < 3; ++a) nc.set(fmt::format("#{}", 5201 + a), fanuc_external[a]);
+                    }
+                    for (std::size_t t = 0; t < table.names.size(); ++t) {
+                        for (int a = 0; a < 3; ++a) nc.set(table.names[t][a], table.values[t][a]);
+                    }
+                    nc.run(program->code);
+                    EXPECT_EQ(nc.touches_used(), plan.points.size());
+                    EXPECT_TRUE(nc.alarms().empty()) << nc.alarms().front();
+                    for (std::size_t t = 0; t < table.names.size(); ++t) {
+                        for (int a = 0; a < 3; ++a) {
+                            const bool written = t == r && std::string(c->written).find("XYZ"[a]) != std::string::npos;
+                            const double expected =
+                                written ? part_zero[a] - (fanuc ? fanuc_external[a] : 0.0) : table.values[t][a];
+                            EXPECT_NEAR(nc.get(table.names[t][a]), expected, 0.001)
+                                << table.labels[t] << " " << "XYZ"[a] << "\n" << program->code;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(WcsRoundTrip, ARegisterTheProgramCannotSelectIsRefusedNamingBranchAndRegister) {
+    const std::vector<MethodCase> cases = method_cases();
+    for (const Machine& sample : sample_machines()) {
+        SCOPED_TRACE(sample.name);
+        Machine machine = sample;
+        for (WcsRegisterConfig& reg : machine.wcs_registers) {
+            if (reg.label != "G55") continue;
+            // Addresses of no known register and no activation command: the program cannot select it.
+            reg.write_method = "assign";
+            reg.activate_cmd.clear();
+            reg.x_addr = machine.control_unit == "fanuc" ? "#600" : machine.control_unit == "heidenhain" ? "Q600" : "R600";
+            reg.y_addr = machine.control_unit == "fanuc" ? "#601" : machine.control_unit == "heidenhain" ? "Q601" : "R601";
+            reg.z_addr = machine.control_unit == "fanuc" ? "#602" : machine.control_unit == "heidenhain" ? "Q602" : "R602";
+        }
+        const program_fixtures::Plan plan = plan_for(cases[0]);
+        const PointGroup& branch = plan.groups[0];
+        const std::optional<std::string> problem = wcs_selection_problem(machine, branch);
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->find("'Sıfır'"), std::string::npos) << *problem;
+        EXPECT_NE(problem->find(wcs_register_label(machine.control_unit, "G55")), std::string::npos) << *problem;
+        const Result<GeneratedProgram> program = program_fixtures::write(plan, &machine);
+        ASSERT_FALSE(program);
+        EXPECT_EQ(program.error(), *problem);
     }
 }

@@ -133,7 +133,7 @@ TEST_P(WcsSection, EveryMethodOnSiemens) {
     const std::string update = "; YAZMA KIPI: duzelt - eski sifir + sapma, sapma = olculen - nominal\n";
     const auto writes = [](const char* x, const char* y, const char* z) {
         return std::string("$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+") + x + "\n$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+" + y +
-               "\n$P_UIFR[1,Z,TR]=$P_UIFR[1,Z,TR]+" + z + "\n\n";
+               "\n$P_UIFR[1,Z,TR]=$P_UIFR[1,Z,TR]+" + z + "\nG54\n\n";
     };
     const auto line = [](std::string target, std::string expression) { return target + "=" + expression + "\n"; };
     const auto dev = [&](std::array<std::string, 3> values, std::array<const char*, 3> nominals, std::string_view axes = "XYZ") {
@@ -157,7 +157,7 @@ TEST_P(WcsSection, EveryMethodOnSiemens) {
         // The pair touches along X only: the other axes are no measurement and are not written.
         {"obstructed", pair_branch,
          "; ===== WCS: Çift -> G54 (engelli ic genislik ortasi) =====\n" + head + "R164=R128+R131\nR164=R164/2\n" +
-             dev({"R164", "", ""}, {"0", "", ""}, "X") + update + "$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+R164\n\n",
+             dev({"R164", "", ""}, {"0", "", ""}, "X") + update + "$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+R164\nG54\n\n",
          1, "X"},
         {"width_in", zero_branch, "; ===== WCS: Sıfır -> G54 (ic genislik ortasi) =====\n" + midpoint, 1},
         {"width_out", zero_branch, "; ===== WCS: Sıfır -> G54 (dis genislik ortasi) =====\n" + midpoint, 1},
@@ -190,7 +190,7 @@ TEST_P(WcsSection, EveryMethodOnFanuc) {
     const std::string head = "(PARCA SIFIRLAMA OLCULEN - NOMINAL SAPMA SIFIR ADRESLERINE YAZILIYOR)\n";
     const std::string update = "(YAZMA KIPI DUZELT - ESKI SIFIR SAPMA, SAPMA = OLCULEN - NOMINAL)\n";
     const auto writes = [](const char* x, const char* y, const char* z) {
-        return std::string("#5221=#5221+") + x + "\n#5222=#5222+" + y + "\n#5223=#5223+" + z + "\n\n";
+        return std::string("#5221=#5221+") + x + "\n#5222=#5222+" + y + "\n#5223=#5223+" + z + "\nG54\n\n";
     };
     const auto line = [](std::string target, std::string expression) { return target + "=" + expression + "\n"; };
     const auto dev = [&](std::array<std::string, 3> values, std::array<const char*, 3> nominals, std::string_view axes = "XYZ") {
@@ -212,7 +212,7 @@ TEST_P(WcsSection, EveryMethodOnFanuc) {
         {"obstructed", zero_branch, "(===== WCS SIFIR - G54 ENGELLI DELIK MERKEZI =====)\n" + circle, 0},
         {"obstructed", pair_branch,
          "(===== WCS CIFT - G54 ENGELLI IC GENISLIK ORTASI =====)\n" + head + "#106=#518+#521\n#106=#106/2\n" +
-             dev({"#106", "", ""}, {"0", "", ""}, "X") + update + "#5221=#5221+#106\n\n",
+             dev({"#106", "", ""}, {"0", "", ""}, "X") + update + "#5221=#5221+#106\nG54\n\n",
          0, "X"},
         {"width_in", zero_branch, "(===== WCS SIFIR - G54 IC GENISLIK ORTASI =====)\n" + midpoint, 0},
         {"width_out", zero_branch, "(===== WCS SIFIR - G54 DIS GENISLIK ORTASI =====)\n" + midpoint, 0},
@@ -358,6 +358,7 @@ TEST(WcsSectionRules, FanucExtendedOffsets) {
               "#14221=#14221+#106\n"
               "#14222=#14222+#107\n"
               "#14223=#14223+#108\n"
+              "G54.1 P12\n"
               "\n");
     for (const char* label : {"G54.1 P0", "G54.1 P301", "G54.1 P-3", "G54.1 P12a", "G54.1 P"}) {
         SCOPED_TRACE(label);
@@ -419,7 +420,7 @@ TEST(WcsSectionRules, AxesToWrite) {
     Machine m = machine_for("siemens");
     // Lower-case letters name the same axes.
     const Written lower = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "point", "xy"));
-    EXPECT_NE(lower.text.find("$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+R164\n$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R165\n\n"),
+    EXPECT_NE(lower.text.find("$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+R164\n$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R165\nG54\n\n"),
               std::string::npos)
         << lower.text;
     EXPECT_EQ(lower.text.find(",Z,TR]"), std::string::npos);
@@ -429,12 +430,12 @@ TEST(WcsSectionRules, AxesToWrite) {
     EXPECT_EQ(hole.text.find("R177"), std::string::npos);
     EXPECT_EQ(hole.text.find(",Z,TR]"), std::string::npos);
     EXPECT_NE(hole.text.find("R165=R176-R178\n"), std::string::npos) << hole.text;
-    EXPECT_NE(hole.text.find("$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R165\n\n"), std::string::npos);
+    EXPECT_NE(hole.text.find("$P_UIFR[1,Y,TR]=$P_UIFR[1,Y,TR]+R165\nG54\n\n"), std::string::npos);
 
     // Four corners average every axis but write only X.
     const Written corner4 = write(&m, program_points(), wcs_branch(zero_branch, "Sıfır", "corner4", "X"));
     EXPECT_NE(corner4.text.find("R166=R166/4\n"), std::string::npos);
-    EXPECT_NE(corner4.text.find("$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+R164\n\n"), std::string::npos);
+    EXPECT_NE(corner4.text.find("$P_UIFR[1,X,TR]=$P_UIFR[1,X,TR]+R164\nG54\n\n"), std::string::npos);
     EXPECT_EQ(corner4.text.find(",Y,TR]"), std::string::npos);
 
     // A requested axis without an address is left out with a warning; none at all skips the section.
@@ -472,8 +473,8 @@ TEST(WcsSectionRules, RegisterForms) {
               "Q164 = Q120 + Q123\n"
               "Q164 = Q164 / 2\n"
               "Q178 = 0\n"
-              "Q164 = Q164 - Q178\n"
-              "; YAZMA KIPI: olduğu gibi yaz - yeni sifir = olculen - nominal, makine koordinati\n"
+              "Q164 = Q164 + Q1700 - Q178\n"
+              "; YAZMA KIPI: olduğu gibi yaz - yeni sifir = olculen + eski sifir - nominal, kaydin kendi koordinati\n"
               "Q1700=Q164\n"
               "\n");
 

@@ -120,7 +120,8 @@ TEST(SampleMachines, EightSamplesWithTheirValues) {
         expected.max_tool_len = r.max_tool_len;
         expected.max_tool_dia = r.max_tool_dia;
         // Fanuc calls tools by number only: its samples carry a probe place within their magazines.
-        if (expected.control_unit == "fanuc") expected.probe_tool = "20";
+        // The others call the probe by name, and define the name they call.
+        expected.probe_tool = expected.control_unit == "fanuc" ? "20" : "Probe";
         EXPECT_EQ(samples[i], expected);
         if (samples[i].max_tools != 0 && expected.control_unit == "fanuc") {
             EXPECT_LE(std::stoul(samples[i].probe_tool), samples[i].max_tools);

@@ -73,7 +73,9 @@ TEST(NcWords, FanucCommentTextIsTransliteratedFilteredAndCut) {
         {"prob aktif et (program boyunca acik)", "PROB AKTIF ET PROGRAM BOYUNCA ACIK"},
         {std::string(100, 'a'), std::string(78, 'A')},
         {std::string(77, 'a') + " b", std::string(77, 'A')},
-        {std::string(76, 'a') + " bc", std::string(76, 'A') + " B"},
+        {std::string(76, 'a') + " bc", std::string(76, 'A')},  // never a cut word
+        {"nokta #100 tetiklenmedi", "NOKTA #100 TETIKLENMEDI"},  // a macro variable stays whole
+        {"# 5 #x", "5 X"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
