@@ -80,6 +80,18 @@ TopoDS_Shape make_part(ReachPart part) {
         const TopoDS_Shape wall = BRepPrimAPI_MakeBox(gp_Pnt(5, 19, 5), gp_Pnt(55, 21, 25)).Shape();
         return BRepAlgoAPI_Fuse(plate, wall).Shape();
     }
+    case ReachPart::TiltedHole: {
+        const TopoDS_Shape block = BRepPrimAPI_MakeBox(60.0, 60.0, 40.0).Shape();
+        const gp_Dir axis(std::sin(M_PI / 6.0), 0.0, std::cos(M_PI / 6.0));
+        const gp_Pnt start = gp_Pnt(30, 30, 40).Translated(gp_Vec(axis) * -80.0);
+        const TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(start, axis), 10.0, 160.0).Shape();
+        return BRepAlgoAPI_Cut(block, drill).Shape();
+    }
+    case ReachPart::DeepNarrowHole: {
+        const TopoDS_Shape block = BRepPrimAPI_MakeBox(40.0, 40.0, 60.0).Shape();
+        const TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 20, 15), gp::DZ()), 5.0, 50.0).Shape();
+        return BRepAlgoAPI_Cut(block, drill).Shape();
+    }
     }
     return {};
 }

@@ -1,6 +1,6 @@
 // Small solids written by OpenCASCADE for the probe-path tests: features where a probe path can
 // run into material (a through hole with a rounded mouth, a spherical seat, a slope, a slot, a thin
-// wall). Linked into the test executables only.
+// wall, a tilted hole, a deep narrow hole). Linked into the test executables only.
 #pragma once
 #include <string>
 
@@ -11,6 +11,8 @@ enum class ReachPart {
     Slot,           // block 60 × 40 × 25 with a slot 8 wide, 10 deep along x through its top at y = 20
     BottomSlot,     // the same slot cut into the block's bottom: open only towards the table
     ThinWall,       // plate 60 × 40 × 5 with a wall 2 thick, 20 high standing along x at y = 19..21
+    TiltedHole,     // block 60 × 60 × 40, Ø20 through hole along (sin 30°, 0, cos 30°) through (30, 30, 40)
+    DeepNarrowHole, // block 40 × 40 × 60, Ø10 blind hole along z at (20, 20), 45 deep from the top
 };
 
 // Writes the part as STEP to `path`; an empty text on success, else why it failed.

@@ -99,6 +99,7 @@ Result<PathCheck> check_path(const AppStateRes& s, const GeneratedProgram& progr
             check.complete = false;
             break;
         }
+        if (steps[j].jump) continue;  // an exit begins where the program jumps: no move leads there
         const Vec3 from = steps[j - 1].target;
         const CollisionCheck result = check_probe_collision(s, probe, steps, j, from, steps[j].target, from, deadline);
         if (result.collision) check.collisions.push_back({steps[j], j, *result.collision});
@@ -262,7 +263,8 @@ void log_success(AppStateRes& s) {
 
 } // namespace
 
-bool generate_code(AppStateRes& s, const GenerationClock& clock, bool accept_program_collisions) {
+bool generate_code(AppStateRes& s, const GenerationClock& clock, bool accept_program_collisions,
+                   const WrittenProgramEdit& edit) {
     const GenerationClock now = clock ? clock : GenerationClock([] { return Clock::now(); });
     refresh_wcs_branches(s, check_wcs_branch);
     update_point_clearances(s);
@@ -278,6 +280,7 @@ bool generate_code(AppStateRes& s, const GenerationClock& clock, bool accept_pro
     }
     GeneratedProgram program = std::move(*written);
     translate_nc_comments(s, program.code);
+    if (edit) edit(program);
 
     const Clock::time_point report_start = now();
     if (s.show_operations_panel) sync_operations(s);

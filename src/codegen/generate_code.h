@@ -7,9 +7,12 @@
 #include <functional>
 
 struct AppStateRes;
+struct GeneratedProgram;
 
 // A monotonic clock; tests hand in a scripted one.
 using GenerationClock = std::function<std::chrono::steady_clock::time_point()>;
+// Changes the written program before it is checked and stored: tests hand in a writer fault.
+using WrittenProgramEdit = std::function<void(GeneratedProgram&)>;
 
 // The path check stops before the move that starts after this much time: the frame waits for it.
 inline constexpr std::chrono::milliseconds path_check_budget{1500};
@@ -22,4 +25,4 @@ inline constexpr std::chrono::milliseconds path_check_budget{1500};
 // üret") stores such a program with the collision as a warning. The clock is the steady clock
 // unless one is given.
 [[nodiscard]] bool generate_code(AppStateRes& state, const GenerationClock& clock = {},
-                                 bool accept_program_collisions = false);
+                                 bool accept_program_collisions = false, const WrittenProgramEdit& edit = {});

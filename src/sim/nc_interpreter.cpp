@@ -3,6 +3,8 @@
 #include "app/number_text.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_template.h"
+#include "sim/nc_line_code.h"
+#include "sim/nc_program_shape.h"
 
 #include <fmt/format.h>
 
@@ -11,20 +13,14 @@
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <map>
 
 namespace {
 
-enum class Dialect : std::uint8_t { Fanuc, Heidenhain, Siemens };
-
-Dialect dialect_of(std::string_view control_key) {
-    if (control_key == "fanuc") return Dialect::Fanuc;
-    if (control_key == "heidenhain") return Dialect::Heidenhain;
-    return Dialect::Siemens;
-}
+using Dialect = NcDialect;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_space_or_tab(char c) { return c == ' ' || c == '\t'; }
-bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -95,94 +91,8 @@ NcWord read_number(std::string_view text, bool allow_exponent) {
 
 // --- Lines
 
-// "N120 G0 X1" and "120 G0 X1" lose their block number, once.
-std::string_view without_block_number(std::string_view line) {
-    const auto blank = std::find_if(line.begin(), line.end(), is_space_or_tab);
-    if (blank == line.end()) return line;
-    const std::string_view head = line.substr(0, static_cast<std::size_t>(blank - line.begin()));
-    const std::string_view digits = (head.front() == 'N' || head.front() == 'n') ? head.substr(1) : head;
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) return line;
-    return trim_white_space(line.substr(head.size() + 1));
-}
-
-// The line without its comments: ";" to the end of the line on every control, and on Fanuc every
-// parenthesised part (an unclosed "(" to the end). A keyword inside a comment is then never taken
-// for a command.
-std::string without_comments(std::string_view line, Dialect dialect) {
-    line = line.substr(0, line.find(';'));
-    if (dialect != Dialect::Fanuc) return std::string(line);
-    std::string out;
-    bool in_comment = false;
-    for (char c : line) {
-        if (in_comment) {
-            in_comment = c != ')';
-        } else if (c == '(') {
-            in_comment = true;
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-bool is_upper_letter(char c) { return c >= 'A' && c <= 'Z'; }
-
-// A run of address words written without blanks, "G01X10.Y-20.5": upper-case letters each followed
-// by a plain number. Keywords ("STOPRE", "MEAS=1") and expressions never match.
-bool is_compact_words(std::string_view token) {
-    std::size_t i = 0, words = 0;
-    while (i < token.size()) {
-        if (!is_upper_letter(token[i])) return false;
-        ++i;
-        const std::size_t start = i;
-        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-        std::size_t digits = 0;
-        while (i < token.size() && (is_digit(token[i]) || token[i] == '.')) digits += is_digit(token[i++]) ? 1 : 0;
-        if (digits == 0 || i == start) return false;
-        ++words;
-    }
-    return words > 1;
-}
-
-// The code with its compact word runs spread out, one blank before every address letter, so that
-// "G01X10.Y20.Z-30." reads like "G01 X10. Y20. Z-30.".
-std::string spread_compact_words(std::string_view code) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < code.size()) {
-        const std::size_t start = i;
-        while (i < code.size() && !is_ascii_space(code[i])) ++i;
-        const std::string_view token = code.substr(start, i - start);
-        if (is_compact_words(token)) {
-            for (std::size_t k = 0; k < token.size(); ++k) {
-                if (k > 0 && is_upper_letter(token[k])) out += ' ';
-                out += token[k];
-            }
-        } else {
-            out += token;
-        }
-        while (i < code.size() && is_ascii_space(code[i])) out += code[i++];
-    }
-    return out;
-}
-
-std::vector<std::string> split_tokens(std::string_view s) {
-    std::vector<std::string> tokens;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && is_ascii_space(s[i])) ++i;
-        const std::size_t start = i;
-        while (i < s.size() && !is_ascii_space(s[i])) ++i;
-        if (i > start) tokens.emplace_back(s.substr(start, i - start));
-    }
-    return tokens;
-}
-
 bool has_token(const std::vector<std::string>& tokens, std::initializer_list<std::string_view> words) {
-    return std::any_of(tokens.begin(), tokens.end(), [&](const std::string& t) {
-        return std::find(words.begin(), words.end(), t) != words.end();
-    });
+    return nc_has_token(tokens, words);
 }
 
 // --- What a line is
@@ -205,12 +115,6 @@ bool is_machine_coordinate_line(std::string_view upper, const std::vector<std::s
         if (contains(upper, word)) return true;
     }
     return starts_with(upper, "SUPA") || has_token(tokens, {"SUPA"});
-}
-
-// The end of the main program: nothing after it runs unless jumped to.
-bool ends_program(Dialect dialect, std::string_view upper, const std::vector<std::string>& tokens) {
-    if (dialect == Dialect::Heidenhain && starts_with(upper, "END PGM")) return true;
-    return has_token(tokens, {"M30", "M2", "M02"});
 }
 
 // Every number after the cycle's own number is 0: "CYCL DEF 7.1 X+0" restores what "X+12" set.
@@ -327,27 +231,104 @@ bool is_unfollowed_motion(Dialect dialect, std::string_view upper, const std::ve
     return dialect == Dialect::Siemens && has_token(tokens, {"CIP", "CT"});
 }
 
-// Subprogram, label and cycle calls, and jumps taken every time: the interpreter follows none of
-// them, and what they move is not known. Conditional jumps (Fanuc "IF[…]GOTO", Heidenhain "FN 9–12",
-// Siemens "IF … GOTOF") lead to the programs' alarm branches and are not the path.
+// Siemens words that start a line and call nothing: modes, frames, messages, declarations, the
+// block structure. Any other name at the head of a line ("PROBE_SUB", "PROBE_SUB(1,2)", "CYCLE977(…)")
+// calls a subprogram or cycle.
+bool is_siemens_keyword(std::string_view name) {
+    static constexpr std::string_view words[] = {
+        "STOPRE", "TRAFOOF", "TRAORI", "TRAFOON", "TRACYL", "TRANSMIT", "TRANS", "ATRANS", "ROT", "AROT", "SCALE",
+        "ASCALE", "MIRROR", "AMIRROR", "SUPA", "MCALL", "DEF", "DEFINE", "WRITE", "DELETE", "MSG", "SETAL", "CLEARM",
+        "IF", "ELSE", "ENDIF", "GOTO", "GOTOF", "GOTOB", "GOTOC", "CYCLE800", "ORIWKS", "ORIMKS", "ORIAXES", "ORIVECT",
+        "ORIRESET", "CUT2D", "CUT2DF", "CUT3DC", "CFTCP", "CFC", "CFIN", "BRISK", "SOFT", "FFWON", "FFWOF", "WAITM",
+        "SAVE", "DISPLOF", "DISPLON", "PROC", "FGROUP", "STOPFIFO", "STARTFIFO", "PTP", "CP", "SBLOF", "SBLON",
+        "MEAS", "MEAW", "CALL", "PCALL", "EXTCALL", "RET", "G0", "G1", "G00", "G01", "TRAFOOF", "COMPON", "COMPOF",
+        "COMPCAD", "OFFN", "TOFFON", "TOFFOF", "PATHCTRL", "SPOS", "SPOSA", "FRAME", "INT", "REAL", "BOOL", "CHAR",
+        "STRING", "AXIS", "MEAC", "POSA", "WAITP", "G4", "G04", "ENDPROC", "LIMS"};
+    return std::find(std::begin(words), std::end(words), name) != std::end(words);
+}
+
+// An address word ("G17", "M43", "T30", "D1", "R104", "L100"): one letter and a number.
+bool is_address_word(std::string_view name) {
+    if (name.size() < 2 || name[0] < 'A' || name[0] > 'Z') return false;
+    return std::all_of(name.begin() + 1, name.end(), [](char c) { return is_digit(c) || c == '.'; });
+}
+
+// A Siemens line that calls a subprogram or cycle by its name, with or without arguments, also
+// after other words ("G0 X10 PROBE_SUB"). CYCLE800 is the tilted plane, read as a frame.
+bool calls_by_name(std::string_view upper, const std::vector<std::string>& tokens) {
+    for (const std::string& token : tokens) {
+        const std::string_view name = std::string_view(token).substr(0, token.find('('));
+        if (name.empty() || token.find('=') < token.find('(')) continue;  // an assignment or MEAS=1
+        const bool identifier = (name[0] == '_' || (name[0] >= 'A' && name[0] <= 'Z')) &&
+                                std::all_of(name.begin(), name.end(), [](char c) {
+                                    return c == '_' || is_digit(c) || (c >= 'A' && c <= 'Z');
+                                });
+        if (!identifier || name.back() == ':' || is_address_word(name) || is_siemens_keyword(name)) continue;
+        if (name.size() < 2) continue;
+        // A name standing after address words is a call too; words of a condition or a frame are not.
+        if (&token != &tokens.front() && !(token.find('(') != std::string::npos || starts_with(name, "CYCLE") ||
+                                           starts_with(name, "L_"))) {
+            continue;
+        }
+        return true;
+    }
+    (void)upper;
+    return false;
+}
+
+// A line that repeats or loops: Siemens REPEAT, REPEATB, WHILE, FOR, LOOP, UNTIL and their ends;
+// Fanuc WHILE[…]DOn and ENDn.
+bool loops(Dialect dialect, const std::vector<std::string>& tokens) {
+    if (tokens.empty()) return false;
+    const std::string& head = tokens.front();
+    switch (dialect) {
+    case Dialect::Fanuc:
+        return starts_with(head, "WHILE") || (head.size() > 3 && starts_with(head, "END") && is_digit(head[3])) ||
+               (head.size() > 2 && starts_with(head, "DO") && is_digit(head[2]));
+    case Dialect::Siemens:
+        for (std::string_view word : {"REPEAT", "REPEATB", "WHILE", "ENDWHILE", "FOR", "ENDFOR", "LOOP", "ENDLOOP", "UNTIL"}) {
+            if (head == word || starts_with(head, std::string(word) + "(")) return true;
+        }
+        return false;
+    case Dialect::Heidenhain: return false;  // CALL LBL … REP is a call
+    }
+    return false;
+}
+
+// Subprogram, label and cycle calls, modal calls, loops and jumps taken every time: the interpreter
+// follows none of them, and what they move is not known. Conditional jumps are placed by the
+// program's shape: to a failure exit, over a conditional block, or back (a loop).
 bool calls_elsewhere(Dialect dialect, std::string_view upper, const std::vector<std::string>& tokens) {
-    const bool conditional = starts_with(upper, "IF");
+    const bool conditional = starts_with(upper, "IF") || starts_with(upper, "FN ");
     const auto jumps = [&] {
         return !conditional && std::any_of(tokens.begin(), tokens.end(),
                                            [](const std::string& t) { return starts_with(t, "GOTO"); });
     };
+    if (loops(dialect, tokens)) return true;
     switch (dialect) {
-    case Dialect::Fanuc: return has_token(tokens, {"M98", "M198", "M99", "G65", "G66", "G66.1"}) || jumps();
+    case Dialect::Fanuc:
+        return has_token(tokens, {"M98", "M198", "M99", "G65", "G66", "G66.1"}) || jumps() ||
+               (conditional && contains(upper, "THEN") &&
+                (contains(upper, "G65") || contains(upper, "M98") || contains(upper, "G0") || contains(upper, "G1")));
     case Dialect::Siemens: {
         const auto is_call = [](const std::string& t) {
             const bool numbered = t.size() > 1 && t[0] == 'L' && std::all_of(t.begin() + 1, t.end(), is_digit);
             return numbered || t == "CALL" || t == "PCALL" || t == "EXTCALL" || starts_with(t, "CALL(") ||
                    starts_with(t, "PCALL(") || starts_with(t, "EXTCALL(");
         };
-        return std::any_of(tokens.begin(), tokens.end(), is_call) || jumps();
+        // A bare MCALL ends a modal call; with a name every later move calls it.
+        const bool modal_call = !tokens.empty() && tokens[0] == "MCALL" && tokens.size() > 1;
+        return modal_call || std::any_of(tokens.begin(), tokens.end(), is_call) || jumps() || calls_by_name(upper, tokens);
     }
-    case Dialect::Heidenhain:
-        return starts_with(upper, "CALL ") || starts_with(upper, "CYCL CALL") || has_token(tokens, {"M99", "M89"});
+    case Dialect::Heidenhain: {
+        // Probing and other touch-probe cycles besides the 3-D probing cycle 4 and the plain
+        // probing lines with a target (TCH PROBE 0/1).
+        const bool probe_cycle = starts_with(upper, "TCH PROBE") && !starts_with(upper, "TCH PROBE 4.") &&
+                                 !contains(upper.substr(9), " X") && !contains(upper.substr(9), " Y") &&
+                                 !contains(upper.substr(9), " Z");
+        return probe_cycle || starts_with(upper, "CALL ") || starts_with(upper, "CYCL CALL") ||
+               has_token(tokens, {"M99", "M89"}) || jumps();
+    }
     }
     return false;
 }
@@ -400,90 +381,216 @@ Failure number_too_large(std::uint64_t line) {
     return fail(fmt::format("✗ Düzenlenen kod, satır {}: sayı çok büyük — simülasyon hazırlanmadı.", line + 1));
 }
 
+// Heidenhain "X+Q1607": the axis words that name a Q parameter get the parameter's plain value,
+// when the program gave it one ("Q1607 = 20"); others stay as written and are not read.
+std::string with_parameter_values(std::string_view code, const std::map<std::string, float, std::less<>>& values) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < code.size()) {
+        const bool axis = (code[i] == 'X' || code[i] == 'Y' || code[i] == 'Z') && (i == 0 || is_space_or_tab(code[i - 1]));
+        std::size_t k = i + 1;
+        const bool negative = axis && k < code.size() && code[k] == '-';
+        if (axis && k < code.size() && (code[k] == '+' || code[k] == '-')) ++k;
+        if (!axis || k >= code.size() || code[k] != 'Q' || k + 1 >= code.size() || !is_digit(code[k + 1])) {
+            out += code[i++];
+            continue;
+        }
+        std::size_t end = k + 1;
+        while (end < code.size() && is_digit(code[end])) ++end;
+        const auto found = values.find(code.substr(k, end - k));
+        if (found == values.end()) {
+            out += code[i++];
+            continue;
+        }
+        const float value = negative ? -found->second : found->second;
+        out += code[i];
+        out += fmt::format("{}", value);
+        i = end;
+    }
+    return out;
+}
+
+// "Q1607 = 20": a Q parameter given a plain number; nothing for any other line.
+std::optional<std::pair<std::string, float>> plain_parameter_assignment(const std::vector<std::string>& tokens) {
+    if (tokens.size() != 3 || tokens[1] != "=" || tokens[0].size() < 2 || tokens[0][0] != 'Q' ||
+        !std::all_of(tokens[0].begin() + 1, tokens[0].end(), is_digit)) {
+        return std::nullopt;
+    }
+    std::string_view value = tokens[2];
+    if (!value.empty() && value.front() == '+') value.remove_prefix(1);
+    const NcWord word = read_number(value, false);
+    if (word.status != NcWordStatus::Read) return std::nullopt;
+    return std::pair{tokens[0], word.value};
+}
+
+// A line that may move an axis: axis words, a probing move, a call, a move in machine coordinates,
+// a frame or a Heidenhain L block.
+bool may_move(Dialect dialect, std::string_view code, std::string_view upper, const std::vector<std::string>& tokens) {
+    for (char letter : {'X', 'Y', 'Z', 'A', 'B', 'C'}) {
+        if (nc_axis_word(code, letter).status != NcWordStatus::Absent) return true;
+    }
+    if (dialect == Dialect::Heidenhain && upper.size() > 1 && upper[0] == 'L' && is_space_or_tab(upper[1])) return true;
+    const NcLineCode line{std::string(code), std::string(upper), tokens, {}};
+    return nc_is_probing_line(dialect, line) || calls_elsewhere(dialect, upper, tokens) ||
+           is_machine_coordinate_line(upper, tokens) || has_token(tokens, {"M140"}) ||
+           sets_frame(dialect, code, upper, tokens);
+}
+
 // The modal motion of Fanuc and Siemens: what a line with coordinates but no motion word does.
 enum class Motion : std::uint8_t { Unknown, Rapid, Feed, Other };
 
 class Interpreter {
 public:
-    Interpreter(Dialect dialect, const std::optional<NcStart>& start) : dialect_(dialect) {
+    Interpreter(Dialect dialect, const std::optional<NcStart>& start, const NcProgramShape* shape)
+        : dialect_(dialect), shape_(shape) {
         if (start) {
             position_ = start->position;
             seen_ = {true, true, true};
             retract_z_ = start->retract_z;
+            touch_end_ = start->touch_end;
         }
     }
 
     Result<void> read_line(std::string_view raw, std::uint64_t line_number);
     NcPath take() { return std::move(path_); }
 
+    // A copy that plays the exit from where this reading stands now: its steps carry the exit's
+    // flow, the first of them a jump to the position here.
+    [[nodiscard]] Interpreter exit_from_here(const NcExit& exit, std::string label) const {
+        Interpreter fork = *this;
+        fork.path_ = {};
+        fork.flow_ = exit.flow;
+        fork.in_exit_ = true;
+        fork.ended_ = false;
+        if (position_known()) {
+            fork.line_ = exit.jump_line;
+            fork.path_.steps.push_back({std::nullopt, exit.jump_line, std::move(label), model(position_), SimStepKind::Position,
+                                        exit.flow, true});
+        }
+        return fork;
+    }
+    // Where the exit of the plan's touch starts: at the contact, in the given plane, just after the touch.
+    void start_exit_at(const NcExitStart& start, SimFlow flow) {
+        frame_ = start.frame;
+        machine_z_ = normalized_or_zero(start.machine_z);
+        retract_z_ = start.retract_z;
+        position_ = local(start.contact);
+        seen_ = {true, true, true};
+        last_was_probe_ = true;
+        flow_ = flow;
+        in_exit_ = true;
+    }
+    // Reads only the plain parameter assignments of a line (the values an exit's moves may name).
+    void read_assignment(std::string_view raw) {
+        const std::optional<NcLineCode> line = nc_line_code(raw, dialect_);
+        if (!line) return;
+        if (std::optional<std::pair<std::string, float>> q = plain_parameter_assignment(line->tokens)) {
+            parameters_[q->first] = q->second;
+        }
+    }
+    void add_unread(std::uint64_t line) { path_.unread_lines.push_back(line); }
+
 private:
+    Result<void> read_code(const NcLineCode& line);
     Result<void> read_probing_cycle(std::string_view upper, const std::vector<std::string>& tokens);
     Result<void> read_move(std::string_view code, std::string_view upper, const std::vector<std::string>& tokens);
-    Result<void> read_machine_move(std::string_view code);
+    Result<void> read_machine_move(std::string_view code, Vec3 direction);
     Result<void> read_intermediate_point(std::string_view code);
     [[nodiscard]] bool frame_unknown() const { return in_frame_ || other_offset_; }
     void update_motion(const std::vector<std::string>& tokens);
     void append_step(std::string label, SimStepKind kind) {
-        path_.steps.push_back({std::nullopt, line_, std::move(label), position_, kind});
+        path_.steps.push_back({std::nullopt, line_, std::move(label), model(position_), kind, flow_, false});
     }
     void unread() { path_.unread_lines.push_back(line_); }
     [[nodiscard]] bool position_known() const { return seen_[0] && seen_[1] && seen_[2]; }
+    // Positions of the known tilted plane (the program's coordinates) and of the model.
+    [[nodiscard]] Vec3 model(Vec3 p) const {
+        if (!frame_) return p;
+        return frame_->origin + frame_->x_axis * p.x + frame_->y_axis * p.y + frame_->z_axis * p.z;
+    }
+    [[nodiscard]] Vec3 local(Vec3 p) const {
+        if (!frame_) return p;
+        const Vec3 d = p - frame_->origin;
+        return {dot(d, frame_->x_axis), dot(d, frame_->y_axis), dot(d, frame_->z_axis)};
+    }
+    // The end of a probing move from the current position to `target` (program coordinates).
+    [[nodiscard]] Vec3 touch_end(Vec3 target) const {
+        if (!touch_end_) return target;
+        return local(touch_end_(model(position_), model(target)));
+    }
+    void leave_known_frame() {
+        position_ = model(position_);
+        frame_.reset();
+    }
 
     Dialect dialect_;
+    const NcProgramShape* shape_ = nullptr;  // none while an exit plays: its lines are read as they come
     NcPath path_;
     std::uint64_t line_ = 0;
-    Vec3 position_;
+    Vec3 position_;  // in the program's coordinates: those of the known plane while it is in force
     std::array<bool, 3> seen_{};
     bool last_was_probe_ = false;
     bool incremental_ = false;  // G91 in force (Fanuc, Siemens)
+    float unit_mm_ = 1.0f;      // 25.4 while inch coordinates are in force (G20, G70, G700, Heidenhain INCH)
     Vec3 probe_direction_;
     bool direction_known_ = false;
     std::optional<float> retract_z_;  // set when the whole program is played from a start position
+    NcTouchEnd touch_end_;
+    std::optional<NcFrame> frame_;    // the tilted plane of an exit, known from the plan
+    Vec3 machine_z_{0.0f, 0.0f, 1.0f};
+    std::map<std::string, float, std::less<>> parameters_;  // Heidenhain Q parameters with plain values
+    SimFlow flow_ = SimFlow::Normal;
+    bool in_exit_ = false;            // an exit plays: the program's shape does not apply
     bool in_frame_ = false;           // a shift or tilted plane is in force: moves are not followed
     bool other_offset_ = false;       // a work offset other than the plan's is in force: likewise
     bool ended_ = false;              // the main program has ended
-    std::uint32_t skipped_if_depth_ = 0;  // inside a Siemens IF block
     Motion motion_ = Motion::Unknown;
 };
 
 Result<void> Interpreter::read_line(std::string_view raw, std::uint64_t line_number) {
     line_ = line_number;
     if (ended_) return {};
-    // Words written without blanks ("N10G01X10.Y20.") are spread out first, so the block number
-    // and the addresses read as if the blanks were there.
-    const std::string spread = dialect_ == Dialect::Heidenhain ? std::string(raw) : spread_compact_words(raw);
-    std::string_view line = trim_white_space(spread);
-    if (line.empty()) return {};
-    line = without_block_number(line);
-    if (line.empty()) return {};
-    if (line.front() == '#' || line.front() == '%' || line.front() == '(' || line.front() == ';') return {};
-    if (line.size() > 1 && line[0] == 'N' && is_digit(line[1]) && !contains(line, " ")) return {};
-
-    const std::string code_text = without_comments(line, dialect_);
-    const std::string_view code = trim_white_space(code_text);
-    if (code.empty()) return {};
-    const std::string upper = ascii_upper(code);
-    const std::vector<std::string> tokens = split_tokens(upper);
-    // A Siemens IF block runs only when its condition holds: the touch blocks' branches for a probe
-    // that did not trigger are not the program's path.
-    if (dialect_ == Dialect::Siemens) {
-        const bool opens = !tokens.empty() && (tokens[0] == "IF" || starts_with(tokens[0], "IF(")) &&
-                           !contains(upper, "GOTO");
-        if (opens) {
-            ++skipped_if_depth_;
+    const std::optional<NcLineCode> line = nc_line_code(raw, dialect_);
+    if (!line || line->code.front() == '#') return {};
+    if (!in_exit_ && shape_ && line_number < shape_->roles.size()) {
+        switch (shape_->roles[line_number]) {
+        case NcLineRole::Normal: break;
+        case NcLineRole::ExitBranch: return {};  // played as its exit
+        case NcLineRole::Conditional:
+            if (may_move(dialect_, line->code, line->upper, line->tokens)) unread();
             return {};
-        }
-        if (skipped_if_depth_ > 0) {
-            if (!tokens.empty() && tokens[0] == "ENDIF") --skipped_if_depth_;
-            return {};
+        case NcLineRole::Unfollowed: unread(); return {};
         }
     }
-    ended_ = ends_program(dialect_, upper, tokens);
+    return read_code(*line);
+}
 
-    // The distance mode changes even on a line that is skipped ("G91 G28 Z0." then "G90").
+Result<void> Interpreter::read_code(const NcLineCode& line) {
+    const std::string substituted =
+        dialect_ == Dialect::Heidenhain && !parameters_.empty() ? with_parameter_values(line.code, parameters_) : line.code;
+    const std::string_view code = substituted;
+    const std::string_view upper = line.upper;
+    const std::vector<std::string>& tokens = line.tokens;
+    ended_ = nc_ends_program(dialect_, line);
+    if (std::optional<std::pair<std::string, float>> q = plain_parameter_assignment(tokens)) {
+        if (dialect_ == Dialect::Heidenhain) parameters_[q->first] = q->second;
+        return {};
+    }
+
+    // The distance mode and the unit change even on a line that is skipped ("G91 G28 Z0." then "G90").
     if (dialect_ != Dialect::Heidenhain) {
         if (has_token(tokens, {"G91"})) incremental_ = true;
         if (has_token(tokens, {"G90"})) incremental_ = false;
+        if (has_token(tokens, dialect_ == Dialect::Fanuc ? std::initializer_list<std::string_view>{"G20"}
+                                                         : std::initializer_list<std::string_view>{"G70", "G700"})) {
+            unit_mm_ = 25.4f;
+        }
+        if (has_token(tokens, dialect_ == Dialect::Fanuc ? std::initializer_list<std::string_view>{"G21"}
+                                                         : std::initializer_list<std::string_view>{"G71", "G710"})) {
+            unit_mm_ = 1.0f;
+        }
+    } else if (starts_with(upper, "BEGIN PGM")) {
+        unit_mm_ = has_token(tokens, {"INCH"}) ? 25.4f : 1.0f;
     }
     if (is_output_line(upper)) return {};
     if (calls_elsewhere(dialect_, upper, tokens)) {
@@ -495,6 +602,7 @@ Result<void> Interpreter::read_line(std::string_view raw, std::uint64_t line_num
     case WorkOffset::Plan: other_offset_ = false; break;
     case WorkOffset::Other: other_offset_ = true; break;  // the moves made in it are listed
     }
+    // M140 MB MAX retracts along the tool axis: that of the known plane while it is in force.
     const bool tool_axis_retract = dialect_ == Dialect::Heidenhain && has_token(tokens, {"M140"}) &&
                                    contains(upper, "MB MAX");
     if (is_machine_coordinate_line(upper, tokens) || tool_axis_retract) {
@@ -507,10 +615,13 @@ Result<void> Interpreter::read_line(std::string_view raw, std::uint64_t line_num
         if (dialect_ != Dialect::Heidenhain && has_token(tokens, {"G28", "G30"})) {
             if (Result<void> ok = read_intermediate_point(code); !ok) return ok;
         }
-        return tool_axis_retract ? read_machine_move("Z0") : read_machine_move(code);
+        const Vec3 up{0.0f, 0.0f, 1.0f};
+        if (tool_axis_retract) return read_machine_move("Z0", frame_ ? frame_->z_axis : up);
+        return read_machine_move(code, frame_ ? machine_z_ : up);
     }
     if (resets_frame(dialect_, upper, tokens)) {
         in_frame_ = false;
+        if (frame_) leave_known_frame();
         return {};
     }
     if (sets_frame(dialect_, code, upper, tokens)) {
@@ -531,17 +642,20 @@ void Interpreter::update_motion(const std::vector<std::string>& tokens) {
     }
 }
 
-// A retract in machine coordinates along Z climbs to the retract height at the current X and Y;
-// a machine-coordinate X or Y goes where the plan's coordinates cannot follow.
-Result<void> Interpreter::read_machine_move(std::string_view code) {
+// A retract in machine coordinates along Z climbs along `direction` (model coordinates) until the
+// retract height measured along it; a machine-coordinate X or Y goes where the plan's coordinates
+// cannot follow.
+Result<void> Interpreter::read_machine_move(std::string_view code, Vec3 direction) {
     const NcWord x = nc_axis_word(code, 'X'), y = nc_axis_word(code, 'Y'), z = nc_axis_word(code, 'Z');
     if (x.status != NcWordStatus::Absent || y.status != NcWordStatus::Absent) {
         unread();
         return {};
     }
     if (z.status == NcWordStatus::Absent) return {};
-    position_.z = *retract_z_;
-    append_step(move_label("PARK", position_), last_was_probe_ ? SimStepKind::Retract : SimStepKind::Position);
+    const Vec3 here = model(position_);
+    const Vec3 up = length(direction) > 0.5f ? direction : Vec3{0.0f, 0.0f, 1.0f};
+    position_ = local(here + up * (*retract_z_ - dot(here, up)));
+    append_step(move_label("PARK", model(position_)), last_was_probe_ ? SimStepKind::Retract : SimStepKind::Position);
     last_was_probe_ = false;
     return {};
 }
@@ -561,7 +675,8 @@ Result<void> Interpreter::read_intermediate_point(std::string_view code) {
             return {};
         }
         if (words[k].status != NcWordStatus::Read) continue;
-        *axes[k] = incremental_ ? *axes[k] + words[k].value : words[k].value;
+        const float value = words[k].value * unit_mm_;
+        *axes[k] = incremental_ ? *axes[k] + value : value;
         any = true;
     }
     if (!any || target == position_) return {};
@@ -571,7 +686,7 @@ Result<void> Interpreter::read_intermediate_point(std::string_view code) {
     }
     if (!is_finite(target)) return number_too_large(line_);
     position_ = target;
-    append_step(move_label("RAPID", position_), last_was_probe_ ? SimStepKind::Retract : SimStepKind::Transit);
+    append_step(move_label("RAPID", model(position_)), last_was_probe_ ? SimStepKind::Retract : SimStepKind::Transit);
     last_was_probe_ = false;
     return {};
 }
@@ -601,10 +716,10 @@ Result<void> Interpreter::read_probing_cycle(std::string_view upper, const std::
         unread();  // a probing move the path leaves out
         return {};
     }
-    const Vec3 target = position_ + probe_direction_ * distance.value;
+    const Vec3 target = position_ + probe_direction_ * (distance.value * unit_mm_);
     if (!is_finite(target)) return number_too_large(line_);
-    position_ = target;
-    append_step(move_label("DOKUN", position_), SimStepKind::Measure);
+    position_ = touch_end(target);
+    append_step(move_label("DOKUN", model(target)), SimStepKind::Measure);
     last_was_probe_ = true;
     return {};
 }
@@ -681,13 +796,20 @@ Result<void> Interpreter::read_move(std::string_view code, std::string_view uppe
     }
     if (!any) return {};
 
-    float* axes[] = {&position_.x, &position_.y, &position_.z};
+    Vec3 target = position_;
+    float* axes[] = {&target.x, &target.y, &target.z};
     for (std::size_t k = 0; k < 3; ++k) {
         if (words[k].status != NcWordStatus::Read) continue;
-        *axes[k] = words[k].value;
+        *axes[k] = words[k].value * unit_mm_;
         seen_[k] = true;
     }
-    if (!position_known()) return {};
+    if (!is_finite(target)) return number_too_large(line_);
+    if (!position_known()) {
+        position_ = target;
+        return {};
+    }
+    const Vec3 labelled = target;
+    position_ = probing ? touch_end(target) : target;
 
     const bool rapid =
         has_token(tokens, {"G0", "G00"}) || contains(upper, "FMAX") || (modal && motion_ == Motion::Rapid);
@@ -696,7 +818,8 @@ Result<void> Interpreter::read_move(std::string_view code, std::string_view uppe
                              : last_was_probe_ ? SimStepKind::Retract
                              : rapid           ? SimStepKind::Transit
                                                : SimStepKind::Approach;
-    append_step(move_label(word, position_), kind);
+    // A touch is labelled with its programmed end, the step stands where the probe stops.
+    append_step(move_label(word, model(probing ? labelled : position_)), kind);
     last_was_probe_ = probing;
     return {};
 }
@@ -756,13 +879,80 @@ NcWord nc_probe_distance(std::span<const std::string> tokens) {
     return {};
 }
 
+std::string exit_jump_label(SimFlow flow) {
+    switch (flow) {
+    case SimFlow::Normal: break;
+    case SimFlow::NoTriggerExit: return "ÇIKIŞ: temas yok";
+    case SimFlow::ToleranceExit: return "ÇIKIŞ: tolerans dışı";
+    }
+    return "ÇIKIŞ";
+}
+
+std::vector<NcExit> nc_failure_exits(std::string_view text, std::string_view control_key) {
+    return nc_program_shape(split_nc_lines(text), nc_dialect_of(control_key)).exits;
+}
+
 Result<NcPath> steps_from_nc_text(std::string_view text, std::string_view control_key,
                                   const std::optional<NcStart>& start) {
-    Interpreter interpreter(dialect_of(control_key), start);
+    const Dialect dialect = nc_dialect_of(control_key);
     const std::vector<std::string> lines = split_nc_lines(text);
+    const NcProgramShape shape = nc_program_shape(lines, dialect);
+    Interpreter interpreter(dialect, start, &shape);
+    // Each exit plays from where the program stands when it jumps.
+    std::vector<Interpreter> exits;
+    std::vector<const NcExit*> played;
+    std::size_t next_exit = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        while (next_exit < shape.exits.size() && shape.exits[next_exit].jump_line == i) {
+            const NcExit& exit = shape.exits[next_exit++];
+            exits.push_back(interpreter.exit_from_here(exit, exit_jump_label(exit.flow)));
+            played.push_back(&exit);
+        }
         Result<void> read = interpreter.read_line(lines[i], i);
         if (!read) return fail(read.error());
     }
-    return interpreter.take();
+    NcPath path = interpreter.take();
+    for (std::size_t k = 0; k < exits.size(); ++k) {
+        for (std::uint64_t line : played[k]->branch) {
+            Result<void> read = exits[k].read_line(lines[line], line);
+            if (!read) return fail(read.error());
+        }
+        NcPath exit_path = exits[k].take();
+        if (exit_path.steps.empty() || !exit_path.steps.front().jump) {
+            // The program's position at the jump is not known: the branch's moves are not followed.
+            for (std::uint64_t line : played[k]->branch) {
+                const std::optional<NcLineCode> code = nc_line_code(lines[line], dialect);
+                if (code && may_move(dialect, code->code, code->upper, code->tokens)) path.unread_lines.push_back(line);
+            }
+            continue;
+        }
+        path.steps.insert(path.steps.end(), exit_path.steps.begin(), exit_path.steps.end());
+        path.unread_lines.insert(path.unread_lines.end(), exit_path.unread_lines.begin(), exit_path.unread_lines.end());
+    }
+    std::sort(path.unread_lines.begin(), path.unread_lines.end());
+    path.unread_lines.erase(std::unique(path.unread_lines.begin(), path.unread_lines.end()), path.unread_lines.end());
+    return path;
+}
+
+Result<NcPath> steps_of_nc_exit(std::string_view text, std::string_view control_key, const NcExit& exit,
+                                const NcExitStart& start) {
+    const Dialect dialect = nc_dialect_of(control_key);
+    const std::vector<std::string> lines = split_nc_lines(text);
+    Interpreter interpreter(dialect, NcStart{start.contact, start.retract_z, {}}, nullptr);
+    const std::uint64_t touch = exit.touch_line.value_or(exit.jump_line);
+    for (std::uint64_t i = start.first_line; i < touch && i < lines.size(); ++i) interpreter.read_assignment(lines[i]);
+    interpreter.start_exit_at(start, exit.flow);
+    NcPath path;
+    path.steps.push_back({std::nullopt, touch, exit_jump_label(exit.flow), start.contact, SimStepKind::Position, exit.flow, true});
+    std::vector<std::uint64_t> run = exit.after_touch;
+    run.insert(run.end(), exit.branch.begin(), exit.branch.end());
+    for (std::uint64_t line : run) {
+        if (line >= lines.size()) continue;
+        Result<void> read = interpreter.read_line(lines[line], line);
+        if (!read) return fail(read.error());
+    }
+    NcPath played = interpreter.take();
+    path.steps.insert(path.steps.end(), played.steps.begin(), played.steps.end());
+    path.unread_lines = std::move(played.unread_lines);
+    return path;
 }

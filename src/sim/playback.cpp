@@ -120,6 +120,11 @@ void advance_playback(Simulation& sim, AppStateRes& state, float delta_seconds, 
 
     const std::size_t index = sim.step_index;
     const SimStep& step = sim.steps[index];
+    if (step.jump) {  // an exit begins where the program jumps: the probe is put there
+        sim.collision_in_step = false;
+        finish_step(sim, state, step);
+        return;
+    }
     sim.phase = moving_phase(step.kind);
     sim.progress += dt * sim.speed * step_speed_factor(step.kind);
     const Vec3 start = step_start(sim, index);

@@ -32,16 +32,15 @@ Vec3 machine_start_position(const AppStateRes& state) {
 
 // A measuring move stops where the probe triggers, at the ball's first contact with the model; the
 // program writes its end beyond the surface (the overtravel), which the probe never reaches. A
-// stroke that meets nothing runs to its end (the control then raises its no-trigger alarm).
-void stop_touches_at_contact(std::vector<SimStep>& steps, const AppStateRes& state) {
-    if (!state.mesh) return;
+// stroke that meets nothing runs to its end (the control then raises its no-trigger alarm). The
+// moves after a touch, its exits included, start at the contact.
+NcTouchEnd touch_end_on_model(const AppStateRes& state) {
+    if (!state.mesh) return {};
     const float ball_radius = effective_ball_radius(state);
-    for (std::size_t k = 1; k < steps.size(); ++k) {
-        if (steps[k].kind != SimStepKind::Measure) continue;
-        const Vec3 from = steps[k - 1].target;
-        const std::optional<float> contact = stroke_contact_distance(*state.mesh, from, steps[k].target, ball_radius);
-        if (contact) steps[k].target = from + normalized_or_zero(steps[k].target - from) * *contact;
-    }
+    return [&state, ball_radius](Vec3 from, Vec3 to) {
+        const std::optional<float> contact = stroke_contact_distance(*state.mesh, from, to, ball_radius);
+        return contact ? from + normalized_or_zero(to - from) * *contact : to;
+    };
 }
 
 // Reads the saved edit into the simulation, the whole program from the machine's safe position;
@@ -49,7 +48,8 @@ void stop_touches_at_contact(std::vector<SimStep>& steps, const AppStateRes& sta
 bool install_nc_edit(AppStateRes& state, Simulation& sim, const std::string& code) {
     const Vec3 start = machine_start_position(state);
     Result<NcPath> path =
-        steps_from_nc_text(code, simulation_control_key(state), NcStart{start, machine_retract_height(state)});
+        steps_from_nc_text(code, simulation_control_key(state),
+                           NcStart{start, machine_retract_height(state), touch_end_on_model(state)});
     if (!path) {
         log_message(state, path.error(), LogLevel::Error);
         return false;
@@ -58,7 +58,6 @@ bool install_nc_edit(AppStateRes& state, Simulation& sim, const std::string& cod
     const bool any_move = !path->steps.empty();
     sim.steps = {{std::nullopt, std::nullopt, "Makine güvenli konumu", start, SimStepKind::Position}};
     sim.steps.insert(sim.steps.end(), path->steps.begin(), path->steps.end());
-    stop_touches_at_contact(sim.steps, state);
     sim.source = raw_frames ? SimSource::NcEditRawFrames : SimSource::NcEdit;
     sim.left_out = path->unread_lines.size();
     log_message(state,

@@ -2,12 +2,15 @@
 # the cycle-time estimate. Headless; the window and the probe in the viewport live in src/ui/sim.
 target_sources(vx_core PRIVATE
   src/sim/nc_interpreter.cpp
+  src/sim/nc_line_code.cpp
+  src/sim/nc_program_shape.cpp
   src/sim/playback.cpp
   src/sim/prepare.cpp
   src/sim/cycle_estimate.cpp
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/sim/nc_interpreter_test.cpp
+  tests/sim/unfollowed_lines_test.cpp
   tests/sim/playback_test.cpp
   tests/sim/prepare_test.cpp
   tests/sim/cycle_estimate_test.cpp

@@ -6,8 +6,12 @@
 #include "app/derived_data.h"
 #include "app/new_points.h"
 #include "app/plan_lookup.h"
+#include "app/plan_order.h"
+#include "app/tilt_rotation.h"
 #include "codegen/generate_code.h"
 #include "codegen/probe_tool.h"
+#include "codegen/program_path.h"
+#include "codegen/generated_program.h"
 #include "codegen/report_masks.h"
 #include "codegen/touch_reach_checks.h"
 #include "collision/state_collision.h"
@@ -17,12 +21,14 @@
 #include "plan_ops/ring_points.h"
 #include "results/report_text.h"
 #include "sim/nc_interpreter.h"
+#include "nc_lang/nc_template.h"
 #include "sim/playback.h"
 #include "sim/prepare.h"
 #include "tests/codegen/nc_simulator.h"
 #include "tests/codegen/reach_parts.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -373,5 +379,123 @@ TEST(ReachPartPrograms, TheSimulatedTouchOnASlopeMeetsTheFaceAtThePlanPoint) {
         play_to_end(sim, s);
         ASSERT_EQ(sim.state, SimState::Finished);
         EXPECT_TRUE(sim.collisions.empty()) << events_text(sim);
+    }
+}
+
+namespace {
+
+// A ring in a hole of one of the parts, on one sample machine.
+struct ExitCase {
+    const char* name;
+    ReachPart part;
+    std::size_t machine;  // index into sample_machines()
+    Vec3 centre;
+    float radius = 0.0f;
+    Vec3 into_hole;  // the ring's normal: down the hole's axis
+    bool five_axis = false;
+    Vec3 material;  // a point inside the part, beside the hole
+};
+
+const std::vector<ExitCase>& exit_cases() {
+    static const Vec3 down_tilted{-0.5f, 0.0f, -0.8660254f};
+    static const std::vector<ExitCase> cases = {
+        {"tilted hole, Siemens head-table", ReachPart::TiltedHole, 4, Vec3{30, 30, 40} + down_tilted * 15.0f, 10.0f,
+         down_tilted, true, {8, 30, 20}},
+        {"tilted hole, Heidenhain head-head", ReachPart::TiltedHole, 7, Vec3{30, 30, 40} + down_tilted * 15.0f, 10.0f,
+         down_tilted, true, {8, 30, 20}},
+        {"deep narrow hole, Fanuc", ReachPart::DeepNarrowHole, 0, {20, 20, 25}, 5.0f, {0, 0, -1}, false, {8, 20, 40}},
+        {"deep narrow hole, Siemens", ReachPart::DeepNarrowHole, 3, {20, 20, 25}, 5.0f, {0, 0, -1}, false, {8, 20, 40}},
+        {"deep narrow hole, Heidenhain", ReachPart::DeepNarrowHole, 6, {20, 20, 25}, 5.0f, {0, 0, -1}, false, {8, 20, 40}},
+    };
+    return cases;
+}
+
+// The program with `line` inserted before line `at`, its point blocks moved to match.
+void insert_line(GeneratedProgram& program, std::size_t at, const std::string& line) {
+    std::vector<std::string> lines = split_nc_lines(program.code);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    program.code = fmt::format("{}", fmt::join(lines, "\n"));
+    for (PointLineRange& range : program.point_lines) {
+        if (range.first_line >= at) ++range.first_line;
+        if (range.end_line > at) ++range.end_line;
+    }
+}
+
+// A writer fault: the first point's no-trigger exit makes a feed move to `target` (model
+// coordinates, written in the plane the exit starts in) as soon as it has jumped.
+WrittenProgramEdit exit_into(const AppStateRes& s, Vec3 target) {
+    return [&s, target](GeneratedProgram& program) {
+        const Machine& machine = *s.active_machine_record();
+        const std::vector<NcExit> exits = nc_failure_exits(program.code, machine.control_unit);
+        ASSERT_FALSE(exits.empty());
+        const NcExit& exit = exits.front();
+        const MeasuringPlan plan = build_plan_points(s);
+        const std::optional<PointTilt> tilt = point_tilt_angles(s.params.frame_mode, plan.points, s.groups).front();
+        const Vec3 p = tilt ? tilt_transform_for_control(&machine, target, tilt->pivot, tilt->angle_a, tilt->angle_b) : target;
+        const std::string words = fmt::format("X{:.3f} Y{:.3f} Z{:.3f} F500", p.x, p.y, p.z);
+        const std::string move = machine.control_unit == "heidenhain" ? "L " + words
+                                 : machine.control_unit == "fanuc"    ? "G90 G01 " + words
+                                                                      : "G1 " + words;
+        // Siemens: the first line inside the IF block; elsewhere the line after the label.
+        insert_line(program, static_cast<std::size_t>(exit.branch.front()) + (machine.control_unit == "siemens" ? 0 : 1), move);
+    };
+}
+
+bool has_exit_collision(const Simulation& sim, std::uint64_t point_id) {
+    return std::any_of(sim.collisions.begin(), sim.collisions.end(), [&](const CollisionEvent& e) {
+        return e.point_id == point_id && sim.steps[e.step_index].flow != SimFlow::Normal;
+    });
+}
+
+} // namespace
+
+// Each touch's failure exits are part of the generated program's path: the generation's path check
+// and the simulation replay them as the program text writes them, from the touch to their stop.
+// Written as the writers write them, no exit of a ring in a tilted or a deep narrow hole touches the
+// part; with a writer fault that sends the first point's no-trigger exit into the part, the path
+// check names that point and the simulation finds the collision on the exit.
+TEST(ReachPartPrograms, AFailureExitIntoThePartIsFoundByThePathCheckAndTheSimulation) {
+    const std::vector<Machine> samples = sample_machines();
+    for (const ExitCase& c : exit_cases()) {
+        SCOPED_TRACE(c.name);
+        const LoadedMesh mesh = load_reach_part(c.part);
+        ASSERT_FALSE(mesh.triangles.empty());
+        AppStateRes s = plan_on(mesh, samples[c.machine]);
+        if (c.five_axis) {
+            s.groups.front().axis_mode = "5";
+            s.groups.front().frame_axis = Float3{-c.into_hole.x, -c.into_hole.y, -c.into_hole.z};
+        }
+        ASSERT_TRUE(generate_ring_points(s, c.centre, c.radius, c.into_hole, true, 4, 0.0f, {}, true).created);
+        const std::uint64_t first = build_plan_points(s).points.front().id;
+
+        ASSERT_TRUE(generate_code(s)) << s.generation_messages.front().text;
+        Result<ProgramPath> path = program_sim_path(s, *s.generated_program);
+        ASSERT_TRUE(path) << path.error();
+        EXPECT_TRUE(path->unread_lines.empty()) << path->unread_lines.front() + 1;
+        for (const ProbePoint& p : build_plan_points(s).points) {
+            const auto exit_of = [&](SimFlow flow) {
+                return std::any_of(path->steps.begin(), path->steps.end(), [&](const SimStep& step) {
+                    return step.point_id == p.id && step.flow == flow && step.jump;
+                });
+            };
+            EXPECT_TRUE(exit_of(SimFlow::NoTriggerExit)) << "point " << p.id;
+        }
+        EXPECT_TRUE(s.collision_point_ids.empty());
+        Simulation clean;
+        prepare_simulation(s, clean);
+        play_to_end(clean, s);
+        EXPECT_TRUE(clean.collisions.empty()) << events_text(clean);
+
+        AppStateRes faulty = s;
+        ASSERT_TRUE(generate_code(faulty, {}, false, exit_into(faulty, c.material)));
+        EXPECT_NE(std::find(faulty.collision_point_ids.begin(), faulty.collision_point_ids.end(), first),
+                  faulty.collision_point_ids.end());
+        const bool named = std::any_of(faulty.generation_messages.begin(), faulty.generation_messages.end(),
+                                       [](const PreGenerationMessage& m) { return m.text.find("YOL ÇARPIŞMASI") != std::string::npos; });
+        EXPECT_TRUE(named);
+        Simulation sim;
+        prepare_simulation(faulty, sim);
+        play_to_end(sim, faulty);
+        EXPECT_TRUE(has_exit_collision(sim, first)) << events_text(sim);
     }
 }

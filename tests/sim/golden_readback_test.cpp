@@ -50,15 +50,22 @@ TEST(GoldenReadback, InterpreterReadsTheStepListOfEverySampleMachine) {
 
         const Result<NcPath> read = steps_from_nc_text(golden, samples[k].control_unit);
         ASSERT_TRUE(read) << read.error();
-        // Only the entry into the tilted plane is listed as not followed, never a line of a plain block.
+        // Only the entry into the tilted plane is listed as not followed, never a line of a plain block;
+        // the exits shared by all points are listed where a tilted point leaves through them.
         const bool five_axis = samples[k].kinematics.starts_with("5axis");
         EXPECT_EQ(read->unread_lines.empty(), !five_axis);
+        std::vector<std::uint64_t> branch_lines;
+        for (const NcExit& exit : nc_failure_exits(golden, samples[k].control_unit)) {
+            if (!point_of_line(spans, exit.branch.front())) branch_lines.insert(branch_lines.end(), exit.branch.begin(), exit.branch.end());
+        }
         for (std::uint64_t line : read->unread_lines) {
             const std::optional<std::uint64_t> point = point_of_line(spans, line);
-            EXPECT_TRUE(point && tilted(s, *point)) << "line " << line + 1;
+            const bool shared_exit = std::find(branch_lines.begin(), branch_lines.end(), line) != branch_lines.end();
+            EXPECT_TRUE((point && tilted(s, *point)) || shared_exit) << "line " << line + 1;
         }
         std::vector<SimStep> moves;
         for (const SimStep& step : read->steps) {
+            if (step.flow != SimFlow::Normal) continue;  // the exits follow the normal flow
             const std::optional<std::uint64_t> point = point_of_line(spans, *step.source_line);
             if (point && !tilted(s, *point)) moves.push_back(step);
         }
