@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <system_error>
 #include <vector>
 
 // The exit codes of a worker that could not do its job: a job not in the form or asking it to
@@ -24,6 +25,9 @@ inline constexpr int import_bad_job_exit_code = 2;
 inline constexpr int import_answer_unwritten_exit_code = 3;
 inline constexpr int import_out_of_memory_exit_code = 4;
 inline constexpr int import_disk_full_exit_code = 5;
+// The code for an answer that could not be written with this error: disk full (no space, or the
+// user's quota spent), or any other failure.
+[[nodiscard]] int import_exit_code_for_unwritten_answer(std::error_code error);
 
 // The first argument that starts the program as an import worker:
 // `velmorandix --vx-import-worker step|iges <model> <answer file>`.

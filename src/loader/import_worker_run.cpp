@@ -67,11 +67,6 @@ std::optional<std::string> model_refusal(const std::string& model) {
     return std::nullopt;
 }
 
-int exit_code_for_unwritten_answer(std::error_code error) {
-    const bool no_space = error.value() == ENOSPC || error.value() == EDQUOT;
-    return no_space ? import_disk_full_exit_code : import_answer_unwritten_exit_code;
-}
-
 int import_one_file(std::string_view format, const std::string& model, const std::string& answer) {
     // The worker writes its own answer file and nothing else: a job naming any other place is no
     // job of the program's.
@@ -80,7 +75,7 @@ int import_one_file(std::string_view format, const std::string& model, const std
         OcctMeshData refused;
         refused.error = *refusal;
         const std::error_code written = write_import_record(answer, refused);
-        return written ? exit_code_for_unwritten_answer(written) : 0;
+        return written ? import_exit_code_for_unwritten_answer(written) : 0;
     }
     occt_catch_signals();
     // Under its memory limit an allocation may fail anywhere, also where no one expects it: end
@@ -93,10 +88,16 @@ int import_one_file(std::string_view format, const std::string& model, const std
     // The program reads the answer only after this process ended with 0, so no flush and no rename:
     // a half-written answer never ends with 0.
     const std::error_code written = write_import_record(answer, data);
-    return written ? exit_code_for_unwritten_answer(written) : 0;
+    return written ? import_exit_code_for_unwritten_answer(written) : 0;
 }
 
 }  // namespace
+
+int import_exit_code_for_unwritten_answer(std::error_code error) {
+    const bool is_system = error.category() == std::system_category() || error.category() == std::generic_category();
+    const bool no_space = is_system && (error.value() == ENOSPC || error.value() == EDQUOT);
+    return no_space ? import_disk_full_exit_code : import_answer_unwritten_exit_code;
+}
 
 std::optional<int> run_import_worker_if_asked(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], import_worker_ready_flag) == 0) {

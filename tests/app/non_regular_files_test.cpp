@@ -47,7 +47,7 @@ TEST(NonRegularFiles, ModelProjectAndSettingsPathsAreRefusedAtOnce) {
             make_non_regular(dir.path / name, kind);
             const Result<LoadedMesh> model = load_model(dir.path / name);
             ASSERT_FALSE(model);
-            EXPECT_EQ(model.error(), not_regular_file_text()) << name;
+            EXPECT_EQ(model.error(), "Model dosyası açılamadı: " + not_regular_file_text()) << name;
         }
 
         make_non_regular(dir.path / "plan.vxproj", kind);

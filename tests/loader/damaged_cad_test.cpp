@@ -6,6 +6,7 @@
 #include "app/read_file.h"
 #include "i18n/os_error_text.h"
 #include "i18n/translate.h"
+#include "loader/import_job.h"
 #include "loader/import_record.h"
 #include "occt_import/import_shape.h"
 #include "loader/load_model.h"
@@ -365,6 +366,11 @@ TEST(CadImportWorker, AnAnswerThatCouldNotBeWrittenNamesItsCause) {
         {import_out_of_memory_exit_code, import_out_of_memory_text(0)},
         {9, "İçe aktarma işlemi hata koduyla bitti (9); model yüklenmedi."},
     };
+    // The worker's side: which write failures are a full disk.
+    EXPECT_EQ(import_exit_code_for_unwritten_answer({ENOSPC, std::system_category()}), import_disk_full_exit_code);
+    EXPECT_EQ(import_exit_code_for_unwritten_answer({EDQUOT, std::system_category()}), import_disk_full_exit_code);
+    EXPECT_EQ(import_exit_code_for_unwritten_answer({EIO, std::system_category()}), import_answer_unwritten_exit_code);
+    EXPECT_EQ(import_exit_code_for_unwritten_answer({EROFS, std::system_category()}), import_answer_unwritten_exit_code);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exit_code);
         const fs::path ending = script_worker(dir.path, "ending-worker-" + std::to_string(c.exit_code),
@@ -374,6 +380,28 @@ TEST(CadImportWorker, AnAnswerThatCouldNotBeWrittenNamesItsCause) {
         ASSERT_FALSE(loaded);
         EXPECT_EQ(loaded.error(), c.refusal);
     }
+}
+
+// The real worker on a full disk: its answer folder on a file system of one page, where the mesh
+// cannot fit. Needs a mount namespace of its own (the superuser's, as on the build machines);
+// skipped where the system gives none.
+TEST(CadImportWorker, TheRealWorkerOnAFullDiskSaysSo) {
+    TempDir dir;
+    const fs::path model = dir.path / "part.step";
+    ASSERT_EQ(occt_write_test_shape(TestShape::DrilledBox, TestShapeFormat::Step, model.string()), "");
+    const fs::path full = dir.path / "full";
+    fs::create_directory(full);
+    const std::string folder = (full / "vx-import-full").string();
+    const std::string script = "mount -t tmpfs -o size=4k tmpfs '" + full.string() + "' || exit 90; mkdir '" + folder +
+                               "' && chmod 700 '" + folder + "' || exit 91; exec '" + worker.string() +
+                               "' --vx-import-worker step '" + model.string() + "' '" + folder + "/" +
+                               import_answer_file_name + "'";
+    const int status = std::system(("unshare -m sh -c \"" + script + "\" 2>/dev/null").c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 90 || code == 1 || code == 127) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(code, import_disk_full_exit_code);
+    EXPECT_EQ(import_exit_code_text(code, 0),
+              "İçe aktarma sonucu yazılamadı: geçici klasörde yer kalmadı (disk dolu); model yüklenmedi.");
 }
 
 // The real worker, given a job that names any answer but a fresh one in a private job folder,

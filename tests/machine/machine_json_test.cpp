@@ -420,3 +420,17 @@ TEST(MachineJson, NestedListReadersReadTheirValuesAlone) {
     EXPECT_EQ((*regs)[0].write_mode, "");
     EXPECT_EQ((*regs)[0].preset_number, "1");
 }
+
+// The report path goes into the NC program and names a file on the control: a NUL or any other
+// control character in it, wherever it stands, refuses the machine file.
+TEST(MachineJson, AReportPathWithAControlCharacterIsRefused) {
+    const std::string base = "{" + required_keys;
+    for (const char* hostile : {R"(TNC:\\VELMORANDIX\\r.txt\u0000..\\..\\x)", R"(\u0000)", R"(r\u0001.txt)",
+                                R"(r\u001b[2J.txt)", R"(r\u007f.txt)", R"(r\u0085.txt)", R"(r\n.txt)"}) {
+        SCOPED_TRACE(hostile);
+        const Result<Machine> m = deserialize_machine(base + R"(,"report_path":")" + hostile + "\"}");
+        ASSERT_FALSE(m);
+        EXPECT_NE(m.error().find("`report_path`"), std::string::npos) << m.error();
+    }
+    EXPECT_TRUE(deserialize_machine(base + R"(,"report_path":"TNC:\\VELMORANDIX\\ölçüm raporu.txt"})"));
+}

@@ -2,6 +2,10 @@
 // dialog, the model in the viewport, then save and reopen the project.
 #include "tests/screen/program_harness.h"
 #include "occt_import/test_shapes.h"
+#include "app/message_log.h"
+#include "app/project_files.h"
+#include "app/snapshots.h"
+#include "loader/import_job.h"
 #include "loader/load_model.h"
 #include "loader/model_load_job.h"
 #include "ui/shell/file_commands.h"
@@ -270,5 +274,51 @@ TEST(Program, AModelShortOfFacesSaysSoAndASlowImportAsksWhetherToWait) {
     EXPECT_EQ(program.state().log.back().text, "✗ " + import_timed_out_text(0.3));
     ASSERT_TRUE(program.state().mesh.has_value());
     EXPECT_EQ(program.state().mesh->missing_faces, missing);
+    fs::remove_all(dir);
+}
+
+// Files made elsewhere, in the whole program: a STEP part with a stray apostrophe in a face record
+// loads with the warning that counts its faces, and a project whose model path holds a NUL opens
+// its plan with the refusal in the console, the file the NUL pointed at untouched.
+TEST(Program, ADamagedPartWarnsAndAHostileProjectIsRefusedInTheConsole) {
+    const fs::path dir = folder_with_part("vx_program_hostile_");
+    std::ifstream in(dir / "part.step");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(dir / "stray.step") << std::regex_replace(text, std::regex(R"((ADVANCED_FACE\s*\([^;]*\.[TF]\.)\s*\)\s*;)"),
+                                                            "$1');", std::regex_constants::format_first_only);
+    std::ofstream(dir / "victim.txt") << "precious";
+    const std::string nul_path = (dir / "part.step").string() + std::string(1, '\0') + (dir / "victim.txt").string();
+    std::string escaped;
+    for (const char c : nul_path) escaped += c == '\0' ? std::string("\\u0000") : std::string(1, c);
+    AppStateRes plan;
+    ASSERT_TRUE(write_project_json(dir / "hostile.vxproj", plan));
+    std::ifstream project_in(dir / "hostile.vxproj");
+    std::string project((std::istreambuf_iterator<char>(project_in)), {});
+    const std::string no_model = "\"model_path\": null";
+    ASSERT_NE(project.find(no_model), std::string::npos);
+    project.replace(project.find(no_model), no_model.size(), "\"model_path\": \"" + escaped + "\"");
+    std::ofstream(dir / "hostile.vxproj") << project;
+
+    Program program(dir / "appdata");
+    program.frames(2);
+    program.past_splash();
+    program.open_model(dir / "stray.step");
+    ASSERT_TRUE(program.state().mesh.has_value());
+    ASSERT_TRUE(program.state().mesh->missing_faces.has_value()) << "part of the model loaded silently";
+    EXPECT_EQ(program.state().mesh->missing_faces->in_file, 7u);
+
+    program.state().saved_project_digest = state_project_digest(program.state());
+    program.dialogs->file_answers.push_back(dir / "hostile.vxproj");
+    program.state().pending_tool_press = "project_open";
+    program.frames(3);
+    program.wait_for_opening();
+    program.frames(3);
+    bool refused = false;
+    for (const LogEntry& e : program.state().log) refused |= e.text.find(path_control_character_text(0)) != std::string::npos;
+    EXPECT_TRUE(refused) << program.state().log.back().text;
+    EXPECT_FALSE(program.state().mesh.has_value());
+    std::ifstream victim(dir / "victim.txt");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(victim)), {}), "precious");
+    if (const char* keep = std::getenv("VX_PROGRAM_TEST_HOSTILE_PNG")) (void)render::write_png(program.screenshot(), keep);
     fs::remove_all(dir);
 }
