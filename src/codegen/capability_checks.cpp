@@ -244,7 +244,7 @@ std::optional<std::string> three_axis_ring_problem(const AppStateRes& state) {
         const float tilt_deg = std::acos(std::clamp(axis.z, -1.0f, 1.0f)) * degrees_per_radian;
         if (!(tilt_deg >= 0.05f)) continue;
         const std::optional<RingHole> hole = ring_hole(state, *point.feature_id);
-        const float ball = state.params.stylus_r > 0.0f ? state.params.stylus_r : 0.0f;
+        const float ball = state.ball_radius > 0.0f ? state.ball_radius : std::max(state.params.stylus_r, 0.0f);
         const float reach = hole ? hole->radius - ball : 0.0f;
         const float depth = hole ? std::max(hole->depth, 0.0f) : 1.0f;
         const bool beyond = tilt_deg >= 89.95f || depth * std::tan(tilt_deg / degrees_per_radian) > reach;

@@ -1,6 +1,8 @@
 #include "codegen/capability_checks.h"
 
 #include "app/app_state.h"
+#include "codegen/generate_code.h"
+#include "machine/sample_machines.h"
 #include "tests/app/plan_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -214,4 +216,67 @@ TEST(UnreachableTiltProblem, NamesTheFirstPointWhosePlaneTheRotaryAxesCannotReac
     // Within the travel the hole's plane passes.
     feature.points[0].exit_axis = Vec3Xyz{0, -0.5f, 0.8660254f};
     EXPECT_EQ(unreachable_tilt_problem(feature, table_table), std::nullopt);
+}
+
+TEST(ThreeAxisRingProblem, ARingFarOffTheVerticalToolAxisIsRefusedWhereNoPlaneIsWritten) {
+    // A hole Ø20 (radius 10), ring 8 below its edge, ball radius 1.5: the stylus fed straight down
+    // reaches the ring while the hole axis moves sideways by at most 8.5 mm at the ring's depth.
+    const auto ring_state = [](Vec3 hole_axis, std::string frame_mode, float depth) {
+        AppStateRes s;
+        s.params.frame_mode = std::move(frame_mode);
+        s.params.stylus_r = 1.5f;
+        s.groups = {branch(3, "measure", "Mil")};
+        CircleFeature hole;
+        hole.id = 77;
+        hole.radius = 10.0f;
+        hole.is_inner = true;
+        hole.depth_from_edge = depth;
+        s.circles = {hole};
+        for (int k = 0; k < 3; ++k) {
+            ProbePoint p = in_branch(point(900 + k, {5, 5, 5}, {1, 0, 0}), 3);
+            p.feature_id = 77;
+            p.hole_ring = true;
+            p.exit_axis = Vec3Xyz{hole_axis.x, hole_axis.y, hole_axis.z};
+            s.points.push_back(p);
+        }
+        return s;
+    };
+    const Vec3 cross{1, 0, 0};
+    const Vec3 at_30{0.5f, 0, 0.8660254f};
+    const Vec3 at_3{0.0523360f, 0, 0.9986295f};
+    struct Case {
+        const char* name;
+        Vec3 axis;
+        const char* frame_mode;
+        float depth;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"cross hole in a shaft, no planes", cross, "none", 8, true},
+        {"hole at 30°, 8 deep", at_30, "none", 8, false},   // 8 · tan 30° = 4.6 < 8.5
+        {"hole at 30°, 20 deep", at_30, "none", 20, true},  // 11.5 > 8.5
+        {"hole at 3°, 20 deep", at_3, "none", 20, false},
+        {"vertical hole", Vec3{0, 0, 1}, "none", 50, false},
+        {"cross hole with its own 3+2 plane", cross, "cycle800", 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> problem = three_axis_ring_problem(ring_state(c.axis, c.frame_mode, c.depth));
+        EXPECT_EQ(problem.has_value(), c.refused);
+        if (problem) {
+            EXPECT_NE(problem->find("'Mil' dalındaki nokta 1"), std::string::npos) << *problem;
+            EXPECT_NE(problem->find("5 eksen dalında"), std::string::npos) << *problem;
+        }
+    }
+    // Generation refuses it on every sample machine, with nothing written.
+    for (const Machine& machine : sample_machines()) {
+        SCOPED_TRACE(machine.name);
+        AppStateRes s = ring_state(cross, "none", 8);
+        s.machines = {machine};
+        s.active_machine = 0;
+        EXPECT_FALSE(generate_code(s));
+        ASSERT_FALSE(s.generation_messages.empty());
+        EXPECT_EQ(s.generation_messages.front().text, *three_axis_ring_problem(s));
+        EXPECT_FALSE(s.generated_code);
+    }
 }
