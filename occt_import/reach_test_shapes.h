@@ -11,6 +11,10 @@ enum class ReachPart {
     Slot,           // block 60 × 40 × 25 with a slot 8 wide, 10 deep along x through its top at y = 20
     BottomSlot,     // the same slot cut into the block's bottom: open only towards the table
     ThinWall,       // plate 60 × 40 × 5 with a wall 2 thick, 20 high standing along x at y = 19..21
+    CrossHoleShaft, // shaft Ø40 × 80 lying on the table along x (axis at y = 20, z = 20), a Ø12 cross hole
+                    // through it along y at x = 40
+    AngledHole,     // the Slope block with a Ø12 hole 12 deep drilled square into the 30° slope at its
+                    // middle (x = 35, y = 20)
 };
 
 // Writes the part as STEP to `path`; an empty text on success, else why it failed.

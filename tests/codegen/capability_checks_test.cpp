@@ -219,24 +219,26 @@ TEST(UnreachableTiltProblem, NamesTheFirstPointWhosePlaneTheRotaryAxesCannotReac
 }
 
 TEST(ThreeAxisRingProblem, ARingFarOffTheVerticalToolAxisIsRefusedWhereNoPlaneIsWritten) {
-    // A hole Ø20 (radius 10), ring 8 below its edge, ball radius 1.5: the stylus fed straight down
-    // reaches the ring while the hole axis moves sideways by at most 8.5 mm at the ring's depth.
+    // A hole Ø20 whose ring lies `depth` below its edge, ball radius 1.5: fed straight down, the
+    // stylus reaches the ring while the hole axis drifts sideways by at most 0.75 mm up to the mouth.
     const auto ring_state = [](Vec3 hole_axis, std::string frame_mode, float depth) {
         AppStateRes s;
         s.params.frame_mode = std::move(frame_mode);
-        s.params.stylus_r = 1.5f;
+        s.ball_radius = 1.5f;
         s.groups = {branch(3, "measure", "Mil")};
         CircleFeature hole;
         hole.id = 77;
         hole.radius = 10.0f;
         hole.is_inner = true;
+        hole.normal = {0, 0, 1};
+        hole.hole_axis = Float3{hole_axis.x, hole_axis.y, hole_axis.z};
         hole.depth_from_edge = depth;
         s.circles = {hole};
         for (int k = 0; k < 3; ++k) {
             ProbePoint p = in_branch(point(900 + k, {5, 5, 5}, {1, 0, 0}), 3);
             p.feature_id = 77;
             p.hole_ring = true;
-            p.exit_axis = Vec3Xyz{hole_axis.x, hole_axis.y, hole_axis.z};
+            p.exit_axis = Vec3Xyz{0, 0, 1};  // the ring's own plane is horizontal: its way out is straight up
             s.points.push_back(p);
         }
         return s;
@@ -244,6 +246,7 @@ TEST(ThreeAxisRingProblem, ARingFarOffTheVerticalToolAxisIsRefusedWhereNoPlaneIs
     const Vec3 cross{1, 0, 0};
     const Vec3 at_30{0.5f, 0, 0.8660254f};
     const Vec3 at_3{0.0523360f, 0, 0.9986295f};
+    const Vec3 at_1{0.0174524f, 0, 0.9998477f};
     struct Case {
         const char* name;
         Vec3 axis;
@@ -252,12 +255,13 @@ TEST(ThreeAxisRingProblem, ARingFarOffTheVerticalToolAxisIsRefusedWhereNoPlaneIs
         bool refused;
     };
     const Case cases[] = {
-        {"cross hole in a shaft, no planes", cross, "none", 8, true},
-        {"hole at 30°, 8 deep", at_30, "none", 8, false},   // 8 · tan 30° = 4.6 < 8.5
-        {"hole at 30°, 20 deep", at_30, "none", 20, true},  // 11.5 > 8.5
-        {"hole at 3°, 20 deep", at_3, "none", 20, false},
-        {"vertical hole", Vec3{0, 0, 1}, "none", 50, false},
-        {"cross hole with its own 3+2 plane", cross, "cycle800", 8, false},
+        {"cross hole in a shaft", cross, "none", 8, true},
+        {"cross hole, frame mode 3+2 but no plane for a horizontal ring", cross, "cycle800", 8, true},
+        {"hole at 30°, 8 deep", at_30, "none", 8, true},  // drifts 4.6 mm
+        {"hole at 30°, 1 deep", at_30, "none", 1, false},  // 0.58 mm
+        {"hole at 3°, 20 deep", at_3, "none", 20, true},   // 1.05 mm
+        {"hole at 1°, 20 deep", at_1, "none", 20, false},  // 0.35 mm
+        {"hole axis given downwards", Vec3{0, 0, -1}, "none", 50, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,6 +272,10 @@ TEST(ThreeAxisRingProblem, ARingFarOffTheVerticalToolAxisIsRefusedWhereNoPlaneIs
             EXPECT_NE(problem->find("5 eksen dalında"), std::string::npos) << *problem;
         }
     }
+    // A ring with a tilted plane of its own is the 5-axis check's.
+    AppStateRes own_plane = ring_state(cross, "cycle800", 8);
+    for (ProbePoint& p : own_plane.points) p.exit_axis = Vec3Xyz{1, 0, 0};
+    EXPECT_EQ(three_axis_ring_problem(own_plane), std::nullopt);
     // Generation refuses it on every sample machine, with nothing written.
     for (const Machine& machine : sample_machines()) {
         SCOPED_TRACE(machine.name);
