@@ -14,6 +14,7 @@
 #include "codegen/touch_reach_checks.h"
 #include "machine/sample_machines.h"
 #include "plan_ops/ring_points.h"
+#include "tests/codegen/program_fixtures.h"
 #include "tests/codegen/reach_parts.h"
 
 #include <fmt/format.h>
@@ -72,17 +73,6 @@ AppStateRes plan_on(const LoadedMesh& mesh, const Machine& machine, const HoleCa
     s.active_group = 1;
     s.next_id = 1;
     return s;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // The line without its block number ("37 L X…", "N120 G0 …") and its comment, trimmed.
@@ -201,7 +191,7 @@ TEST(FailureExits, EveryExitOfATiltedHoleLeavesAlongItsWayOutThenRetractsResetsA
                 generate_ring_points(s, hole.ring_centre, hole.radius, hole.axis, true, 4, 0.0f, {}, true);
             ASSERT_TRUE(ring.created);
             ASSERT_TRUE(generate_code(s)) << s.generation_messages.front().text;
-            const std::vector<std::string> program = lines_of(*s.generated_code);
+            const std::vector<std::string> program = program_fixtures::lines_of(*s.generated_code);
             const float safe_z = plan_safe_height(s);
             std::size_t exits_seen = 0;
             for (const PointLineRange& range : s.generated_program->point_lines) {
