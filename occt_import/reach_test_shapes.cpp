@@ -47,6 +47,14 @@ TopoDS_Shape profile_prism(const std::initializer_list<gp_Pnt>& corners, double 
     return BRepPrimAPI_MakePrism(face, gp_Vec(0, depth, 0)).Shape();
 }
 
+// Block 60 × 40 × 30 whose top falls by 30° from x = 20 to x = 50, then flat.
+TopoDS_Shape slope_block() {
+    const double drop = 30.0 * std::tan(30.0 * M_PI / 180.0);  // 17.32 over 30 mm
+    return profile_prism({gp_Pnt(0, 0, 0), gp_Pnt(60, 0, 0), gp_Pnt(60, 0, 30.0 - drop), gp_Pnt(50, 0, 30.0 - drop),
+                          gp_Pnt(20, 0, 30), gp_Pnt(0, 0, 30)},
+                         40.0);
+}
+
 TopoDS_Shape make_part(ReachPart part) {
     switch (part) {
     case ReachPart::FilletedHole: {
@@ -59,11 +67,21 @@ TopoDS_Shape make_part(ReachPart part) {
         const TopoDS_Shape ball = BRepPrimAPI_MakeSphere(gp_Pnt(30, 30, 40), 25.0).Shape();
         return BRepAlgoAPI_Cut(block, ball).Shape();
     }
-    case ReachPart::Slope: {
-        const double drop = 30.0 * std::tan(30.0 * M_PI / 180.0);  // 17.32 over 30 mm
-        return profile_prism({gp_Pnt(0, 0, 0), gp_Pnt(60, 0, 0), gp_Pnt(60, 0, 30.0 - drop), gp_Pnt(50, 0, 30.0 - drop),
-                              gp_Pnt(20, 0, 30), gp_Pnt(0, 0, 30)},
-                             40.0);
+    case ReachPart::Slope: return slope_block();
+    case ReachPart::CrossHoleShaft: {
+        const TopoDS_Shape shaft = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 20, 20), gp::DX()), 20.0, 80.0).Shape();
+        const TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(40, -5, 20), gp::DY()), 6.0, 50.0).Shape();
+        return BRepAlgoAPI_Cut(shaft, drill).Shape();
+    }
+    case ReachPart::AngledHole: {
+        // The slope's outward normal is (sin 30°, 0, cos 30°); the drill starts above the face and
+        // ends 12 below it.
+        const double s30 = 0.5, c30 = std::sqrt(3.0) / 2.0;
+        const double face_z = 30.0 - 15.0 * std::tan(30.0 * M_PI / 180.0);
+        const gp_Pnt start(35.0 + 5.0 * s30, 20.0, face_z + 5.0 * c30);
+        const gp_Dir down(-s30, 0.0, -c30);
+        const TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(start, down), 6.0, 17.0).Shape();
+        return BRepAlgoAPI_Cut(slope_block(), drill).Shape();
     }
     case ReachPart::Slot: {
         const TopoDS_Shape block = BRepPrimAPI_MakeBox(60.0, 40.0, 25.0).Shape();

@@ -13,6 +13,10 @@ enum class ReachPart {
     ThinWall,       // plate 60 × 40 × 5 with a wall 2 thick, 20 high standing along x at y = 19..21
     TiltedHole,     // block 60 × 60 × 40, Ø20 through hole along (sin 30°, 0, cos 30°) through (30, 30, 40)
     DeepNarrowHole, // block 40 × 40 × 60, Ø10 blind hole along z at (20, 20), 45 deep from the top
+    CrossHoleShaft, // shaft Ø40 × 80 lying on the table along x (axis at y = 20, z = 20), a Ø12 cross hole
+                    // through it along y at x = 40
+    AngledHole,     // the Slope block with a Ø12 hole 12 deep drilled square into the 30° slope at its
+                    // middle (x = 35, y = 20)
 };
 
 // Writes the part as STEP to `path`; an empty text on success, else why it failed.

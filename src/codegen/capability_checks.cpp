@@ -216,19 +216,24 @@ std::vector<std::string> check_machine_limits(const AppStateRes& state, const Ma
 
 namespace {
 
-// The radius and the ring depth below the hole's edge of the ring's feature; the depth is the radius
-// when the feature does not say it.
+// The hole's axis and how deep below its mouth the ring lies (its way out's length when the feature
+// does not say; its radius when neither does).
 struct RingHole {
-    float radius = 0.0f;
+    Vec3 axis;
     float depth = 0.0f;
 };
 
-std::optional<RingHole> ring_hole(const AppStateRes& state, std::uint64_t feature_id) {
+std::optional<RingHole> ring_hole(const AppStateRes& state, const ProbePoint& point) {
     for (const CircleFeature& c : state.circles) {
-        if (c.id == feature_id) return RingHole{c.radius, c.depth_from_edge.value_or(c.radius)};
+        if (c.id != *point.feature_id || !c.is_inner) continue;
+        const Float3 axis = c.hole_axis.value_or(c.normal);
+        const float depth = c.depth_from_edge.value_or(point.exit_dist.value_or(c.radius));
+        return RingHole{normalized_or_zero(Vec3{axis[0], axis[1], axis[2]}), depth};
     }
     for (const CylinderFeature& c : state.cylinders) {
-        if (c.id == feature_id) return RingHole{c.radius, c.radius};
+        if (c.id != *point.feature_id || !c.is_inner) continue;
+        return RingHole{normalized_or_zero(Vec3{c.axis_dir[0], c.axis_dir[1], c.axis_dir[2]}),
+                        point.exit_dist.value_or(c.radius)};
     }
     return std::nullopt;
 }
@@ -238,17 +243,18 @@ std::optional<RingHole> ring_hole(const AppStateRes& state, std::uint64_t featur
 std::optional<std::string> three_axis_ring_problem(const AppStateRes& state) {
     std::optional<std::unordered_map<std::uint64_t, std::uint64_t>> numbers;
     for (const ProbePoint& point : state.points) {
-        if (!point.hole_ring || !point.exit_axis || !point.feature_id) continue;
+        if (!point.hole_ring || !point.feature_id) continue;
         if (point_tilt_frame(state.params.frame_mode, point, state.groups)) continue;
-        const Vec3 axis = normalized_or_zero(to_vec3(*point.exit_axis));
-        const float tilt_deg = std::acos(std::clamp(axis.z, -1.0f, 1.0f)) * degrees_per_radian;
+        const std::optional<RingHole> hole = ring_hole(state, point);
+        if (!hole || hole->axis == Vec3{}) continue;
+        const float tilt_deg = std::acos(std::clamp(std::fabs(hole->axis.z), 0.0f, 1.0f)) * degrees_per_radian;
         if (!(tilt_deg >= 0.05f)) continue;
-        const std::optional<RingHole> hole = ring_hole(state, *point.feature_id);
-        const float ball = state.params.stylus_r > 0.0f ? state.params.stylus_r : 0.0f;
-        const float reach = hole ? hole->radius - ball : 0.0f;
-        const float depth = hole ? std::max(hole->depth, 0.0f) : 1.0f;
-        const bool beyond = tilt_deg >= 89.95f || depth * std::tan(tilt_deg / degrees_per_radian) > reach;
-        if (!beyond) continue;
+        // Fed straight down, the ball touching the wall stands the wall's width less its radius off
+        // the axis; climbing to the mouth the shank (taken as half the ball) drifts off the axis by
+        // depth · tan(tilt) and must stay inside: the drift may not pass half the ball radius.
+        const float ball = state.ball_radius > 0.0f ? state.ball_radius : std::max(state.params.stylus_r, 0.0f);
+        const float drift = std::max(hole->depth, 0.0f) * std::tan(tilt_deg / degrees_per_radian);
+        if (tilt_deg < 89.95f && drift <= 0.5f * ball) continue;
         const PointGroup* branch = point.branch_id ? first_branch(state.groups, *point.branch_id) : nullptr;
         if (!numbers) numbers = plan_point_numbers(state);
         return fmt::format("'{}' dalındaki nokta {}: deliğin ekseni takım ekseninden {}° sapıyor — dik inen "

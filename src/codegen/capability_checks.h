@@ -30,10 +30,10 @@ struct AppStateRes;
 // it rather than write a plane the machine would reject or reach only from the part's other side.
 [[nodiscard]] std::optional<std::string> unreachable_tilt_problem(const AppStateRes& state, const Machine& machine);
 
-// The first ring point of a branch without a 5-axis plane whose hole axis lies so far off the
-// vertical tool axis that the stylus, fed straight down, cannot reach it: at the ring's depth the
-// hole axis has moved sideways by more than the hole radius less the ball radius (a cross hole in
-// a shaft, a hole drilled at an angle). The ring gets no plane of its own there, so the stylus
-// would be fed sideways into the wall. The blocking text names the branch and the point and says
-// to measure the hole in a 5-axis branch.
+// The first ring point in a hole that gets no tilted plane of its own, whose hole axis lies so far
+// off the vertical tool axis that the stylus, fed straight down, cannot reach the ring: climbing
+// from the ring to the mouth, the shank would drift off the hole's axis by more than half the ball
+// radius (a cross hole in a shaft, a hole drilled at an angle). The stylus would be fed sideways into
+// the wall. The blocking text names the branch and the point and says to measure the hole in a
+// 5-axis branch.
 [[nodiscard]] std::optional<std::string> three_axis_ring_problem(const AppStateRes& state);

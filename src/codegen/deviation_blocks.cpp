@@ -39,14 +39,13 @@ std::string minus_coordinate(const std::string& variable, const std::string& coo
                       : fmt::format("{}{}{}", variable, negative ? "+" : "-", magnitude);
 }
 
-// The deviation along the face normal u (turned to the probed axis' positive side):
-// N = u·nominal, D = Σ u_i·(measured_i − nominal_i). The coefficients are written with six decimals;
-// a component below 0.000005 is left out.
+// The deviation along the outward face normal u (from the material to the free side), the same for
+// every point whatever the probing direction: N = u·nominal, D = Σ u_i·(measured_i − nominal_i), so
+// a face standing out of its nominal place reads positive. The coefficients are written with six
+// decimals; a component below 0.000005 is left out.
 Result<AxisDeviation> write_normal_deviation(ProgramLines& lines, const Machine* machine, Vec3 nominal, Vec3 normal,
-                                             int axis, const std::string* const measured_vars[3], AxisDeviation record) {
-    Vec3 u = normalized_or_zero(normal);
-    const float on_axis[] = {u.x, u.y, u.z};
-    if (on_axis[axis] < 0.0f) u = -u;
+                                             const std::string* const measured_vars[3], AxisDeviation record) {
+    const Vec3 u = normalized_or_zero(normal);
     const bool heidenhain = nc_dialect(machine) == ControlKind::Heidenhain;
     const bool fanuc = nc_dialect(machine) == ControlKind::Fanuc;
     const float components[] = {u.x, u.y, u.z};
@@ -127,7 +126,7 @@ Result<AxisDeviation> write_axis_deviation(ProgramLines& lines, const Machine* m
     const std::string* measured_vars[] = {&measured.x, &measured.y, &measured.z};
 
     if (face_normal) {
-        return write_normal_deviation(lines, machine, nominal, *face_normal, axis, measured_vars,
+        return write_normal_deviation(lines, machine, nominal, *face_normal, measured_vars,
                                       {letters[axis], "", nominal_var, deviation_var});
     }
 

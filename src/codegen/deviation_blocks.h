@@ -49,8 +49,8 @@ struct AxisDeviation {
 // 100 without a machine). Fails, appending nothing, when the nominal coordinate is not finite; the
 // caller puts the point in front of the text.
 // With `face_normal` (a touch on a face inclined to the tool axis) the deviation is taken along the
-// normal, turned so that its component on the probed axis is positive (on a face across that axis
-// this is the axis deviation itself): N is that normal's dot product with the nominal point and
+// outward normal, the same sign convention for every point of every feature (a face standing out of
+// its place reads positive): N is that normal's dot product with the nominal point and
 // D = ux*(X-x0)+uy*(Y-y0)+uz*(Z-z0) with the measured variables and the nominal coordinates.
 [[nodiscard]] Result<AxisDeviation> write_axis_deviation(ProgramLines& lines, const Machine* machine, Vec3 nominal,
                                                          Vec3 approach, const PointVars& measured,

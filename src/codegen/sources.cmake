@@ -53,6 +53,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/generation_checks_test.cpp
   tests/codegen/touch_reach_checks_test.cpp
   tests/codegen/reach_parts_program_test.cpp
+  tests/codegen/failure_exit_mesh_test.cpp
   tests/codegen/generation_preconditions_test.cpp
   tests/codegen/generate_code_test.cpp
   tests/codegen/golden_programs_test.cpp

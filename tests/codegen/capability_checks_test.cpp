@@ -1,6 +1,8 @@
 #include "codegen/capability_checks.h"
 
 #include "app/app_state.h"
+#include "codegen/generate_code.h"
+#include "machine/sample_machines.h"
 #include "tests/app/plan_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -214,4 +216,75 @@ TEST(UnreachableTiltProblem, NamesTheFirstPointWhosePlaneTheRotaryAxesCannotReac
     // Within the travel the hole's plane passes.
     feature.points[0].exit_axis = Vec3Xyz{0, -0.5f, 0.8660254f};
     EXPECT_EQ(unreachable_tilt_problem(feature, table_table), std::nullopt);
+}
+
+TEST(ThreeAxisRingProblem, ARingFarOffTheVerticalToolAxisIsRefusedWhereNoPlaneIsWritten) {
+    // A hole Ø20 whose ring lies `depth` below its edge, ball radius 1.5: fed straight down, the
+    // stylus reaches the ring while the hole axis drifts sideways by at most 0.75 mm up to the mouth.
+    const auto ring_state = [](Vec3 hole_axis, std::string frame_mode, float depth) {
+        AppStateRes s;
+        s.params.frame_mode = std::move(frame_mode);
+        s.ball_radius = 1.5f;
+        s.groups = {branch(3, "measure", "Mil")};
+        CircleFeature hole;
+        hole.id = 77;
+        hole.radius = 10.0f;
+        hole.is_inner = true;
+        hole.normal = {0, 0, 1};
+        hole.hole_axis = Float3{hole_axis.x, hole_axis.y, hole_axis.z};
+        hole.depth_from_edge = depth;
+        s.circles = {hole};
+        for (int k = 0; k < 3; ++k) {
+            ProbePoint p = in_branch(point(900 + k, {5, 5, 5}, {1, 0, 0}), 3);
+            p.feature_id = 77;
+            p.hole_ring = true;
+            p.exit_axis = Vec3Xyz{0, 0, 1};  // the ring's own plane is horizontal: its way out is straight up
+            s.points.push_back(p);
+        }
+        return s;
+    };
+    const Vec3 cross{1, 0, 0};
+    const Vec3 at_30{0.5f, 0, 0.8660254f};
+    const Vec3 at_3{0.0523360f, 0, 0.9986295f};
+    const Vec3 at_1{0.0174524f, 0, 0.9998477f};
+    struct Case {
+        const char* name;
+        Vec3 axis;
+        const char* frame_mode;
+        float depth;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"cross hole in a shaft", cross, "none", 8, true},
+        {"cross hole, frame mode 3+2 but no plane for a horizontal ring", cross, "cycle800", 8, true},
+        {"hole at 30°, 8 deep", at_30, "none", 8, true},  // drifts 4.6 mm
+        {"hole at 30°, 1 deep", at_30, "none", 1, false},  // 0.58 mm
+        {"hole at 3°, 20 deep", at_3, "none", 20, true},   // 1.05 mm
+        {"hole at 1°, 20 deep", at_1, "none", 20, false},  // 0.35 mm
+        {"hole axis given downwards", Vec3{0, 0, -1}, "none", 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> problem = three_axis_ring_problem(ring_state(c.axis, c.frame_mode, c.depth));
+        EXPECT_EQ(problem.has_value(), c.refused);
+        if (problem) {
+            EXPECT_NE(problem->find("'Mil' dalındaki nokta 1"), std::string::npos) << *problem;
+            EXPECT_NE(problem->find("5 eksen dalında"), std::string::npos) << *problem;
+        }
+    }
+    // A ring with a tilted plane of its own is the 5-axis check's.
+    AppStateRes own_plane = ring_state(cross, "cycle800", 8);
+    for (ProbePoint& p : own_plane.points) p.exit_axis = Vec3Xyz{1, 0, 0};
+    EXPECT_EQ(three_axis_ring_problem(own_plane), std::nullopt);
+    // Generation refuses it on every sample machine, with nothing written.
+    for (const Machine& machine : sample_machines()) {
+        SCOPED_TRACE(machine.name);
+        AppStateRes s = ring_state(cross, "none", 8);
+        s.machines = {machine};
+        s.active_machine = 0;
+        EXPECT_FALSE(generate_code(s));
+        ASSERT_FALSE(s.generation_messages.empty());
+        EXPECT_EQ(s.generation_messages.front().text, *three_axis_ring_problem(s));
+        EXPECT_FALSE(s.generated_code);
+    }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -301,4 +302,95 @@ TEST(CommentTranslation, SampleProgramsTranslateWholeAndStayWithinTheFanucCommen
     }
     EXPECT_EQ(programs, 8);
 #endif
+}
+
+// Every line of every sample program keeps in English and German what the control reads: the code
+// outside the comments byte for byte, and in the comments every NC word and variable the Turkish
+// one names ("#100", "Q1603", "R104", "G54", "N9999"); a Fanuc comment stays within 78 characters
+// and ends on a whole word of its full rendering.
+TEST(CommentTranslation, SampleProgramsKeepEveryNcWordAndVariableAndWholeWords) {
+#ifndef VX_GOLDEN_DIR
+    GTEST_SKIP() << "no sample programs";
+#else
+    const std::regex nc_word(R"((#\d+|\b[QRGMNT]\d+(\.\d+)?\b))");
+    const auto words_of = [&](const std::string& text) {
+        std::multiset<std::string> found;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), nc_word); it != std::sregex_iterator(); ++it) {
+            found.insert(it->str());
+        }
+        return found;
+    };
+    // The comments of a line and the line with them taken out.
+    struct Split {
+        std::string code;
+        std::vector<std::string> comments;
+    };
+    const auto split = [](const std::string& line, bool fanuc) {
+        Split out;
+        if (!fanuc) {
+            const std::size_t at = line.find(';');
+            out.code = line.substr(0, at);
+            if (at != std::string::npos) out.comments.push_back(line.substr(at + 1));
+            return out;
+        }
+        std::size_t at = 0;
+        for (std::size_t open = line.find('('); open != std::string::npos; open = line.find('(', at)) {
+            const std::size_t close = line.find(')', open);
+            if (close == std::string::npos) break;
+            out.code += line.substr(at, open - at);
+            out.comments.push_back(line.substr(open + 1, close - open - 1));
+            at = close + 1;
+        }
+        out.code += line.substr(std::min(at, line.size()));
+        return out;
+    };
+    std::size_t comments_seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VX_GOLDEN_DIR)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream source;
+        source << in.rdbuf();
+        const bool fanuc = entry.path().extension() == ".nc";
+        for (const char* language : {"en", "de"}) {
+            const std::string out_text = translated(source.str(), language, fanuc ? "fanuc" : "siemens");
+            std::istringstream turkish_lines(source.str()), out_lines(out_text);
+            std::string tr_line, out_line;
+            while (std::getline(turkish_lines, tr_line)) {
+                ASSERT_TRUE(std::getline(out_lines, out_line));
+                SCOPED_TRACE(entry.path().filename().string() + " / " + language + ": " + tr_line + " -> " + out_line);
+                if (fanuc && tr_line.find("DPRNT[") != std::string::npos) {
+                    EXPECT_EQ(out_line, tr_line);
+                    continue;
+                }
+                const Split a = split(tr_line, fanuc), b = split(out_line, fanuc);
+                EXPECT_EQ(b.code, a.code);
+                ASSERT_EQ(b.comments.size(), a.comments.size());
+                for (std::size_t k = 0; k < a.comments.size(); ++k) {
+                    ++comments_seen;
+                    const std::multiset<std::string> kept = words_of(b.comments[k]);
+                    for (const std::string& w : words_of(a.comments[k])) EXPECT_TRUE(kept.contains(w)) << w;
+                    if (fanuc) EXPECT_LE(b.comments[k].size(), 78u);
+                }
+            }
+        }
+    }
+    EXPECT_GT(comments_seen, 500u);
+#endif
+}
+
+// No rendering of the tables needs cutting to fit a Fanuc comment, so a translated comment never
+// ends inside a word ("...BIS ZUM SCHLIESS").
+TEST(CommentTranslation, EveryRenderingFitsAFanucCommentWhole) {
+    const auto fits = [](std::string_view text) {
+        std::string upper;
+        for (char c : text) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string safe = nc_comment_text(upper);
+        EXPECT_LE(safe.size(), 78u) << text;
+        // Nothing but blanks and characters the control drops differ: no word lost at the end.
+        EXPECT_EQ(ascii_words(safe), ascii_words(upper)) << text;
+    };
+    for (const NcLangEntry& row : nc_phrase_table()) {
+        fits(row.english);
+        fits(row.german);
+    }
+    EXPECT_EQ(nc_comment_text(std::string(70, 'A') + " SCHLIESSEN"), std::string(70, 'A'));
 }

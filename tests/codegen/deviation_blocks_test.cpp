@@ -1,5 +1,7 @@
 #include "codegen/deviation_blocks.h"
 
+#include "nc_lang/nc_words.h"
+#include "tests/codegen/nc_simulator.h"
 #include "tests/codegen/test_records.h"
 
 #include <gtest/gtest.h>
@@ -167,5 +169,42 @@ TEST(OutputKey, FindsThePointTheKeyNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(point_index_for_output_key(points, c.key), c.index);
+    }
+}
+
+// Points all round a spherical seat (normals pointing up and in towards the seat's centre, probed
+// from whichever side), the seat cut 0.1 mm too large: every point reads −0.1 along its outward
+// normal on every control, whatever axis its approach is dominant on. The stand-in for the control
+// runs the written arithmetic.
+TEST(NormalDeviation, OneOutwardSignForEveryPointOfASeatOnEveryControl) {
+    const Vec3 centre{0, 0, 40};
+    for (const char* control : {"fanuc", "heidenhain", "siemens"}) {
+        SCOPED_TRACE(control);
+        Machine m = machine_for(control, "");
+        m.temp_var_start = 100;
+        m.var_base = 100;
+        const PointVars measured{nc_var(&m, 201), nc_var(&m, 202), nc_var(&m, 203)};
+        for (const Vec3 towards : {Vec3{1, 0, -1}, Vec3{-1, 0, -1}, Vec3{0, 1, -1}, Vec3{0, -1, -2}, Vec3{2, 1, -1},
+                                   Vec3{1, 0, -1.0001f}}) {
+            const Vec3 inward = normalized_or_zero(towards);  // from the centre to the seat's face
+            const Vec3 point = centre + inward * 25.0f;
+            const Vec3 normal = inward * -1.0f;  // out of the material, back to the centre
+            for (const Vec3 approach : {point + normal * 5.0f, point + Vec3{0, 0, 5}}) {
+                ProgramLines lines;
+                const Result<AxisDeviation> d = write_axis_deviation(lines, &m, point, approach, measured, normal);
+                ASSERT_TRUE(d) << d.error();
+                const Vec3 touched = point - normal * 0.1f;  // 0.1 mm into the material: the seat too large
+                nc_simulator::Simulator nc(control == std::string("fanuc")        ? nc_simulator::Dialect::Fanuc
+                                           : control == std::string("heidenhain") ? nc_simulator::Dialect::Heidenhain
+                                                                                   : nc_simulator::Dialect::Siemens);
+                nc.set(measured.x, touched.x);
+                nc.set(measured.y, touched.y);
+                nc.set(measured.z, touched.z);
+                std::string text;
+                for (const std::string& line : lines) text += line + "\n";
+                nc.run(text);
+                EXPECT_NEAR(nc.get(d->deviation_var), -0.1, 2e-3) << text;  // nominals written to 0.001
+            }
+        }
     }
 }

@@ -121,6 +121,13 @@ const std::vector<PartPlan>& part_plans() {
              pick(s, {30, 20, 60}, {30, 24, 20});
              pick(s, {30, 20, 60}, {30, 20, 15});
          }},
+        {"the top and two 45° sides of a shaft lying on the table", ReachPart::CrossHoleShaft,
+         [](AppStateRes& s) {
+             const float d = 20.0f * 0.70710678f;
+             pick(s, {15, 20, 80}, {15, 20, 40});
+             pick(s, {15, 20 - 3 * d, 20 + 3 * d}, {15, 20 - d, 20 + d});
+             pick(s, {60, 20 + 3 * d, 20 + 3 * d}, {60, 20 + d, 20 + d});
+         }},
         {"both sides and the top of a 2 mm wall", ReachPart::ThinWall,
          [](AppStateRes& s) {
              pick(s, {30, 0, 60}, {30, 19, 15});
@@ -497,5 +504,153 @@ TEST(ReachPartPrograms, AFailureExitIntoThePartIsFoundByThePathCheckAndTheSimula
         prepare_simulation(faulty, sim);
         play_to_end(sim, faulty);
         EXPECT_TRUE(has_exit_collision(sim, first)) << events_text(sim);
+// A cross hole through a shaft lying on the table and a hole drilled square into a 30° slope, each
+// ring measured in a 5-axis branch square on the hole's mouth: on every sample machine that can
+// turn the tool (and on the 4-axis one where its A axis reaches the hole), the program is written
+// and played clear of the part; where the machine cannot turn to the hole, nothing is written.
+TEST(ReachPartPrograms, TiltedHolesPlayClearInA5AxisBranchAndAreRefusedIn3Axis) {
+    struct Hole {
+        const char* name;
+        ReachPart part;
+        Vec3 centre, axis;
+    };
+    const float face_z = 30.0f - 15.0f * std::tan(30.0f * 3.14159265f / 180.0f);
+    const Vec3 out30{0.5f, 0.0f, 0.8660254f};
+    const Hole holes[] = {
+        {"cross hole in a shaft", ReachPart::CrossHoleShaft, {40.0f, 6.0f, 20.0f}, {0.0f, -1.0f, 0.0f}},
+        {"hole at 30° into a slope", ReachPart::AngledHole, Vec3{35.0f, 20.0f, face_z} - out30 * 6.0f, out30},
+    };
+    for (const Hole& hole : holes) {
+        SCOPED_TRACE(hole.name);
+        const LoadedMesh mesh = load_reach_part(hole.part);
+        ASSERT_FALSE(mesh.triangles.empty());
+        for (const Machine& machine : sample_machines()) {
+            SCOPED_TRACE(machine.name);
+            const bool five_axis = machine.kinematics.starts_with("5axis");
+            AppStateRes s = plan_on(mesh, machine);
+            if (five_axis) {
+                s.groups[0].axis_mode = "5";
+                const Vec3 pivot = hole.centre + hole.axis * 6.0f;
+                s.groups[0].frame_pivot = Float3{pivot.x, pivot.y, pivot.z};
+                s.groups[0].frame_axis = Float3{hole.axis.x, hole.axis.y, hole.axis.z};
+            }
+            const RingOutcome ring = generate_ring_points(s, hole.centre, 6.0f, hole.axis, true, 4, 0.0f, {}, true);
+            ASSERT_TRUE(ring.created);
+            const bool written = generate_code(s);
+            // A 3-axis machine cannot turn to the hole; the 4-axis one turns to the cross hole only.
+            if (machine.kinematics == "3axis") EXPECT_FALSE(written);
+            if (five_axis) ASSERT_TRUE(written) << s.generation_messages.front().text;
+            if (!written) {
+                ASSERT_FALSE(s.generation_messages.empty());
+                EXPECT_EQ(s.generation_messages.front().severity, MessageSeverity::Blocking);
+                EXPECT_FALSE(s.generated_code);
+                continue;
+            }
+            EXPECT_TRUE(s.program_collision_lines.empty());
+            EXPECT_TRUE(s.collision_point_ids.empty());
+            Simulation sim;
+            prepare_simulation(s, sim);
+            ASSERT_FALSE(sim.steps.empty());
+            play_to_end(sim, s);
+            ASSERT_EQ(sim.state, SimState::Finished);
+            EXPECT_TRUE(sim.collisions.empty()) << events_text(sim);
+        }
+    }
+}
+
+// Perfect curved parts read 0: points on a shaft lying on the table (its top and two 45° sides) and
+// all round a spherical seat, picked in a 3-axis branch. The ball runs each stroke the program text
+// drives; the control stand-in gets the tip where the ball first meets the true surface (cylinder or
+// sphere). Every point comes back at its own position with a deviation of 0 within 0.002 mm.
+TEST(ReachPartPrograms, PerfectCurvedPartsReportZeroAtEveryPoint) {
+    struct Curved {
+        const char* name;
+        ReachPart part;
+        std::function<void(AppStateRes&)> make;
+        std::function<float(Vec3)> gap;  // ball centre → distance to the surface
+    };
+    const float d = 20.0f * 0.70710678f;
+    const Curved parts[] = {
+        {"shaft lying on the table", ReachPart::CrossHoleShaft,
+         [d](AppStateRes& s) {
+             pick(s, {15, 20, 80}, {15, 20, 40});
+             pick(s, {15, 20 - 3 * d, 20 + 3 * d}, {15, 20 - d, 20 + d});
+             pick(s, {60, 20 + 3 * d, 20 + 3 * d}, {60, 20 + d, 20 + d});
+             // The picks land on the facets; the plan holds the points of the true cylinder.
+             for (ProbePoint& p : s.points) {
+                 const Vec3 n = normalized_or_zero(Vec3{0, p.pos.y - 20.0f, p.pos.z - 20.0f});
+                 p.pos = Vec3Xyz{p.pos.x, 20.0f + 20.0f * n.y, 20.0f + 20.0f * n.z};
+                 p.normal = Vec3Xyz{n.x, n.y, n.z};
+             }
+         },
+         [](Vec3 c) { return std::hypot(c.y - 20.0f, c.z - 20.0f) - 20.0f; }},
+        {"spherical seat", ReachPart::SphericalSeat,
+         [](AppStateRes& s) {
+             s.wizard_point_count = 5;
+             s.wizard_fit = SurfaceFit{FitSphere{{30, 30, 40}, 25.0f}, "CAD"};
+             s.feature_wizard_open = true;
+             ASSERT_TRUE(apply_feature_wizard(s));
+             for (ProbePoint& p : s.points) {  // onto the true sphere, normals towards its centre
+                 const Vec3 out = normalized_or_zero(to_vec3(p.pos) - Vec3{30, 30, 40});
+                 const Vec3 on = Vec3{30, 30, 40} + out * 25.0f;
+                 p.pos = Vec3Xyz{on.x, on.y, on.z};
+                 p.normal = Vec3Xyz{-out.x, -out.y, -out.z};
+             }
+         },
+         [](Vec3 c) { return 25.0f - length(c - Vec3{30, 30, 40}); }},
+    };
+    for (const Curved& part : parts) {
+        SCOPED_TRACE(part.name);
+        const LoadedMesh mesh = load_reach_part(part.part);
+        for (const Machine& machine : sample_machines()) {
+            SCOPED_TRACE(machine.name);
+            AppStateRes s = plan_on(mesh, machine);
+            s.groups[0].report_enabled = true;
+            part.make(s);
+            ASSERT_FALSE(s.points.empty());
+            for (ProbePoint& p : s.points) p.branch_id = s.groups[0].id;
+            ASSERT_TRUE(generate_code(s)) << s.generation_messages.front().text;
+            const GeneratedProgram& program = *s.generated_program;
+            const Result<NcPath> path = steps_from_nc_text(program.code, machine.control_unit, std::nullopt);
+            ASSERT_TRUE(path);
+            const float r = s.ball_radius;
+            std::vector<nc_simulator::Touch> touches;
+            for (std::size_t k = 1; k < path->steps.size(); ++k) {
+                const SimStep& step = path->steps[k];
+                if (step.kind != SimStepKind::Measure) continue;
+                // The tip runs from the stroke's start; the ball's centre is one radius above it.
+                const Vec3 start = path->steps[k - 1].target, end = step.target;
+                float lo = 0.0f, hi = 1.0f;
+                ASSERT_GT(part.gap(start + Vec3{0, 0, r}), r);
+                ASSERT_LT(part.gap(end + Vec3{0, 0, r}), r) << step.label << " meets nothing";
+                for (int i = 0; i < 60; ++i) {
+                    const float mid = 0.5f * (lo + hi);
+                    (part.gap(start + (end - start) * mid + Vec3{0, 0, r}) > r ? lo : hi) = mid;
+                }
+                const Vec3 tip = start + (end - start) * hi;
+                touches.push_back({tip.x, tip.y, tip.z});
+            }
+            ASSERT_EQ(touches.size(), s.points.size());
+            nc_simulator::Simulator nc(dialect_of(machine));
+            nc.set_touch_results(touches);
+            for (const ReportMask& mask : report_masks()) nc.set_mask(std::string(mask.file_name), std::string(mask.line));
+            const std::string tool = probe_tool_number(s.params.tool_value, &machine);
+            nc.set(active_tool_length_var(machine, tool), 0);
+            const std::optional<std::string> radius = stylus_radius_variable(machine, tool);
+            ASSERT_TRUE(radius);
+            nc.set(nc_simulator::Simulator::flat_name(*radius), r);
+            nc.run(program.code);
+            const ReportParse parse = parse_machine_report(nc.printed());
+            ASSERT_EQ(parse.run.points.size(), s.points.size()) << nc.printed();
+            for (const MeasuredPoint& got : parse.run.points) {
+                const ProbePoint& p = s.points[got.n - 1];
+                SCOPED_TRACE(fmt::format("point {} normal {} {} {}", got.n, p.normal.x, p.normal.y, p.normal.z));
+                EXPECT_NEAR(got.x, p.pos.x, 2e-3f);
+                EXPECT_NEAR(got.y, p.pos.y, 2e-3f);
+                EXPECT_NEAR(got.z, p.pos.z, 2e-3f);
+                ASSERT_TRUE(got.deviation);
+                EXPECT_NEAR(*got.deviation, 0.0f, 2e-3f);
+            }
+        }
     }
 }
