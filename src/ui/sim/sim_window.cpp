@@ -173,6 +173,23 @@ void draw_phase_line(SimPhase phase, const SimPalette& palette) {
     }
 }
 
+// The model's Z0 and the point count, on one line when both fit.
+void draw_part_lines(const AppStateRes& state, const SimPalette& palette) {
+    const std::string count = fmt::format("{} nokta seçili", state.points.size());
+    if (!state.mesh) {
+        sim_label(count, 12.5f, palette.muted);
+        return;
+    }
+    sim_label(fmt::format("Parça Z0 = {:.2f} mm (alt yüzey)", state.mesh->aabb_min.z), 12.5f, palette.muted);
+    ShellFont font(gui::FontFace::Proportional, 12.5f);
+    same_line_if_fits(ImGui::CalcTextSize((" · " + ui_text(count)).c_str()).x);
+    if (ImGui::GetCursorPosX() > ImGui::GetStyle().WindowPadding.x) {
+        sim_label("·", 12.5f, palette.muted);
+        ImGui::SameLine();
+    }
+    sim_label(count, 12.5f, palette.muted);
+}
+
 // "Adım listesi (göster)" / "(gizle)" at the right end of the state line.
 void draw_step_list_toggle(const SimPalette& palette) {
     bool shown = step_list_shown();
@@ -194,7 +211,8 @@ void draw_step_list_toggle(const SimPalette& palette) {
 }
 
 // What the playback shows above its controls: the state with the step-list switch, a stale plan,
-// the collision list, the source (what the check covers in its hover text) and the step list. It scrolls on its
+// the collision list, the source (what the check covers in its hover text), the part's Z0 and the
+// point count, and the step list. It scrolls on its
 // own; the most urgent lines come first, so the first collision row and its "Git" stand in view at
 // the window's default size.
 void draw_playback_status(AppStateRes& state, Simulation& sim, const SimPalette& palette) {
@@ -227,6 +245,7 @@ void draw_playback_status(AppStateRes& state, Simulation& sim, const SimPalette&
     draw_source_line(sim.source, palette);
     hover_text("Kontrol kapsamı: styli + stylus sapı + prob gövdesi / parça · fikstür ve iş mili dahil değil");
     ImGui::PopTextWrapPos();
+    draw_part_lines(state, palette);
     if (!sim.steps.empty() && step_list_shown()) draw_step_list(sim, palette);
 }
 
@@ -290,34 +309,23 @@ void draw_playback(AppStateRes& state, Simulation& sim, GifRecorder* recorder, c
     ImGui::PopStyleColor();
 }
 
-// The model's Z0 and the point count, on one line when both fit.
-void draw_part_lines(const AppStateRes& state, const SimPalette& palette) {
-    const std::string count = fmt::format("{} nokta seçili", state.points.size());
-    if (!state.mesh) {
-        sim_label(count, 12.5f, palette.muted);
-        return;
-    }
-    sim_label(fmt::format("Parça Z0 = {:.2f} mm (alt yüzey)", state.mesh->aabb_min.z), 12.5f, palette.muted);
-    ShellFont font(gui::FontFace::Proportional, 12.5f);
-    same_line_if_fits(ImGui::CalcTextSize((" · " + ui_text(count)).c_str()).x);
-    if (ImGui::GetCursorPosX() > ImGui::GetStyle().WindowPadding.x) {
-        sim_label("·", 12.5f, palette.muted);
-        ImGui::SameLine();
-    }
-    sim_label(count, 12.5f, palette.muted);
-}
-
 } // namespace
 
 void sim_panel(AppStateRes& state, Simulation& sim, GifRecorder* recorder) {
     const SimPalette palette;
     draw_sim_title_row(sim.window_open);
     ImGui::Separator();
+    switch (sim.state) {
+    case SimState::Playing:
+    case SimState::Paused: draw_playback(state, sim, recorder, palette); return;  // the part lines in its status
+    case SimState::Finished:
+    case SimState::Idle: break;
+    }
     draw_part_lines(state, palette);
     ImGui::Separator();
     switch (sim.state) {
     case SimState::Playing:
-    case SimState::Paused: draw_playback(state, sim, recorder, palette); return;
+    case SimState::Paused: return;
     case SimState::Finished:
         draw_finished_summary(sim, palette);
         ImGui::Separator();
