@@ -282,7 +282,9 @@ float playback_controls_height(const Simulation& sim, GifRecorder* recorder) {
 void draw_playback(AppStateRes& state, Simulation& sim, GifRecorder* recorder, const SimPalette& palette) {
     const float controls = playback_controls_height(sim, recorder);
     ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
-    if (ImGui::BeginChild("###sim_playback_status", {0.0f, -std::max(controls, 1.0f)}, false)) {
+    // The controls take their band at the bottom, with one item gap above it.
+    const float band = std::max(controls, 1.0f) + ImGui::GetStyle().ItemSpacing.y;
+    if (ImGui::BeginChild("###sim_playback_status", {0.0f, -band}, false)) {
         draw_playback_status(state, sim, palette);
     }
     ImGui::EndChild();
