@@ -55,6 +55,8 @@ float axis_delta(float p, float low, float high, float dt) {
 std::optional<LineRange> code_highlight_range(const GeneratedProgram* program, const Simulation& sim) {
     if (sim.state == SimState::Idle || sim.step_index >= sim.steps.size()) return std::nullopt;
     const SimStep& step = sim.steps[sim.step_index];
+    // An exit's step stands on its own line of the program, which may lie past the point's block.
+    if (step.flow != SimFlow::Normal && step.source_line) return LineRange{*step.source_line, *step.source_line + 1};
     if (step.point_id) {
         if (!program) return std::nullopt;
         for (const PointLineRange& span : program->point_lines) {

@@ -23,7 +23,7 @@ struct LineRange {
 };
 // None while the simulation is idle or past its last step. A step of a plan point gives that
 // point's lines in the stored program (none without a program or an entry); a step read from NC
-// text gives its one line.
+// text, and every step of a failure exit, gives its one line.
 [[nodiscard]] std::optional<LineRange> code_highlight_range(const GeneratedProgram* program, const Simulation& sim);
 // The bytes of `text` that lines [first, end) take, each with its line break: from just after the
 // first-th "\n" (0 for line 0; the text's end when there are fewer breaks) to the same for end.

@@ -133,6 +133,16 @@ std::string_view step_kind_name(SimStepKind kind) {
     return "";
 }
 
+// The kind of a colliding step, with the exit it lies on: "geri çekilme (temas yok çıkışı)".
+std::string step_kind_text(const SimStep& step) {
+    switch (step.flow) {
+    case SimFlow::Normal: break;
+    case SimFlow::NoTriggerExit: return fmt::format("{} (temas yok çıkışı)", step_kind_name(step.kind));
+    case SimFlow::ToleranceExit: return fmt::format("{} (tolerans dışı çıkışı)", step_kind_name(step.kind));
+    }
+    return std::string(step_kind_name(step.kind));
+}
+
 std::string touching_part(const ProbeCollision& c) {
     switch (c.part) {
     case ProbePart::Ball: return "styli";
@@ -180,13 +190,13 @@ std::vector<std::string> collision_texts(const AppStateRes& s, const PathCheck& 
         const PathCollision& first = *members.front();
         const PointGroup* branch = branch_id ? first_branch(s.groups, *branch_id) : nullptr;
         const Vec3 at = first.collision.position;
+        // Every such step names its point (the program's own moves are told apart).
         texts.push_back(fmt::format(
-            "'{}' dalında YOL ÇARPIŞMASI: {} hareket parçaya değiyor — ilk: {}{}, X{:.1f} Y{:.1f} Z{:.1f} ({}). "
-            "Noktanın yaklaşma/uzaklaşmasını düzeltin; simülasyonda adım {} civarına bakın.",
+            "'{}' dalında YOL ÇARPIŞMASI: {} hareket parçaya değiyor — ilk: nokta #{}, {}, X{:.1f} Y{:.1f} Z{:.1f} ({}). "
+            "Noktanın yaklaşma/uzaklaşmasını ya da çıkışını düzeltin; simülasyonda adım {} civarına bakın.",
             branch ? branch->name : "dalsız", members.size(),
-            first.step.point_id ? fmt::format("nokta {}, ", plan_number_text(numbers, *first.step.point_id)) : "",
-            step_kind_name(first.step.kind),
-            at.x, at.y, at.z, touching_part(first.collision), first.index + 1));
+            first.step.point_id ? plan_number_text(numbers, *first.step.point_id) : std::string("?"),
+            step_kind_text(first.step), at.x, at.y, at.z, touching_part(first.collision), first.index + 1));
     }
     if (!check.complete) {
         texts.push_back("Yol çarpışma kontrolü süre sınırında durdu — yolun tamamı kontrol edilemedi; simülasyonu "
@@ -231,8 +241,8 @@ std::string program_move_text(const std::vector<const PathCollision*>& collision
 }
 
 std::string unread_lines_text(const std::vector<std::uint64_t>& lines) {
-    return fmt::format("Program başı/sonunda {} satırın hareketi izlenemedi (ilki satır {}): makine koordinatlı X/Y, "
-                       "çerçeve ya da okunamayan koordinat — bu hareketler çarpışma kontrolünde yok.",
+    return fmt::format("Programda {} satırın hareketi izlenemedi (ilki satır {}): makine koordinatlı X/Y, çerçeve, "
+                       "çağrı, döngü ya da okunamayan koordinat — bu hareketler çarpışma kontrolünde yok.",
                        lines.size(), lines.front() + 1);
 }
 

@@ -40,7 +40,8 @@ bool record_collision(Simulation& sim, AppStateRes& state, const SimStep& step, 
     sim.collision_in_step = true;
     std::optional<std::uint64_t> point_number;
     if (step.point_id) point_number = plan_point_number(state, *step.point_id);
-    const CollisionEvent event{step.point_id, step.source_line, sim.step_index, hit.position, step.kind, point_number};
+    const CollisionEvent event{step.point_id, step.source_line, sim.step_index, hit.position,
+                               step.kind,     point_number,     step.flow};
     sim.collisions.push_back(event);
     sim.collision_count = sim.collisions.size();
     sim.flash_timer = flash_seconds;

@@ -73,8 +73,8 @@ bool install_nc_edit(AppStateRes& state, Simulation& sim, const std::string& cod
     if (!path->unread_lines.empty()) {
         log_message(state,
                     fmt::format("⚠ Düzenlenen kodda {} satır izlenemedi (ilki satır {}): artımlı hareket, çerçeve/"
-                                "döndürme, yay ya da okunamayan koordinat — bu hareketler simülasyonda yok, çarpışma "
-                                "denetimi eksik.",
+                                "döndürme, yay, çağrı, döngü, koşullu blok ya da okunamayan koordinat — bu hareketler "
+                                "simülasyonda yok, çarpışma denetimi eksik.",
                                 path->unread_lines.size(), path->unread_lines.front() + 1),
                     LogLevel::Warning);
     }

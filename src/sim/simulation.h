@@ -41,6 +41,7 @@ struct CollisionEvent {
     Vec3 contact;                              // ball centre where the collision test found the contact
     SimStepKind kind = SimStepKind::Position;  // of the step
     std::optional<std::uint64_t> point_number; // the step's point by its number in the plan, as shown
+    SimFlow flow = SimFlow::Normal;            // of the step: on a failure exit or not
     bool operator==(const CollisionEvent&) const = default;
 };
 

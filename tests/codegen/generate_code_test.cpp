@@ -173,9 +173,9 @@ TEST(GenerateCode, PathCollisionsGroupedByBranch) {
     }
     ASSERT_EQ(collision_texts.size(), 2u);
     EXPECT_TRUE(collision_texts[0].starts_with("'Dal 1' dalında YOL ÇARPIŞMASI: ")) << collision_texts[0];
-    EXPECT_NE(collision_texts[0].find("— ilk: nokta 1, "), std::string::npos) << collision_texts[0];
+    EXPECT_NE(collision_texts[0].find("— ilk: nokta #1, "), std::string::npos) << collision_texts[0];
     EXPECT_TRUE(collision_texts[1].starts_with("'dalsız' dalında YOL ÇARPIŞMASI: ")) << collision_texts[1];
-    EXPECT_NE(collision_texts[1].find("— ilk: nokta 4, "), std::string::npos) << collision_texts[1];
+    EXPECT_NE(collision_texts[1].find("— ilk: nokta #4, "), std::string::npos) << collision_texts[1];
     const std::vector<std::string> info = log_texts(s, LogLevel::Info);
     ASSERT_EQ(info.size(), 1u);
     EXPECT_TRUE(info[0].starts_with("Yol çarpışma kontrolü: 2 uyarı (")) << info[0];

@@ -16,11 +16,21 @@ TEST(GenerationTexts, ComposedTextsTranslateWhole) {
         {"Yol çarpışma kontrolü: 2 uyarı (15 ms)", "Path collision check: 2 warnings (15 ms)",
          "Bahn-Kollisionsprüfung: 2 Warnungen (15 ms)"},
         {"'Ön yüz' dalında YOL ÇARPIŞMASI: 2 hareket parçaya değiyor — ilk: nokta #4, yaklaşma, X1.0 Y2.0 Z3.0 "
-         "(stylus sapı). Noktanın yaklaşma/uzaklaşmasını düzeltin; simülasyonda adım 7 civarına bakın.",
+         "(stylus sapı). Noktanın yaklaşma/uzaklaşmasını ya da çıkışını düzeltin; simülasyonda adım 7 civarına bakın.",
          "PATH COLLISION in branch 'Ön yüz': 2 moves touch the part — first: point #4, approach, X1.0 Y2.0 Z3.0 "
-         "(stylus shank). Correct the point's approach/retract; look around step 7 in the simulation.",
+         "(stylus shank). Correct the point's approach/retract or its exit; look around step 7 in the simulation.",
          "BAHNKOLLISION im Zweig 'Ön yüz': 2 Bewegungen berühren das Teil — erste: Punkt #4, Anfahren, X1.0 Y2.0 Z3.0 "
-         "(Taststiftschaft). An- und Abfahrt des Punktes korrigieren; in der Simulation um Schritt 7 nachsehen."},
+         "(Taststiftschaft). An- und Abfahrt oder Ausgang des Punktes korrigieren; in der Simulation um Schritt 7 "
+         "nachsehen."},
+        {"'Dal 1' dalında YOL ÇARPIŞMASI: 1 hareket parçaya değiyor — ilk: nokta #8, geri çekilme (temas yok çıkışı), "
+         "X1.0 Y2.0 Z3.0 (styli). Noktanın yaklaşma/uzaklaşmasını ya da çıkışını düzeltin; simülasyonda adım 40 "
+         "civarına bakın.",
+         "PATH COLLISION in branch 'Branch 1': 1 move touches the part — first: point #8, retract (no-touch exit), "
+         "X1.0 Y2.0 Z3.0 (stylus ball). Correct the point's approach/retract or its exit; look around step 40 in the "
+         "simulation.",
+         "BAHNKOLLISION im Zweig 'Zweig 1': 1 Bewegung berührt das Teil — erste: Punkt #8, Rückzug (Ausgang ohne "
+         "Kontakt), X1.0 Y2.0 Z3.0 (Tastkugel). An- und Abfahrt oder Ausgang des Punktes korrigieren; in der Simulation "
+         "um Schritt 40 nachsehen."},
         {"'Ön yüz' dalının döndürme ekseni makineye uymuyor: A ekseni ±130.0° gerekiyor, kurs -120..120.",
          "The rotation axis of branch 'Ön yüz' does not suit the machine: the A axis needs ±130.0°, travel -120..120.",
          "Die Drehachse des Zweigs 'Ön yüz' passt nicht zur Maschine: die A-Achse braucht ±130.0°, Verfahrweg -120..120."},

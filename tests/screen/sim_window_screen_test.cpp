@@ -17,7 +17,9 @@
 #include "tests/screen/drilled_box_program.h"
 #include "tests/screen/gui_driver.h"
 #include "ui/sim/probe_entities.h"
+#include "ui/sim/sim_texts.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
@@ -273,5 +275,97 @@ TEST(SimulationScreen, HoverTextsReadInTheLightThemeAndTheGifControlStaysInside)
         gui.frames(2);
         EXPECT_FALSE(recorder.recording);  // the save dialog was cancelled
     }
+    state.language = "tr";
+}
+
+// At its default size of 320 × 420, after a collision, the simulation window shows its whole status
+// and the first collision row with its "Git" inside the window and inside the status area, in English
+// and German, readable against their ground; "Git" still puts the probe at the contact. The controls
+// stand where they stood in the first frame after "Prepare", also when the step list opens.
+TEST(SimulationScreen, TheDefaultSizeShowsTheStatusAndTheFirstCollisionRowInEveryLanguage) {
+    PlannedBox box({branch_point(1, {40, 15, 10}, {1, 0, 0}, "normal")});
+    Program& program = *box.program;
+    AppStateRes& state = program.state();
+    state.stylus_length = 5.0f;
+    Simulation& sim = sim_of(program);
+    sim.window_open = true;
+    GuiDriver gui(program);
+    gui.frames(3);
+
+    // Prepared by its button, as a user does: Play stands in its place from the first frame on.
+    ASSERT_TRUE(gui.click("sim_prepare"));
+    ASSERT_EQ(sim.state, SimState::Paused);
+    const gui::ItemRecord* play = gui.find("sim_play");
+    ASSERT_NE(play, nullptr);
+    const ImVec2 play_at = play->min;
+    const auto play_stays = [&](const char* when) {
+        const gui::ItemRecord* now = gui.find("sim_play");
+        ASSERT_NE(now, nullptr) << when;
+        EXPECT_EQ(now->min.x, play_at.x) << when;
+        EXPECT_EQ(now->min.y, play_at.y) << when;
+    };
+    gui.frames(3);
+    play_stays("after three frames");
+    ASSERT_TRUE(gui.click("sim_step_list_toggle"));
+    play_stays("with the step list shown");
+    ASSERT_TRUE(gui.click("sim_step_list_toggle"));
+    play_stays("with the step list hidden again");
+
+    toggle_play(sim);
+    for (int i = 0; i < 4000 && sim.state == SimState::Playing; ++i) program.app.update();
+    ASSERT_EQ(sim.state, SimState::Paused);
+    ASSERT_EQ(sim.collision_count, 1u);
+    play_stays("after the collision");
+
+    const gui::ItemRecord* stop_switch = gui.find("sim_stop_on_collision");
+    ASSERT_NE(stop_switch, nullptr);
+    const std::string window_name = stop_switch->window.substr(0, stop_switch->window.find('/'));
+    const auto window_of = [&](const std::string& name) -> ImGuiWindow* {
+        gui.context().make_current();
+        return ImGui::FindWindowByName(name.c_str());
+    };
+    ImGuiWindow* window = window_of(window_name);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Size.x, 320.0f);
+    EXPECT_EQ(window->Size.y, 420.0f);
+
+    const CollisionEvent event = sim.collisions.front();
+    const std::string row_note = fmt::format("{} · {} · X{:.2f} Y{:.2f} Z{:.2f}", step_kind_name(event.kind),
+                                             event_reference(event), event.contact.x, event.contact.y, event.contact.z);
+    glfwSetCursorPos(gui.window(), 900.0, 700.0);  // no hover text over the window
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        state.language = language;
+        gui.frames(3);
+        const render::Image shot = program.screenshot();
+        keep(shot, (std::string("sim_window_default_size_") + language + ".png").c_str());
+        for (const char* note : {"⏸ DURAKLATILDI", "⚠ {} ÇARPIŞMA OLAYI", "sim_event_go_0", "sim_step_list_toggle",
+                                 "Kaynak: nokta planı · dünya koordinatlı yol"}) {
+            SCOPED_TRACE(note);
+            const std::string label = std::string(note) == "⚠ {} ÇARPIŞMA OLAYI" ? "⚠ 1 ÇARPIŞMA OLAYI" : note;
+            const gui::ItemRecord* item = gui.find(label);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(inside(*item, *window)) << item->min.x << "," << item->min.y << " .. " << item->max.x << "," << item->max.y;
+            // Inside the part of the status area that is in view, not scrolled away.
+            const ImGuiWindow* area = window_of(item->window);
+            ASSERT_NE(area, nullptr);
+            EXPECT_TRUE(inside(*item, *area)) << item->window << ": " << item->max.y << " > " << area->Pos.y + area->Size.y;
+        }
+        const gui::ItemRecord* row = gui.find(row_note);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(inside(*row, *window_of(row->window)));
+        const InkContrast ink = ink_contrast(shot, row->min, row->max);
+        EXPECT_GE(ink.ratio, 4.5);
+        EXPECT_GT(ink.inked, 40);
+        const gui::ItemRecord* go = gui.find("sim_event_go_0");
+        const InkContrast go_ink = ink_contrast(shot, go->min, go->max);
+        EXPECT_GE(go_ink.ratio, 4.5);
+        // The row reads in the language: no Turkish word of the row is left.
+        const std::string shown = collision_row_text(event);
+        for (const char* turkish : {"dokunma", "nokta", "satır", "yaklaşma"}) EXPECT_EQ(shown.find(turkish), std::string::npos) << shown;
+    }
+    ASSERT_TRUE(gui.click("sim_event_go_0"));
+    EXPECT_EQ(sim.position, event.contact);
+    EXPECT_EQ(sim.state, SimState::Paused);
     state.language = "tr";
 }

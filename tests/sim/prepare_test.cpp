@@ -139,8 +139,8 @@ TEST(PrepareSimulation, FromTheSavedEdit) {
          1, 0},
         {"none", "G0 X0 Y0 Z5\nG2 X10 Y0 R5\nG91 G1 Z-1", SimSource::NcEdit,
          {"Simülasyon KAYDEDİLEN düzenlenmiş koda göre çalışıyor (1 adım).",
-          "⚠ Düzenlenen kodda 2 satır izlenemedi (ilki satır 2): artımlı hareket, çerçeve/döndürme, yay ya da "
-          "okunamayan koordinat — bu hareketler simülasyonda yok, çarpışma denetimi eksik.",
+          "⚠ Düzenlenen kodda 2 satır izlenemedi (ilki satır 2): artımlı hareket, çerçeve/döndürme, yay, çağrı, döngü, "
+          "koşullu blok ya da okunamayan koordinat — bu hareketler simülasyonda yok, çarpışma denetimi eksik.",
           "Simülasyon — 2 adım"},
          2, 2},
     };

@@ -7,6 +7,7 @@
 #include "codegen/generate_code.h"
 #include "collision/state_collision.h"
 #include "machine/sample_machines.h"
+#include "sim/nc_interpreter.h"
 #include "sim/playback.h"
 #include "sim/prepare.h"
 #include "ui/sim/sim_texts.h"
@@ -98,6 +99,18 @@ TEST(ProgramPlayback, GoldenProgramsOfEverySampleMachineRunClearOfTheReferencePa
             return step.source_line && *step.source_line < first_point_line;
         }));
         EXPECT_EQ(sim.left_out, 0u);
+        // Every exit of every touch is played, from a jump that names its point and its flow.
+        std::size_t exits = 0;
+        for (const NcExit& exit : nc_failure_exits(*s.generated_code, samples[k].control_unit)) {
+            const auto range = std::find_if(s.generated_program->point_lines.begin(), s.generated_program->point_lines.end(),
+                                            [&](const PointLineRange& r) { return exit.jump_line >= r.first_line && exit.jump_line < r.end_line; });
+            ASSERT_NE(range, s.generated_program->point_lines.end()) << "line " << exit.jump_line + 1;
+            ++exits;
+            EXPECT_TRUE(std::any_of(sim.steps.begin(), sim.steps.end(), [&](const SimStep& step) {
+                return step.jump && step.flow == exit.flow && step.point_id == range->point_id;
+            })) << "point " << range->point_id << " line " << exit.jump_line + 1;
+        }
+        EXPECT_GE(exits, s.generated_program->point_lines.size());
 
         play_to_end(sim, s);
         EXPECT_TRUE(sim.collisions.empty()) << events_text(sim);

@@ -82,6 +82,12 @@ void draw_safe_distance_row(float& approach, const SimPalette& palette) {
     gui::note_item("sim_safe_distance");
 }
 
+float stop_on_collision_width(bool stop_on_collision) {
+    ShellFont font(gui::FontFace::Bold, 13.0f);
+    const char* text = stop_on_collision ? "Çarpışmada dur: AÇIK" : "Çarpışmada dur: KAPALI";
+    return ImGui::CalcTextSize(ui_text(text).c_str(), nullptr, true).x + 2 * ImGui::GetStyle().FramePadding.x;
+}
+
 void draw_stop_on_collision_row(bool& stop_on_collision, const SimPalette& palette) {
     const char* text = stop_on_collision ? "Çarpışmada dur: AÇIK" : "Çarpışmada dur: KAPALI";
     if (filled_button(text, "sim_stop_on_collision", stop_on_collision ? palette.error : palette.dark_fill,
@@ -139,19 +145,19 @@ std::optional<CollisionEvent> draw_collision_rows(std::span<const CollisionEvent
         ImGui::PushID(static_cast<int>(i));
         ImGui::AlignTextToFramePadding();
         sim_label(fmt::format("{}.", i + 1), 12.5f, palette.error);
+        // "Git" leads the row, so a narrow window wraps the text and never pushes the button away.
         ImGui::SameLine();
-        sim_label(fmt::format("{} · {} · X{:.2f} Y{:.2f} Z{:.2f}", step_kind_name(e.kind), event_reference(e), e.contact.x,
-                              e.contact.y, e.contact.z),
-                  12.5f, palette.light_text);
-        // In a narrow window the button moves under its row rather than out of sight.
-        const float button_width = ImGui::CalcTextSize(ui_text("Git").c_str()).x + 2 * ImGui::GetStyle().FramePadding.x;
-        ImGui::SameLine();
-        if (ImGui::GetContentRegionAvail().x < button_width) ImGui::NewLine();
         const std::string id = fmt::format("sim_event_go_{}", i);
         if (filled_button("Git", id.c_str(), palette.dark_fill, palette.button_text, {0, 0},
                           "Probu bu olayın konumuna getir (duraklatılmış)")) {
             chosen = e;
         }
+        ImGui::SameLine();
+        ImGui::PushTextWrapPos(0.0f);
+        const std::string turkish = fmt::format("{} · {} · X{:.2f} Y{:.2f} Z{:.2f}", step_kind_name(e.kind),
+                                                event_reference(e), e.contact.x, e.contact.y, e.contact.z);
+        sim_translated_label(collision_row_text(e), turkish, 12.5f, palette.light_text);
+        ImGui::PopTextWrapPos();
         ImGui::PopID();
     }
     return chosen;
@@ -168,13 +174,17 @@ std::optional<std::size_t> draw_step_rows(std::span<const SimStep> steps, std::u
             const SimStep& s = steps[i];
             const bool current = i == step_index;
             const bool collided = std::find(collision_steps.begin(), collision_steps.end(), i) != collision_steps.end();
+            const bool exit = s.flow != SimFlow::Normal;
             const gui::Color32 color = collided ? palette.error
                                        : current ? palette.accent
                                        : i < step_index ? palette.muted
-                                                        : palette.light_text;
-            // The kind is translated before the columns are padded, so the row stays aligned in every language.
-            const std::string text = fmt::format("{:>3} {:<13} X{:>8.2f} Y{:>8.2f} Z{:>8.2f}", i + 1,
-                                                 tr(step_kind_name(s.kind)), s.target.x, s.target.y, s.target.z);
+                                       : exit ? palette.warning
+                                              : palette.light_text;
+            // The kind is translated before the columns are padded, so the row stays aligned in every
+            // language. An exit's first row names the exit, the probe is put there without a move.
+            const std::string kind = s.jump ? tr(exit_name(s.flow)) : tr(step_kind_name(s.kind));
+            const std::string text = fmt::format("{:>3}{}{:<13} X{:>8.2f} Y{:>8.2f} Z{:>8.2f}", i + 1, exit ? "!" : " ",
+                                                 kind, s.target.x, s.target.y, s.target.z);
             ShellFont font(current ? gui::FontFace::MonoBold : gui::FontFace::Mono, 11.0f);
             ImGui::PushStyleColor(ImGuiCol_Text, packed(color));
             const std::string label = text + fmt::format("###sim_step_{}", i);

@@ -36,8 +36,9 @@ void sim_translated_label(const std::string& shown, const std::string& note, flo
 void draw_sim_title_row(bool& window_open);
 // "Güvenli mesafe:" and a drag value on the approach distance, 1 to 200 mm.
 void draw_safe_distance_row(float& approach, const SimPalette& palette);
-// The switch of `stop_on_collision`.
+// The switch of `stop_on_collision`, and the width it takes now in the current language.
 void draw_stop_on_collision_row(bool& stop_on_collision, const SimPalette& palette);
+[[nodiscard]] float stop_on_collision_width(bool stop_on_collision);
 // Beside the switch: "GIF kaydet", "■ Kaydı bitir (n kare)" while recording, or "GIF kodlanıyor…"
 // while a file is being written.
 void draw_gif_control(GifRecorder& recorder, const SimPalette& palette);

@@ -60,6 +60,23 @@ std::string step_kind_name(SimStepKind kind) {
     return "—";
 }
 
+std::string exit_name(SimFlow flow) {
+    switch (flow) {
+    case SimFlow::Normal: return {};
+    case SimFlow::NoTriggerExit: return "temas yok çıkışı";
+    case SimFlow::ToleranceExit: return "tolerans dışı çıkışı";
+    }
+    return {};
+}
+
+std::string collision_row_text(const CollisionEvent& event) {
+    std::vector<std::string> parts{tr(step_kind_name(event.kind))};
+    if (event.flow != SimFlow::Normal) parts.push_back(tr(exit_name(event.flow)));
+    parts.push_back(tr(event_reference(event)));
+    parts.push_back(fmt::format("X{:.2f} Y{:.2f} Z{:.2f}", event.contact.x, event.contact.y, event.contact.z));
+    return joined(parts);
+}
+
 std::string event_reference(const CollisionEvent& event) {
     if (event.point_number) return fmt::format("nokta #{}", *event.point_number);
     if (event.source_line) return fmt::format("satır {}", *event.source_line + 1);

@@ -8,9 +8,15 @@
 
 // "güvenli geçiş", "yaklaşma", "dokunma", "geri çekilme", "hızlı geçiş", "Z ref/döndürme".
 [[nodiscard]] std::string step_kind_name(SimStepKind kind);
+// "temas yok çıkışı", "tolerans dışı çıkışı"; empty on the normal flow.
+[[nodiscard]] std::string exit_name(SimFlow flow);
 // Where an event happened: "nokta #{}" with the point's number in the plan, else "satır {line + 1}",
 // else "—".
 [[nodiscard]] std::string event_reference(const CollisionEvent& event);
+// A collision-list row in the current language: the step kind, the exit it lies on (if any), the
+// reference and the contact, "dokunma · nokta #2 · X… Y… Z…". Each part is translated on its own,
+// so no pattern of one part can swallow the others.
+[[nodiscard]] std::string collision_row_text(const CollisionEvent& event);
 // "adım {}/{} · {label}" with the smaller of step_index and the step count, or "bitti" past the end.
 [[nodiscard]] std::string step_position_text(const Simulation& sim);
 

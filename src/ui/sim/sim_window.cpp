@@ -26,6 +26,7 @@ const gui::MemoryKey digest_time_key{"velmorandix_throttle.sim_plan_digest", 0, 
 const gui::MemoryKey digest_value_key{"velmorandix_throttle.sim_plan_digest", 0, 1};
 const gui::MemoryKey step_list_shown_key{"velmorandix.sim_step_list_shown"};
 constexpr double digest_period_seconds = 1.0;
+constexpr float controls_gap = 3.0f;  // above and below the transport row
 
 constexpr gui::Color32 finished_with_collisions{235, 90, 80, 255};
 constexpr gui::Color32 blocker_text{220, 140, 60, 255};
@@ -172,16 +173,55 @@ void draw_phase_line(SimPhase phase, const SimPalette& palette) {
     }
 }
 
-// What the playback shows above its controls: state, source, the collision list and the step
-// list. It scrolls on its own, so the controls below it never leave the window.
-void draw_playback_status(AppStateRes& state, Simulation& sim, GifRecorder* recorder, const SimPalette& palette) {
+// The model's Z0 and the point count, on one line when both fit.
+void draw_part_lines(const AppStateRes& state, const SimPalette& palette) {
+    const std::string count = fmt::format("{} nokta seçili", state.points.size());
+    if (!state.mesh) {
+        sim_label(count, 12.5f, palette.muted);
+        return;
+    }
+    sim_label(fmt::format("Parça Z0 = {:.2f} mm (alt yüzey)", state.mesh->aabb_min.z), 12.5f, palette.muted);
+    ShellFont font(gui::FontFace::Proportional, 12.5f);
+    same_line_if_fits(ImGui::CalcTextSize((" · " + ui_text(count)).c_str()).x);
+    if (ImGui::GetCursorPosX() > ImGui::GetStyle().WindowPadding.x) {
+        sim_label("·", 12.5f, palette.muted);
+        ImGui::SameLine();
+    }
+    sim_label(count, 12.5f, palette.muted);
+}
+
+// "Adım listesi (göster)" / "(gizle)" at the right end of the state line.
+void draw_step_list_toggle(const SimPalette& palette) {
+    bool shown = step_list_shown();
+    const char* text = shown ? "Adım listesi (gizle)" : "Adım listesi (göster)";
+    const float width = ImGui::CalcTextSize(ui_text(text).c_str()).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+    same_line_if_fits(width);
+    if (ImGui::GetCursorPosX() > ImGui::GetStyle().WindowPadding.x) {
+        ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetContentRegionMax().x - width));
+    }
+    ImGui::PushStyleColor(ImGuiCol_Button, gui::to_packed(palette.dark_fill));
+    ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(palette.light_text));
+    if (ImGui::Button(ui_label(text, "sim_step_list_toggle").c_str())) set_step_list_shown(!shown);
+    gui::note_item("sim_step_list_toggle");
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("%s",
+                          ui_text("Bütün hareketler sırayla: tür ve hedef koordinat. Satıra tıklayın: prob o adıma gider.").c_str());
+    }
+    ImGui::PopStyleColor(2);
+}
+
+// What the playback shows above its controls: the state with the step-list switch, a stale plan,
+// the collision list, the source (what the check covers in its hover text), the part's Z0 and the
+// point count, and the step list. It scrolls on its
+// own; the most urgent lines come first, so the first collision row and its "Git" stand in view at
+// the window's default size.
+void draw_playback_status(AppStateRes& state, Simulation& sim, const SimPalette& palette) {
     const bool playing = sim.state == SimState::Playing;
+    ImGui::AlignTextToFramePadding();
     sim_label(playing ? "▶ OYNATILIYOR" : "⏸ DURAKLATILDI", 12.0f, playing ? palette.success : palette.warning, true);
+    if (!sim.steps.empty()) draw_step_list_toggle(palette);
     draw_phase_line(sim.phase, palette);
     ImGui::PushTextWrapPos(0.0f);
-    draw_source_line(sim.source, palette);
-    sim_label("Kontrol kapsamı: styli + stylus sapı + prob gövdesi / parça · fikstür ve iş mili dahil değil", 12.5f,
-              palette.muted);
     if (sim.prepared_digest && throttled_plan_digest(state) != *sim.prepared_digest) {
         sim_label("⚠ Plan değişti (nokta/dal/parametre/makine) — bu simülasyon ESKİ plana göre; yeniden Hazırla", 12.5f,
                   palette.error, true);
@@ -192,8 +232,8 @@ void draw_playback_status(AppStateRes& state, Simulation& sim, GifRecorder* reco
         sim_label(fmt::format("⚠ {} ÇARPIŞMA OLAYI", sim.collision_count), 0.0f, palette.error, true);
         const std::vector<CollisionEvent> events = sim.collisions;
         std::optional<CollisionEvent> chosen;
-        // Room for each event's "Git" button to drop under its row in a narrow window.
-        const float event_height = 2.0f * ImGui::GetFrameHeightWithSpacing();
+        // Room for each event's text to wrap to a second line beside its "Git" in a narrow window.
+        const float event_height = ImGui::GetFrameHeightWithSpacing() + ImGui::GetTextLineHeight();
         if (ImGui::BeginChild("###sim_collision_list", {0.0f, std::min(120.0f, event_height * static_cast<float>(events.size()))})) {
             chosen = draw_collision_rows(events, palette);
         }
@@ -201,63 +241,74 @@ void draw_playback_status(AppStateRes& state, Simulation& sim, GifRecorder* reco
         if (chosen) seek_event(sim, *chosen);
     }
 
-    if (!sim.steps.empty()) {
-        bool shown = step_list_shown();
-        ImGui::PushStyleColor(ImGuiCol_Button, gui::to_packed(palette.dark_fill));
-        ImGui::PushStyleColor(ImGuiCol_Text, gui::to_packed(palette.light_text));
-        if (ImGui::Button(ui_label(shown ? "Adım listesi (gizle)" : "Adım listesi (göster)", "sim_step_list_toggle").c_str())) {
-            shown = !shown;
-            set_step_list_shown(shown);
-        }
-        gui::note_item("sim_step_list_toggle");
-        if (ImGui::IsItemHovered()) {
-            ImGui::SetTooltip("%s",
-                              ui_text("Bütün hareketler sırayla: tür ve hedef koordinat. Satıra tıklayın: prob o adıma gider.").c_str());
-        }
-        ImGui::PopStyleColor(2);
-        if (shown) draw_step_list(sim, palette);
-    }
+    ImGui::PushTextWrapPos(0.0f);
+    draw_source_line(sim.source, palette);
+    hover_text("Kontrol kapsamı: styli + stylus sapı + prob gövdesi / parça · fikstür ve iş mili dahil değil");
+    ImGui::PopTextWrapPos();
+    draw_part_lines(state, palette);
+    if (!sim.steps.empty() && step_list_shown()) draw_step_list(sim, palette);
 }
 
-// The height the playback controls take below the status before they were first drawn: the
-// collision switch, the progress bar with its position line, the transport row and the speed row,
-// with their gaps. Once drawn, their measured height is used.
-float playback_controls_height(const Simulation& sim) {
+// The height of the playback controls under the status: the collision switch with the GIF control
+// (on a row of its own when it does not fit beside), the progress bar with its position line, the
+// transport row and the speed row, with their gaps. Taken from the style alone, never measured, so
+// the controls stand at one place from the first frame of a run and nothing in the status above
+// them (the step list, a collision) moves them.
+float playback_controls_height(const Simulation& sim, GifRecorder* recorder) {
     const ImGuiStyle& style = ImGui::GetStyle();
-    float height = 3.0f * ImGui::GetFrameHeight() + 8.0f + 30.0f + 6.0f + 5.0f * style.ItemSpacing.y;
+    float rows = 0.0f;
+    float height = 0.0f;
+    {
+        ShellFont font(gui::FontFace::Bold, 13.0f);
+        height += ImGui::GetFrameHeight();  // the collision switch
+    }
+    ++rows;
+    const float beside = stop_on_collision_width(sim.stop_on_collision) + style.ItemSpacing.x;
+    if (recorder && beside + gif_control_width(*recorder) > ImGui::GetContentRegionAvail().x) {
+        ShellFont font(gui::FontFace::Bold, 13.0f);
+        height += ImGui::GetFrameHeight();  // the GIF control on a row of its own
+        ++rows;
+    }
     if (!sim.steps.empty()) {
         ShellFont font(gui::FontFace::Proportional, 12.5f);
-        height += ImGui::GetFrameHeight() + ImGui::GetTextLineHeight() + 2.0f * style.ItemSpacing.y;
+        height += ImGui::GetFrameHeight() + ImGui::GetTextLineHeight();
+        rows += 2.0f;
     }
-    return height;
+    height += controls_gap + std::max(30.0f, ImGui::GetFrameHeight()) + controls_gap + ImGui::GetFrameHeight();
+    rows += 4.0f;
+    return height + rows * style.ItemSpacing.y;
 }
 
 void draw_playback(AppStateRes& state, Simulation& sim, GifRecorder* recorder, const SimPalette& palette) {
-    ImGuiStorage* memory = ImGui::GetStateStorage();
-    const ImGuiID controls_key = ImGui::GetID("sim_playback_controls_height");
-    const float controls = memory->GetFloat(controls_key, playback_controls_height(sim));
+    const float controls = playback_controls_height(sim, recorder);
     ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
-    if (ImGui::BeginChild("###sim_playback_status", {0.0f, -std::max(controls, 1.0f)}, false)) {
-        draw_playback_status(state, sim, recorder, palette);
+    // The controls take their band at the bottom, with one item gap above it.
+    const float band = std::max(controls, 1.0f) + ImGui::GetStyle().ItemSpacing.y;
+    if (ImGui::BeginChild("###sim_playback_status", {0.0f, -band}, false)) {
+        draw_playback_status(state, sim, palette);
     }
     ImGui::EndChild();
     ImGui::PopStyleColor();
-    const float controls_top = ImGui::GetCursorPosY();
-    draw_stop_on_collision_row(sim.stop_on_collision, palette);
-    if (recorder) {
-        // Beside the switch when it fits, else on a row of its own: never cut off at the edge.
-        same_line_if_fits(gif_control_width(*recorder));
-        draw_gif_control(*recorder, palette);
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
+    if (ImGui::BeginChild("###sim_playback_controls", {0.0f, controls}, false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
+        draw_stop_on_collision_row(sim.stop_on_collision, palette);
+        if (recorder) {
+            // Beside the switch when it fits, else on a row of its own: never cut off at the edge.
+            same_line_if_fits(gif_control_width(*recorder));
+            draw_gif_control(*recorder, palette);
+        }
+        if (!sim.steps.empty()) {
+            draw_progress_bar(sim);
+            sim_label(step_position_text(sim), 12.5f, palette.muted);
+        }
+        ImGui::Dummy({0.0f, controls_gap});
+        draw_transport_row(sim, state, palette);
+        ImGui::Dummy({0.0f, controls_gap});
+        draw_speed_row(sim, palette);
     }
-    if (!sim.steps.empty()) {
-        draw_progress_bar(sim);
-        sim_label(step_position_text(sim), 12.5f, palette.muted);
-    }
-    ImGui::Dummy({0.0f, 8.0f});
-    draw_transport_row(sim, state, palette);
-    ImGui::Dummy({0.0f, 6.0f});
-    draw_speed_row(sim, palette);
-    memory->SetFloat(controls_key, ImGui::GetCursorPosY() - controls_top);
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
 }
 
 } // namespace
@@ -266,12 +317,17 @@ void sim_panel(AppStateRes& state, Simulation& sim, GifRecorder* recorder) {
     const SimPalette palette;
     draw_sim_title_row(sim.window_open);
     ImGui::Separator();
-    if (state.mesh) sim_label(fmt::format("Parça Z0 = {:.2f} mm (alt yüzey)", state.mesh->aabb_min.z), 12.5f, palette.muted);
-    sim_label(fmt::format("{} nokta seçili", state.points.size()), 12.5f, palette.muted);
+    switch (sim.state) {
+    case SimState::Playing:
+    case SimState::Paused: draw_playback(state, sim, recorder, palette); return;  // the part lines in its status
+    case SimState::Finished:
+    case SimState::Idle: break;
+    }
+    draw_part_lines(state, palette);
     ImGui::Separator();
     switch (sim.state) {
     case SimState::Playing:
-    case SimState::Paused: draw_playback(state, sim, recorder, palette); return;
+    case SimState::Paused: return;
     case SimState::Finished:
         draw_finished_summary(sim, palette);
         ImGui::Separator();

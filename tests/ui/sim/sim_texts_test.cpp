@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,4 +140,67 @@ TEST(SimTexts, FinishedHeadlineTranslatesPartByPartWithSingulars) {
         set_language("tr");
         EXPECT_EQ(translated_headline(summary), r.turkish);
     }
+}
+
+// A collision-list row reads whole in every language, every kind and reference alike (no pattern of
+// one part swallows the row), an exit names itself, and the event count and the estimate's
+// rotations read in the singular for 1.
+TEST(SimTexts, CollisionRowsAndCountsReadInEveryLanguage) {
+    struct Row {
+        SimStepKind kind;
+        std::optional<std::uint64_t> number, line;
+        SimFlow flow;
+        std::string turkish, english, german;
+    };
+    const std::vector<Row> rows = {
+        {SimStepKind::Approach, 2, std::nullopt, SimFlow::Normal, "yaklaşma · nokta #2 · X1.00 Y-2.50 Z3.00",
+         "approach · point #2 · X1.00 Y-2.50 Z3.00", "Anfahren · Punkt #2 · X1.00 Y-2.50 Z3.00"},
+        {SimStepKind::Approach, std::nullopt, 4, SimFlow::Normal, "yaklaşma · satır 5 · X1.00 Y-2.50 Z3.00",
+         "approach · line 5 · X1.00 Y-2.50 Z3.00", "Anfahren · Zeile 5 · X1.00 Y-2.50 Z3.00"},
+        {SimStepKind::Measure, 8, std::nullopt, SimFlow::Normal, "dokunma · nokta #8 · X1.00 Y-2.50 Z3.00",
+         "touch · point #8 · X1.00 Y-2.50 Z3.00", "Antasten · Punkt #8 · X1.00 Y-2.50 Z3.00"},
+        {SimStepKind::Retract, 3, std::nullopt, SimFlow::NoTriggerExit,
+         "geri çekilme · temas yok çıkışı · nokta #3 · X1.00 Y-2.50 Z3.00",
+         "retract · no-touch exit · point #3 · X1.00 Y-2.50 Z3.00",
+         "Rückzug · Ausgang ohne Kontakt · Punkt #3 · X1.00 Y-2.50 Z3.00"},
+        {SimStepKind::Position, 3, std::nullopt, SimFlow::ToleranceExit,
+         "güvenli geçiş · tolerans dışı çıkışı · nokta #3 · X1.00 Y-2.50 Z3.00",
+         "safe traverse · out-of-tolerance exit · point #3 · X1.00 Y-2.50 Z3.00",
+         "sichere Verfahrbewegung · Ausgang außer Toleranz · Punkt #3 · X1.00 Y-2.50 Z3.00"},
+        {SimStepKind::Transit, std::nullopt, std::nullopt, SimFlow::Normal, "hızlı geçiş · — · X1.00 Y-2.50 Z3.00",
+         "rapid traverse · — · X1.00 Y-2.50 Z3.00", "Eilgang · — · X1.00 Y-2.50 Z3.00"},
+    };
+    const char* languages[] = {"tr", "en", "de"};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.turkish);
+        CollisionEvent event;
+        event.kind = r.kind;
+        event.point_number = r.number;
+        event.point_id = r.number;
+        event.source_line = r.line;
+        event.flow = r.flow;
+        event.contact = {1.0f, -2.5f, 3.0f};
+        const std::string expected[] = {r.turkish, r.english, r.german};
+        for (std::size_t k = 0; k < 3; ++k) {
+            set_language(languages[k]);
+            EXPECT_EQ(collision_row_text(event), expected[k]) << languages[k];
+        }
+    }
+    struct Count {
+        std::string turkish, english, german;
+    };
+    const std::vector<Count> counts = {
+        {"⚠ 1 ÇARPIŞMA OLAYI", "⚠ 1 COLLISION EVENT", "⚠ 1 KOLLISIONSEREIGNIS"},
+        {"⚠ 3 ÇARPIŞMA OLAYI", "⚠ 3 COLLISION EVENTS", "⚠ 3 KOLLISIONSEREIGNISSE"},
+        {"1 döndürme", "1 rotation", "1 Drehung"},
+        {"2 döndürme", "2 rotations", "2 Drehungen"},
+        {"ÇIKIŞ: temas yok", "EXIT: no touch", "AUSGANG: kein Kontakt"},
+    };
+    for (const Count& c : counts) {
+        set_language("en");
+        EXPECT_EQ(tr(c.turkish), c.english);
+        set_language("de");
+        EXPECT_EQ(tr(c.turkish), c.german);
+    }
+    set_language("tr");
 }
