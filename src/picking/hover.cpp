@@ -61,7 +61,15 @@ bool is_click(const std::optional<ScreenPoint>& press, ScreenPoint release) {
     return press && std::hypot(release.x - press->x, release.y - press->y) < click_slop_px;
 }
 
+void count_still_frames(HoverMemory& memory, const std::optional<ScreenPoint>& pointer) {
+    const bool still = pointer && memory.last_pointer &&
+                       std::hypot(pointer->x - memory.last_pointer->x, pointer->y - memory.last_pointer->y) <= resting_slop_px;
+    memory.still_frames = still ? memory.still_frames + 1 : 0;
+    memory.last_pointer = pointer;
+}
+
 void hover_and_click(AppStateRes& state, HoverMemory& memory, const HoverFrame& frame) {
+    count_still_frames(memory, frame.pointer);
     if (!frame.has_gui_context) return;
     const bool usable = frame.single_window && frame.pointer && state.mesh && !frame.gui_has_pointer;
     if (!usable) {
@@ -77,9 +85,9 @@ void hover_and_click(AppStateRes& state, HoverMemory& memory, const HoverFrame& 
     }
     const std::optional<MeshHit> hit = mesh_ray_query(frame.ray->origin, frame.ray->direction, *state.mesh,
                                                       frame.camera->position);
-    // The pointer crosses the background and the toolbar on its way to "Dik bak": the surface it
-    // last rested on is what the button faces.
-    if (hit) state.rested_triangle = static_cast<std::uint32_t>(hit->triangle);
+    // The pointer crosses other faces, the background and the toolbar on its way to "Dik bak": the
+    // surface it last rested on is what the button faces.
+    if (hit && memory.still_frames >= resting_frames) state.rested_triangle = static_cast<std::uint32_t>(hit->triangle);
     update_highlight(state, hit);
     if (!frame.buttons.left_released) return;
     const std::optional<ScreenPoint> press = std::exchange(memory.press, std::nullopt);
