@@ -54,5 +54,9 @@ target_link_libraries(startup_bench PRIVATE vx_app)
 vx_add_bench(frame_pass_bench bench/frame_pass_bench.cpp)
 target_link_libraries(frame_pass_bench PRIVATE vx_app)
 
+# Auto-Detect's hover over a new triangle every frame against a resting pointer, on 1M triangles.
+vx_add_bench(hover_bench bench/hover_bench.cpp)
+target_link_libraries(hover_bench PRIVATE vx_app)
+
 vx_add_bench(scan_bench bench/scan_bench.cpp)
 target_link_libraries(scan_bench PRIVATE CGAL::CGAL assimp::assimp)

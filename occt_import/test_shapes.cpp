@@ -1,6 +1,8 @@
 #include "occt_import/test_shapes.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -12,7 +14,11 @@
 #include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Trsf.hxx>
+
+#include <numbers>
 
 namespace {
 
@@ -31,6 +37,18 @@ TopoDS_Shape make_shape(TestShape shape) {
         return BRepPrimAPI_MakeCylinder(8.0, 25.0).Shape();
     case TestShape::Torus:
         return BRepPrimAPI_MakeTorus(20.0, 5.0).Shape();
+    case TestShape::BossPlate: {
+        TopoDS_Shape plate = BRepPrimAPI_MakeBox(80.0, 60.0, 15.0).Shape();
+        const TopoDS_Shape bore = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 30, -5), gp::DZ()), 10.0, 30.0).Shape();
+        plate = BRepAlgoAPI_Cut(plate, bore).Shape();
+        const TopoDS_Shape boss = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(55, 30, 15), gp::DZ()), 8.0, 10.0).Shape();
+        plate = BRepAlgoAPI_Fuse(plate, boss).Shape();
+        gp_Trsf tilt;
+        tilt.SetRotation(gp_Ax1(gp_Pnt(70, 0, 15), gp::DY()), std::numbers::pi / 6.0);
+        const TopoDS_Shape cutter =
+            BRepBuilderAPI_Transform(BRepPrimAPI_MakeBox(gp_Pnt(70, -10, 15), 40.0, 80.0, 40.0).Shape(), tilt).Shape();
+        return BRepAlgoAPI_Cut(plate, cutter).Shape();
+    }
     case TestShape::LargeSphere:
         return BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 5000.0).Shape();
     case TestShape::EdgeOnly:

@@ -11,6 +11,8 @@ enum class TestShape {
     Torus,         // major radius 20, minor 5, axis z at the origin
     EdgeOnly,      // one straight edge: no face at all
     LargeSphere,   // radius 5 m at the origin: about a million triangles at the program's tolerances
+    BossPlate,     // 80 × 60 × 15 plate: a Ø20 bore through it at (20, 30), a Ø16 boss 10 high on its
+                   // top at (55, 30), its +X end cut to a 30° slope from x = 70 down to z = 10 at x = 80
 };
 enum class TestShapeFormat { Step, Iges };
 

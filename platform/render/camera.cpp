@@ -4,7 +4,13 @@ namespace render {
 
 Mat4 projection_matrix(const Projection& projection, float aspect_ratio) {
     if (const auto* p = std::get_if<PerspectiveProjection>(&projection)) {
-        return perspective_matrix(p->fov, aspect_ratio, p->near, p->far);
+        Mat4 m = perspective_matrix(p->fov, aspect_ratio, p->near, p->far);
+        // x' = x + shift·w in clip space: the image moves by the shift after the divide.
+        for (int column = 0; column < 4; ++column) {
+            m.at(0, column) += p->centre_shift.x * m.at(3, column);
+            m.at(1, column) += p->centre_shift.y * m.at(3, column);
+        }
+        return m;
     }
     const auto& o = std::get<OrthographicProjection>(projection);
     const float height = o.fixed_vertical_extent * o.scale;

@@ -16,6 +16,9 @@ struct PerspectiveProjection {
     float aspect_ratio = 1.0f;                      // overwritten by the renderer every frame
     float near = 0.1f;
     float far = 1000.0f;
+    // Where the view axis meets the viewport, in normalised device units from its centre (x right,
+    // y up): a shifted lens, so the view's centre can lie at the centre of a part of the window.
+    Vec2 centre_shift{0.0f, 0.0f};
     bool operator==(const PerspectiveProjection&) const = default;
 };
 

@@ -17,10 +17,12 @@ std::array<Vec3, 8> slice_corners(const Projection& projection, float aspect_rat
         float left, right, bottom, top;
         if (const auto* p = std::get_if<PerspectiveProjection>(&projection)) {
             const float half_h = depth * std::tan(p->fov * 0.5f);
-            top = half_h;
-            bottom = -half_h;
-            right = half_h * aspect_ratio;
-            left = -right;
+            const float half_w = half_h * aspect_ratio;
+            // A shifted lens moves the slice by the shift's share of its half sizes.
+            left = -half_w * (1.0f + p->centre_shift.x);
+            right = half_w * (1.0f - p->centre_shift.x);
+            bottom = -half_h * (1.0f + p->centre_shift.y);
+            top = half_h * (1.0f - p->centre_shift.y);
         } else {
             const auto& o = std::get<OrthographicProjection>(projection);
             const float h = o.fixed_vertical_extent * o.scale, w = h * aspect_ratio;

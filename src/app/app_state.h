@@ -1,6 +1,7 @@
 // The one application-state resource: all program data lives here for the whole run, and systems
 // borrow it for one run each.
 #pragma once
+#include "app/free_viewport.h"
 #include "app/log_entry.h"
 #include "app/plan_revision.h"
 #include "app/vec3.h"
@@ -134,6 +135,8 @@ struct AppStateRes {
     std::optional<Vec3> hover_point;                 // mm, in WCS coordinates when wcs_origin ≠ 0
     std::optional<FitPrimitive> hover_fit;           // recognised under the pointer in OTO-TANI
     std::optional<std::uint32_t> hover_fit_triangle; // the triangle hover_fit was computed for
+    std::vector<std::uint32_t> hover_fit_surface;    // ascending: the triangles hover_fit holds for
+    std::optional<std::uint32_t> rested_triangle;    // the model triangle the pointer was last over ("Dik bak")
 
     // --- Generated code
     std::optional<std::string> generated_code;
@@ -227,6 +230,8 @@ struct AppStateRes {
     float camera_pitch = 0.0f;     // degrees
     float camera_distance = 0.0f;  // mm; < 0.5 means unset
     Vec3 camera_pan;               // pivot offset from the model's bounding-box centre
+    // The free viewport of this frame, as the GUI pass laid it out: the pivot shows at its centre.
+    std::optional<FreeViewport> free_viewport;
     std::optional<CameraTransition> camera_transition;
     std::uint8_t nav_drag_mode = 0;  // 0 orbit, 1 pan, 2 zoom
 

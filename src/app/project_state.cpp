@@ -83,6 +83,7 @@ void clear_project_state(AppStateRes& s) {
     s.hovered_face.reset();
     s.hover_fit.reset();
     s.hover_fit_triangle.reset();
+    s.hover_fit_surface.clear();
     s.wizard_fit.reset();
     s.wcs_pick_armed = false;
     s.generation_messages.clear();

@@ -358,7 +358,7 @@ TriangleBvh build_bvh(std::span<const Triangle> triangles) {
 }
 
 std::vector<std::uint64_t> bvh_query_aabb(const TriangleBvh& bvh, std::span<const Triangle> triangles, Vec3 box_min,
-                                          Vec3 box_max) {
+                                          Vec3 box_max, std::size_t max_found) {
     std::vector<std::uint64_t> found;
     if (bvh.nodes.empty()) {
         return found;
@@ -380,6 +380,9 @@ std::vector<std::uint64_t> bvh_query_aabb(const TriangleBvh& bvh, std::span<cons
             const Box box = triangle_box(triangles[triangle]);
             if (boxes_overlap(box.min, box.max, box_min, box_max)) {
                 found.push_back(triangle);
+                if (found.size() > max_found) {
+                    return found;
+                }
             }
         }
     }

@@ -22,10 +22,12 @@
 // --- Queries
 
 // Every triangle whose own box overlaps the box [box_min, box_max], boundaries included;
-// ascending triangle numbers, each once.
+// ascending triangle numbers, each once. With more than `max_found` of them the search stops
+// early and returns max_found + 1 of them (which ones is unspecified): the caller's "too many".
 [[nodiscard]] std::vector<std::uint64_t> bvh_query_aabb(const TriangleBvh& bvh,
                                                         std::span<const Triangle> triangles,
-                                                        Vec3 box_min, Vec3 box_max);
+                                                        Vec3 box_min, Vec3 box_max,
+                                                        std::size_t max_found = SIZE_MAX);
 
 // Nearest hit along origin + t · direction with t > 1e-7 (Möller–Trumbore, |det| < 1e-7 misses);
 // among hits at equal t the lowest triangle number. Nothing when every triangle is missed.

@@ -82,8 +82,45 @@ struct FitState {
     }
 };
 
-void fit_plane(std::span<const Vec3> points, DVec3 centroid, float tolerance, std::optional<float> half_size,
-               FitState& state) {
+// The surface's own normal at a point of the primitive, up to its sign.
+struct NormalAt {
+    Vec3 p;
+    Vec3 operator()(const FitPlane& plane) const { return plane.normal; }
+    Vec3 operator()(const FitSphere& sphere) const { return normalized_or_zero(p - sphere.center); }
+    Vec3 operator()(const FitCylinder& cylinder) const {
+        const Vec3 d = p - cylinder.axis_point;
+        return normalized_or_zero(d - cylinder.axis_dir * dot(d, cylinder.axis_dir));
+    }
+};
+
+// The points are close to the primitive, but are they on it? A region joined over fillets, or the
+// points of a bore wall and the face around it, lie within the wide tolerance of a plane or a
+// large sphere while their normals point every way. The primitive is taken only when nine in ten
+// of the usable normals lie within 25° of its own normal there (a facet's normal is off the true
+// one by half the facet angle at most, 22.5° for an octagon); without usable normals nothing is
+// checked.
+bool normals_agree(std::span<const Vec3> points, std::span<const Vec3> normals, const FitPrimitive& primitive) {
+    constexpr float cos_25_deg = 0.9063078f;
+    if (normals.size() != points.size()) {
+        return true;
+    }
+    std::size_t usable = 0, agreeing = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vec3 n = normalized_or_zero(normals[i]);
+        const Vec3 own = std::visit(NormalAt{points[i]}, primitive);
+        if (dot(n, n) < 0.25f || dot(own, own) < 0.25f) {
+            continue;
+        }
+        ++usable;
+        if (std::fabs(dot(n, own)) >= cos_25_deg) {
+            ++agreeing;
+        }
+    }
+    return usable == 0 || 10 * agreeing >= 9 * usable;
+}
+
+void fit_plane(std::span<const Vec3> points, std::span<const Vec3> normals, DVec3 centroid, float tolerance,
+               std::optional<float> half_size, FitState& state) {
     const Eigen3Result eigen = symmetric_eigen3(covariance_of(points, centroid));
     const Vec3 normal = normalized_or_zero(eigen.vectors[smallest_magnitude_index(eigen.values)]);
     const DVec3 n = widen(normal);
@@ -96,8 +133,9 @@ void fit_plane(std::span<const Vec3> points, DVec3 centroid, float tolerance, st
         state.label = "Düzlem";
         state.best = deviation.value;
     }
-    if (deviation.value < tolerance) {
-        state.accepted = Candidate{FitPlane{half_size, narrow(centroid), normal}, deviation.value};
+    const FitPlane plane{half_size, narrow(centroid), normal};
+    if (deviation.value < tolerance && normals_agree(points, normals, plane)) {
+        state.accepted = Candidate{plane, deviation.value};
     }
 }
 
@@ -157,7 +195,8 @@ std::optional<FitSphere> algebraic_sphere(std::span<const Vec3> points, DVec3 ce
     return FitSphere{narrow({centroid.x + a, centroid.y + b, centroid.z + c}), std::sqrt(r2)};
 }
 
-void fit_sphere(std::span<const Vec3> points, DVec3 centroid, float scale, float tolerance, FitState& state) {
+void fit_sphere(std::span<const Vec3> points, std::span<const Vec3> normals, DVec3 centroid, float scale,
+                float tolerance, FitState& state) {
     const std::optional<FitSphere> sphere = algebraic_sphere(points, centroid);
     if (!sphere || !(sphere->radius > 0.001f && sphere->radius < 2.0f * scale)) {
         return;
@@ -167,7 +206,8 @@ void fit_sphere(std::span<const Vec3> points, DVec3 centroid, float scale, float
         deviation.add(std::fabs(length(p - sphere->center) - sphere->radius));
     }
     state.consider("Küre", deviation.value);
-    if (deviation.value < tolerance && (!state.accepted || deviation.value < state.accepted->deviation)) {
+    if (deviation.value < tolerance && (!state.accepted || deviation.value < state.accepted->deviation) &&
+        normals_agree(points, normals, *sphere)) {
         state.accepted = Candidate{*sphere, deviation.value};
     }
 }
@@ -229,10 +269,30 @@ bool normals_look_cylindrical(const std::array<float, 3>& values) {
     return top >= 1e-9f && std::min(1.0f, bottom / top) < 0.12f;
 }
 
+// The direction in which the normals do not vary. On a strip of a cylinder a few facets wide the
+// normals vary in one direction only and two eigenvalues vanish, so the smallest names no axis:
+// the axis is then across both the mean normal and the direction the normals vary in.
+Vec3 cylinder_axis(std::span<const Vec3> normals, const Eigen3Result& eigen) {
+    std::array<std::size_t, 3> order{0, 1, 2};
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return std::fabs(eigen.values[a]) < std::fabs(eigen.values[b]); });
+    const float largest = std::fabs(eigen.values[order[2]]);
+    const DVec3 mean = centroid_of(normals);
+    const Vec3 mean_normal = narrow(mean);
+    const Vec3 smallest = normalized_or_zero(eigen.vectors[smallest_magnitude_index(eigen.values)]);
+    if (largest >= 1e-9f && std::fabs(eigen.values[order[1]]) < 0.12f * largest && dot(mean_normal, mean_normal) > 0.25f) {
+        const Vec3 across = normalized_or_zero(cross(mean_normal, eigen.vectors[order[2]]));
+        if (dot(across, across) >= 1e-6f) {
+            return dot(across, smallest) < 0.0f ? -across : across;  // the sign the eigenvector has
+        }
+    }
+    return smallest;
+}
+
 void fit_cylinder(std::span<const Vec3> points, std::span<const Vec3> normals, DVec3 centroid, float scale,
                   float tolerance, FitState& state) {
     const Eigen3Result eigen = symmetric_eigen3(covariance_of(normals, centroid_of(normals)));
-    const Vec3 axis = normalized_or_zero(eigen.vectors[smallest_magnitude_index(eigen.values)]);
+    const Vec3 axis = cylinder_axis(normals, eigen);
     if (dot(axis, axis) < 1e-6f) {
         return;
     }
@@ -260,7 +320,7 @@ void fit_cylinder(std::span<const Vec3> points, std::span<const Vec3> normals, D
         deviation.add(std::fabs(length(d - axis * dot(d, axis)) - cylinder.radius));
     }
     state.consider("Silindir", deviation.value);
-    if (!(deviation.value < tolerance)) {
+    if (!(deviation.value < tolerance) || !normals_agree(points, normals, cylinder)) {
         return;
     }
     const bool sphere_accepted = state.accepted && std::holds_alternative<FitSphere>(state.accepted->primitive);
@@ -325,7 +385,7 @@ Eigen3Result symmetric_eigen3(const SymmetricMatrix3& matrix) {
     return result;
 }
 
-float fit_tolerance(float scale) { return std::max(0.15f * scale, 0.03f); }
+float fit_tolerance(float scale) { return std::max(0.05f * scale, 0.03f); }
 
 SurfaceFit fit_points_primitive(std::span<const Vec3> points, std::span<const Vec3> normals, float scale,
                                 std::optional<float> half_size) {
@@ -335,8 +395,8 @@ SurfaceFit fit_points_primitive(std::span<const Vec3> points, std::span<const Ve
     }
     const DVec3 centroid = centroid_of(points);
     FitState state;
-    fit_plane(points, centroid, tolerance, half_size, state);
-    fit_sphere(points, centroid, scale, tolerance, state);
+    fit_plane(points, normals, centroid, tolerance, half_size, state);
+    fit_sphere(points, normals, centroid, scale, tolerance, state);
     fit_cylinder(points, normals, centroid, scale, tolerance, state);
     SurfaceFit fit{std::nullopt, state.label, points.size(), state.best, tolerance};
     if (state.accepted) {

@@ -27,11 +27,13 @@ struct Eigen3Result {
 
 // --- Primitive fit
 
-// max(0.15 × scale, 0.03): the largest distance from the fitted surface a point may have, mm.
+// max(0.05 × scale, 0.03): the largest distance from the fitted surface a point may have, mm. The
+// chord error of a meshed curve stays well within it; a wider one took the whole of a part joined
+// over fillets for a plane.
 [[nodiscard]] float fit_tolerance(float scale);
 
 // Fits all three candidates and accepts those whose largest point distance stays below the
-// tolerance: a curved candidate displaces the plane only when strictly closer; a cylinder
+// tolerance and whose own normals agree with the given ones (nine in ten within 25°): a curved candidate displaces the plane only when strictly closer; a cylinder
 // displaces a sphere when the normals vary in one plane only, or when it is closer. `scale` sets
 // the tolerance and the largest radius considered (below 2 × scale); `half_size` goes unchanged
 // to a recognised plane. Fewer than 4 points: no primitive, residual NaN. Never fails.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -124,6 +125,44 @@ Description describe_fit(const SurfaceFit& fit, Vec3 m) {
 
 }  // namespace
 
+namespace {
+
+// Steps over growing radii around the pick: a cylinder or sphere ends the search, the first plane
+// is the fallback, else the widest attempt made. An attempt that would look at more than
+// `max_triangles` triangles is not made, nor are the wider ones after it.
+SurfaceFit radius_search(Vec3 pick, std::uint64_t triangle, const LoadedMesh& mesh, std::size_t max_triangles,
+                         std::size_t& triangles_seen) {
+    const std::optional<Vec3> facing =
+        triangle < mesh.face_normals.size() ? std::optional<Vec3>(mesh.face_normals[triangle]) : std::nullopt;
+    const float c = std::min(max_keep_number(0.12f * model_largest_extent(mesh), 3.0f), 60.0f);
+    std::optional<SurfaceFit> first_plane;
+    SurfaceFit widest{std::nullopt, "—", 0, std::numeric_limits<float>::quiet_NaN(), 0.0f};
+    for (const float factor : {0.3f, 0.6f, 1.0f, 2.0f, 4.0f}) {
+        std::optional<RadiusFit> attempt = fit_at_radius_within(pick, mesh, factor * c, max_triangles, facing);
+        if (!attempt) {
+            break;
+        }
+        triangles_seen += attempt->triangles_seen;
+        if (attempt->fit.primitive) {
+            if (!std::holds_alternative<FitPlane>(*attempt->fit.primitive)) {
+                return attempt->fit;
+            }
+            if (!first_plane) {
+                first_plane = attempt->fit;
+            }
+        }
+        widest = std::move(attempt->fit);
+    }
+    return first_plane ? *first_plane : widest;
+}
+
+std::vector<std::uint32_t> ascending(std::vector<std::uint32_t> triangles) {
+    std::sort(triangles.begin(), triangles.end());
+    return triangles;
+}
+
+}  // namespace
+
 SurfaceFit classify_pick(Vec3 pick, std::uint64_t triangle, const LoadedMesh& mesh) {
     if (std::optional<SurfaceFit> cad = exact_face_fit(pick, triangle, mesh)) {
         return *cad;
@@ -132,25 +171,27 @@ SurfaceFit classify_pick(Vec3 pick, std::uint64_t triangle, const LoadedMesh& me
     if (region.primitive) {
         return region;
     }
-    const float c = std::min(max_keep_number(0.12f * model_largest_extent(mesh), 3.0f), 60.0f);
-    std::optional<SurfaceFit> first_plane;
-    SurfaceFit widest;
-    for (const float factor : {0.3f, 0.6f, 1.0f, 2.0f, 4.0f}) {
-        SurfaceFit attempt = fit_at_radius(pick, mesh, factor * c);
-        if (attempt.primitive) {
-            if (!std::holds_alternative<FitPlane>(*attempt.primitive)) {
-                return attempt;
-            }
-            if (!first_plane) {
-                first_plane = attempt;
-            }
-        }
-        widest = std::move(attempt);
-    }
-    return first_plane ? *first_plane : widest;
+    std::size_t seen = 0;
+    return radius_search(pick, triangle, mesh, SIZE_MAX, seen);
 }
 
-std::optional<SurfaceInfo> describe_surface(const LoadedMesh& mesh, std::uint64_t triangle, bool allow_fit) {
+HoverRecognition recognise_under_pointer(Vec3 pick, std::uint64_t triangle, const LoadedMesh& mesh,
+                                         const RecognitionBudget& budget) {
+    if (std::optional<SurfaceFit> cad = exact_face_fit(pick, triangle, mesh)) {
+        return {*cad, {}, 0};
+    }
+    std::vector<std::uint32_t> region = grow_surface_region(triangle, mesh, budget.region_triangles);
+    HoverRecognition result{fit_region_primitive(region, mesh), {}, region.size()};
+    if (result.fit.primitive) {
+        result.surface = ascending(std::move(region));
+        return result;
+    }
+    result.fit = radius_search(pick, triangle, mesh, budget.radius_triangles, result.triangles_seen);
+    return result;
+}
+
+std::optional<SurfaceInfo> describe_surface(const LoadedMesh& mesh, std::uint64_t triangle, bool allow_fit,
+                                            std::size_t max_region_triangles) {
     if (triangle >= mesh.triangles.size()) {
         return std::nullopt;
     }
@@ -164,9 +205,8 @@ std::optional<SurfaceInfo> describe_surface(const LoadedMesh& mesh, std::uint64_
             }
         }
     } else {
-        region = grow_surface_region(triangle, mesh);
-        triangles = region;
-        std::sort(triangles.begin(), triangles.end());
+        region = grow_surface_region(triangle, mesh, max_region_triangles);
+        triangles = ascending(region);
     }
     const Vec3 m = area_weighted_normal(mesh, triangles);
     const FaceInfo* face = face_data_everywhere ? face_of(mesh, triangle) : nullptr;
@@ -177,7 +217,7 @@ std::optional<SurfaceInfo> describe_surface(const LoadedMesh& mesh, std::uint64_
         description = {"Yüzey", m};
     } else {
         if (region.empty()) {
-            region = grow_surface_region(triangle, mesh);
+            region = grow_surface_region(triangle, mesh, max_region_triangles);
         }
         description = describe_fit(fit_region_primitive(region, mesh), m);
     }

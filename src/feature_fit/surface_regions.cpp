@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <queue>
 
 namespace {
@@ -79,30 +80,66 @@ struct SampleSet {
 
 }  // namespace
 
-std::vector<std::uint32_t> grow_surface_region(std::uint64_t start, const LoadedMesh& mesh) {
-    if (start >= mesh.triangles.size()) {
+namespace {
+
+// The triangles with a corner on `key`, ascending: from the corner index, or from the tree (the
+// triangles whose box reaches within a weld quantum and a half of the corner, kept when one of
+// their corners has the key), which finds the same ones without a pass over the model.
+class CornerNeighbours {
+public:
+    CornerNeighbours(const LoadedMesh& mesh, float quantum) : mesh_(mesh), quantum_(quantum) {
+        if (!has_matching_bvh(mesh)) index_ = build_corner_index(mesh, quantum);
+    }
+
+    template <class Visit>
+    void for_each_at(Vec3 corner, const Visit& visit) {
+        const WeldKey key = weld_key(corner, quantum_);
+        if (index_) {
+            for (const auto& entry : index_->triangles_at(key)) visit(entry.second);
+            return;
+        }
+        const float reach = 1.5f * quantum_;
+        const Vec3 margin{reach, reach, reach};
+        for (const std::uint64_t k : bvh_query_aabb(*mesh_.bvh, mesh_.triangles, corner - margin, corner + margin)) {
+            const Triangle& t = mesh_.triangles[k];
+            if (weld_key(t[0], quantum_) == key || weld_key(t[1], quantum_) == key || weld_key(t[2], quantum_) == key) {
+                visit(static_cast<std::uint32_t>(k));
+            }
+        }
+    }
+
+private:
+    const LoadedMesh& mesh_;
+    float quantum_;
+    std::optional<CornerIndex> index_;
+};
+
+} // namespace
+
+std::vector<std::uint32_t> grow_surface_region(std::uint64_t start, const LoadedMesh& mesh, std::size_t max_triangles) {
+    if (start >= mesh.triangles.size() || max_triangles == 0) {
         return {};
     }
     const float quantum = max_keep_number(1e-5f * model_largest_extent(mesh), 1e-6f);
-    const CornerIndex index = build_corner_index(mesh, quantum);
+    CornerNeighbours neighbours(mesh, quantum);
     std::vector<bool> visited(mesh.triangles.size(), false);
     std::vector<std::uint32_t> region;
     std::queue<std::uint32_t> queue;
     visited[start] = true;
     queue.push(static_cast<std::uint32_t>(start));
-    while (!queue.empty()) {
+    while (!queue.empty() && region.size() < max_triangles) {
         const std::uint32_t h = queue.front();
         queue.pop();
         region.push_back(h);
         const Vec3 normal_h = face_normal_of(mesh, h);
         for (const Vec3& corner : mesh.triangles[h]) {
-            for (const auto& [key, k] : index.triangles_at(weld_key(corner, quantum))) {
+            neighbours.for_each_at(corner, [&](std::uint32_t k) {
                 if (visited[k] || dot(face_normal_of(mesh, k), normal_h) < 0.86f) {
-                    continue;
+                    return;
                 }
                 visited[k] = true;
                 queue.push(k);
-            }
+            });
         }
     }
     return region;
@@ -145,13 +182,23 @@ SurfaceFit fit_region_primitive(std::span<const std::uint32_t> region, const Loa
     return fit;
 }
 
-SurfaceFit fit_at_radius(Vec3 pick, const LoadedMesh& mesh, float radius) {
+SurfaceFit fit_at_radius(Vec3 pick, const LoadedMesh& mesh, float radius, std::optional<Vec3> facing) {
+    return fit_at_radius_within(pick, mesh, radius, SIZE_MAX, facing)->fit;
+}
+
+std::optional<RadiusFit> fit_at_radius_within(Vec3 pick, const LoadedMesh& mesh, float radius, std::size_t max_triangles,
+                                              std::optional<Vec3> facing) {
     // Only triangles whose box reaches the sphere's box can come within the radius, so the tree's
     // box query finds the same triangles, in the same ascending order, as a walk over all of them.
     std::vector<std::uint64_t> near;
     if (has_matching_bvh(mesh)) {
         const Vec3 r{radius, radius, radius};
-        near = bvh_query_aabb(*mesh.bvh, mesh.triangles, pick - r, pick + r);
+        near = bvh_query_aabb(*mesh.bvh, mesh.triangles, pick - r, pick + r, max_triangles);
+        if (near.size() > max_triangles) {
+            return std::nullopt;
+        }
+    } else if (mesh.triangles.size() > max_triangles) {
+        return std::nullopt;
     } else {
         near.resize(mesh.triangles.size());
         for (std::size_t i = 0; i < near.size(); ++i) {
@@ -166,6 +213,9 @@ SurfaceFit fit_at_radius(Vec3 pick, const LoadedMesh& mesh, float radius) {
             continue;
         }
         const Vec3 normal = face_normal_of(mesh, j);
+        if (facing && dot(normal, *facing) < 0.9063078f) {
+            continue;
+        }
         samples.add(closest, normal);
         for (const Vec3& corner : tri) {
             if (length(corner - pick) < radius) {
@@ -173,7 +223,7 @@ SurfaceFit fit_at_radius(Vec3 pick, const LoadedMesh& mesh, float radius) {
             }
         }
     }
-    return fit_points_primitive(samples.points, samples.normals, radius, std::nullopt);
+    return RadiusFit{fit_points_primitive(samples.points, samples.normals, radius, std::nullopt), near.size()};
 }
 
 ArcCoverage angular_coverage(std::span<const Vec3> points, Vec3 origin, Vec3 axis) {

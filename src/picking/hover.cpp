@@ -8,14 +8,23 @@
 
 namespace {
 
-void clear_readout(AppStateRes& state) {
-    state.hover_point.reset();
+// The hover highlight of a mesh without face data grows at most this many triangles a frame: the
+// part of a large smooth surface nearest the pointer is lit, and the rest when the pointer gets there.
+constexpr std::size_t highlight_region_triangles = 20000;
+
+void clear_preview(AppStateRes& state) {
     state.hover_fit.reset();
     state.hover_fit_triangle.reset();
+    state.hover_fit_surface.clear();
 }
 
-bool surface_holds(const SurfaceInfo& surface, std::uint64_t triangle) {
-    return std::binary_search(surface.triangles.begin(), surface.triangles.end(), triangle,
+void clear_readout(AppStateRes& state) {
+    state.hover_point.reset();
+    clear_preview(state);
+}
+
+bool holds(const std::vector<std::uint32_t>& ascending_triangles, std::uint64_t triangle) {
+    return std::binary_search(ascending_triangles.begin(), ascending_triangles.end(), triangle,
                               [](std::uint64_t a, std::uint64_t b) { return a < b; });
 }
 
@@ -31,8 +40,8 @@ void update_highlight(AppStateRes& state, const std::optional<MeshHit>& hit) {
         state.hovered_face.reset();
         return;
     }
-    if (state.hovered_face && surface_holds(*state.hovered_face, hit->triangle)) return;
-    state.hovered_face = describe_surface(*state.mesh, hit->triangle, false);
+    if (state.hovered_face && holds(state.hovered_face->triangles, hit->triangle)) return;
+    state.hovered_face = describe_surface(*state.mesh, hit->triangle, false, highlight_region_triangles);
 }
 
 void select_clicked_surface(AppStateRes& state, const std::optional<MeshHit>& hit) {
@@ -52,7 +61,15 @@ bool is_click(const std::optional<ScreenPoint>& press, ScreenPoint release) {
     return press && std::hypot(release.x - press->x, release.y - press->y) < click_slop_px;
 }
 
+void count_still_frames(HoverMemory& memory, const std::optional<ScreenPoint>& pointer) {
+    const bool still = pointer && memory.last_pointer &&
+                       std::hypot(pointer->x - memory.last_pointer->x, pointer->y - memory.last_pointer->y) <= resting_slop_px;
+    memory.still_frames = still ? memory.still_frames + 1 : 0;
+    memory.last_pointer = pointer;
+}
+
 void hover_and_click(AppStateRes& state, HoverMemory& memory, const HoverFrame& frame) {
+    count_still_frames(memory, frame.pointer);
     if (!frame.has_gui_context) return;
     const bool usable = frame.single_window && frame.pointer && state.mesh && !frame.gui_has_pointer;
     if (!usable) {
@@ -68,6 +85,9 @@ void hover_and_click(AppStateRes& state, HoverMemory& memory, const HoverFrame& 
     }
     const std::optional<MeshHit> hit = mesh_ray_query(frame.ray->origin, frame.ray->direction, *state.mesh,
                                                       frame.camera->position);
+    // The pointer crosses other faces, the background and the toolbar on its way to "Dik bak": the
+    // surface it last rested on is what the button faces.
+    if (hit && memory.still_frames >= resting_frames) state.rested_triangle = static_cast<std::uint32_t>(hit->triangle);
     update_highlight(state, hit);
     if (!frame.buttons.left_released) return;
     const std::optional<ScreenPoint> press = std::exchange(memory.press, std::nullopt);
@@ -80,8 +100,7 @@ void readout_and_preview(AppStateRes& state, const HoverFrame& frame) {
     const bool recognising = state.pick_mode == PickMode::AutoDetect;
     if (!recognising && !state.show_coordinates) {
         state.hover_point.reset();
-        state.hover_fit.reset();  // no recognition outside OTO-TANI, so no preview either
-        state.hover_fit_triangle.reset();
+        clear_preview(state);  // no recognition outside OTO-TANI, so no preview either
         return;
     }
     if (!frame.has_gui_context) return;
@@ -105,13 +124,16 @@ void readout_and_preview(AppStateRes& state, const HoverFrame& frame) {
     const Vec3 shown = wcs_origin_set(state) ? model_to_wcs(state, hit->point) : hit->point;
     if (!recognising) {
         state.hover_point = shown;
-        state.hover_fit.reset();
-        state.hover_fit_triangle.reset();
+        clear_preview(state);
         return;
     }
+    // The recognition is kept while the pointer stays on the surface it holds for, and made within
+    // a fixed budget of work when it moves on, so the frame never waits for a large model.
     const auto triangle = static_cast<std::uint32_t>(hit->triangle);
-    if (state.hover_fit_triangle != triangle) {
-        state.hover_fit = classify_pick(hit->point, hit->triangle, mesh).primitive;
+    if (state.hover_fit_triangle != triangle && !holds(state.hover_fit_surface, triangle)) {
+        HoverRecognition recognised = recognise_under_pointer(hit->point, hit->triangle, mesh);
+        state.hover_fit = recognised.fit.primitive;
+        state.hover_fit_surface = std::move(recognised.surface);
     }
     state.hover_point = state.show_coordinates ? std::optional<Vec3>(shown) : std::nullopt;
     state.hover_fit_triangle = triangle;
@@ -122,8 +144,7 @@ void readout_and_preview(AppStateRes& state, const HoverFrame& frame) {
 void hover_frame(AppStateRes& state, HoverMemory& memory, const HoverFrame& frame) {
     if (frame.simulation_open) {
         state.hovered_face.reset();
-        state.hover_fit.reset();
-        state.hover_fit_triangle.reset();
+        clear_preview(state);
         memory.press.reset();
         return;
     }

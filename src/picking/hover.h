@@ -37,10 +37,18 @@ struct HoverFrame {
     std::optional<CursorRay> ray;       // through the pointer; absent when the conversion failed
 };
 
-// The hover system's own memory: where the left button last went down over the model.
+// The hover system's own memory: where the left button last went down over the model, and how
+// many frames the pointer has stayed where it is.
 struct HoverMemory {
     std::optional<ScreenPoint> press;
+    std::optional<ScreenPoint> last_pointer;
+    int still_frames = 0;
 };
+
+// The pointer rests where it stayed within this many logical pixels a frame for at least
+// `resting_frames` frames: a pointer passing over the model on its way to a button does not rest.
+inline constexpr float resting_slop_px = 3.0f;
+inline constexpr int resting_frames = 4;
 
 // A release closer than this to its press (logical pixels) is a click, not a camera drag.
 inline constexpr float click_slop_px = 4.0f;

@@ -47,7 +47,33 @@ void pan(AppStateRes& state, float dx, float dy, float window_height) {
     state.camera_pan += k * (-dx * axes.right + dy * axes.up);
 }
 
-float clamp_distance(float d) { return std::clamp(d, min_camera_distance, max_camera_distance); }
+// Largest model extent, at least 1, or the default scene size without a model.
+float scene_extent(const std::optional<ModelBox>& model) {
+    return model ? std::max(largest_extent(*model), 1.0f) : default_scene_extent;
+}
+
+// The free viewport's share of the view: the view spans the window's height, the model is framed
+// in the free viewport's smaller side. Nothing for a viewport without area.
+std::optional<float> framing_scale(const std::optional<FreeViewport>& v) {
+    if (!v) return std::nullopt;
+    const float side = std::min(v->right - v->left, v->bottom - v->top);
+    if (!(side > 1.0f) || !(v->window_height > 1.0f) || !std::isfinite(side) || !std::isfinite(v->window_height)) {
+        return std::nullopt;
+    }
+    return v->window_height / side;
+}
+
+// A model seen from d spans a share of the window's height proportional to 1/d: after a resize
+// the distance scales with (new height / new side) / (old height / old side) so the model keeps
+// its share of the free viewport's smaller side.
+void follow_viewport_resize(AppStateRes& state, const std::optional<ModelBox>& model, const CameraInput& input) {
+    if (input.previous_viewport == state.free_viewport) return;
+    const std::optional<float> before = framing_scale(input.previous_viewport);
+    const std::optional<float> after = framing_scale(state.free_viewport);
+    if (!before || !after) return;
+    const float scaled = state.camera_distance * (*after / *before);
+    if (std::isfinite(scaled)) state.camera_distance = std::clamp(scaled, min_camera_distance, camera_distance_limit(model));
+}
 
 void advance_transition(AppStateRes& state, float delta_seconds) {
     if (!state.camera_transition) return;
@@ -60,12 +86,24 @@ void advance_transition(AppStateRes& state, float delta_seconds) {
     if (progress >= 1.0f) state.camera_transition.reset();
 }
 
-// Largest model extent, at least 1, or the default scene size without a model.
-float scene_extent(const std::optional<ModelBox>& model) {
-    return model ? std::max(largest_extent(*model), 1.0f) : default_scene_extent;
+} // namespace
+
+float camera_distance_limit(const std::optional<ModelBox>& model) {
+    const float for_model = model ? 20.0f * largest_extent(*model) : 0.0f;
+    return std::isfinite(for_model) ? std::max(max_camera_distance, for_model) : max_camera_distance;
 }
 
-} // namespace
+float camera_distance_limit(const AppStateRes& state) { return camera_distance_limit(model_bounds(state)); }
+
+render::Vec2 view_centre_shift(const std::optional<FreeViewport>& v) {
+    if (!v || !(v->window_width > 1.0f) || !(v->window_height > 1.0f) || !(v->right > v->left) || !(v->bottom > v->top)) {
+        return {0.0f, 0.0f};
+    }
+    const float x = (v->left + v->right) / v->window_width - 1.0f;
+    const float y = 1.0f - (v->top + v->bottom) / v->window_height;
+    if (!std::isfinite(x) || !std::isfinite(y)) return {0.0f, 0.0f};
+    return {std::clamp(x, -1.0f, 1.0f), std::clamp(y, -1.0f, 1.0f)};
+}
 
 ScreenAxes screen_axes(float yaw_deg, float pitch_deg) {
     const Vec3 forward = -eye_direction(yaw_deg, pitch_deg);
@@ -80,9 +118,12 @@ float millimetres_per_point(float distance, float window_height) {
 void update_camera_state(AppStateRes& state, const std::optional<ModelBox>& model, const CameraInput& input) {
     if (state.camera_distance < min_camera_distance) {
         // A model of no size would leave the eye on the pivot: fall back to the default distance.
-        const float fitted = model ? 2.0f * largest_extent(*model) : default_distance;
+        const float fitted = model ? std::min(2.0f * largest_extent(*model), camera_distance_limit(model)) : default_distance;
         state.camera_distance = fitted >= min_camera_distance ? fitted : default_distance;
     }
+    follow_viewport_resize(state, model, input);
+    const float limit = camera_distance_limit(model);
+    const auto clamp_distance = [limit](float d) { return std::clamp(d, min_camera_distance, limit); };
     if (!input.pointer_over_gui) {
         const float dx = input.motion_dx, dy = input.motion_dy;
         switch (drag_action(state, input)) {
@@ -126,17 +167,23 @@ std::optional<render::Projection> projection_update(const render::Projection& cu
         wanted.fixed_vertical_extent = 2.0f * d * tan_half_fov;
         wanted.near = -(4.0f * extent + d);
         wanted.far = 8.0f * extent + d;
+        const render::Vec2 shift = view_centre_shift(state.free_viewport);
+        wanted.viewport_origin = {0.5f * (1.0f + shift.x), 0.5f * (1.0f + shift.y)};
         const auto* ortho = std::get_if<render::OrthographicProjection>(&current);
         if (ortho && *ortho == wanted) return std::nullopt;
         return wanted;
     }
     const DepthRange range = perspective_depth_range(state, model);
+    const render::Vec2 shift = view_centre_shift(state.free_viewport);
     if (const auto* perspective = std::get_if<render::PerspectiveProjection>(&current)) {
-        if (perspective->near == range.near && perspective->far == range.far) return std::nullopt;
+        if (perspective->near == range.near && perspective->far == range.far && perspective->centre_shift == shift) {
+            return std::nullopt;
+        }
         render::PerspectiveProjection updated = *perspective;
         updated.near = range.near;
         updated.far = range.far;
+        updated.centre_shift = shift;
         return updated;
     }
-    return render::PerspectiveProjection{std::numbers::pi_v<float> / 4.0f, 1.0f, range.near, range.far};
+    return render::PerspectiveProjection{std::numbers::pi_v<float> / 4.0f, 1.0f, range.near, range.far, shift};
 }

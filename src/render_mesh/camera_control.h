@@ -24,17 +24,30 @@ struct CameraInput {
     std::vector<float> wheel_steps;
     // The window's height in points: the view spans it, so it sets how far a pan moves per point.
     float window_height = 800.0f;
+    // The free viewport the camera saw in its previous frame; the current one is the state's.
+    std::optional<FreeViewport> previous_viewport;
 };
 
 inline constexpr float min_camera_distance = 0.5f;
+// The farthest the camera goes for a model up to 2.5 m; a larger model raises it (camera_distance_limit).
 inline constexpr float max_camera_distance = 50000.0f;
 // The nearest the zoom buttons go.
 inline constexpr float zoom_in_limit = 1.0f;
 inline constexpr float transition_seconds = 0.35f;
 
 // Applies one frame: the unset-distance rule, drag (orbit, pan, zoom), wheel and the running
-// transition. `model` is the loaded model's box, if any.
+// transition. `model` is the loaded model's box, if any. When the free viewport changed size since
+// the previous frame, the distance follows it, so the model keeps its share of the free viewport.
 void update_camera_state(AppStateRes& state, const std::optional<ModelBox>& model, const CameraInput& input);
+
+// The farthest the camera may be from the pivot: max_camera_distance, or 20 times the model's
+// largest extent when that is more, so every model can be seen whole.
+[[nodiscard]] float camera_distance_limit(const std::optional<ModelBox>& model);
+[[nodiscard]] float camera_distance_limit(const AppStateRes& state);
+
+// Where the view's centre (the pivot's image) lies: the free viewport's centre, as a shift from the
+// window's centre in normalised device units (x right, y up); zero without a usable free viewport.
+[[nodiscard]] render::Vec2 view_centre_shift(const std::optional<FreeViewport>& free_viewport);
 
 // The view's right and up directions in the world for these angles (world Z up).
 struct ScreenAxes {
@@ -58,7 +71,8 @@ struct CameraPose {
 
 // The projection the camera should carry, or nothing when `current` already is it. Orthographic:
 // vertical extent 2·d·tan 22.5°, depth −(4E + d) … 8E + d. Perspective: fov π/4, with near and far
-// drawn from the distance and the scene so that nothing in view is clipped (see the .cpp).
+// drawn from the distance and the scene so that nothing in view is clipped (see the .cpp). Both
+// show the pivot at the free viewport's centre (view_centre_shift).
 [[nodiscard]] std::optional<render::Projection> projection_update(const render::Projection& current,
                                                                   const AppStateRes& state,
                                                                   const std::optional<ModelBox>& model);

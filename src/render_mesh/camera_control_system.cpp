@@ -38,7 +38,14 @@ void camera_control(ecs::SystemContext& ctx) {
         input.motion_dy += m->dy;
     }
     for (const window::MouseWheel* w : ctx.read_events<window::MouseWheel>()) input.wheel_steps.push_back(w->y);
+    // The free viewport the camera saw last frame: a resize keeps the model's share of it.
+    struct SeenViewport {
+        std::optional<FreeViewport> viewport;
+    };
+    auto& seen = ctx.local.get<SeenViewport>();
+    input.previous_viewport = seen.viewport;
     update_camera_state(state, model, input);
+    seen.viewport = state.free_viewport;
 
     const auto camera = ctx.world.single<MainCamera, render::Transform, render::Projection>();
     if (!camera) return;

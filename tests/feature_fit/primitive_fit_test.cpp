@@ -111,7 +111,7 @@ TEST(FitPointsPrimitive, SquareCornersAreAPlaneAndTheCurvedSystemsAreSingular) {
     EXPECT_EQ(plane.half_size, 2.0f);
     EXPECT_STREQ(fit.label, "Düzlem");
     EXPECT_EQ(fit.residual, 0.0f);
-    EXPECT_FLOAT_EQ(fit.tolerance, 1.5f);
+    EXPECT_FLOAT_EQ(fit.tolerance, 0.5f);  // 0.05 × the scale 10
     EXPECT_EQ(fit.samples, 4u);
 }
 
@@ -122,7 +122,7 @@ TEST(FitPointsPrimitive, TooFewPointsGiveNoPrimitiveWithNaNResidual) {
     EXPECT_STREQ(fit.label, "—");
     EXPECT_TRUE(std::isnan(fit.residual));
     EXPECT_EQ(fit.samples, 3u);
-    EXPECT_FLOAT_EQ(fit.tolerance, 0.03f);  // 0.15 × 0.1 is below the floor
+    EXPECT_FLOAT_EQ(fit.tolerance, 0.03f);  // 0.05 × 0.1 is below the floor
 }
 
 TEST(FitPointsPrimitive, HemisphereIsASphereOnlyWhileItsRadiusIsBelowTwiceTheScale) {

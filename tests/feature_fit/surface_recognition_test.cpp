@@ -1,12 +1,16 @@
 #include "feature_fit/surface_recognition.h"
 
+#include "feature_fit/primitive_fit.h"
 #include "feature_fit/surface_regions.h"
+#include "bvh/model_queries.h"
+#include "bvh/triangle_bvh.h"
 #include "test_surfaces.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -129,7 +133,7 @@ TEST(ClassifyPick, NothingRecognisedReportsTheWidestAttempt) {
     const SurfaceFit fit = classify_pick(rough.triangles[lonely][0], lonely, rough);
     EXPECT_FALSE(fit.primitive);
     // The widest attempt is the radius 4c with c = 0.12 × the largest extent.
-    EXPECT_NEAR(fit.tolerance, 0.15f * 4.0f * 0.12f * model_largest_extent(rough), 1e-3f);
+    EXPECT_NEAR(fit.tolerance, fit_tolerance(4.0f * 0.12f * model_largest_extent(rough)), 1e-3f);
     EXPECT_GT(fit.residual, fit.tolerance);
     EXPECT_GT(fit.samples, 100u);
 }
@@ -238,4 +242,171 @@ TEST(FitRegionPrimitive, RealPartFacesMatchTheirCadRadii) {
         ++checked;
     }
     EXPECT_GT(checked, 20);
+}
+
+
+namespace {
+
+// The mesh as a binary STL file read back through the program's own loader: what the program
+// sees of the part when it comes as STL (no face data).
+Result<LoadedMesh> stl_copy(const LoadedMesh& mesh, const std::string& name) {
+    const fs::path path = fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) return fail("cannot write " + path.string());
+        const char header[80] = "binary STL written by the recognition test";
+        std::fwrite(header, 1, sizeof header, file);
+        const auto count = static_cast<std::uint32_t>(mesh.triangles.size());
+        std::fwrite(&count, sizeof count, 1, file);
+        for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+            const Vec3& n = mesh.face_normals[t];
+            const float record[12] = {n.x, n.y, n.z,
+                                      mesh.triangles[t][0].x, mesh.triangles[t][0].y, mesh.triangles[t][0].z,
+                                      mesh.triangles[t][1].x, mesh.triangles[t][1].y, mesh.triangles[t][1].z,
+                                      mesh.triangles[t][2].x, mesh.triangles[t][2].y, mesh.triangles[t][2].z};
+            const std::uint16_t attributes = 0;
+            std::fwrite(record, sizeof record, 1, file);
+            std::fwrite(&attributes, sizeof attributes, 1, file);
+        }
+        std::fclose(file);
+    }
+    Result<LoadedMesh> loaded = load_model(path);
+    fs::remove(path);
+    return loaded;
+}
+
+}  // namespace
+
+// A bore, a boss, side faces, the top and a slope of a plate, picked on the STEP part and on its
+// STL copy: recognised as what they are (kind, radius, axis or normal), never as another surface.
+TEST(ClassifyPick, BoresBossesSideFacesAndSlopesOnStepAndStl) {
+    Result<LoadedMesh> step = load_occt_shape(TestShape::BossPlate, "vx_fit_boss_plate.step");
+    ASSERT_TRUE(step) << step.error();
+    Result<LoadedMesh> stl = stl_copy(*step, "vx_fit_boss_plate.stl");
+    ASSERT_TRUE(stl) << stl.error();
+    ASSERT_TRUE(stl->tri_face.empty());
+    const Vec3 slope_normal{0.5f, 0.0f, 0.8660254f};
+    struct Case {
+        const char* name;
+        Vec3 from, to;       // a ray from outside the material onto the surface
+        float radius;        // 0 for a plane
+        Vec3 axis_or_normal;
+    };
+    const Case cases[] = {
+        {"bore wall", {20, 30, 7.5f}, {31, 30, 7.5f}, 10.0f, {0, 0, 1}},
+        {"bore wall, other side", {20, 30, 3}, {20, 19, 3}, 10.0f, {0, 0, 1}},
+        {"boss", {80, 30, 20}, {62, 30, 20}, 8.0f, {0, 0, 1}},
+        {"boss, near its foot", {55, 50, 16}, {55, 37, 16}, 8.0f, {0, 0, 1}},
+        {"side face -Y", {40, -20, 7.5f}, {40, 1, 7.5f}, 0.0f, {0, 1, 0}},
+        {"side face -X", {-20, 15, 7.5f}, {1, 15, 7.5f}, 0.0f, {1, 0, 0}},
+        {"side face +Y under the slope", {75, 80, 5}, {75, 59, 5}, 0.0f, {0, 1, 0}},
+        {"top beside the boss", {40, 50, 40}, {40, 50, 14}, 0.0f, {0, 0, 1}},
+        {"slope", Vec3{75, 30, 12.5f} + slope_normal * 20.0f, Vec3{75, 30, 12.5f} - slope_normal, 0.0f, slope_normal},
+    };
+    for (const auto& [format, mesh] : {std::pair{"STEP", &*step}, std::pair{"STL", &*stl}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(format) + ": " + c.name);
+            const auto hit = mesh_ray_query(c.from, c.to - c.from, *mesh);
+            ASSERT_TRUE(hit.has_value());
+            const SurfaceFit fit = classify_pick(hit->point, hit->triangle, *mesh);
+            ASSERT_TRUE(fit.primitive) << fit.label << " residual " << fit.residual << " tolerance " << fit.tolerance;
+            if (c.radius > 0.0f) {
+                const auto* cylinder = std::get_if<FitCylinder>(&*fit.primitive);
+                ASSERT_NE(cylinder, nullptr) << fit.label;
+                EXPECT_NEAR(cylinder->radius, c.radius, 0.02f * c.radius);
+                EXPECT_GT(std::fabs(dot(cylinder->axis_dir, c.axis_or_normal)), 0.999f);
+            } else {
+                const auto* plane = std::get_if<FitPlane>(&*fit.primitive);
+                ASSERT_NE(plane, nullptr) << fit.label;
+                EXPECT_GT(std::fabs(dot(plane->normal, c.axis_or_normal)), 0.999f);
+            }
+        }
+    }
+}
+
+// The CTC-01 plate as STL, whose faces are joined over fillets into one smooth region: no pick is
+// answered with a plane that is not the surface there (the whole part's plane, facing up, with an
+// error of 52 mm, was the answer for bores and side faces), and most picks get the kind of their
+// CAD face.
+TEST(ClassifyPick, FilletJoinedStlPlateNeverAnswersWithAForeignPlane) {
+    const fs::path dir = fs::path(VX_SHARED_DATA_DIR);
+    if (!fs::exists(dir / "step/ctc01_ap242.stp") || !fs::exists(dir / "stl/ctc01_solidhdr_bin.stl")) {
+        GTEST_SKIP() << "shared test data not present";
+    }
+    Result<LoadedMesh> step = load_model(dir / "step/ctc01_ap242.stp");
+    Result<LoadedMesh> stl = load_model(dir / "stl/ctc01_solidhdr_bin.stl");
+    ASSERT_TRUE(step && stl);
+    int picks = 0, same_kind = 0;
+    for (std::uint32_t f = 0; f < step->faces.size(); ++f) {
+        const FaceInfo& face = step->faces[f];
+        const std::uint64_t triangle = first_triangle_of_face(*step, f);
+        if (triangle >= step->triangles.size() || (face.kind != FaceKind::Plane && face.kind != FaceKind::Cylinder)) continue;
+        const Triangle& t = step->triangles[triangle];
+        const Vec3 pick = (t[0] + t[1] + t[2]) * (1.0f / 3.0f);
+        const auto near = bvh_closest_point(*stl->bvh, stl->triangles, pick, 0.5f);
+        if (!near) continue;
+        SCOPED_TRACE(f);
+        ++picks;
+        const SurfaceFit fit = classify_pick(pick, near->triangle, *stl);
+        const Vec3 surface_normal = surface_normal_at(*step, triangle, pick);
+        if (fit.primitive && std::holds_alternative<FitPlane>(*fit.primitive)) {
+            EXPECT_GT(std::fabs(dot(std::get<FitPlane>(*fit.primitive).normal, surface_normal)), 0.9f);
+            EXPECT_LE(fit.residual, fit.tolerance);
+        }
+        const bool kind_agrees = fit.primitive && (face.kind == FaceKind::Plane ? std::holds_alternative<FitPlane>(*fit.primitive)
+                                                                               : std::holds_alternative<FitCylinder>(*fit.primitive));
+        same_kind += kind_agrees ? 1 : 0;
+    }
+    EXPECT_GT(picks, 100);
+    EXPECT_GE(10 * same_kind, 8 * picks) << same_kind << " of " << picks;
+}
+
+// The recognition under the pointer does a bounded amount of work whatever the model's size, and
+// still names the surface: on ever finer plates and tubes the triangles it looks at stay within
+// its budget while the region alone holds up to 320,000 of them.
+TEST(RecogniseUnderPointer, WorkStaysWithinTheBudgetOnEveryModelSize) {
+    const RecognitionBudget budget;
+    const std::size_t bound = budget.region_triangles + 5 * budget.radius_triangles;
+    for (const int cells : {40, 160, 400}) {
+        struct Part {
+            const char* name;
+            std::function<Vec3(float, float)> surface;
+            float radius;
+        };
+        const Part parts[] = {{"plate", plane_surface({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 200, 200), 0.0f},
+                              {"tube", cylinder_surface({0, 0, 0}, {0, 0, 1}, 30.0f, 200.0f, 0.0f, 2 * pi), 30.0f}};
+        for (const Part& part : parts) {
+            SCOPED_TRACE(std::string(part.name) + " " + std::to_string(cells));
+            LoadedMesh mesh;
+            add_grid(mesh, cells, cells, part.surface);
+            finish_mesh(mesh);
+            const std::uint64_t triangle = mesh.triangles.size() / 2 + static_cast<std::uint64_t>(cells);
+            const Triangle& t = mesh.triangles[triangle];
+            const HoverRecognition recognised = recognise_under_pointer((t[0] + t[1] + t[2]) * (1.0f / 3.0f), triangle, mesh, budget);
+            EXPECT_LE(recognised.triangles_seen, bound);
+            ASSERT_TRUE(recognised.fit.primitive) << recognised.fit.label;
+            if (part.radius > 0.0f) {
+                EXPECT_NEAR(std::get<FitCylinder>(*recognised.fit.primitive).radius, part.radius, 0.02f * part.radius);
+            } else {
+                EXPECT_TRUE(std::holds_alternative<FitPlane>(*recognised.fit.primitive));
+            }
+            // The answer holds for the region it was fitted to, the picked triangle among them.
+            EXPECT_TRUE(std::binary_search(recognised.surface.begin(), recognised.surface.end(), triangle));
+            EXPECT_LE(recognised.surface.size(), budget.region_triangles);
+        }
+    }
+}
+
+// Grown with the model's tree or with the corner index, the region is the same, in the same order.
+TEST(GrowSurfaceRegion, TreeAndCornerIndexGrowTheSameRegion) {
+    Result<LoadedMesh> part = load_occt_shape(TestShape::BossPlate, "vx_region_boss_plate.step");
+    ASSERT_TRUE(part) << part.error();
+    LoadedMesh without_tree = *part;
+    without_tree.bvh.reset();
+    ASSERT_TRUE(has_matching_bvh(*part));
+    for (std::uint64_t start = 0; start < part->triangles.size(); start += 37) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(grow_surface_region(start, *part), grow_surface_region(start, without_tree));
+        EXPECT_EQ(grow_surface_region(start, *part, 5), grow_surface_region(start, without_tree, 5));
+    }
 }

@@ -94,7 +94,7 @@ TEST(FitSurfacePrimitive, FlatPatchHalfSizeFromTheMedianExtent) {
     ASSERT_TRUE(fit.primitive);
     const auto& plane = std::get<FitPlane>(*fit.primitive);
     EXPECT_EQ(plane.half_size, 20.0f);
-    EXPECT_FLOAT_EQ(fit.tolerance, 0.15f * 50.0f);  // scale = half of the largest extent 100
+    EXPECT_FLOAT_EQ(fit.tolerance, 0.05f * 50.0f);  // scale = half of the largest extent 100
     EXPECT_EQ(fit.samples, 4u * 4u * 2u * 3u);
 }
 

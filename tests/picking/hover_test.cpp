@@ -183,6 +183,30 @@ TEST(HoverFrame, AutoDetectKeepsThePrimitiveOfTheTriangleUnderThePointer) {
     EXPECT_FALSE(state.hover_fit || state.hover_fit_triangle);
 }
 
+// On a mesh without face data the recognition holds for the region it was fitted to: the pointer
+// moving over other triangles of that surface reuses it; on another surface it is made afresh.
+TEST(HoverFrame, AutoDetectReusesTheRecognitionWhileOnOneSurface) {
+    LoadedMesh mesh = plate();
+    mesh.tri_face.clear();
+    mesh.faces.clear();
+    AppStateRes state = state_with(std::move(mesh));
+    state.pick_mode = PickMode::AutoDetect;
+    HoverMemory memory;
+    hover_frame(state, memory, pointer_over(30, 40));
+    ASSERT_TRUE(state.hover_fit);
+    EXPECT_TRUE(std::holds_alternative<FitPlane>(*state.hover_fit));
+    EXPECT_EQ(state.hover_fit_surface.size(), state.mesh->triangles.size());
+    const auto first_triangle = state.hover_fit_triangle;
+    state.hover_fit = FitSphere{{1, 2, 3}, 4};  // a marker: kept only when nothing is recognised anew
+    hover_frame(state, memory, pointer_over(80, 85));
+    EXPECT_NE(state.hover_fit_triangle, first_triangle);
+    EXPECT_TRUE(std::holds_alternative<FitSphere>(*state.hover_fit));
+    // A surface it does not hold for: recognised again.
+    state.hover_fit_surface.clear();
+    hover_frame(state, memory, pointer_over(20, 15));
+    EXPECT_TRUE(std::holds_alternative<FitPlane>(*state.hover_fit));
+}
+
 TEST(HoverFrame, NearMissOfAThinPartFoundByTheShiftedRaysOnly) {
     // A 1 mm wide strip at x ∈ [0, 1]; the camera 200 mm away gives a tolerance of 0.3 mm.
     LoadedMesh strip;

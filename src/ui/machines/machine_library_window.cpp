@@ -219,8 +219,9 @@ void new_machine_dialog(NewMachineChoice& choice, AppStateRes& state) {
     hover_text("Seçilen kontrol ve kinematikle, bütün kod şablonları varsayılanlarla dolu yeni makine");
 }
 
-void sample_machine_chooser(AppStateRes& state) {
+bool sample_machine_chooser(AppStateRes& state) {
     ImGui::Dummy({300.0f, 0.0f});
+    bool added = false;
     const std::vector<Machine> samples = sample_machines();
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const Machine& sample = samples[i];
@@ -232,26 +233,30 @@ void sample_machine_chooser(AppStateRes& state) {
         hover_text("Örnek makine — kurs/limit değerleri tipiktir; kendi makine verinizle doğrulayın");
         if (clicked) {
             add_sample_to_library(state, sample);
-            ImGui::CloseCurrentPopup();
+            added = true;
         }
     }
+    return added;
 }
 
 void machine_library_menus(AppStateRes& state, os::Dialogs& dialogs) {
     RowHeight height(32.0f);
+    // The samples open as a list below the row in the frame of the click: a popup spends its first
+    // frame measuring itself unseen, and a frame over a large model is a long wait.
+    ImGuiStorage* memory = ImGui::GetStateStorage();
+    const ImGuiID list_open = ImGui::GetID("###sample_machine_list_open");
     const std::string samples = ui_label("Örnek makineler", "sample_machines");
-    if (ImGui::Button(samples.c_str())) ImGui::OpenPopup("###sample_machine_menu");
+    if (ImGui::Button(samples.c_str())) memory->SetBool(list_open, !memory->GetBool(list_open));
     note(ui_text("Örnek makineler"));
-    const ImVec2 below{ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y};
-    ImGui::SetNextWindowPos(below, ImGuiCond_Appearing);
-    if (ImGui::BeginPopup("###sample_machine_menu")) {
-        sample_machine_chooser(state);
-        ImGui::EndPopup();
-    }
     ImGui::SameLine();
     const bool load = ImGui::Button(ui_label("📂 Dosyadan Yükle", "machine_file_load").c_str(), {0.0f, 32.0f});
     note(ui_text("📂 Dosyadan Yükle"));
     hover_text("Velmor Andix makinesi (.vxmak/.json) ya da CAM makine dosyası (.mch/.machine)");
+    if (memory->GetBool(list_open)) {
+        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)) || sample_machine_chooser(state)) {
+            memory->SetBool(list_open, false);
+        }
+    }
     if (!load) return;
     const std::vector<os::FileFilter> filters{
         os::FileFilter{tr("Makine dosyası"), {"vxmak", "dormak", "json", "mch", "machine"}}};

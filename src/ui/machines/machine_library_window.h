@@ -27,7 +27,8 @@ void machine_row_text(const MachineRow& row, ImU32 text_colour, ImU32 weak_text_
 void machine_row_actions(AppStateRes& state, const MachineRow& row, os::Dialogs& dialogs);
 // The new-machine row: control, kinematics, A+C/B+C and "+ Oluştur".
 void new_machine_dialog(NewMachineChoice& choice, AppStateRes& state);
-// The row of the "Örnek makineler" menu and "📂 Dosyadan Yükle".
+// The row of "Örnek makineler" and "📂 Dosyadan Yükle"; the samples' list opens below it in the
+// frame of the click and closes on a choice, a second click or Esc.
 void machine_library_menus(AppStateRes& state, os::Dialogs& dialogs);
-// The menu content: one button per sample machine; a click adds a copy to the library.
-void sample_machine_chooser(AppStateRes& state);
+// The list: one button per sample machine; a click adds a copy to the library and returns true.
+bool sample_machine_chooser(AppStateRes& state);

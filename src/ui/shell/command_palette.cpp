@@ -117,5 +117,5 @@ void draw_command_palette(ShellResources& shell) {
 
     if (!chosen) return;
     bool* sim_open = shell.simulation ? &shell.simulation->window_open : nullptr;
-    if (run_palette_command(state, *chosen, sim_open, current_free_viewport())) shell.handles.points_key_count = ~std::uint64_t{0};
+    if (run_palette_command(state, *chosen, sim_open, state.free_viewport)) shell.handles.points_key_count = ~std::uint64_t{0};
 }

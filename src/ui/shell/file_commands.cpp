@@ -28,6 +28,12 @@ namespace {
 void put_model_in_place(AppStateRes& state, LoadedMesh mesh) {
     state.mesh = std::move(mesh);
     state.model_load_count += 1;
+    // Triangle numbers of the model before mean nothing in this one.
+    state.rested_triangle.reset();
+    state.hovered_face.reset();
+    state.hover_fit.reset();
+    state.hover_fit_triangle.reset();
+    state.hover_fit_surface.clear();
     frame_camera_on_model(state);
 }
 
@@ -59,9 +65,10 @@ void log_held_tolerance_limits(AppStateRes& state, const std::vector<std::size_t
 
 void frame_camera_on_model(AppStateRes& state) {
     if (!state.mesh) return;
-    state.camera_distance = model_view_distance(state);
+    state.camera_transition.reset();
     state.camera_yaw = -45.0f;
     state.camera_pitch = 22.0f;
+    frame_model_view(state);
 }
 
 namespace {

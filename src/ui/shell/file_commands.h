@@ -46,6 +46,6 @@ void keep_waiting_for_model_opening(AppStateRes& state);
 void save_command(AppStateRes& state, os::Dialogs& dialogs);
 void save_as_command(AppStateRes& state, os::Dialogs& dialogs);
 
-// The camera after a model is put in place: 1.8 × its largest extent (NaN extents skipped), yaw
-// −45°, pitch 22°, set at once; the pan offset stays.
+// The camera after a model is put in place: yaw −45°, pitch 22°, set at once, the pivot back on
+// the model's centre and the model framed in the free viewport (frame_model_view).
 void frame_camera_on_model(AppStateRes& state);

@@ -1,10 +1,13 @@
 #include "ui/shell/message_surfaces.h"
 
+#include "ui/viewport/status_hint.h"
+
 #include "app/app_state.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/gui_fonts.h"
 #include "platform/gui/item_log.h"
 #include "ui/shell/widgets.h"
+#include "ui/viewport/status_hint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +100,9 @@ void draw_toast(const AppStateRes& state, const ViewportRect& viewport, float re
         ShellFont body(gui::FontFace::Bold, 12.5f);
         ImGui::PushStyleColor(ImGuiCol_Text, straight(text));
         ImGui::PushTextWrapPos(ImGui::GetStyle().WindowPadding.x + content_width);
-        ImGui::TextUnformatted(ui_text(*state.toast_text).c_str());
+        const std::string message = ui_text(*state.toast_text);
+        const std::string_view shown = toast_message_body(message);
+        ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
     }
@@ -107,7 +112,8 @@ void draw_toast(const AppStateRes& state, const ViewportRect& viewport, float re
 }
 
 void hint_label(std::string_view turkish_hint, const ViewportRect& viewport, std::string_view turkish_second_line) {
-    ImGui::SetNextWindowPos({viewport.left + 10.0f, viewport.bottom - 8.0f}, ImGuiCond_Always, {0.0f, 1.0f});
+    const ViewportOverlayLayout layout = viewport_overlay_layout(viewport.left, viewport.top, viewport.right, viewport.bottom);
+    ImGui::SetNextWindowPos({layout.hint_left, layout.hint_bottom}, ImGuiCond_Always, {0.0f, 1.0f});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(18, 21, 29, 215));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {10, 5});
@@ -118,7 +124,7 @@ void hint_label(std::string_view turkish_hint, const ViewportRect& viewport, std
                                        ImGuiWindowFlags_NoBringToFrontOnFocus;
     if (ImGui::Begin("###velmorandix_hint", nullptr, flags)) {
         ShellFont f(gui::FontFace::Proportional, 12.5f);
-        const float max_width = std::max(200.0f, viewport.width() - 40.0f - 388.0f);
+        const float max_width = layout.hint_max_width;
         ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(225, 230, 240, 255));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + max_width);
         ImGui::TextUnformatted(ui_text(turkish_hint).c_str());

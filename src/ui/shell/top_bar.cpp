@@ -94,11 +94,6 @@ std::vector<std::string> caption_lines(const std::string& text) {
 }
 
 // The caption on one line, for menus and hover texts.
-std::string caption_on_one_line(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
 constexpr float icon_button_width = 36.0f;
 constexpr float button_height = 62.0f;
 constexpr float caption_strip_height = 14.0f;

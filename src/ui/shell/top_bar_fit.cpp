@@ -71,3 +71,27 @@ ToolbarFit fit_toolbar(const std::vector<ToolbarGroupSize>& groups, const Toolba
     }
     return fit;
 }
+
+std::string caption_on_one_line(std::string_view caption) {
+    std::string line;
+    line.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '\n') {
+            line += caption[i];
+            continue;
+        }
+        const bool after_hyphen = !line.empty() && line.back() == '-';
+        const unsigned char next = i + 1 < caption.size() ? static_cast<unsigned char>(caption[i + 1]) : 0;
+        if (!after_hyphen) {
+            line += ' ';
+        } else if (next >= 'a' && next <= 'z') {
+            line.pop_back();  // the break's own hyphen
+        } else if (next >= 0x80 && i + 2 < caption.size()) {
+            // Two-byte letters of the Latin-1 block: capitals (À–Þ) keep the hyphen, small ones do not.
+            const unsigned char second = static_cast<unsigned char>(caption[i + 2]);
+            const bool small = next == 0xC3 && second >= 0x9F;
+            if (small) line.pop_back();
+        }
+    }
+    return line;
+}

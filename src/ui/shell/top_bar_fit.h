@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // One group of buttons as measured for this frame.
@@ -36,3 +38,8 @@ struct ToolbarFit {
 // least one tool stays on the row).
 [[nodiscard]] ToolbarFit fit_toolbar(const std::vector<ToolbarGroupSize>& groups, const ToolbarSpacing& spacing,
                                      float available);
+
+// A two-line button caption on one line, for the overflow menu and the hover text: a line break
+// becomes a space, and a word broken with a hyphen at the line's end ("Bildschirm-\nfoto") is
+// joined again; a hyphen before a capital ("NC-\nProgramm") belongs to the word and stays.
+[[nodiscard]] std::string caption_on_one_line(std::string_view caption);

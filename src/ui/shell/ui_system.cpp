@@ -152,7 +152,7 @@ void ui_frame_pass(ShellResources& shell, float delta_seconds, bool has_gui) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     handles.viewport = ViewportArea{side, top, screen.x, std::max(top, screen.y - console_height)};
     const ViewportRect viewport{handles.viewport.left, handles.viewport.top, handles.viewport.right, handles.viewport.bottom};
-    store_free_viewport({viewport.left, viewport.top, viewport.right, viewport.bottom, screen.x, screen.y});
+    state.free_viewport = FreeViewport{viewport.left, viewport.top, viewport.right, viewport.bottom, screen.x, screen.y};
 
     draw_toast(state, viewport, view_cube_area_size(state.view_cube_size) + 8.0f);
     draw_navigation_toolbar(state, handles, viewport);

@@ -17,11 +17,6 @@
 namespace {
 
 const gui::MemoryKey accent_key{"velmorandix.accent_color"};
-// The free viewport's four edges and the window's size, one float each.
-const std::array<gui::MemoryKey, 6> free_viewport_keys{
-    gui::MemoryKey{"velmorandix.free_viewport.left"},  gui::MemoryKey{"velmorandix.free_viewport.top"},
-    gui::MemoryKey{"velmorandix.free_viewport.right"}, gui::MemoryKey{"velmorandix.free_viewport.bottom"},
-    gui::MemoryKey{"velmorandix.window.width"},        gui::MemoryKey{"velmorandix.window.height"}};
 constexpr gui::Color32 default_accent{5, 80, 167, 255};
 
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::clamp(v * 255.0f, 0.0f, 255.0f)); }
@@ -91,25 +86,6 @@ gui::Color32 current_accent_color() {
     gui::GuiContext* context = gui::current_context();
     if (!context) return default_accent;
     return context->memory().get<gui::Color32>(accent_key).value_or(default_accent);
-}
-
-void store_free_viewport(const FreeViewport& v) {
-    gui::GuiContext* context = gui::current_context();
-    if (!context) return;
-    const std::array<float, 6> values{v.left, v.top, v.right, v.bottom, v.window_width, v.window_height};
-    for (std::size_t i = 0; i < values.size(); ++i) context->memory().set(free_viewport_keys[i], values[i]);
-}
-
-std::optional<FreeViewport> current_free_viewport() {
-    gui::GuiContext* context = gui::current_context();
-    if (!context) return std::nullopt;
-    std::array<float, 6> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::optional<float> value = context->memory().get<float>(free_viewport_keys[i]);
-        if (!value) return std::nullopt;
-        values[i] = *value;
-    }
-    return FreeViewport{values[0], values[1], values[2], values[3], values[4], values[5]};
 }
 
 gui::Color32 label_on_accent(gui::Color32 accent) {

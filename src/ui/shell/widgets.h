@@ -58,13 +58,6 @@ void store_accent_color(float r, float g, float b);
 // The accent stored for this frame; opaque (5, 80, 167) when none is stored.
 [[nodiscard]] gui::Color32 current_accent_color();
 
-// --- The free viewport
-// Stores this frame's free viewport in the GUI memory, as the accent: the view controls frame the
-// model there.
-void store_free_viewport(const FreeViewport& free_viewport);
-// The free viewport stored for this frame; nothing before the first frame pass.
-[[nodiscard]] std::optional<FreeViewport> current_free_viewport();
-
 // --- Widgets
 // The red "× Kapat" row at the top of a tool window; true in the frame it is clicked.
 bool window_close_button(std::string_view turkish_hover = "Pencereyi kapat");

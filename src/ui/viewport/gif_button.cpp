@@ -5,13 +5,15 @@
 #include "ui/shell/message_surfaces.h"
 #include "ui/shell/widgets.h"
 #include "ui/viewport/nav_toolbar.h"
+#include "ui/viewport/status_hint.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
 
 void draw_viewport_gif_button(GifRecorder& recorder, const ViewportRect& viewport) {
-    // Over the toolbar's left end, clear of the status hint beside the toolbar.
-    if (begin_viewport_bar("###velmorandix_gif_button", {viewport.right - 374.0f, viewport.bottom - 52.0f}, {0.0f, 1.0f})) {
+    // Over the toolbar's left end, clear of the status hint beside or above the toolbar.
+    const ViewportOverlayLayout layout = viewport_overlay_layout(viewport.left, viewport.top, viewport.right, viewport.bottom);
+    if (begin_viewport_bar("###velmorandix_gif_button", {layout.nav_left, layout.nav_top - 6.0f}, {0.0f, 1.0f})) {
         if (recorder.encoding) {
             ImGui::Dummy({0, 4});
             ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(92, 103, 121, 255));

@@ -8,6 +8,7 @@
 #include "ui/shell/settings_actions.h"
 #include "ui/shell/widgets.h"
 #include "ui/viewport/home_view.h"
+#include "ui/viewport/status_hint.h"
 #include "ui/viewport/view_controls.h"
 
 #include <array>
@@ -151,29 +152,6 @@ void toolbar_popup(const char* button_id, const char* popup_id, int icon, const 
     }
 }
 
-// Where the pointer last was over the free viewport (not over a panel or window), in the toolbar
-// window's memory: "Dik bak" is clicked on the toolbar, and faces the surface the pointer left.
-void remember_viewport_pointer(const ViewportRect& viewport) {
-    const ImGuiIO& io = ImGui::GetIO();
-    const ImVec2 p = io.MousePos;
-    if (io.WantCaptureMouse || !ImGui::IsMousePosValid() || p.x < viewport.left || p.x >= viewport.right || p.y < viewport.top ||
-        p.y >= viewport.bottom) {
-        return;
-    }
-    ImGuiStorage* memory = ImGui::GetStateStorage();
-    memory->SetBool(ImGui::GetID("##viewport_pointer_known"), true);
-    memory->SetFloat(ImGui::GetID("##viewport_pointer_x"), p.x);
-    memory->SetFloat(ImGui::GetID("##viewport_pointer_y"), p.y);
-}
-
-std::optional<Vec3> surface_under_last_pointer(const AppStateRes& state) {
-    ImGuiStorage* memory = ImGui::GetStateStorage();
-    if (!memory->GetBool(ImGui::GetID("##viewport_pointer_known"))) return std::nullopt;
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    return surface_normal_under(state, memory->GetFloat(ImGui::GetID("##viewport_pointer_x")),
-                                memory->GetFloat(ImGui::GetID("##viewport_pointer_y")), screen.x, screen.y);
-}
-
 // The toolbar keeps its buttons 1 point apart.
 void tight_same_line() { ImGui::SameLine(0.0f, 1.0f); }
 
@@ -315,7 +293,7 @@ void view_menu(AppStateRes& state, bool in_context_menu) {
         if (in_context_menu) ImGui::CloseCurrentPopup();
     };
     if (menu_button("Ana görünüme git", "menu_go_home")) {
-        reset_home_view(state, current_free_viewport());
+        reset_home_view(state, state.free_viewport);
         close();
     }
     ImGui::Separator();
@@ -342,7 +320,7 @@ void view_menu(AppStateRes& state, bool in_context_menu) {
     }
 }
 
-void navigation_toolbar(AppStateRes& state, MeshHandles& handles) {
+void navigation_toolbar(AppStateRes& state, MeshHandles& handles, bool two_rows) {
     struct ModeButton {
         const char* id;
         int icon;
@@ -355,7 +333,7 @@ void navigation_toolbar(AppStateRes& state, MeshHandles& handles) {
     };
     mode_button({"##nav_orbit", 0, 0, "Yörünge — sol tuşla sürükle: döndür"});
     if (nav_icon_button("##nav_look_at", 1, false, false, "Dik bak — seçili öğenin / son tıklanan yüzün karşısına geç").clicked) {
-        look_at_selection(state, surface_under_last_pointer(state));
+        look_at_selection(state, rested_surface_normal(state));
     }
     tight_same_line();
     mode_button({"##nav_pan", 2, 1, "Kaydır — sol tuşla sürükle (orta tuş her zaman kaydırır)"});
@@ -363,8 +341,8 @@ void navigation_toolbar(AppStateRes& state, MeshHandles& handles) {
     if (nav_icon_button("##nav_zoom_in", 4, false, false, "Yakınlaştır").clicked) zoom_in_step(state);
     tight_same_line();
     if (nav_icon_button("##nav_zoom_out", 5, false, false, "Uzaklaştır").clicked) zoom_out_step(state);
-    tight_same_line();
-    if (nav_icon_button("##nav_fit", 6, false, false, "Sığdır — tüm modeli göster (açı korunur)").clicked) fit_model_view(state, current_free_viewport());
+    if (!two_rows) tight_same_line();
+    if (nav_icon_button("##nav_fit", 6, false, false, "Sığdır — tüm modeli göster (açı korunur)").clicked) fit_model_view(state, state.free_viewport);
     tight_same_line();
     divider();
     tight_same_line();
@@ -375,9 +353,9 @@ void navigation_toolbar(AppStateRes& state, MeshHandles& handles) {
 }
 
 void draw_navigation_toolbar(AppStateRes& state, MeshHandles& handles, const ViewportRect& viewport) {
-    if (begin_viewport_bar("###velmorandix_nav_toolbar", {viewport.right - 374, viewport.bottom - 46}, {0, 0})) {
-        remember_viewport_pointer(viewport);
-        navigation_toolbar(state, handles);
+    const ViewportOverlayLayout layout = viewport_overlay_layout(viewport.left, viewport.top, viewport.right, viewport.bottom);
+    if (begin_viewport_bar("###velmorandix_nav_toolbar", {layout.nav_left, layout.nav_top}, {0, 0})) {
+        navigation_toolbar(state, handles, layout.nav_two_rows);
     }
     ImGui::End();
 }

@@ -23,9 +23,11 @@ void view_menu(AppStateRes& state, bool in_context_menu);
 void grid_settings_rows(AppStateRes& state);
 // The view style popup's contents: render mode, projection, quality switches and opacity.
 void view_style_popup(AppStateRes& state, MeshHandles& handles);
-// The toolbar row, drawn into the current window.
-void navigation_toolbar(AppStateRes& state, MeshHandles& handles);
-// The toolbar's floating frame, its top left corner at (right − 374, bottom − 46) of the viewport.
+// The toolbar row, drawn into the current window; in two rows (the zoom buttons ending the first)
+// where the viewport is too narrow for one.
+void navigation_toolbar(AppStateRes& state, MeshHandles& handles, bool two_rows = false);
+// The toolbar's floating frame where viewport_overlay_layout puts it: its top left corner at
+// (right − 374, bottom − 46) of a viewport wide enough for one row.
 // Begins a floating bar over the viewport in the toolbar's frame (light fill, grey outline, corner
 // radius 7) at `position`, anchored by `pivot` (0..1 of its size); always followed by ImGui::End.
 bool begin_viewport_bar(const char* window_id, ImVec2 position, ImVec2 pivot);

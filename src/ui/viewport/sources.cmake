@@ -21,6 +21,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/ui/viewport/view_cube_geometry_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
+  tests/ui/viewport/framing_gui_test.cpp
   tests/ui/viewport/nav_toolbar_gui_test.cpp
   tests/ui/viewport/pointer_gui_test.cpp
   tests/ui/viewport/view_cube_gui_test.cpp

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string branch_suffix(const AppStateRes& s) {
@@ -76,4 +78,37 @@ std::optional<std::string> status_hint_text(const AppStateRes& s, bool simulatio
 std::optional<std::string> status_hint_mouse_text(const AppStateRes& s, bool simulation_window_open) {
     if (!s.mesh || simulation_window_open || s.pick_mode == PickMode::Orbit) return std::nullopt;
     return "Sağ tuş: döndür · orta tuş: kaydır · tekerlek: yakınlaştır";
+}
+
+std::string_view toast_message_body(std::string_view message) {
+    for (const std::string_view sign : {std::string_view("⚠️"), std::string_view("⚠"), std::string_view("⛔"), std::string_view("✗")}) {
+        if (message.starts_with(sign)) {
+            message.remove_prefix(sign.size());
+            while (message.starts_with(' ')) message.remove_prefix(1);
+            return message;
+        }
+    }
+    return message;
+}
+
+ViewportOverlayLayout viewport_overlay_layout(float left, float top, float right, float bottom) {
+    constexpr float margin = 8.0f, hint_padding = 20.0f, gap = 6.0f, least_hint_text = 160.0f;
+    constexpr float gif_button_room = 36.0f;  // the recorder's button sits on the toolbar's left end
+    ViewportOverlayLayout layout;
+    layout.nav_two_rows = right - left < nav_one_row_width + 2.0f * margin + 36.0f;
+    const float nav_width = layout.nav_two_rows ? nav_two_row_width : nav_one_row_width;
+    const float nav_height = layout.nav_two_rows ? 2.0f * nav_row_height : nav_row_height;
+    layout.nav_left = std::max(left + margin, right - 374.0f);
+    if (layout.nav_two_rows) layout.nav_left = std::max(left + margin, right - nav_width - margin);
+    layout.nav_top = std::max(top, bottom - 46.0f - (nav_height - nav_row_height));
+    layout.hint_left = left + 10.0f;
+    const float beside = layout.nav_left - gap - layout.hint_left - hint_padding;
+    if (beside >= least_hint_text) {
+        layout.hint_bottom = bottom - 8.0f;
+        layout.hint_max_width = beside;
+    } else {
+        layout.hint_bottom = layout.nav_top - gap - gif_button_room;
+        layout.hint_max_width = std::max(right - left - 20.0f - hint_padding, 40.0f);
+    }
+    return layout;
 }

@@ -5,7 +5,6 @@
 #include "app/settings.h"
 #include "feature_fit/surface_recognition.h"
 #include "loader/loaded_mesh.h"
-#include "picking/cursor_rays.h"
 #include "render_mesh/camera_control.h"
 #include "render_mesh/model_bounds.h"
 #include "ui/viewport/home_view.h"
@@ -98,31 +97,23 @@ void choose_nav_mode(AppStateRes& state, std::uint8_t mode) {
 
 namespace {
 
-// Within the zoom limits; NaN counts as the nearest.
-float zoom_limited(float distance) { return distance >= zoom_in_limit ? std::min(distance, max_camera_distance) : zoom_in_limit; }
+// Within the zoom limits of this model; NaN counts as the nearest.
+float zoom_limited(const AppStateRes& state, float distance) {
+    return distance >= zoom_in_limit ? std::min(distance, camera_distance_limit(state)) : zoom_in_limit;
+}
 
 } // namespace
 
-void zoom_in_step(AppStateRes& state) { state.camera_distance = zoom_limited(state.camera_distance * 0.8f); }
-void zoom_out_step(AppStateRes& state) { state.camera_distance = zoom_limited(state.camera_distance * 1.25f); }
+void zoom_in_step(AppStateRes& state) { state.camera_distance = zoom_limited(state, state.camera_distance * 0.8f); }
+void zoom_out_step(AppStateRes& state) { state.camera_distance = zoom_limited(state, state.camera_distance * 1.25f); }
 
 void fit_model_view(AppStateRes& state, const std::optional<FreeViewport>& free_viewport) {
-    const float yaw = state.camera_transition ? state.camera_transition->to_yaw : state.camera_yaw;
-    const float pitch = state.camera_transition ? state.camera_transition->to_pitch : state.camera_pitch;
-    frame_model_view(state, yaw, pitch, free_viewport);
+    frame_model_view(state, free_viewport);
 }
 
-std::optional<Vec3> surface_normal_under(const AppStateRes& state, float x, float y, float window_width, float window_height) {
-    if (!state.mesh) return std::nullopt;
-    const std::optional<ModelBox> model = model_bounds(state);
-    const CameraPose pose = camera_pose(state, model);
-    const render::Projection projection =
-        projection_update(render::PerspectiveProjection{}, state, model).value_or(render::PerspectiveProjection{});
-    const auto ray = render::viewport_to_world(projection, camera_transform(pose), {window_width, window_height}, {x, y});
-    if (!ray) return std::nullopt;
-    const auto hit = front_face_ray_query(from_render(ray->origin), from_render(ray->direction), *state.mesh, pose.eye);
-    if (!hit) return std::nullopt;
-    const auto surface = describe_surface(*state.mesh, hit->triangle, false);
+std::optional<Vec3> rested_surface_normal(const AppStateRes& state) {
+    if (!state.mesh || !state.rested_triangle) return std::nullopt;
+    const auto surface = describe_surface(*state.mesh, *state.rested_triangle, false);
     if (!surface) return std::nullopt;
     return surface->normal;
 }

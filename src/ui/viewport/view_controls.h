@@ -16,8 +16,8 @@ struct MeshHandles;
 // Back to ORBIT with that drag mode.
 void choose_nav_mode(AppStateRes& state, std::uint8_t mode);
 
-// Zoom in stops at a distance of 1 mm, zoom out at the camera's farthest distance (50 m); a NaN
-// distance comes back as the nearest.
+// Zoom in stops at a distance of 1 mm, zoom out at the camera's farthest distance for the model
+// (camera_distance_limit: 50 m, more for a model above 2.5 m); a NaN distance comes back as the nearest.
 void zoom_in_step(AppStateRes& state);
 void zoom_out_step(AppStateRes& state);
 // The whole model in view, the angles kept (frame_model_view): framed in the free viewport when the
@@ -26,13 +26,13 @@ void zoom_out_step(AppStateRes& state);
 void fit_model_view(AppStateRes& state, const std::optional<FreeViewport>& free_viewport = std::nullopt);
 
 // Turns the camera to face the selected item, else `pointer_surface` (the normal of the surface
-// under the pointer, surface_normal_under), else the face clicked last or the active 5-axis
-// branch's axis. Without any of them a warning is logged and the camera stays; false then.
+// the pointer last rested on, rested_surface_normal), else the face clicked last or the active
+// 5-axis branch's axis. Without any of them a warning is logged and the camera stays; false then.
 bool look_at_selection(AppStateRes& state, const std::optional<Vec3>& pointer_surface = std::nullopt);
-// The normal of the model's surface at the window point (x, y) (GUI points, window of the given
-// size) as the camera shows it now: a ray pick of its own, whether the face highlight is on or off.
-[[nodiscard]] std::optional<Vec3> surface_normal_under(const AppStateRes& state, float x, float y, float window_width,
-                                                       float window_height);
+// The normal of the surface the pointer was last over in the viewport (the hover system keeps its
+// triangle, whether the face highlight is on or off), as describe_surface gives it; nothing when
+// the pointer has not been over this model.
+[[nodiscard]] std::optional<Vec3> rested_surface_normal(const AppStateRes& state);
 
 // "Mevcut görünümü ana görünüm yap": the current angles become the home view.
 void store_current_as_home(AppStateRes& state);

@@ -139,7 +139,7 @@ void draw_house_button(AppStateRes& state, const CubeFrame& f) {
     const ImU32 color = u32(hovered ? highlight : dim_cube_color(icon_color, f.dim));
     f.painter->AddTriangleFilled({x - 7, y - 1}, {x, y - 7.5f}, {x + 7, y - 1}, color);
     f.painter->AddRect({x - 5, y - 1}, {x + 5, y + 7}, color, 0.0f, 0, 1.6f);
-    if (clicked) reset_home_view(state, current_free_viewport());
+    if (clicked) reset_home_view(state, state.free_viewport);
 }
 
 void draw_options_button(AppStateRes& state, const CubeFrame& f, const ViewMenuRows& menu_rows) {

@@ -7,8 +7,10 @@
 #include "machine/control_conversion.h"
 #include "machine/control_templates.h"
 #include "machine/machine_store.h"
+#include "machine/sample_machines.h"
 #include "platform/os/dialogs.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -172,4 +174,19 @@ TEST(MachineLibraryGui, ControlChangeNamesTheTemplatesItReplaced) {
     ASSERT_EQ(library.shell.state.log.size(), 2u);
     EXPECT_TRUE(library.shell.state.log[1].text.starts_with("⚠ Kontrol değişti (heidenhain → fanuc)"))
         << library.shell.state.log[1].text;
+}
+
+// The samples' list shows in the frame of the click (a popup would spend that frame measuring
+// itself unseen, a long wait over a large model); a choice adds the sample and closes the list.
+TEST(MachineLibraryGui, SampleMachinesShowInTheFrameOfTheClick) {
+    LibraryShell library;
+    const std::string first = fmt::format("{}  [{}]", sample_machines().front().name, sample_machines().front().control_model);
+    EXPECT_EQ(library.shell.harness.find_item(first), nullptr);
+    ASSERT_TRUE(library.click("Örnek makineler"));
+    ASSERT_NE(library.shell.harness.find_item(first), nullptr);
+    const std::size_t machines = library.shell.state.machines.size();
+    ASSERT_TRUE(library.click(first));
+    EXPECT_EQ(library.shell.state.machines.size(), machines + 1);
+    library.shell.frame();
+    EXPECT_EQ(library.shell.harness.find_item(first), nullptr);
 }

@@ -87,7 +87,7 @@ TEST(FileCommands, OpeningAModelClearsThePlanFramesTheCameraAndLogs) {
     EXPECT_FLOAT_EQ(f.state.camera_distance, 180.0f);
     EXPECT_FLOAT_EQ(f.state.camera_yaw, -45.0f);
     EXPECT_FLOAT_EQ(f.state.camera_pitch, 22.0f);
-    EXPECT_EQ(f.state.camera_pan, (Vec3{1, 2, 3}));
+    EXPECT_EQ(f.state.camera_pan, (Vec3{0, 0, 0}));  // the pivot back on the new model
     EXPECT_EQ(f.state.model_name, "box.stl");
     EXPECT_TRUE(f.state.model_digest.has_value());
     EXPECT_EQ(f.handles.mesh_key_mode, 255);

@@ -57,3 +57,24 @@ TEST(TopBarFit, RepeatedGroupsDropTogetherAndEmptyLayoutsFit) {
     EXPECT_EQ(fit.icon_only, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(fit_toolbar({}, spacing, 0.0f).shown_tools, 0u);
 }
+
+TEST(CaptionOnOneLine, JoinsLinesAndWordsBrokenWithAHyphen) {
+    struct Case {
+        const char* caption;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Ekran\nGörüntüsü", "Ekran Görüntüsü"},
+        {"Bildschirm-\nfoto", "Bildschirmfoto"},
+        {"Mess-\nübersicht", "Messübersicht"},
+        {"NC-\nProgramm", "NC-Programm"},
+        {"NC-\nÜbersicht", "NC-Übersicht"},
+        {"Aç", "Aç"},
+        {"ends-\n", "ends-"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(caption_on_one_line(c.caption), c.line);
+    }
+}

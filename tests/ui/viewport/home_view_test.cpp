@@ -48,7 +48,8 @@ TEST(HomeView, DistanceShowsTheModelWithinTheZoomLimits) {
         float distance;
     };
     for (const Case& c : {Case{{10, 40, 5}, 72.0f}, Case{{0.1f, 0.1f, 0.1f}, 1.0f}, Case{{0, 0, 0}, 500.0f},
-                          Case{{1e6f, 1, 1}, 50000.0f}, Case{{NAN, NAN, NAN}, 500.0f}}) {
+                          Case{{1e6f, 1, 1}, 1.8e6f}, Case{{13316, 4379, 38908}, 1.8f * 38908},
+                          Case{{NAN, NAN, NAN}, 500.0f}}) {
         state.mesh.emplace();
         state.mesh->aabb_max = c.max;
         EXPECT_FLOAT_EQ(model_view_distance(state), c.distance) << c.max.x;
@@ -98,6 +99,7 @@ TEST(HomeView, FitAndHomeFrameTheModelInsideTheFreeViewport) {
         state.camera_pitch = c.pitch;
         state.camera_distance = 9000.0f;
         state.camera_pan = {50, -20, 7};
+        state.free_viewport = free;  // as the GUI pass reports it every frame
         if (c.home) {
             reset_home_view(state, free);
             state.camera_yaw = state.camera_transition->to_yaw;  // where the turn ends

@@ -86,3 +86,58 @@ TEST(StatusHint, NamesTheMouseButtonsAsTheyAct) {
     s.pick_mode = PickMode::Point;
     EXPECT_FALSE(status_hint_mouse_text(s, true).has_value());  // the simulation's hint says it
 }
+
+TEST(ToastMessageBody, LeavesOutTheMessagesOwnSign) {
+    struct Case {
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"⚠ Tolerans alarmı sınırları çekildi", "Tolerans alarmı sınırları çekildi"},
+        {"⚠️  Warnung", "Warnung"},
+        {"⛔ Durduruldu", "Durduruldu"},
+        {"✗ Açılamadı", "Açılamadı"},
+        {"Kaydedildi ⚠", "Kaydedildi ⚠"},  // only a sign at the start is the toast's own
+        {"⚠", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(toast_message_body(c.message), c.shown);
+    }
+}
+
+// From a maximised window down to 640 × 400: the toolbar stays inside the viewport, and the hint
+// (at its widest) never reaches the toolbar.
+TEST(ViewportOverlayLayout, ToolbarInsideTheViewportAndClearOfTheHint) {
+    struct Case {
+        const char* name;
+        float left, top, right, bottom;
+        bool two_rows;
+    };
+    const Case cases[] = {
+        {"maximised", 360, 92, 1920, 970, false},
+        {"1280 × 800", 360, 92, 1280, 690, false},
+        {"900 × 700", 360, 92, 900, 590, false},
+        {"640 × 400", 360, 92, 640, 290, true},
+        {"just too narrow for one row", 360, 92, 360 + 381, 400, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewportOverlayLayout layout = viewport_overlay_layout(c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(layout.nav_two_rows, c.two_rows);
+        const float nav_width = layout.nav_two_rows ? nav_two_row_width : nav_one_row_width;
+        const float nav_height = (layout.nav_two_rows ? 2.0f : 1.0f) * nav_row_height;
+        EXPECT_GE(layout.nav_left, c.left);
+        EXPECT_LE(layout.nav_left + nav_width, c.right);
+        EXPECT_GE(layout.nav_top, c.top);
+        EXPECT_LE(layout.nav_top + nav_height, c.bottom);
+        // The hint's box: its text at the widest plus 10 points of padding each side.
+        const float hint_right = layout.hint_left + layout.hint_max_width + 20.0f;
+        const bool beside = hint_right <= layout.nav_left;
+        const bool above = layout.hint_bottom <= layout.nav_top;
+        EXPECT_TRUE(beside || above);
+        EXPECT_GE(layout.hint_left, c.left);
+        EXPECT_LE(hint_right, c.right);
+    }
+}

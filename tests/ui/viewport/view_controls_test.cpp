@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "bvh/model_queries.h"
 #include "platform/render/camera.h"
 #include "render_mesh/camera_control.h"
 #include "render_mesh/model_bounds.h"
@@ -164,38 +165,31 @@ TEST(LookAt, FallbacksAndNoDirection) {
     EXPECT_TRUE(logged_no_face_warning(zero));
 }
 
-// "Dik bak" with nothing selected faces the surface the pointer is over, found by a ray of its own:
-// the face highlight may be off and has then kept nothing.
-TEST(LookAt, FacesTheSurfaceUnderThePointerWithTheHighlightOff) {
+// "Dik bak" with nothing selected faces the surface the pointer last rested on, kept by the hover
+// as a triangle: the face highlight may be off and has then kept nothing.
+TEST(LookAt, FacesTheSurfaceThePointerRestedOnWithTheHighlightOff) {
     auto part = test_surfaces::load_occt_shape(TestShape::DrilledBox, "look_at_box.step");
     ASSERT_TRUE(part.has_value()) << part.error();
     AppStateRes state;
     state.mesh = std::move(*part);
     state.face_highlight = false;
-    state.camera_yaw = -60.0f;
-    state.camera_pitch = 30.0f;
-    state.camera_distance = 160.0f;
-    const render::Vec2 window{1280, 800};
-    const auto model = model_bounds(state);
-    const render::Projection projection =
-        projection_update(render::PerspectiveProjection{}, state, model).value_or(render::PerspectiveProjection{});
-    const auto pointer_over = [&](Vec3 p) {
-        return render::world_to_viewport(projection, camera_transform(camera_pose(state, model)), window, to_render(p)).value();
-    };
     struct Case {
         const char* name;
-        Vec3 on_part;
+        Vec3 on_part, outside;
         float yaw, pitch;
     };
     const Case cases[] = {
-        {"top face beside the hole", {8, 8, 20}, -60.0f, 89.9f},  // straight down keeps the yaw of the view
-        {"front face", {10, 0, 10}, -90.0f, 0.0f},
-        {"right face", {40, 20, 6}, 0.0f, 0.0f},
+        {"top face beside the hole", {8, 8, 20}, {8, 8, 60}, -60.0f, 89.9f},  // straight down keeps the yaw of the view
+        {"front face", {10, 0, 10}, {10, -40, 10}, -90.0f, 0.0f},
+        {"right face", {40, 20, 6}, {80, 20, 6}, 0.0f, 0.0f},
     };
+    state.camera_yaw = -60.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const render::Vec2 at = pointer_over(c.on_part);
-        const std::optional<Vec3> normal = surface_normal_under(state, at.x, at.y, window.x, window.y);
+        const auto hit = mesh_ray_query(c.outside, c.on_part - c.outside, *state.mesh);
+        ASSERT_TRUE(hit.has_value());
+        state.rested_triangle = static_cast<std::uint32_t>(hit->triangle);
+        const std::optional<Vec3> normal = rested_surface_normal(state);
         ASSERT_TRUE(normal.has_value());
         EXPECT_FALSE(state.hovered_face.has_value());
         state.camera_transition.reset();
@@ -203,10 +197,14 @@ TEST(LookAt, FacesTheSurfaceUnderThePointerWithTheHighlightOff) {
         EXPECT_NEAR(state.camera_transition->to_pitch, c.pitch, 0.01f);
         if (std::abs(c.pitch) < 89.0f) EXPECT_NEAR(state.camera_transition->to_yaw, c.yaw, 0.01f);
     }
-    // Beside the part the ray meets nothing: no surface, and without a fallback the warning.
-    EXPECT_FALSE(surface_normal_under(state, 5.0f, 5.0f, window.x, window.y).has_value());
+    // Never rested on the model (or a triangle of a model since replaced): no surface, and without
+    // a fallback the warning.
+    state.rested_triangle.reset();
+    EXPECT_FALSE(rested_surface_normal(state).has_value());
+    state.rested_triangle = static_cast<std::uint32_t>(state.mesh->triangles.size());
+    EXPECT_FALSE(rested_surface_normal(state).has_value());
     state.camera_transition.reset();
-    EXPECT_FALSE(look_at_selection(state, surface_normal_under(state, 5.0f, 5.0f, window.x, window.y)));
+    EXPECT_FALSE(look_at_selection(state, rested_surface_normal(state)));
     EXPECT_TRUE(logged_no_face_warning(state));
 }
 
