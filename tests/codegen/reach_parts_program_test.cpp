@@ -504,6 +504,9 @@ TEST(ReachPartPrograms, AFailureExitIntoThePartIsFoundByThePathCheckAndTheSimula
         prepare_simulation(faulty, sim);
         play_to_end(sim, faulty);
         EXPECT_TRUE(has_exit_collision(sim, first)) << events_text(sim);
+    }
+}
+
 // A cross hole through a shaft lying on the table and a hole drilled square into a 30° slope, each
 // ring measured in a 5-axis branch square on the hole's mouth: on every sample machine that can
 // turn the tool (and on the 4-axis one where its A axis reaches the hole), the program is written
