@@ -11,7 +11,8 @@ target_link_libraries(vx_core PUBLIC occt_import)
 
 # Solids made by OpenCASCADE for the import tests; linked into the test executables once they exist.
 if(VX_BUILD_TESTS)
-  add_library(occt_test_shapes STATIC occt_import/test_shapes.cpp occt_import/reach_test_shapes.cpp)
+  add_library(occt_test_shapes STATIC occt_import/test_shapes.cpp occt_import/reach_test_shapes.cpp
+              occt_import/agreement_test_shapes.cpp)
   target_include_directories(occt_test_shapes SYSTEM PRIVATE ${OpenCASCADE_INCLUDE_DIR})
   target_link_libraries(occt_test_shapes PUBLIC vx_options
     PRIVATE ${VX_OCCT_LIBRARIES} TKPrim TKBO TKBool TKFillet vx_warnings)

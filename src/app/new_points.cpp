@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/number_text.h"
+#include "app/operation_sync.h"
 #include "app/path_geometry.h"
 #include "app/plan_lookup.h"
 #include "app/point_numbers.h"
@@ -160,6 +161,9 @@ bool add_point_from_pick(AppStateRes& s, Vec3 pos, Vec3 normal) {
         }
     }
     s.points.push_back(point);
+    // The operation tree takes the new point in now rather than in the next frame, so that the log
+    // names it by the number it has in the plan.
+    if (s.show_operations_panel && operation_sync_needed(s)) sync_operations(s);
     log_message(s,
                 fmt::format("{} eklendi — X{} Y{} Z{} [{}]", point_number_text(s, point.id), two_decimals_text(pos.x),
                             two_decimals_text(pos.y), two_decimals_text(pos.z), dir_text),

@@ -85,14 +85,12 @@ MeasuringPlan collect_plan_branches(const std::vector<ProbePoint>& points, const
     for (const PointGroup& g : groups) {
         if (g.purpose == "wcs") plan.branches.push_back({after, PlanBranchKind::UpdateWcs, g.id});
     }
-    std::set<std::uint64_t> reported;
+    // Each branch is looked up once, however many points it has.
+    std::set<std::uint64_t> seen;
     for (const ProbePoint& p : points) {
-        if (!p.branch_id || reported.count(*p.branch_id) > 0) continue;
+        if (!p.branch_id || !seen.insert(*p.branch_id).second) continue;
         const PointGroup* g = first_branch(groups, *p.branch_id);
-        if (g && g->purpose == "measure" && g->report_enabled) {
-            plan.branches.push_back({after, PlanBranchKind::Report, g->id});
-            reported.insert(g->id);
-        }
+        if (g && g->purpose == "measure" && g->report_enabled) plan.branches.push_back({after, PlanBranchKind::Report, g->id});
     }
     return plan;
 }

@@ -31,7 +31,59 @@ void note_plan_change(AppStateRes& state) { state.plan_keys.revision = new_revis
 
 void start_new_plan(AppStateRes& state) { state.plan_keys = PlanRevisionKeys{}; }
 
+namespace {
+
+bool same_watched_fields(const SavedProject& kept, const AppStateRes& s) {
+    return kept.model_path == s.model_path && kept.model_name == s.model_name && kept.circles == s.circles &&
+           kept.widths == s.widths && kept.cylinders == s.cylinders && kept.spheres == s.spheres &&
+           kept.planes == s.planes && kept.next_id == s.next_id && kept.next_feature_id == s.next_feature_id &&
+           kept.params == s.params && kept.wcs_origin == s.wcs_origin && kept.wcs_rx == s.wcs_rx &&
+           kept.wcs_ry == s.wcs_ry && kept.wcs_rz == s.wcs_rz && kept.groups == s.groups &&
+           kept.feature_tols == s.feature_tols && kept.saved_code_digest == s.saved_code_digest &&
+           kept.model_digest == s.model_digest && kept.branch_order == s.branch_order &&
+           kept.active_group == s.active_group && kept.wcs_zero_set == s.wcs_zero_set;
+}
+
+std::shared_ptr<const SavedProject> watched_fields_of(const AppStateRes& s) {
+    auto kept = std::make_shared<SavedProject>();
+    kept->model_path = s.model_path;
+    kept->model_name = s.model_name;
+    kept->circles = s.circles;
+    kept->widths = s.widths;
+    kept->cylinders = s.cylinders;
+    kept->spheres = s.spheres;
+    kept->planes = s.planes;
+    kept->next_id = s.next_id;
+    kept->next_feature_id = s.next_feature_id;
+    kept->params = s.params;
+    kept->wcs_origin = s.wcs_origin;
+    kept->wcs_rx = s.wcs_rx;
+    kept->wcs_ry = s.wcs_ry;
+    kept->wcs_rz = s.wcs_rz;
+    kept->groups = s.groups;
+    kept->feature_tols = s.feature_tols;
+    kept->saved_code_digest = s.saved_code_digest;
+    kept->model_digest = s.model_digest;
+    kept->branch_order = s.branch_order;
+    kept->active_group = s.active_group;
+    kept->wcs_zero_set = s.wcs_zero_set;
+    return kept;
+}
+
+}  // namespace
+
+bool notice_unnoted_plan_change(AppStateRes& state) {
+    const std::shared_ptr<const SavedProject>& kept = state.plan_keys.watched_fields;
+    if (kept && same_watched_fields(*kept, state)) return false;
+    // The first look only learns the fields: the revision is new with the state.
+    const bool changed = kept != nullptr;
+    if (changed) note_plan_change(state);
+    state.plan_keys.watched_fields = watched_fields_of(state);
+    return changed;
+}
+
 void refresh_derived_plan_data_for_frame(AppStateRes& state) {
+    notice_unnoted_plan_change(state);
     const std::array<std::uint64_t, 2> key{plan_revision(state), state.model_load_count};
     const bool current = state.plan_keys.derived_data == key;
     if (!current || plan_revision_checks()) {

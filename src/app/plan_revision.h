@@ -22,6 +22,7 @@
 struct AppStateRes;
 struct DistanceReference;
 struct PlanTreeTexts;
+struct SavedProject;
 
 // What the plan tree keeps of the rows it drew (ui/plan/tree_row_texts.h), opaque here. A copy of a
 // state starts without it, so that two states never share what one of them drew; a move takes it along.
@@ -56,6 +57,9 @@ struct PlanRevisionKeys {
     // The tree rows' translated texts, widget ids and widths, each with what it was made from;
     // written while the tree draws a const state.
     mutable KeptPlanTreeTexts tree_texts;
+    // The project's smaller fields as the frame last saw them (everything but the points, the run
+    // history, the operations and the saved code); shared, never changed, by the copies of a state.
+    std::shared_ptr<const SavedProject> watched_fields;
 };
 
 [[nodiscard]] std::uint64_t plan_revision(const AppStateRes& state);
@@ -65,9 +69,16 @@ void note_plan_change(AppStateRes& state);
 // one by one, as a new plan rather than as a change of the one before.
 void start_new_plan(AppStateRes& state);
 
+// The safety net behind note_plan_change: gives the plan a new revision when one of the project's
+// smaller fields (parameters, branches, features, work offset, tolerances, ids, model, active
+// branch) differs from what the last call saw, as a field written in place by a window does. True
+// when it did. Compares, and copies only on a change.
+bool notice_unnoted_plan_change(AppStateRes& state);
+
 // --- The frame's refreshes keyed on the revision
-// Clearances, work-offset methods and the operation sync of refresh_derived_plan_data
-// (derived_data.h): the first two only when the revision or the model changed since the last call.
+// notice_unnoted_plan_change, then the clearances, work-offset methods and the operation sync of
+// refresh_derived_plan_data (derived_data.h): the first two only when the revision or the model
+// changed since the last call.
 void refresh_derived_plan_data_for_frame(AppStateRes& state);
 // sync_branch_order (branch_order.h) only when the revision changed since the last call.
 void sync_branch_order_for_frame(AppStateRes& state);

@@ -24,6 +24,32 @@ bool settings_write_due(SettingsSaving& saving, const SavedSettings& now, float 
     return saving.quiet_seconds >= settings_save_delay_seconds;
 }
 
+SavedSettings keep_unresolved_selections(SavedSettings now, const SettingsSelectionNames& names,
+                                         const std::optional<SavedSettings>& stored) {
+    if (!stored) return now;
+    if (names.active_machine_name.empty()) now.active_machine_name = stored->active_machine_name;
+    if (names.sensor_name.empty()) {
+        now.sensor_name = stored->sensor_name;
+        now.selected_sensor = stored->selected_sensor;
+    }
+    if (!names.stylus_name) {
+        now.stylus_name = stored->stylus_name;
+        now.selected_stylus = stored->selected_stylus;
+        now.stylus_length = stored->stylus_length;
+        now.stylus_diameter = stored->stylus_diameter;
+        now.ball_radius = stored->ball_radius;
+    }
+    return now;
+}
+
+bool take_settings_baseline(SettingsSaving& saving, const SavedSettings& now) {
+    if (saving.baseline_taken) return false;
+    saving.baseline_taken = true;
+    saving.written = now;
+    saving.waiting.reset();
+    return true;
+}
+
 Result<void> write_settings_file(SettingsSaving& saving, const std::filesystem::path& data_dir,
                                  const SavedSettings& settings) {
     saving.waiting.reset();

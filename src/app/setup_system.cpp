@@ -48,7 +48,10 @@ std::filesystem::path settings_folder(const SettingsSaving& saving) {
 bool save_settings_now(AppStateRes& state, SettingsSaving& saving, SettingsSaveCause cause, float delta_seconds) {
     // The probe library names the selected body and stylus once it is loaded; until then the
     // indexes lie outside it and the names are written empty.
-    const SavedSettings settings = settings_from_state(state, settings_selection_names(state));
+    // A stored name the run cannot resolve (a machine list that is damaged or incomplete) stays.
+    const SettingsSelectionNames names = settings_selection_names(state);
+    const SavedSettings settings = keep_unresolved_selections(settings_from_state(state, names), names, saving.written);
+    if (cause == SettingsSaveCause::Frame && take_settings_baseline(saving, settings)) return true;
     if (!settings_write_due(saving, settings, delta_seconds, cause)) return true;
     const Result<void> written = write_settings_file(saving, settings_folder(saving), settings);
     if (!written) {

@@ -53,12 +53,22 @@ struct DistanceEnds {
     std::string name_b;
 };
 
+// A touch as the program and its report name it: "P#" and its number in the plan, never its id.
+std::string touch_name(std::size_t plan_index) { return fmt::format("P#{}", plan_index + 1); }
+
+// The name of a distance end given by a key: the touch's plan number when the key names a plan
+// point, else the key as it stands (a feature's name).
+std::string reference_name(const std::vector<ProbePoint>& points, const std::string& key) {
+    const std::optional<std::size_t> index = point_index_for_output_key(points, key);
+    return index ? touch_name(*index) : key;
+}
+
 std::optional<DistanceEnds> resolve_distance_ends(const std::vector<ProbePoint>& points, const PointGroup& branch) {
     if (!branch.distance_a.empty()) {
         const std::optional<std::size_t> a = point_index_for_output_key(points, branch.distance_a);
         const std::optional<std::size_t> b = point_index_for_output_key(points, branch.distance_b);
         if (!a || !b) return std::nullopt;
-        return DistanceEnds{*a, *b, branch.distance_a, branch.distance_b};
+        return DistanceEnds{*a, *b, touch_name(*a), touch_name(*b)};
     }
     if (!branch.distance_b.empty()) return std::nullopt;
     std::vector<std::size_t> own;
@@ -66,7 +76,7 @@ std::optional<DistanceEnds> resolve_distance_ends(const std::vector<ProbePoint>&
         if (points[i].branch_id == branch.id) own.push_back(i);
     }
     if (own.size() < 2) return std::nullopt;
-    return DistanceEnds{own[0], own[1], fmt::format("P#{}", points[own[0]].id), fmt::format("P#{}", points[own[1]].id)};
+    return DistanceEnds{own[0], own[1], touch_name(own[0]), touch_name(own[1])};
 }
 
 class DistanceSection {
@@ -85,7 +95,7 @@ public:
                 state_.warnings.push_back(fmt::format(
                     "Mesafe atlandı: '{}' dalının iki noktası planda bulunamadı ('{}' / '{}') — dal ayarlarında "
                     "ölçülen iki noktayı seçin.",
-                    branch.name, branch.distance_a, branch.distance_b));
+                    branch.name, reference_name(points_, branch.distance_a), reference_name(points_, branch.distance_b)));
                 return {};
             }
             measured(out, *ends);
@@ -120,8 +130,9 @@ private:
         if (Result<void> ok = numbers.outcome(); !ok) return fail(branch_failure_text(branch.name, ok.error()));
         out.push_back(nc_comment(machine_, "===== MESAFE: bkz. dal ayarları ====="));
         out.push_back(nc_assign(machine_, register_word(), value) + "  " +
-                      nc_comment(machine_, fmt::format("{} - {} mesafesi (nominal)", branch.distance_a,
-                                                       branch.distance_b)));
+                      nc_comment(machine_, fmt::format("{} - {} mesafesi (nominal)",
+                                                       reference_name(points_, branch.distance_a),
+                                                       reference_name(points_, branch.distance_b))));
         return {};
     }
 

@@ -110,6 +110,8 @@ std::string_view cam_text_start(std::string_view text) {
 void select_active_machine(AppStateRes& state, std::size_t index, const ProbeLibraryPlaces& places) {
     if (index >= state.machines.size()) return;
     state.active_machine = index;
+    // The control, its stylus and its templates decide what is derived from the plan.
+    note_plan_change(state);
     const ProbeSelection found = load_probe_library(state, places);
     const Machine& machine = state.machines[index];
     std::string message = fmt::format("Aktif makine: {}", machine.name);

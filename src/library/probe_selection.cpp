@@ -78,6 +78,8 @@ bool select_stylus(AppStateRes& state, std::string_view stylus_name) {
             state.stylus_length = stylus.length;
             state.stylus_diameter = stylus.diameter;
             state.ball_radius = *radius;
+            // The project's stylus radius feeds the clearances and the program: a new revision.
+            if (state.params.stylus_r != *radius) note_plan_change(state);
             state.params.stylus_r = *radius;
             state.selected_stylus = *index;
             return true;

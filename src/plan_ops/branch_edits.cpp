@@ -141,7 +141,8 @@ bool set_branch_common_z(AppStateRes& state, std::uint64_t branch_id, float z) {
             point.pos = to_xyz(found->seat.position);
             point.normal = to_xyz(found->seat.normal);
             if (point.ring_center) point.ring_center = Float3{found->axis_at_z.x, found->axis_at_z.y, found->axis_at_z.z};
-            if (point.ring_center) ring_centres[*point.feature_id] = found->axis_at_z;
+            // Every wall point moves its ring, hole or pin: a pin's points carry no ring centre.
+            ring_centres[*point.feature_id] = found->axis_at_z;
             point.approach_pos.reset();
             point.retreat_pos.reset();
             continue;
@@ -178,6 +179,11 @@ bool set_branch_common_z(AppStateRes& state, std::uint64_t branch_id, float z) {
         if (moved == ring_centres.end()) continue;
         circle.center = Float3{moved->second.x, moved->second.y, moved->second.z};
         circle.depth_from_edge.reset();
+    }
+    // A cylinder's axis point goes to the new height too, so that it names where its ring now is.
+    for (CylinderFeature& cylinder : state.cylinders) {
+        const auto moved = ring_centres.find(cylinder.id);
+        if (moved != ring_centres.end()) cylinder.axis_point = Float3{moved->second.x, moved->second.y, moved->second.z};
     }
     log_message(state, fmt::format("Dalın noktaları Z{:.3f}'e alındı.", z), LogLevel::Success);
     return true;

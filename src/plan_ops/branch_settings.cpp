@@ -23,9 +23,10 @@ const PointGroup* branch_settings_target(AppStateRes& state) {
     return branch;
 }
 
-std::string branch_point_line(const ProbePoint& point) {
+std::string branch_point_line(const PointNumbers& numbers, const ProbePoint& point) {
     const std::uint8_t code = parse_dir_code(point.dir_mode);
-    return fmt::format("#{:<3} X{:>9.3f} Y{:>9.3f} Z{:>9.3f} {}", point.id, point.pos.x, point.pos.y, point.pos.z,
+    return fmt::format("#{:<3} X{:>9.3f} Y{:>9.3f} Z{:>9.3f} {}", point_number_label(numbers, point.id), point.pos.x,
+                       point.pos.y, point.pos.z,
                        code == 0 ? tr("Oto") : std::string(dir_code_text(code)));
 }
 

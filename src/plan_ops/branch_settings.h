@@ -3,6 +3,7 @@
 // field's apply, and the tolerance alarm of a measuring branch (part of the NC program, so its
 // changes are undo steps).
 #pragma once
+#include "app/point_numbers.h"
 #include "project/probe_point.h"
 
 #include <array>
@@ -20,9 +21,10 @@ struct PointGroup;
 // branch no longer exists.
 const PointGroup* branch_settings_target(AppStateRes& state);
 
-// "#7  X    1.000 Y   -2.500 Z   10.000 -Z": id padded to three, coordinates right-aligned in nine
-// with three decimals, and the direction ("Oto" for a surface-normal approach).
-[[nodiscard]] std::string branch_point_line(const ProbePoint& point);
+// "#7  X    1.000 Y   -2.500 Z   10.000 -Z": the point's plan number ("—" for one the plan does not
+// measure) padded to three, coordinates right-aligned in nine with three decimals, and the
+// direction ("Oto" for a surface-normal approach).
+[[nodiscard]] std::string branch_point_line(const PointNumbers& numbers, const ProbePoint& point);
 
 // "eşit (Z5.000)" when every point lies within 0.0001 of the first one's Z, else
 // "farklı: 5.000 … 7.000"; nothing for a branch without points.

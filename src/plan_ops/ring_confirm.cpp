@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -151,6 +152,21 @@ std::vector<std::uint64_t> ring_point_ids_in_placement_order(const AppStateRes& 
     return ids;
 }
 
+// The approach and retract directions and distances of the old points, given again to the new
+// points of the ring that carry their ids.
+void keep_point_edits(AppStateRes& state, const std::vector<ProbePoint>& old_points, std::uint64_t ring_id) {
+    for (ProbePoint& p : state.points) {
+        if (p.feature_id != ring_id) continue;
+        const auto old = std::find_if(old_points.begin(), old_points.end(),
+                                      [&](const ProbePoint& o) { return o.id == p.id; });
+        if (old == old_points.end()) continue;
+        p.dir_mode = old->dir_mode;
+        p.retract_dir_mode = old->retract_dir_mode;
+        p.approach_dist = old->approach_dist;
+        p.retract_dist = old->retract_dist;
+    }
+}
+
 // Replaces the ring `edit_id` in one undo step, in its own branch and at its own place in the
 // circle list; a refusal brings the old ring back and leaves no step.
 void regenerate_edited_ring(AppStateRes& state, std::uint64_t edit_id, const RingDefinition& order) {
@@ -166,6 +182,10 @@ void regenerate_edited_ring(AppStateRes& state, std::uint64_t edit_id, const Rin
     const RingIdentity identity{old.id, old.name, ring_point_ids_in_placement_order(state, old)};
     const std::size_t new_count = ring_contact_angles(order.settings, order.point_count, order.start_angle_deg).size();
 
+    // What the branch-wide edits gave the ring's points (direction, distances) lives on in the points
+    // that keep their ids.
+    std::vector<ProbePoint> old_points;
+    std::copy_if(state.points.begin(), state.points.end(), std::back_inserter(old_points), owned);
     push_undo(state);
     if (identity.point_ids.size() == new_count) {
         // The ids live on in the new points, so every reference to them stays.
@@ -184,6 +204,7 @@ void regenerate_edited_ring(AppStateRes& state, std::uint64_t edit_id, const Rin
         return;
     }
     std::rotate(state.circles.begin() + place, state.circles.end() - 1, state.circles.end());
+    keep_point_edits(state, old_points, edit_id);
     sync_branch_order(state);
     log_message(state, fmt::format("✏ '{}' yeniden üretildi.", old.name), LogLevel::Success);
 }

@@ -137,20 +137,44 @@ RingNormal ring_plane_normal(const AppStateRes& state, Vec3 hole_axis) {
                            work_offset ? " WCS merkez hesabı yatay halka ister — bu delik dikey probla ölçülemez." : "")};
 }
 
-bool ring_points_on_surface(const AppStateRes& state, Vec3 centre, const std::vector<RingPoint>& points, float radius,
-                            bool is_hole) {
-    if (!state.mesh) return true;
+namespace {
+
+// The first point whose wall, looked for from its own side, is missing, or lies beyond the point
+// by more than the tolerance; with `both_sides` also one whose wall lies before it by more.
+std::optional<std::size_t> first_point_off_wall(const AppStateRes& state, Vec3 centre,
+                                                const std::vector<RingPoint>& points, float tolerance,
+                                                float outside, bool is_hole, bool both_sides) {
+    if (!state.mesh) return std::nullopt;
     const LoadedMesh& mesh = *state.mesh;
-    const float tolerance = 0.02f * radius + 0.2f;
-    const float outside = std::max(0.25f * radius, 2.0f);
-    return std::all_of(points.begin(), points.end(), [&](const RingPoint& p) {
-        const float dist = length(p.position - centre);
-        if (!(dist >= 1e-6f)) return false;
-        const Vec3 d = (p.position - centre) * (1.0f / dist);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const float dist = length(points[i].position - centre);
+        if (!(dist >= 1e-6f)) return i;
+        const Vec3 d = (points[i].position - centre) * (1.0f / dist);
         const std::optional<MeshHit> hit =
             is_hole ? ray(mesh, centre, d) : ray(mesh, centre + d * (dist + outside), -d);
-        return hit && std::fabs(hit->t - (is_hole ? dist : outside)) <= tolerance;
-    });
+        if (!hit) return i;
+        const float beyond = hit->t - (is_hole ? dist : outside);  // how far past the point the wall is
+        if (!(beyond <= tolerance) || (both_sides && !(beyond >= -tolerance))) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> first_touch_in_the_air(const AppStateRes& state, Vec3 centre,
+                                                  const std::vector<RingPoint>& points, float radius, bool is_hole,
+                                                  float slack) {
+    // The probe goes on past the point by the overtravel before it gives up: a wall within it is met.
+    const float overtravel = std::isfinite(state.params.overtravel) ? std::max(state.params.overtravel, 0.0f) : 0.0f;
+    const float tolerance = 0.02f * radius + 0.2f + std::fabs(slack) + overtravel;
+    return first_point_off_wall(state, centre, points, tolerance, std::max(0.25f * radius, 2.0f) + std::fabs(slack),
+                                is_hole, false);
+}
+
+bool ring_points_on_surface(const AppStateRes& state, Vec3 centre, const std::vector<RingPoint>& points, float radius,
+                            bool is_hole) {
+    return !first_point_off_wall(state, centre, points, 0.02f * radius + 0.2f, std::max(0.25f * radius, 2.0f),
+                                 is_hole, true);
 }
 
 std::optional<std::vector<RingPoint>> fit_ring_to_section(const AppStateRes& state, Vec3 centre,

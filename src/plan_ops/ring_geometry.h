@@ -8,6 +8,7 @@
 #include "app/vec3.h"
 #include "feature_fit/surface_fit.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,14 @@ struct RingNormal {
 [[nodiscard]] RingNormal ring_plane_normal(const AppStateRes& state, Vec3 hole_axis);
 
 // --- Against the model (no model: every ring sits, nothing is fitted or found)
+// The first point whose touch would not reach the model wall: looked for from its own side (out
+// from the centre in a hole, in from outside on a pin), the wall is missing or lies beyond the point
+// by more than 0.02 × radius + 0.2 mm + |slack| + the overtravel (params.overtravel). A wall before
+// the point is reached (the touch comes early). A partial cylinder (a slot's round end, a corner fillet) leaves such touches in the
+// air. Nothing when every touch reaches it, or without a model.
+[[nodiscard]] std::optional<std::size_t> first_touch_in_the_air(const AppStateRes& state, Vec3 centre,
+                                                                const std::vector<RingPoint>& points, float radius,
+                                                                bool is_hole, float slack);
 // Every point lies on the model wall within 0.02 × radius + 0.2 mm, seen from its own side.
 [[nodiscard]] bool ring_points_on_surface(const AppStateRes& state, Vec3 centre, const std::vector<RingPoint>& points,
                                           float radius, bool is_hole);

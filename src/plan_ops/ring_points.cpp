@@ -141,6 +141,18 @@ std::optional<PlacedRing> place_checked_ring(AppStateRes& state, const RingDefin
         if (!seated) return std::nullopt;
         ring = std::move(*seated);
     }
+    // A CAD circle is trusted to be round, not to be whole: every touch must still meet the wall.
+    const std::optional<std::size_t> off =
+        check_wall ? std::nullopt : first_touch_in_the_air(state, ring.centre, ring.points, r,
+                                                                        in.is_inner, in.settings.allowance);
+    if (off) {
+        log_message(state,
+                    fmt::format("✗ Halka oluşturulmadı: {}. dokunuş ({:.1f}°) model duvarına ulaşmıyor — yüz tam bir "
+                                "delik ya da pim değil (kısmi silindir, kanal ucu ya da köşe yuvarlatması).",
+                                *off + 1, *off < angles.size() ? angles[*off] : 0.0f),
+                    LogLevel::Error);
+        return std::nullopt;
+    }
     if (state.active_group) {
         // A ring is one measurement of a work-offset branch, however many directions its touches take.
         std::optional<std::string> refusal =

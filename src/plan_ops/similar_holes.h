@@ -6,6 +6,7 @@
 #include "app/vec3.h"
 #include "plan_ops/ring_points.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,9 +20,22 @@ struct SimilarAxis {
     Vec3 direction;  // unit
     bool operator==(const SimilarAxis&) const = default;
 };
-// The matches for the circle, in the order of the model's faces; empty for an unknown circle, a
-// model without CAD faces, or no match. The circle's own hole and a wall split into several faces
-// count once.
+// The search for the circle's like: the matches, and the candidates of the same kind and radius on
+// a parallel axis that were passed over, by reason.
+struct SimilarHoleSearch {
+    std::vector<SimilarAxis> matches;
+    std::size_t partial = 0;       // the wall does not go all round (a slot end, a corner fillet)
+    std::size_t other_depth = 0;   // the wall is longer or shorter than the circle's own
+    std::size_t equal_ring = 0;    // an equal ring (kind, size, count, height) is there already
+    bool operator==(const SimilarHoleSearch&) const = default;
+};
+// Matches are whole CAD cylinders (their faces together go all round) of the circle's kind and
+// nominal radius on a parallel axis, as long along the axis as the circle's own wall within
+// max(0.05 mm, 1 %) when the circle lies on one, and carrying no equal ring yet; in the order of
+// the model's faces. Empty for an unknown circle or a model without CAD faces. The circle's own
+// hole and a wall split into several faces count once.
+[[nodiscard]] SimilarHoleSearch search_similar_cad_holes(const AppStateRes& state, std::uint64_t circle_id);
+// The matches of that search.
 [[nodiscard]] std::vector<SimilarAxis> find_similar_cad_holes(const AppStateRes& state, std::uint64_t circle_id);
 
 // The ring dialog's point generation: a new circle at `centre` around `normal` with its points in
@@ -32,5 +46,6 @@ using RingGenerator = std::function<RingOutcome(AppStateRes& state, Vec3 centre,
                                                 bool with_undo)>;
 
 // "Benzerlere uygula": one ring per match in the circle's own branch, the active branch restored
-// afterwards; one undo step, none when no ring was made. Returns how many rings were made.
+// afterwards; one undo step, none when no ring was made. The log says how many rings were made and
+// which candidates were skipped and why. Returns how many rings were made.
 std::size_t apply_to_similar_holes(AppStateRes& state, std::uint64_t circle_id, const RingGenerator& generate_ring);

@@ -43,6 +43,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/plan_ops/feature_wizard_test.cpp
   tests/plan_ops/similar_holes_test.cpp
   tests/plan_ops/plan_ops_texts_test.cpp
+  tests/plan_ops/point_number_texts_test.cpp
   tests/plan_ops/contact_angles_test.cpp
   tests/plan_ops/ring_points_test.cpp
   tests/plan_ops/ring_confirm_test.cpp

@@ -38,7 +38,10 @@ void reset_wcs_rotation(AppStateRes& state) {
 std::vector<WcsPointLine> points_in_wcs(const AppStateRes& state) {
     std::vector<WcsPointLine> lines;
     lines.reserve(state.points.size());
-    for (const ProbePoint& p : state.points) lines.push_back({p.id, model_to_wcs(state, {p.pos.x, p.pos.y, p.pos.z})});
+    const PointNumbers numbers = plan_point_numbers(state);
+    for (const ProbePoint& p : state.points) {
+        lines.push_back({p.id, point_number_text(numbers, p.id), model_to_wcs(state, {p.pos.x, p.pos.y, p.pos.z})});
+    }
     return lines;
 }
 

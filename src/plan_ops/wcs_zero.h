@@ -24,9 +24,11 @@ void clear_wcs_zero(AppStateRes& state);
 // "Rotasyonu Sıfırla": the three angles back to 0; the zero stays. One undo step when they were not 0.
 void reset_wcs_rotation(AppStateRes& state);
 
-// One line of "Noktalar (WCS koordinatı):": the point id and its work-offset coordinates.
+// One line of "Noktalar (WCS koordinatı):": the point, its name as the user knows it ("Nokta 3",
+// by its plan number; Turkish) and its work-offset coordinates. In the order of the point list.
 struct WcsPointLine {
     std::uint64_t id = 0;
+    std::string name;
     Vec3 wcs;
     bool operator==(const WcsPointLine&) const = default;
 };

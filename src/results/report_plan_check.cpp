@@ -1,6 +1,7 @@
 #include "results/report_plan_check.h"
 
 #include "app/app_state.h"
+#include "app/plan_lookup.h"
 #include "app/plan_order.h"
 #include "app/tilt_rotation.h"
 #include "codegen/siemens_point_section.h"
@@ -9,8 +10,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -22,11 +25,39 @@ std::string number_list(const std::vector<std::uint64_t>& numbers) {
     return text;
 }
 
-// The numbers the plan's program prints a NOKTA line for: 1-based plan positions.
+// Collects the mismatches: the first few as texts, the rest only counted, so that a report of
+// another part with a hundred thousand lines asks a question one can read.
+struct MismatchList {
+    std::vector<std::string> texts;
+    std::size_t more = 0;
+
+    void add(std::string text) {
+        if (texts.size() < report_mismatches_listed) {
+            texts.push_back(std::move(text));
+        } else {
+            more += 1;
+        }
+    }
+    // Adds the text only when it will be listed: building it costs more than counting it.
+    template <typename Make> void add_lazily(Make&& make) {
+        if (texts.size() < report_mismatches_listed) {
+            texts.push_back(make());
+        } else {
+            more += 1;
+        }
+    }
+};
+
+// The numbers the plan's program prints a NOKTA line for: 1-based plan positions. Each branch is
+// asked once, not once per point.
 std::vector<std::uint64_t> reported_plan_numbers(const AppStateRes& state, const std::vector<ProbePoint>& plan) {
+    std::unordered_map<std::uint64_t, bool> reporting;
     std::vector<std::uint64_t> numbers;
     for (std::size_t i = 0; i < plan.size(); ++i) {
-        if (point_wants_report_line(plan[i], state.groups, state.active_machine_record())) numbers.push_back(i + 1);
+        if (!plan[i].branch_id) continue;
+        auto [known, added] = reporting.try_emplace(*plan[i].branch_id, false);
+        if (added) known->second = point_wants_report_line(plan[i], state.groups, state.active_machine_record());
+        if (known->second) numbers.push_back(i + 1);
     }
     if (numbers.empty()) {
         for (std::size_t i = 0; i < plan.size(); ++i) numbers.push_back(i + 1);
@@ -35,77 +66,120 @@ std::vector<std::uint64_t> reported_plan_numbers(const AppStateRes& state, const
 }
 
 void check_point_numbers(const MeasurementRun& run, std::size_t plan_size, const std::vector<std::uint64_t>& expected,
-                         ReportPlanCheck& check) {
-    std::set<std::uint64_t> named;
+                         MismatchList& mismatches) {
+    std::vector<bool> named(plan_size + 1, false);
+    std::size_t named_count = 0;
     std::vector<std::uint64_t> outside;
+    std::unordered_set<std::uint64_t> outside_seen;
     for (const MeasuredPoint& m : run.points) {
         if (m.n == 0 || m.n > plan_size) {
-            if (std::find(outside.begin(), outside.end(), m.n) == outside.end()) outside.push_back(m.n);
-        } else {
-            named.insert(m.n);
+            if (outside_seen.insert(m.n).second) outside.push_back(m.n);
+        } else if (!named[m.n]) {
+            named[m.n] = true;
+            named_count += 1;
         }
     }
     if (!outside.empty()) {
-        check.mismatches.push_back(fmt::format("Planda olmayan nokta numaraları: {} (planda {} nokta var)",
-                                               number_list(outside), plan_size));
+        mismatches.add(fmt::format("Planda olmayan nokta numaraları: {} (planda {} nokta var)", number_list(outside),
+                                   plan_size));
     }
     std::vector<std::uint64_t> missing;
     for (std::uint64_t n : expected) {
-        if (!named.contains(n)) missing.push_back(n);
+        if (!named[n]) missing.push_back(n);
     }
     if (!missing.empty()) {
-        check.mismatches.push_back(fmt::format("Raporda {} nokta var, plan {} nokta bekliyor; eksik: {}", named.size(),
-                                               expected.size(), number_list(missing)));
+        mismatches.add(fmt::format("Raporda {} nokta var, plan {} nokta bekliyor; eksik: {}", named_count,
+                                   expected.size(), number_list(missing)));
     }
 }
 
-bool nominal_fits(float nominal, const Vec3Xyz& pos) {
-    const float coordinates[] = {pos.x, pos.y, pos.z};
-    return std::any_of(std::begin(coordinates), std::end(coordinates),
-                       [&](float c) { return std::fabs(nominal - c) <= report_nominal_tolerance_mm; });
+// The values the program may print as NOM for a point: a coordinate of the point, or its position
+// along the unit normal of its face, either way round (an aimed touch on an inclined or curved face
+// reports the deviation along the normal, turned to the probed axis). A point measured in a tilted
+// plane prints them in that plane's coordinates; both are taken, as the report does not say which.
+struct NominalCandidates {
+    std::array<float, 10> values{};
+    std::size_t count = 0;
+
+    void add_point(Vec3 pos, Vec3 normal) {
+        values[count++] = pos.x;
+        values[count++] = pos.y;
+        values[count++] = pos.z;
+        const Vec3 u = normalized_or_zero(normal);
+        if (u == Vec3{}) return;
+        values[count++] = dot(u, pos);
+        values[count++] = -dot(u, pos);
+    }
+    [[nodiscard]] bool fit(float nominal) const {
+        return std::any_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count),
+                           [&](float c) { return std::fabs(nominal - c) <= report_nominal_tolerance_mm; });
+    }
+};
+
+NominalCandidates nominal_candidates(const AppStateRes& state, const ProbePoint& point,
+                                     const std::optional<PointTilt>& tilt) {
+    NominalCandidates candidates;
+    const Vec3 pos = to_vec3(point.pos);
+    const Vec3 normal = to_vec3(point.normal);
+    candidates.add_point(pos, normal);
+    if (tilt) {
+        const Machine* machine = state.active_machine_record();
+        const Vec3 in_plane = tilt_transform_for_control(machine, pos, tilt->pivot, tilt->angle_a, tilt->angle_b);
+        const TiltAxes axes = tilt_axes_for_control(machine, tilt->angle_a, tilt->angle_b);
+        const Vec3 normal_in_plane{dot(normal, axes.x_axis), dot(normal, axes.y_axis), dot(normal, axes.z_axis)};
+        candidates.add_point(in_plane, normal_in_plane);
+    }
+    return candidates;
 }
 
 void check_point_positions(const AppStateRes& state, const MeasurementRun& run, const std::vector<ProbePoint>& plan,
-                           ReportPlanCheck& check) {
+                           MismatchList& mismatches) {
     const std::vector<std::optional<PointTilt>> tilts = point_tilt_angles(state.params.frame_mode, plan, state.groups);
-    for (const MatchedPoint& m : match_results(state, run)) {
+    // One matched entry per report line naming a plan point, in the run's order: the two walk together.
+    const std::vector<MatchedPoint> matched = match_results(state, run);
+    std::size_t next = 0;
+    for (const MeasuredPoint& reported : run.points) {
+        if (reported.n == 0 || reported.n > plan.size() || next >= matched.size()) continue;
+        const MatchedPoint& m = matched[next++];
         const std::size_t index = m.number - 1;
-        const bool tilted = index < tilts.size() && tilts[index].has_value();
-        const MeasuredPoint* reported = nullptr;
-        for (const MeasuredPoint& r : run.points) {
-            if (r.n == m.number) reported = &r;
-        }
-        if (!tilted && reported && reported->nominal && !nominal_fits(*reported->nominal, plan[index].pos)) {
-            check.mismatches.push_back(fmt::format(
-                "Nokta {}: rapordaki nominal {:.4f} planın koordinatlarından hiçbiri değil (X {:.4f} Y {:.4f} Z {:.4f})",
-                m.number, *reported->nominal, plan[index].pos.x, plan[index].pos.y, plan[index].pos.z));
+        const ProbePoint& point = plan[index];
+        const std::optional<PointTilt> tilt = index < tilts.size() ? tilts[index] : std::nullopt;
+        if (reported.nominal && !nominal_candidates(state, point, tilt).fit(*reported.nominal)) {
+            mismatches.add_lazily([&] {
+                return fmt::format("Nokta {}: rapordaki nominal {:.4f} planın koordinatlarından ve normal boyunca "
+                                   "konumundan hiçbiri değil (X {:.4f} Y {:.4f} Z {:.4f}, normal boyunca {:.4f})",
+                                   m.number, *reported.nominal, point.pos.x, point.pos.y, point.pos.z,
+                                   dot(normalized_or_zero(to_vec3(point.normal)), to_vec3(point.pos)));
+            });
             continue;
         }
         if (m.framed && !m.frame_applied) continue;  // its position is in a plane not turned back
         const Vec3 d = m.measured - m.nominal;
         const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         if (!(distance <= report_position_limit_mm)) {
-            check.mismatches.push_back(
-                fmt::format("Nokta {}: ölçülen konum nominalden {:.3f} mm uzakta", m.number, distance));
+            mismatches.add_lazily(
+                [&] { return fmt::format("Nokta {}: ölçülen konum nominalden {:.3f} mm uzakta", m.number, distance); });
         }
     }
 }
 
 void check_diameters(const AppStateRes& state, const MeasurementRun& run, bool code_is_current,
-                     ReportPlanCheck& check, bool& any_named) {
+                     MismatchList& mismatches, bool& any_named) {
     if (!code_is_current || !state.generated_program) return;
     const std::vector<float>& nominals = state.generated_program->diameter_nominals;
     for (const MeasuredDiameter& d : run.diameters) {
         if (d.n == 0 || d.n > nominals.size()) {
-            check.mismatches.push_back(fmt::format("Çap {}: program böyle bir çap raporu yazmıyor ({} çap raporu var)",
-                                                   d.n, nominals.size()));
+            mismatches.add_lazily([&] {
+                return fmt::format("Çap {}: program böyle bir çap raporu yazmıyor ({} çap raporu var)", d.n,
+                                   nominals.size());
+            });
             continue;
         }
         any_named = true;
         const float expected = nominals[d.n - 1];
         if (!(std::fabs(d.nominal - expected) <= report_nominal_tolerance_mm)) {
-            check.mismatches.push_back(
-                fmt::format("Çap {}: rapordaki nominal {:.4f}, programdaki {:.4f}", d.n, d.nominal, expected));
+            mismatches.add_lazily(
+                [&] { return fmt::format("Çap {}: rapordaki nominal {:.4f}, programdaki {:.4f}", d.n, d.nominal, expected); });
         }
     }
 }
@@ -113,15 +187,18 @@ void check_diameters(const AppStateRes& state, const MeasurementRun& run, bool c
 } // namespace
 
 ReportPlanCheck check_report_against_plan(const AppStateRes& state, const MeasurementRun& run, bool code_is_current) {
-    ReportPlanCheck check;
+    MismatchList mismatches;
     const std::vector<ProbePoint> plan = build_plan_points(state).points;
     if (!run.points.empty()) {
-        check_point_numbers(run, plan.size(), reported_plan_numbers(state, plan), check);
-        check_point_positions(state, run, plan, check);
+        check_point_numbers(run, plan.size(), reported_plan_numbers(state, plan), mismatches);
+        check_point_positions(state, run, plan, mismatches);
     }
     bool any_named = std::any_of(run.points.begin(), run.points.end(),
                                  [&](const MeasuredPoint& m) { return m.n >= 1 && m.n <= plan.size(); });
-    check_diameters(state, run, code_is_current, check, any_named);
+    check_diameters(state, run, code_is_current, mismatches, any_named);
+    ReportPlanCheck check;
+    check.mismatches = std::move(mismatches.texts);
+    if (mismatches.more > 0) check.mismatches.push_back(fmt::format("… ve {} uyuşmazlık daha", mismatches.more));
     // Distances carry no nominal to compare; a report of distances alone is not judged.
     const bool judged = !run.points.empty() || (!run.diameters.empty() && code_is_current && state.generated_program);
     check.refused = judged && !any_named;

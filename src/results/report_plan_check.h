@@ -4,14 +4,20 @@
 #pragma once
 #include "project/measurement_runs.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 struct AppStateRes;
 
+// At most this many mismatches are named; the rest are counted in one more text.
+inline constexpr std::size_t report_mismatches_listed = 6;
+
 struct ReportPlanCheck {
-    std::vector<std::string> mismatches;  // Turkish texts, each naming what differs
-    bool refused = false;                 // not one of its entries names a plan point or diameter
+    // Turkish texts, each naming what differs; after the first `report_mismatches_listed` one last
+    // text "… ve {n} uyuşmazlık daha" counts the rest.
+    std::vector<std::string> mismatches;
+    bool refused = false;  // not one of its entries names a plan point or diameter
     bool operator==(const ReportPlanCheck&) const = default;
 };
 
@@ -23,8 +29,10 @@ inline constexpr float report_position_limit_mm = 5.0f;
 
 // Compares the run with the state's measuring plan. The points the plan's program reports (a
 // measuring branch with reports on; all plan points when none is) must each appear, and no number
-// may lie outside the plan. A point measured without a tilted plane must carry as NOM one of its
-// plan coordinates, and lie within 5 mm of its nominal position. The diameters are compared with
-// the program on screen when `code_is_current`. Empty when the report fits.
+// may lie outside the plan. A point's NOM must be one of its plan coordinates or its position along
+// its face normal (either sign; for a point measured in a tilted plane also in that plane's
+// coordinates), and a point measured without a tilted plane must lie within 5 mm of its nominal
+// position. The diameters are compared with the program on screen when `code_is_current`. Empty
+// when the report fits. Time and memory grow linearly with the report and the plan.
 [[nodiscard]] ReportPlanCheck check_report_against_plan(const AppStateRes& state, const MeasurementRun& run,
                                                         bool code_is_current);

@@ -1,7 +1,11 @@
 #include "app/app_state.h"
+#include "app/data_dir.h"
 #include "app/read_file.h"
+#include "app/settings.h"
 #include "app/settings_saving.h"
 #include "app/systems.h"
+#include "machine/control_conversion.h"
+#include "machine/machine_json.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 
@@ -19,8 +23,14 @@ namespace {
 // request, each run in the order the program registers them.
 struct SettingsApp {
     ecs::App app;
-    explicit SettingsApp(const fs::path& data_dir) {
+    // With `frame_seconds`, every frame counts as that long (the settle delay is real time).
+    explicit SettingsApp(const fs::path& data_dir, float frame_seconds = 0.0f) {
         app.add_event<window::WindowCloseRequested>();
+        if (frame_seconds > 0.0f) {
+            app.add_system(ecs::Stage::First, "fixed_frame_time", [frame_seconds](ecs::SystemContext& ctx) {
+                ctx.resource<ecs::Time>().delta_seconds = frame_seconds;
+            });
+        }
         app.insert_resource(AppStateRes{});
         app.insert_resource(SettingsSaving{data_dir});
         app.insert_resource(window::Keyboard{});
@@ -103,4 +113,69 @@ TEST(SettingsSystem, LeftCtrlSSavesAndSaysSoAndAFailedWriteIsAnError) {
     ASSERT_TRUE(app.state().toast_text.has_value());
     EXPECT_EQ(*app.state().toast_text, app.state().log.back().text);
     EXPECT_TRUE(fs::is_directory(dir / "settings.json" / "occupied"));
+}
+
+TEST(SettingsSystem, StoredNamesTheRunCannotResolveAreKeptAndNothingIsWrittenUnasked) {
+    // The machine, probe body and stylus the settings name are in no list this run has: the machine
+    // list is missing, damaged, or holds another machine only.
+    struct Case {
+        const char* name;
+        std::optional<std::string> machines_json;
+    };
+    const Case cases[] = {
+        {"no machine list", std::nullopt},
+        {"damaged machine list", std::string("{\"machines\": [")},
+        {"another machine only", std::string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = data_folder();
+        SavedSettings stored;
+        stored.active_machine_name = "Atölye 5 eksen";
+        stored.sensor_name = "TS 460";
+        stored.selected_sensor = 4;
+        stored.stylus_name = "Uç 3x50";
+        stored.selected_stylus = 7;
+        stored.ball_radius = 1.5f;
+        stored.language = "en";
+        const Result<std::string> text = settings_json_text(stored);
+        ASSERT_TRUE(text) << text.error();
+        ASSERT_FALSE(write_file_atomic(dir / "settings.json", *text));
+        if (c.machines_json) {
+            std::string list = *c.machines_json;
+            if (list.empty()) {
+                Machine other = machine_for_control("fanuc");
+                other.name = "Başka makine";
+                list = *machine_list_text({other});
+            }
+            ASSERT_FALSE(write_file_atomic(dir / "machines.json", list));
+        }
+        {
+            SettingsApp app(dir, 0.5f);
+            for (int frame = 0; frame < 8; ++frame) app.app.update();  // 4 s, past the save delay
+            EXPECT_EQ(*read_whole_file(dir / "settings.json", read_limit::settings), *text);
+            // The user changes a setting: it is written, and the names stand as they were.
+            app.state().show_ground = !stored.show_ground;
+            for (int frame = 0; frame < 8; ++frame) app.app.update();
+        }
+        const Result<std::string> after = read_whole_file(dir / "settings.json", read_limit::settings);
+        ASSERT_TRUE(after);
+        const Result<SavedSettings> read = read_settings_json(*after);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->show_ground, !stored.show_ground);
+        EXPECT_EQ(read->active_machine_name, stored.active_machine_name);
+        EXPECT_EQ(read->sensor_name, stored.sensor_name);
+        EXPECT_EQ(read->selected_sensor, stored.selected_sensor);
+        EXPECT_EQ(read->stylus_name, stored.stylus_name);
+        EXPECT_EQ(read->selected_stylus, stored.selected_stylus);
+    }
+}
+
+TEST(SettingsSystem, AFreshStartWritesNoSettingsUntilOneChanges) {
+    const fs::path dir = data_folder();
+    SettingsApp app(dir, 0.5f);
+    for (int frame = 0; frame < 8; ++frame) app.app.update();
+    EXPECT_FALSE(fs::exists(dir / "settings.json"));
+    app.close();  // nothing changed: the exit writes nothing either
+    EXPECT_FALSE(fs::exists(dir / "settings.json"));
 }

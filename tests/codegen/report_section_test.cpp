@@ -120,21 +120,22 @@ TEST(DistanceSection, NominalDistancesCountAndMeasuredOnesComputeOnTheControl) {
 
     WriterState state;
     Written w = section(PlanBranchKind::Distance, 7, points, groups, &fanuc, state);
-    EXPECT_EQ(w.lines, (ProgramLines{"(===== MESAFE BKZ. DAL AYARLARI =====)", "#112=25.4  (POINT 10 - MESAFESI NOMINAL)", ""}));
+    EXPECT_EQ(w.lines, (ProgramLines{"(===== MESAFE BKZ. DAL AYARLARI =====)", "#112=25.4  (P 1 - MESAFESI NOMINAL)", ""}));
     EXPECT_EQ(w.state.distance_count, 1u);
     w = section(PlanBranchKind::Distance, 8, points, groups, &fanuc, w.state);
     // The report number follows the nominal distance; Fanuc keeps one register for every distance.
     EXPECT_EQ(w.lines.back(), "");
     EXPECT_EQ(w.lines[w.lines.size() - 3], "DPRNT[MESAFE*2*#112[43]]");
-    EXPECT_EQ(w.lines[9], "#112=SQRT[#106]  (POINT 10 - POINT 11 MESAFESI OLCULDU)");
+    // The touches go by their numbers in the plan (1 and 2), not by their ids (10 and 11).
+    EXPECT_EQ(w.lines[9], "#112=SQRT[#106]  (P 1 - P 2 MESAFESI OLCULDU)");
 
     // Heidenhain: each distance its own register, above the temporaries after the result block.
     WriterState h;
     const Written a = section(PlanBranchKind::Distance, 8, points, groups, &heidenhain, h);
     const Written b = section(PlanBranchKind::Distance, 9, points, groups, &heidenhain, a.state);
     const std::uint64_t base = heidenhain.var_base + 3 * points.size() + 40;
-    EXPECT_EQ(a.lines[9], fmt::format("Q{} = SQRT Q{}  ; Point#10 - Point#11 mesafesi (olculdu)", base + 6, base));
-    EXPECT_EQ(b.lines[9], fmt::format("Q{} = SQRT Q{}  ; Point#12 - Point#+13 mesafesi (olculdu)", base + 7, base));
+    EXPECT_EQ(a.lines[9], fmt::format("Q{} = SQRT Q{}  ; P#1 - P#2 mesafesi (olculdu)", base + 6, base));
+    EXPECT_EQ(b.lines[9], fmt::format("Q{} = SQRT Q{}  ; P#3 - P#4 mesafesi (olculdu)", base + 7, base));
     EXPECT_EQ(b.state.distance_count, 2u);
 
     // The written arithmetic, run on a stand-in control, gives the distances.

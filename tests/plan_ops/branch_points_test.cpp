@@ -321,11 +321,15 @@ TEST(BranchSettings, DistanceFieldTextsAndWhatTheyApply) {
 }
 
 TEST(BranchSettings, SummariesOfTheBranchPoints) {
-    ProbePoint p = point(7, {1, -2.5f, 10}, {0, 0, 1}, "-Z");
-    EXPECT_EQ(branch_point_line(p), "#7   X    1.000 Y   -2.500 Z   10.000 -Z");
+    // The line names the point by its plan number, never by its id.
+    ProbePoint p = point(40, {1, -2.5f, 10}, {0, 0, 1}, "-Z");
+    const PointNumbers numbers{{40, 7}, {12345, 1234}};
+    EXPECT_EQ(branch_point_line(numbers, p), "#7   X    1.000 Y   -2.500 Z   10.000 -Z");
     p.id = 12345;
     p.dir_mode = "normal";
-    EXPECT_EQ(branch_point_line(p), "#12345 X    1.000 Y   -2.500 Z   10.000 Oto");
+    EXPECT_EQ(branch_point_line(numbers, p), "#1234 X    1.000 Y   -2.500 Z   10.000 Oto");
+    p.id = 99;
+    EXPECT_EQ(branch_point_line(numbers, p), "#—   X    1.000 Y   -2.500 Z   10.000 Oto");
 
     AppStateRes s = branch_with({{0, 0, 5.00004f}, {1, 0, 5.0f}});
     const std::vector<std::size_t> all{0, 1};

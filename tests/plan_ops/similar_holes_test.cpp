@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <numbers>
 
 using namespace plan_fixtures;
@@ -188,4 +190,77 @@ TEST(SimilarHoles, ApplyMakesOneRingPerMatchInOneUndoStep) {
     ASSERT_EQ(full.redo_stack.size(), 1u);
     EXPECT_EQ(full.redo_stack[0].model_name, "redo");
     EXPECT_EQ(capture_snapshot(full), plan_before);
+}
+
+namespace {
+
+// A hole wall of `radius` from z = -20 up `length`, over the first `share` of the full turn.
+void partial_hole_wall(MeshBuilder& b, Vec3 base, float radius, float length, float share) {
+    const std::uint32_t face = b.add_face(cylinder_face(base, radius));
+    const Vec3 top{0, 0, length};
+    for (int i = 0; i < static_cast<int>(kSegments * share); ++i) {
+        const Vec3 p0 = base + radial(segment_angle(i)) * radius;
+        const Vec3 p1 = base + radial(segment_angle(i + 1)) * radius;
+        b.quad(p1, p0, p0 + top, p1 + top, face);
+    }
+}
+
+}  // namespace
+
+TEST(SimilarHoles, PartialWallsOtherDepthsAndHolesWithTheRingAlreadyAreSkippedAndNamed) {
+    MeshBuilder b;
+    cylinder_wall(b, {0, 0, -20}, {0, 0, 1}, 10.0f, true);  // the selected hole, 20 deep
+    cylinder_wall(b, {0, 80, -20}, {0, 0, 1}, 10.0f, true);  // its like
+    partial_hole_wall(b, {40, 0, -20}, 10.0f, 20.0f, 0.5f);  // a slot's round end
+    partial_hole_wall(b, {80, 0, -20}, 10.0f, 12.0f, 1.0f);  // a whole hole, 12 deep
+    cylinder_wall(b, {0, 40, -20}, {0, 0, 1}, 10.0f, true);  // carries the same ring already
+    AppStateRes s = selected_hole(b.finish(true));
+    CircleFeature there = s.circles[0];
+    there.id = 8;
+    there.name = "Circle 2";
+    there.center = {0, 40, -5};
+    s.circles.push_back(there);
+
+    const SimilarHoleSearch search = search_similar_cad_holes(s, 7);
+    EXPECT_EQ(points_of(search.matches), (std::vector<Vec3>{{0, 80, -5}}));
+    EXPECT_EQ(search.partial, 1u);
+    EXPECT_EQ(search.other_depth, 1u);
+    EXPECT_EQ(search.equal_ring, 1u);
+
+    // Applied with the ring dialog's generator: one ring, and the log says what was passed over. A
+    // second click finds the copy there and makes none.
+    s.groups = {branch(1, "measure", "Dal 1")};
+    s.active_group = 1;
+    EXPECT_EQ(apply_to_similar_holes(s, 7, generate_ring_points), 1u);
+    ASSERT_FALSE(s.log.empty());
+    EXPECT_EQ(s.log.back().text, "Circle 1: ölçüm 1 benzer deliğe uygulandı.");
+    EXPECT_TRUE(std::any_of(s.log.begin(), s.log.end(), [](const LogEntry& e) {
+        return e.text == "Circle 1: 3 benzer aday atlandı — 1 kısmi yüz, 1 başka derinlik, 1 zaten eşit halkalı.";
+    }));
+    EXPECT_EQ(apply_to_similar_holes(s, 7, generate_ring_points), 0u);
+    EXPECT_EQ(s.circles.size(), 3u);
+    EXPECT_EQ(s.log.back().text,
+              "Circle 1: 4 benzer aday atlandı — 1 kısmi yüz, 1 başka derinlik, 2 zaten eşit halkalı.");
+}
+
+TEST(SimilarHoles, ARingOnAPartialCadWallIsRefusedNamingTheTouchInTheAir) {
+    // Three picks on the round end of a slot give a CAD circle; half its ring would touch nothing.
+    MeshBuilder b;
+    partial_hole_wall(b, {0, 0, -20}, 10.0f, 20.0f, 0.5f);
+    AppStateRes s;
+    s.mesh = b.finish(true);
+    RingSettings cad;
+    cad.cad_exact = true;
+    EXPECT_FALSE(generate_ring_points(s, {0, 0, -5}, 10.0f, {0, 0, 1}, true, 4, 45.0f, cad, true).created);
+    EXPECT_TRUE(s.points.empty());
+    ASSERT_FALSE(s.log.empty());
+    // The touch is named by its number and angle.
+    static const std::regex named(R"(^✗ Halka oluşturulmadı: [1-4]\. dokunuş \([0-9]+\.[0-9]°\) model duvarına ulaşmıyor — )");
+    EXPECT_TRUE(std::regex_search(s.log.back().text, named)) << s.log.back().text;
+    // On the whole wall the same ring is made.
+    MeshBuilder whole;
+    cylinder_wall(whole, {0, 0, -20}, {0, 0, 1}, 10.0f, true);
+    AppStateRes ok;
+    ok.mesh = whole.finish(true);
+    EXPECT_TRUE(generate_ring_points(ok, {0, 0, -5}, 10.0f, {0, 0, 1}, true, 4, 45.0f, cad, true).created);
 }

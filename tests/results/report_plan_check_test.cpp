@@ -2,6 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/snapshots.h"
+#include "app/tilt_rotation.h"
+#include "i18n/translate.h"
+#include "machine/control_conversion.h"
 #include "plan_ops/results_import.h"
 #include "platform/os/dialogs.h"
 #include "results/report_text.h"
@@ -10,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -130,4 +136,84 @@ TEST(ReportPlanCheck, UndoOfTheFirstImportShowsNoResultsAgain) {
     ASSERT_TRUE(undo(s));
     ASSERT_TRUE(s.current_results);
     EXPECT_EQ(s.current_results->source, "good.txt");
+}
+
+TEST(ReportPlanCheck, EveryNominalTheProgramPrintsFitsAndAnotherStillDoesNot) {
+    // A point on a face inclined 30° about Y: an axis touch prints one of its coordinates, an aimed
+    // touch its position along the unit normal, turned either way to the probed axis.
+    const Vec3 n{0.5f, 0.0f, 0.8660254f};
+    const Vec3 p{110.0f, 15.0f, 14.2265f};
+    const float along = dot(n, p);
+    struct Case {
+        const char* name;
+        float nominal;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"X", p.x, true},
+        {"Y", p.y, true},
+        {"Z", p.z, true},
+        {"along the normal", along, true},
+        {"along the normal turned", -along, true},
+        {"three decimals (Fanuc)", std::round(along * 1000.0f) / 1000.0f, true},
+        {"another part", along + 0.01f, false},
+        {"another coordinate", p.z + 30.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateRes s = three_point_plan();
+        s.points = {in_branch(point(11, p, n), 1)};
+        MeasurementRun run;
+        run.points = {MeasuredPoint{1, p.x, p.y, p.z, c.nominal, 0.0f}};
+        const ReportPlanCheck check = check_report_against_plan(s, run, false);
+        EXPECT_EQ(check.mismatches.empty(), c.fits) << (check.mismatches.empty() ? "" : check.mismatches[0]);
+        if (!c.fits) EXPECT_TRUE(mentions(check.mismatches, "Nokta 1: rapordaki nominal"));
+    }
+
+    // A point of a 3+2 plane prints its nominal in that plane's coordinates, as the control turns it.
+    AppStateRes tilted = three_point_plan();
+    tilted.machines = {machine_for_control("siemens")};
+    tilted.active_machine = 0;
+    tilted.params.frame_mode = "cycle800";
+    PointGroup five = plan_fixtures::branch(1);
+    five.report_enabled = true;
+    five.axis_mode = "5";
+    five.frame_pivot = Float3{100, 15, 20};
+    five.frame_axis = Float3{n.x, n.y, n.z};
+    tilted.groups = {five};
+    tilted.points = {in_branch(point(11, p, n), 1)};
+    const std::optional<PointTilt> tilt =
+        point_tilt_angles(tilted.params.frame_mode, tilted.points, tilted.groups).front();
+    ASSERT_TRUE(tilt);
+    const Vec3 local = tilt_transform_for_control(tilted.active_machine_record(), p, tilt->pivot, tilt->angle_a,
+                                                  tilt->angle_b);
+    MeasurementRun framed;
+    framed.points = {MeasuredPoint{1, local.x, local.y, local.z, local.z, 0.0f}};
+    EXPECT_EQ(check_report_against_plan(tilted, framed, false), ReportPlanCheck{});
+    framed.points[0].nominal = local.z + 0.5f;
+    EXPECT_FALSE(check_report_against_plan(tilted, framed, false).mismatches.empty());
+}
+
+TEST(ReportPlanCheck, AReportOfAnotherPartListsAFewMismatchesAndCountsTheRest) {
+    AppStateRes s = three_point_plan();
+    s.points.clear();
+    MeasurementRun run;
+    for (std::uint64_t k = 1; k <= 200; ++k) {
+        s.points.push_back(in_branch(point(100 + k, {float(k), 0, 5}), 1));
+        run.points.push_back(MeasuredPoint{k, float(k), 0, -175, -180, 5});
+    }
+    const ReportPlanCheck check = check_report_against_plan(s, run, false);
+    ASSERT_EQ(check.mismatches.size(), report_mismatches_listed + 1);
+    EXPECT_TRUE(mentions(check.mismatches, "Nokta 1: rapordaki nominal -180.0000"));
+    EXPECT_EQ(check.mismatches.back(), fmt::format("… ve {} uyuşmazlık daha", 200 - report_mismatches_listed));
+    // The question shows what the check lists, in every language.
+    const std::string question = report_mismatch_question(check.mismatches);
+    EXPECT_NE(question.find("uyuşmazlık daha"), std::string::npos);
+    for (const char* language : {"en", "de"}) {
+        set_language(language);
+        const std::string shown = tr(check.mismatches.back());
+        EXPECT_EQ(shown.find("uyuşmazlık"), std::string::npos) << language << ": " << shown;
+        EXPECT_NE(shown.find(std::to_string(200 - report_mismatches_listed)), std::string::npos) << shown;
+    }
+    set_language("tr");
 }

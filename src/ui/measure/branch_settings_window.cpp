@@ -13,6 +13,7 @@
 #include "plan_ops/tolerance_row.h"
 #include "plan_ops/wcs_branch_write.h"
 #include "app/plan_lookup.h"
+#include "app/point_numbers.h"
 #include "plan_ops/branch_wizard.h"
 #include "nc_lang/nc_words.h"
 #include "platform/gui/gui_context.h"
@@ -61,8 +62,9 @@ constexpr std::size_t listed_points = 12;
 // "{} nokta", the first twelve point lines and "… +{} nokta" for the rest.
 void point_list(const AppStateRes& state, const std::vector<std::size_t>& indices) {
     dialog_text(fmt::format("{} nokta", indices.size()), weak_text_color());
+    const PointNumbers numbers = plan_point_numbers(state);
     for (std::size_t k = 0; k < indices.size() && k < listed_points; ++k) {
-        dialog_text(branch_point_line(state.points[indices[k]]), text_color(), 12.5f, gui::FontFace::Mono);
+        dialog_text(branch_point_line(numbers, state.points[indices[k]]), text_color(), 12.5f, gui::FontFace::Mono);
     }
     if (indices.size() > listed_points) {
         dialog_text(fmt::format("… +{} nokta", indices.size() - listed_points), weak_text_color());

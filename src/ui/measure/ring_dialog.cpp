@@ -216,6 +216,7 @@ void choose_hole_pass_mode(AppStateRes& state, const char* mode) {
     if (state.params.hole_pass_mode == mode) return;
     state.params.hole_pass_mode = mode;
     state.params_changed = true;
+    note_plan_change(state);
 }
 
 void pass_and_distance_rows(AppStateRes& state, float controls_x) {

@@ -1,6 +1,7 @@
 #include "ui/plan/wcs_zero_panel.h"
 
 #include "app/app_state.h"
+#include "i18n/translate.h"
 #include "plan_ops/branch_settings.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/wcs_zero.h"
@@ -105,7 +106,8 @@ void defined_zero(AppStateRes& state) {
     const ImU32 accent = gui::to_packed(current_accent_color());
     ShellFont mono(gui::FontFace::Mono, 12.5f);
     for (const WcsPointLine& line : points_in_wcs(state)) {
-        const std::string text = fmt::format("#{}: X{:.3f} Y{:.3f} Z{:.3f}", line.id, line.wcs.x, line.wcs.y, line.wcs.z);
+        const std::string text =
+            fmt::format("{}: X{:.3f} Y{:.3f} Z{:.3f}", given_name(line.name), line.wcs.x, line.wcs.y, line.wcs.z);
         ImGui::TextColored(ImColor(accent), "%s", text.c_str());
         gui::note_item(text);
     }

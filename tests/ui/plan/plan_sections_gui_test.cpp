@@ -203,7 +203,7 @@ TEST(WcsZeroGui, ZeroByClickAndByTypedValuesWithRotation) {
     EXPECT_EQ(p.state.wcs_origin, (Float3{10, 20, 10}));
     EXPECT_EQ(p.state.undo_stack.size(), 1u);
     p.frame();
-    EXPECT_NE(p.item("#1: X0.000 Y0.000 Z20.000"), nullptr);
+    EXPECT_NE(p.item("Nokta 1: X0.000 Y0.000 Z20.000"), nullptr);
     EXPECT_NE(p.item("wcs_clear"), nullptr);
 
     // With rotation: dragging Rz turns the listed coordinates, one undo step for the drag.
@@ -220,7 +220,7 @@ TEST(WcsZeroGui, ZeroByClickAndByTypedValuesWithRotation) {
     EXPECT_TRUE(p.state.wcs_zero_set);
     EXPECT_EQ(p.state.wcs_origin, (Float3{0, 0, 0}));
     p.frame();
-    EXPECT_NE(p.item("#1: X10.000 Y20.000 Z30.000"), nullptr);  // a zero at the model's origin
+    EXPECT_NE(p.item("Nokta 1: X10.000 Y20.000 Z30.000"), nullptr);  // a zero at the model's origin
     p.drag("wcs_origin_0", 50.0f);
     EXPECT_GT(p.state.wcs_origin[0], 1.0f);
 

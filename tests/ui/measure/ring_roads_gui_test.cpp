@@ -1,0 +1,127 @@
+// Rings of holes and pins made by each road the user has (the ring window, "Benzerlere uygula"),
+// moved to another height with the branch settings' "ORTAK Z", then opened in the ring editor and
+// confirmed unchanged: every ring, hole or pin, keeps the height it was moved to.
+#include "tests/ui/shell_fixture.h"
+#include "tests/ui/scroll_into_view.h"
+
+#include "app/app_state.h"
+#include "app/plan_lookup.h"
+#include "plan_ops/plan_items.h"
+#include "tests/app/plan_fixtures.h"
+#include "tests/plan_ops/ring_models.h"
+#include "ui/shell/widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace plan_fixtures;
+
+namespace ring_roads {
+
+struct Windows : Shell {
+    std::function<void()> draw_fn = [this] { draw(); };
+    bool click(std::string_view label) {
+        frame();
+        return click_in_view(harness, label, draw_fn);
+    }
+};
+
+constexpr Vec3 hole_a{0, 0, 0}, hole_b{0, 30, 0}, pin_a{40, 0, 0}, pin_b{40, 30, 0};
+
+// Two Ø8 blind holes 20 deep below z = 0 and two Ø10 pins 15 high on it, each with its CAD face.
+LoadedMesh holes_and_pins() {
+    using namespace ring_models;
+    MeshBuilder b;
+    for (const Vec3 c : {hole_a, hole_b}) {
+        add_hole(b, c, 4.0f, 20.0f, false);
+        annulus(b, c, 4.0f, 12.0f, 0.0f, b.add_face(plane_face(0.0f)));
+    }
+    for (const Vec3 c : {pin_a, pin_b}) {
+        wall(b, c, 5.0f, 0.0f, 15.0f, b.add_face(cylinder_face(c, 5.0f)));
+        disk(b, c, 5.0f, 15.0f, b.add_face(plane_face(15.0f)));
+        annulus(b, c, 5.0f, 12.0f, 0.0f, b.add_face(plane_face(0.0f)));
+    }
+    return b.finish(true);
+}
+
+// Three picks on the wall at height z, normals away from the material.
+void pick_ring(AppStateRes& s, Vec3 centre, float radius, float z, bool hole) {
+    s.circle_picks.clear();
+    s.circle_pick_normals.clear();
+    for (const float deg : {10.0f, 130.0f, 250.0f}) {
+        const float a = deg * 3.14159265f / 180.0f;
+        const Vec3 out{std::cos(a), std::sin(a), 0.0f};
+        s.circle_picks.push_back(Vec3{centre.x, centre.y, z} + out * radius);
+        s.circle_pick_normals.push_back(hole ? -out : out);
+    }
+    s.ring_is_inner = hole;
+    s.show_ring_window = true;
+}
+
+std::vector<float> heights_of(const AppStateRes& s, std::uint64_t branch_id) {
+    std::vector<float> z;
+    for (const ProbePoint& p : s.points) {
+        if (p.branch_id == branch_id) z.push_back(p.pos.z);
+    }
+    return z;
+}
+
+}  // namespace ring_roads
+
+TEST(RingRoadsGui, OrtakZMovesEveryRingAndAnUnchangedConfirmationKeepsTheHeight) {
+    using namespace ring_roads;
+    struct Case {
+        const char* name;
+        Vec3 first, second;
+        float radius, made_at, moved_to;
+        bool hole;
+    };
+    for (const Case& c : {Case{"holes", hole_a, hole_b, 4.0f, -5.0f, -12.0f, true},
+                          Case{"pins", pin_a, pin_b, 5.0f, 8.0f, 4.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        Windows w;
+        AppStateRes& s = w.state;
+        s.mesh = holes_and_pins();
+        s.groups = {branch(1, "measure", "Dal 1")};
+        s.active_group = 1;
+        s.ring_point_count = 4;
+
+        // The ring window.
+        pick_ring(s, c.first, c.radius, c.made_at, c.hole);
+        w.frame();
+        ASSERT_TRUE(w.click("Onayla"));
+        ASSERT_EQ(s.circles.size(), 1u) << (s.log.empty() ? "" : s.log.back().text);
+        const std::uint64_t first_ring = s.circles[0].id;
+
+        // "Benzerlere uygula" on the selected ring: the other hole or pin of its size.
+        s.selection = Selection{1, first_ring};
+        w.frame();
+        ASSERT_TRUE(w.click("sel_similar"));
+        ASSERT_EQ(s.circles.size(), 2u) << (s.log.empty() ? "" : s.log.back().text);
+        // A second click finds the copy already there: no second ring on the same hole.
+        w.frame();
+        EXPECT_EQ(w.harness.find_item("sel_similar"), nullptr);
+        ASSERT_EQ(s.points.size(), 8u);
+
+        // "ORTAK Z" in the branch settings.
+        open_branch_settings(s, 1);
+        w.frame();
+        s.branch_common_z = c.moved_to;
+        ASSERT_TRUE(w.click("branch_common_z_apply"));
+        for (const float z : heights_of(s, 1)) EXPECT_NEAR(z, c.moved_to, 0.01f);
+        for (const CircleFeature& ring : s.circles) EXPECT_NEAR(ring.center[2], c.moved_to, 0.01f) << ring.name;
+        ASSERT_TRUE(w.click("× Kapat"));
+
+        // Each ring opened in its editor and confirmed as it stands.
+        for (const std::uint64_t ring : {s.circles[0].id, s.circles[1].id}) {
+            SCOPED_TRACE(ring);
+            open_circle_editor(s, ring);
+            w.frame();
+            ASSERT_TRUE(w.click("Onayla"));
+            EXPECT_FALSE(s.ring_edit_id.has_value());
+            ASSERT_EQ(s.points.size(), 8u) << (s.log.empty() ? "" : s.log.back().text);
+            for (const float z : heights_of(s, 1)) EXPECT_NEAR(z, c.moved_to, 0.01f);
+        }
+    }
+}
