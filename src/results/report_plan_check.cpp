@@ -48,16 +48,19 @@ struct MismatchList {
     }
 };
 
-// The numbers the plan's program prints a NOKTA line for: 1-based plan positions. Each branch is
-// asked once, not once per point.
+// The numbers the plan's program prints a NOKTA line for: 1-based plan positions; all of them
+// when no point reports. A point reports when the first branch of its id measures with reports on
+// and the machine allows reports (point_wants_report_line), here with the branches looked up once.
 std::vector<std::uint64_t> reported_plan_numbers(const AppStateRes& state, const std::vector<ProbePoint>& plan) {
     std::unordered_map<std::uint64_t, bool> reporting;
+    if (reports_allowed(state.active_machine_record())) {
+        for (const PointGroup& g : state.groups) reporting.try_emplace(g.id, g.purpose == "measure" && g.report_enabled);
+    }
     std::vector<std::uint64_t> numbers;
     for (std::size_t i = 0; i < plan.size(); ++i) {
         if (!plan[i].branch_id) continue;
-        auto [known, added] = reporting.try_emplace(*plan[i].branch_id, false);
-        if (added) known->second = point_wants_report_line(plan[i], state.groups, state.active_machine_record());
-        if (known->second) numbers.push_back(i + 1);
+        const auto found = reporting.find(*plan[i].branch_id);
+        if (found != reporting.end() && found->second) numbers.push_back(i + 1);
     }
     if (numbers.empty()) {
         for (std::size_t i = 0; i < plan.size(); ++i) numbers.push_back(i + 1);
@@ -132,33 +135,50 @@ NominalCandidates nominal_candidates(const AppStateRes& state, const ProbePoint&
     return candidates;
 }
 
+// The reported position in model coordinates, as the results matching places it: turned back from
+// the tilted plane of a 3+2 point when the run was stamped with this very plan; nothing when its
+// place in the model is not known (a framed point of an unstamped run, a run of another plan).
+std::optional<Vec3> measured_in_model(const AppStateRes& state, const MeasuredPoint& m,
+                                      const std::optional<PointTilt>& tilt, bool frame_known) {
+    const Vec3 q{m.x, m.y, m.z};
+    const bool framed = tilt.has_value() && !tilt->tcp;
+    if (!framed) return q;
+    if (!frame_known) return std::nullopt;
+    const TiltAxes axes = tilt_axes_for_control(state.active_machine_record(), tilt->angle_a, tilt->angle_b);
+    return tilt->pivot + q.x * axes.x_axis + q.y * axes.y_axis + q.z * axes.z_axis;
+}
+
+// One pass over the report lines against the plan built once: the matching's own lookups (plan
+// numbers by id, a copy of the plan per call) would cost more than the check at a hundred
+// thousand lines.
 void check_point_positions(const AppStateRes& state, const MeasurementRun& run, const std::vector<ProbePoint>& plan,
                            MismatchList& mismatches) {
-    const std::vector<std::optional<PointTilt>> tilts = point_tilt_angles(state.params.frame_mode, plan, state.groups);
-    // One matched entry per report line naming a plan point, in the run's order: the two walk together.
-    const std::vector<MatchedPoint> matched = match_results(state, run);
-    std::size_t next = 0;
+    // Without tilted planes and without a stamp there is nothing to turn or compare.
+    const bool needs_tilts = state.params.frame_mode != "none" || run.frame_digest.has_value();
+    const std::vector<std::optional<PointTilt>> tilts =
+        needs_tilts ? point_tilt_angles(state.params.frame_mode, plan, state.groups)
+                    : std::vector<std::optional<PointTilt>>{};
+    const bool frame_ok = run.frame_digest && *run.frame_digest == results_plan_digest(state, plan, tilts);
     for (const MeasuredPoint& reported : run.points) {
-        if (reported.n == 0 || reported.n > plan.size() || next >= matched.size()) continue;
-        const MatchedPoint& m = matched[next++];
-        const std::size_t index = m.number - 1;
+        if (reported.n == 0 || reported.n > plan.size()) continue;
+        const std::size_t index = reported.n - 1;
         const ProbePoint& point = plan[index];
         const std::optional<PointTilt> tilt = index < tilts.size() ? tilts[index] : std::nullopt;
         if (reported.nominal && !nominal_candidates(state, point, tilt).fit(*reported.nominal)) {
             mismatches.add_lazily([&] {
                 return fmt::format("Nokta {}: rapordaki nominal {:.4f} planın koordinatlarından ve normal boyunca "
                                    "konumundan hiçbiri değil (X {:.4f} Y {:.4f} Z {:.4f}, normal boyunca {:.4f})",
-                                   m.number, *reported.nominal, point.pos.x, point.pos.y, point.pos.z,
+                                   reported.n, *reported.nominal, point.pos.x, point.pos.y, point.pos.z,
                                    dot(normalized_or_zero(to_vec3(point.normal)), to_vec3(point.pos)));
             });
             continue;
         }
-        if (m.framed && !m.frame_applied) continue;  // its position is in a plane not turned back
-        const Vec3 d = m.measured - m.nominal;
-        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const std::optional<Vec3> measured = measured_in_model(state, reported, tilt, frame_ok);
+        if (!measured) continue;
+        const float distance = length(*measured - to_vec3(point.pos));
         if (!(distance <= report_position_limit_mm)) {
             mismatches.add_lazily(
-                [&] { return fmt::format("Nokta {}: ölçülen konum nominalden {:.3f} mm uzakta", m.number, distance); });
+                [&] { return fmt::format("Nokta {}: ölçülen konum nominalden {:.3f} mm uzakta", reported.n, distance); });
         }
     }
 }
@@ -188,7 +208,13 @@ void check_diameters(const AppStateRes& state, const MeasurementRun& run, bool c
 
 ReportPlanCheck check_report_against_plan(const AppStateRes& state, const MeasurementRun& run, bool code_is_current) {
     MismatchList mismatches;
-    const std::vector<ProbePoint> plan = build_plan_points(state).points;
+    // Where the plan is the point list itself it is read in place: a copy of a hundred thousand
+    // points costs more than the check.
+    const bool in_place = !state.show_operations_panel &&
+                          std::none_of(state.groups.begin(), state.groups.end(),
+                                       [](const PointGroup& g) { return g.measure_off; });
+    const std::vector<ProbePoint> built = in_place ? std::vector<ProbePoint>{} : build_plan_points(state).points;
+    const std::vector<ProbePoint>& plan = in_place ? state.points : built;
     if (!run.points.empty()) {
         check_point_numbers(run, plan.size(), reported_plan_numbers(state, plan), mismatches);
         check_point_positions(state, run, plan, mismatches);
