@@ -1,4 +1,5 @@
-// Rings of holes and pins made by each road the user has (the ring window, "Benzerlere uygula"),
+// Rings of holes and pins made by each road the user has (the ring window, "Benzerlere uygula",
+// the feature wizard),
 // moved to another height with the branch settings' "ORTAK Z", then opened in the ring editor and
 // confirmed unchanged: every ring, hole or pin, keeps the height it was moved to.
 #include "tests/ui/shell_fixture.h"
@@ -6,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/plan_lookup.h"
+#include "picking/pick_dispatch.h"
 #include "plan_ops/plan_items.h"
 #include "tests/app/plan_fixtures.h"
 #include "tests/plan_ops/ring_models.h"
@@ -123,5 +125,44 @@ TEST(RingRoadsGui, OrtakZMovesEveryRingAndAnUnchangedConfirmationKeepsTheHeight)
             ASSERT_EQ(s.points.size(), 8u) << (s.log.empty() ? "" : s.log.back().text);
             for (const float z : heights_of(s, 1)) EXPECT_NEAR(z, c.moved_to, 0.01f);
         }
+    }
+}
+
+TEST(RingRoadsGui, AWizardRingMovedByOrtakZKeepsItsHeightAndItsCylinderFollows) {
+    using namespace ring_roads;
+    struct Case {
+        const char* name;
+        CursorRay ray;  // an OTO-TANI click on the wall
+        float moved_to;
+        bool hole;
+    };
+    for (const Case& c : {Case{"hole", {{0, 0, -5}, {1, 0, 0}}, -12.0f, true},
+                          Case{"pin", {{60, 0, 8}, {-1, 0, 0}}, 4.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        Windows w;
+        AppStateRes& s = w.state;
+        s.mesh = holes_and_pins();
+        s.groups = {branch(1, "measure", "Dal 1")};
+        s.active_group = 1;
+        s.next_feature_id = 2;
+        s.pick_mode = PickMode::AutoDetect;
+        (void)dispatch_pick_click(s, c.ray, {c.ray.origin, {0, 1, 0}, {0, 0, 1}});
+        ASSERT_TRUE(s.feature_wizard_open) << (s.log.empty() ? "" : s.log.back().text);
+        w.frame();
+        w.frame();
+        ASSERT_TRUE(w.click(ui_text(c.hole ? "Delik (İç)" : "○ Pim (Dış)")));
+        ASSERT_TRUE(w.click(ui_text("Onayla")));
+        ASSERT_EQ(s.cylinders.size(), 1u) << (s.log.empty() ? "" : s.log.back().text);
+        ASSERT_GE(s.points.size(), 3u);
+        EXPECT_EQ(s.cylinders[0].is_inner, c.hole);
+
+        open_branch_settings(s, 1);
+        w.frame();
+        s.branch_common_z = c.moved_to;
+        ASSERT_TRUE(w.click("branch_common_z_apply"));
+        ASSERT_TRUE(w.click("× Kapat"));
+        for (int i = 0; i < 3; ++i) w.frame();
+        for (const float z : heights_of(s, 1)) EXPECT_NEAR(z, c.moved_to, 0.01f);
+        EXPECT_NEAR(s.cylinders[0].axis_point[2], c.moved_to, 0.01f);
     }
 }
