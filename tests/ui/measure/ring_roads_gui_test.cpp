@@ -1,7 +1,8 @@
 // Rings of holes and pins made by each road the user has (the ring window, "Benzerlere uygula",
 // the feature wizard),
 // moved to another height with the branch settings' "ORTAK Z", then opened in the ring editor and
-// confirmed unchanged: every ring, hole or pin, keeps the height it was moved to.
+// confirmed unchanged: every ring, hole or pin, keeps the height it was moved to and the branch-wide
+// distance it was given.
 #include "tests/ui/shell_fixture.h"
 #include "tests/ui/scroll_into_view.h"
 
@@ -47,6 +48,13 @@ LoadedMesh holes_and_pins() {
     return b.finish(true);
 }
 
+// The model and one measuring branch, active.
+void on_holes_and_pins(AppStateRes& s) {
+    s.mesh = holes_and_pins();
+    s.groups = {branch(1, "measure", "Dal 1")};
+    s.active_group = 1;
+}
+
 // Three picks on the wall at height z, normals away from the material.
 void pick_ring(AppStateRes& s, Vec3 centre, float radius, float z, bool hole) {
     s.circle_picks.clear();
@@ -84,9 +92,7 @@ TEST(RingRoadsGui, OrtakZMovesEveryRingAndAnUnchangedConfirmationKeepsTheHeight)
         SCOPED_TRACE(c.name);
         Windows w;
         AppStateRes& s = w.state;
-        s.mesh = holes_and_pins();
-        s.groups = {branch(1, "measure", "Dal 1")};
-        s.active_group = 1;
+        on_holes_and_pins(s);
         s.ring_point_count = 4;
 
         // The ring window.
@@ -113,6 +119,9 @@ TEST(RingRoadsGui, OrtakZMovesEveryRingAndAnUnchangedConfirmationKeepsTheHeight)
         ASSERT_TRUE(w.click("branch_common_z_apply"));
         for (const float z : heights_of(s, 1)) EXPECT_NEAR(z, c.moved_to, 0.01f);
         for (const CircleFeature& ring : s.circles) EXPECT_NEAR(ring.center[2], c.moved_to, 0.01f) << ring.name;
+        // A branch-wide distance as well: the confirmation below keeps it too.
+        s.branch_distance_text = "3.5";
+        ASSERT_TRUE(w.click("branch_distance_apply"));
         ASSERT_TRUE(w.click("× Kapat"));
 
         // Each ring opened in its editor and confirmed as it stands.
@@ -124,6 +133,7 @@ TEST(RingRoadsGui, OrtakZMovesEveryRingAndAnUnchangedConfirmationKeepsTheHeight)
             EXPECT_FALSE(s.ring_edit_id.has_value());
             ASSERT_EQ(s.points.size(), 8u) << (s.log.empty() ? "" : s.log.back().text);
             for (const float z : heights_of(s, 1)) EXPECT_NEAR(z, c.moved_to, 0.01f);
+            for (const ProbePoint& p : s.points) EXPECT_EQ(p.approach_dist, 3.5f);
         }
     }
 }
@@ -141,9 +151,7 @@ TEST(RingRoadsGui, AWizardRingMovedByOrtakZKeepsItsHeightAndItsCylinderFollows) 
         SCOPED_TRACE(c.name);
         Windows w;
         AppStateRes& s = w.state;
-        s.mesh = holes_and_pins();
-        s.groups = {branch(1, "measure", "Dal 1")};
-        s.active_group = 1;
+        on_holes_and_pins(s);
         s.next_feature_id = 2;
         s.pick_mode = PickMode::AutoDetect;
         (void)dispatch_pick_click(s, c.ray, {c.ray.origin, {0, 1, 0}, {0, 0, 1}});
