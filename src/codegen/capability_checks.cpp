@@ -247,19 +247,33 @@ std::optional<std::string> three_axis_ring_problem(const AppStateRes& state) {
         if (point_tilt_frame(state.params.frame_mode, point, state.groups)) continue;
         const std::optional<RingHole> hole = ring_hole(state, point);
         if (!hole || hole->axis == Vec3{}) continue;
-        const float tilt_deg = std::acos(std::clamp(std::fabs(hole->axis.z), 0.0f, 1.0f)) * degrees_per_radian;
-        if (!(tilt_deg >= 0.05f)) continue;
-        // Fed straight down, the ball touching the wall stands the wall's width less its radius off
-        // the axis; climbing to the mouth the shank (taken as half the ball) drifts off the axis by
-        // depth · tan(tilt) and must stay inside: the drift may not pass half the ball radius.
         const float ball = state.ball_radius > 0.0f ? state.ball_radius : std::max(state.params.stylus_r, 0.0f);
-        const float drift = std::max(hole->depth, 0.0f) * std::tan(tilt_deg / degrees_per_radian);
-        if (tilt_deg < 89.95f && drift <= 0.5f * ball) continue;
+        const std::optional<float> tilt_deg = vertical_stylus_misses_ring(hole->axis, hole->depth, ball);
+        if (!tilt_deg) continue;
         const PointGroup* branch = point.branch_id ? first_branch(state.groups, *point.branch_id) : nullptr;
         if (!numbers) numbers = plan_point_numbers(state);
         return fmt::format("'{}' dalındaki nokta {}: deliğin ekseni takım ekseninden {}° sapıyor — dik inen "
                            "stylus bu deliğin halkasına ulaşamaz, gövdesi parçaya girer. Deliği 5 eksen dalında ölçün.",
-                           branch ? branch->name : "", plan_number_text(*numbers, point.id), fmt::format("{:.1f}", tilt_deg));
+                           branch ? branch->name : "", plan_number_text(*numbers, point.id), fmt::format("{:.1f}", *tilt_deg));
     }
     return std::nullopt;
+}
+
+std::optional<float> vertical_stylus_misses_ring(Vec3 hole_axis, float depth, float ball_radius) {
+    const Vec3 axis = normalized_or_zero(hole_axis);
+    if (axis == Vec3{}) return std::nullopt;
+    const float tilt_deg = std::acos(std::clamp(std::fabs(axis.z), 0.0f, 1.0f)) * degrees_per_radian;
+    if (!(tilt_deg >= 0.05f)) return std::nullopt;
+    // Fed straight down, the ball touching the wall stands the hole's radius less its own off the
+    // axis; climbing to the mouth the shank (taken as half the ball) drifts off the axis by
+    // depth · tan(tilt) and must stay inside: the drift may not pass half the ball radius.
+    const float drift = std::max(depth, 0.0f) * std::tan(tilt_deg / degrees_per_radian);
+    if (tilt_deg < 89.95f && drift <= 0.5f * std::max(ball_radius, 0.0f)) return std::nullopt;
+    return tilt_deg;
+}
+
+std::string three_axis_ring_window_text(float tilt_deg) {
+    return fmt::format("Halka oluşturulamaz: deliğin ekseni takım ekseninden {}° sapıyor — 3 eksen dalında dik inen "
+                       "stylus halkaya ulaşamaz. Deliği 5 eksen dalında ölçün.",
+                       fmt::format("{:.1f}", tilt_deg));
 }

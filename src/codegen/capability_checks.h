@@ -37,3 +37,10 @@ struct AppStateRes;
 // the wall. The blocking text names the branch and the point and says to measure the hole in a
 // 5-axis branch.
 [[nodiscard]] std::optional<std::string> three_axis_ring_problem(const AppStateRes& state);
+
+// The rule behind it, for one hole (the ring window asks it before confirmation): the hole axis'
+// tilt from Z in degrees when a stylus of ball radius `ball_radius` fed straight down cannot reach a
+// ring `depth` below the mouth, nothing when it can.
+[[nodiscard]] std::optional<float> vertical_stylus_misses_ring(Vec3 hole_axis, float depth, float ball_radius);
+// "Halka oluşturulamaz: …" with the tilt: the ring window's text for such a hole in a 3-axis branch.
+[[nodiscard]] std::string three_axis_ring_window_text(float tilt_deg);

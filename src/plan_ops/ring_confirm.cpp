@@ -5,9 +5,11 @@
 #include "app/message_log.h"
 #include "app/plan_lookup.h"
 #include "app/snapshots.h"
+#include "codegen/capability_checks.h"
 #include "codegen/sim_path.h"
 #include "plan_ops/contact_angles.h"
 #include "plan_ops/plan_edit.h"
+#include "plan_ops/ring_geometry.h"
 #include "plan_ops/ring_points.h"
 #include "plan_ops/text_input.h"
 
@@ -257,6 +259,28 @@ std::optional<RingBranchFrame> ring_branch_frame(const AppStateRes& state) {
     return RingBranchFrame{to_vec3(*branch->frame_pivot), axis};
 }
 
+namespace {
+
+// A new ring in a hole, in a branch without a 5-axis plane, that gets no tilted plane either (no
+// frames, or a ring plane kept horizontal): the vertical stylus must reach the ring, as generation
+// will ask. A ring being edited stays editable; generation refuses it all the same.
+std::optional<std::string> vertical_stylus_blocker(const AppStateRes& state, const RingCircle& circle) {
+    if (state.ring_edit_id) return std::nullopt;
+    const PointGroup* branch = state.active_group ? first_branch(state.groups, *state.active_group) : nullptr;
+    const bool five_axis_plane = branch && branch->axis_mode == "5" && branch->frame_axis;
+    if (!state.ring_is_inner || five_axis_plane) return std::nullopt;
+    const Vec3 ring_normal = ring_plane_normal(state, circle.normal).normal;
+    const bool own_plane = state.params.frame_mode != "none" && !(ring_normal.z > 0.9999f);
+    if (own_plane) return std::nullopt;
+    const float ball = state.ball_radius > 0.0f ? state.ball_radius : std::max(state.params.stylus_r, 0.0f);
+    const std::optional<float> tilt =
+        vertical_stylus_misses_ring(circle.normal, state.ring_depth_from_edge.value_or(circle.radius), ball);
+    if (!tilt) return std::nullopt;
+    return three_axis_ring_window_text(*tilt);
+}
+
+}  // namespace
+
 std::optional<std::string> ring_confirm_blocker(const AppStateRes& state, const RingCircle& circle, bool kind_mismatch) {
     const std::string_view text = trim_unicode_space(state.ring_contact_text);
     if (!text.empty() && !parse_contact_angles(text)) return "Temas açıları listesi geçersiz — düzeltin ya da boşaltın";
@@ -265,6 +289,7 @@ std::optional<std::string> ring_confirm_blocker(const AppStateRes& state, const 
         return fmt::format("{}: geçerli bir sayı değil — düzeltin", *field);
     }
     if (touches_share_a_spot(state)) return "İki dokunma aynı açıya düşüyor — açı artışını ya da nokta sayısını düzeltin";
+    if (std::optional<std::string> unreachable = vertical_stylus_blocker(state, circle)) return unreachable;
     return touches_closer_than_the_ball(state, circle);
 }
 

@@ -1,5 +1,5 @@
 // Every failure exit (probe not triggered, measurement out of tolerance) of the touches in tilted
-// holes, on the head-table, table-table and head-head sample machines, with holes at 30° (square
+// holes, on the head-table, table-table and head-head sample machines and a Fanuc head-head machine, with holes at 30° (square
 // into a slope) and at 90° (a cross hole in a shaft lying on the table), small OpenCASCADE parts.
 // Each exit is read from the written program: inside the plane it must first go the point's own
 // way out (the moves the normal flow leaves by, in the plane's coordinates), then retract in
@@ -12,12 +12,14 @@
 #include "codegen/generate_code.h"
 #include "codegen/sim_path.h"
 #include "codegen/touch_reach_checks.h"
+#include "machine/machine_kinematics.h"
 #include "machine/sample_machines.h"
 #include "plan_ops/ring_points.h"
 #include "tests/codegen/program_fixtures.h"
 #include "tests/codegen/reach_parts.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,7 +106,7 @@ std::optional<float> word(const std::string& line, char letter) {
 
 // The target of a rapid, a Heidenhain Q parameter read from `q` (as the point's block set it).
 std::optional<Vec3> move_target(std::string code, const std::map<std::string, std::string>& q) {
-    if (!(code.starts_with("G0 X") || code.starts_with("L X"))) return std::nullopt;
+    if (!(code.starts_with("G0 X") || code.starts_with("L X") || code.starts_with("G01 X"))) return std::nullopt;
     for (const auto& [name, value] : q) {
         for (std::size_t at = code.find("+" + name); at != std::string::npos; at = code.find("+" + name)) {
             code.replace(at, name.size() + 1, value.starts_with('-') ? value : "+" + value);
@@ -123,10 +125,38 @@ struct Exit {
 
 // Siemens: the IF blocks of the point's lines; Heidenhain: the labels its jumps go to, to the M30
 // after the stop.
-std::vector<Exit> exits_of(const std::vector<std::string>& program, const PointLineRange& range, bool siemens) {
+std::vector<Exit> exits_of(const std::vector<std::string>& program, const PointLineRange& range, bool siemens,
+                           bool fanuc) {
     std::vector<Exit> exits;
     for (std::size_t i = range.first_line; i < range.end_line; ++i) {
         const std::string code = code_of(program[i]);
+        // Fanuc: "IF[…]GOTOn" to the point's own block, which jumps on to the shared stop.
+        if (fanuc) {
+            const std::size_t jump = code.find("]GOTO");
+            if (jump == std::string::npos) continue;
+            Exit exit{code.find("GOTO9") != std::string::npos ? "no trigger" : "tolerance", {}};
+            std::string target = "N" + code.substr(jump + 5);
+            for (int hops = 0; hops < 3 && !target.empty(); ++hops) {
+                std::size_t k = 0;
+                while (k < program.size() && !(program[k] == target || program[k].starts_with(target + " "))) ++k;
+                const std::string next = target;
+                target.clear();
+                for (; k < program.size(); ++k) {
+                    std::string line = program[k];
+                    if (line.starts_with(next)) line = line.substr(next.size());
+                    while (!line.empty() && line.front() == ' ') line.erase(0, 1);
+                    if (line.starts_with("(")) continue;
+                    if (line.starts_with("GOTO")) {
+                        target = "N" + line.substr(4);
+                        break;
+                    }
+                    exit.lines.push_back(line);
+                    if (line.starts_with("#3000")) break;
+                }
+            }
+            exits.push_back(std::move(exit));
+            continue;
+        }
         if (siemens && code.starts_with("IF (")) {
             Exit exit{code.find("$AC_MEA") != std::string::npos ? "no trigger" : "tolerance", {}};
             for (std::size_t k = i + 1; k < program.size() && code_of(program[k]) != "ENDIF"; ++k) {
@@ -176,11 +206,17 @@ void expect_clear(const LoadedMesh& mesh, Vec3 from, Vec3 to, Vec3 tool_axis, fl
 }  // namespace
 
 TEST(FailureExits, EveryExitOfATiltedHoleLeavesAlongItsWayOutThenRetractsResetsAndStops) {
+    std::vector<Machine> machines;
     const std::vector<Machine> samples = sample_machines();
     // Siemens head-table (BC), Siemens table-table (AC), Heidenhain table-table (BC), Heidenhain head-head (AC).
-    for (const std::size_t sample : {4u, 5u, 6u, 7u}) {
-        const Machine& machine = samples[sample];
+    for (const std::size_t sample : {4u, 5u, 6u, 7u}) machines.push_back(samples[sample]);
+    // And a Fanuc head-head machine made as the new-machine window makes one.
+    Machine fanuc = sample_machine("Fanuc 5 eksen", "Genel", "Fanuc 31i-B5", "fanuc", "5axis_hh", "AC");
+    fanuc.probe_tool = "20";
+    machines.push_back(fanuc);
+    for (const Machine& machine : machines) {
         const bool siemens = machine.control_unit == "siemens";
+        const bool is_fanuc = machine.control_unit == "fanuc";
         const bool head_turns_tool = machine.kinematics != "5axis_tt";
         for (const HoleCase& hole : hole_cases()) {
             SCOPED_TRACE(machine.name + " — " + hole.name);
@@ -216,10 +252,10 @@ TEST(FailureExits, EveryExitOfATiltedHoleLeavesAlongItsWayOutThenRetractsResetsA
                         q[code.substr(0, code.find(' '))] = code.substr(code.find(" = ") + 3);
                     }
                 }
-                for (const Exit& exit : exits_of(program, range, siemens)) {
+                for (const Exit& exit : exits_of(program, range, siemens, is_fanuc)) {
                     SCOPED_TRACE(fmt::format("point {} — {}", point.id, exit.kind));
                     ++exits_seen;
-                    const std::string retract = siemens ? "SUPA Z" : "M140 MB MAX";
+                    const std::string retract = siemens ? "SUPA Z" : is_fanuc ? "G28 Z0" : "M140 MB MAX";
                     const std::size_t retract_at = index_of(exit.lines, retract);
                     ASSERT_LT(retract_at, exit.lines.size()) << "no retract in machine coordinates";
                     // In the plane, before the retract: back to the approach point, then the point's
@@ -230,14 +266,16 @@ TEST(FailureExits, EveryExitOfATiltedHoleLeavesAlongItsWayOutThenRetractsResetsA
                     }
                     // A probe that did not trigger first goes back to its approach point; a touch out
                     // of tolerance has already gone back to its retreat point.
-                    const bool untriggered = exit.kind == "no trigger" || exit.kind == "LBL \"NOTRIGGER\"";
+                    // (A Fanuc touch block retracts before it jumps, whatever the outcome.)
+                    const bool untriggered =
+                        !is_fanuc && (exit.kind == "no trigger" || exit.kind == "LBL \"NOTRIGGER\"");
                     std::vector<Vec3> model_path{untriggered ? *approach : *retreat};
                     if (untriggered) {
                         ASSERT_FALSE(moves.empty());
                         EXPECT_LT(length(moves.front() - placed(*approach)), 2e-3f);
                         moves.erase(moves.begin());
                     }
-                    if (siemens) {
+                    if (siemens || is_fanuc) {
                         ASSERT_EQ(moves.size(), way_out->size());
                         for (std::size_t k = 0; k < way_out->size(); ++k) {
                             EXPECT_LT(length(moves[k] - placed((*way_out)[k])), 2e-3f) << k;
@@ -250,22 +288,27 @@ TEST(FailureExits, EveryExitOfATiltedHoleLeavesAlongItsWayOutThenRetractsResetsA
                     // The retract in machine coordinates: straight up on a machine whose head turns
                     // the tool (Siemens SUPA), along the tool axis where the table turns the part or
                     // the control retracts along it (M140).
-                    const Vec3 up = siemens && head_turns_tool ? Vec3{0, 0, 1} : tool_axis;
+                    const Vec3 up = (siemens || is_fanuc) && head_turns_tool ? Vec3{0, 0, 1} : tool_axis;
                     expect_clear(mesh, model_path.back(), model_path.back() + up * 150.0f, tool_axis, s.ball_radius,
                                  "retract");
 
                     // Then the plane, the frames and the rotary axes reset, the stop, and M30 after it.
                     const std::vector<std::string> resets =
-                        siemens ? std::vector<std::string>{"CYCLE800()", "TRAFOOF", "TRANS", machine.kinematics == "5axis_ht" ? "G0 B0 C0" : "G0 A0 C0"}
-                                : std::vector<std::string>{"FUNCTION RESET TCPM", "PLANE RESET TURN", "CYCL DEF 7.3 Z+0"};
-                    const std::size_t stop = index_of(exit.lines, siemens ? "M0" : "M0", retract_at);
+                        siemens   ? std::vector<std::string>{"CYCLE800()", "TRAFOOF", "TRANS",
+                                                           machine.kinematics == "5axis_ht" ? "G0 B0 C0" : "G0 A0 C0"}
+                        : is_fanuc ? std::vector<std::string>{"G69", "A0.", "C0.", "G49"}
+                                   : std::vector<std::string>{"FUNCTION RESET TCPM", "PLANE RESET TURN", "CYCL DEF 7.3 Z+0"};
+                    const std::size_t stop = index_of(exit.lines, is_fanuc ? "#3000" : "M0", retract_at);
                     ASSERT_LT(stop, exit.lines.size());
                     for (const std::string& reset : resets) {
                         const std::size_t at = index_of(exit.lines, reset, retract_at);
-                        EXPECT_LT(at, stop) << reset;
+                        EXPECT_LT(at, stop) << reset << "\n" << fmt::format("{}", fmt::join(exit.lines, "\n"));
                     }
-                    ASSERT_LT(stop + 1, exit.lines.size());
-                    EXPECT_EQ(exit.lines[stop + 1], "M30");
+                    // A Fanuc alarm holds the program until a reset; the others end it on NC start.
+                    if (!is_fanuc) {
+                        ASSERT_LT(stop + 1, exit.lines.size());
+                        EXPECT_EQ(exit.lines[stop + 1], "M30");
+                    }
                 }
             }
             EXPECT_GE(exits_seen, 8u);  // four ring points, each with both exits

@@ -435,3 +435,27 @@ TEST(RingConfirm, CancelClosesTheWindowAndKeepsThePlan) {
     EXPECT_TRUE(s.points.empty());
     EXPECT_TRUE(s.undo_stack.empty());
 }
+
+TEST(RingConfirm, AHoleTheVerticalStylusCannotReachIsBlockedBeforeConfirmationInA3AxisBranch) {
+    const RingCircle cross{{0, 0, -8}, 10.0f, {1, 0, 0}};
+    const RingCircle at_30{{0, 0, -8}, 10.0f, {0.5f, 0, 0.8660254f}};
+    AppStateRes s = hole_window();
+    s.ball_radius = 1.5f;
+    s.params.frame_mode = "none";
+    EXPECT_EQ(ring_confirm_blocker(s, cross, false),
+              "Halka oluşturulamaz: deliğin ekseni takım ekseninden 90.0° sapıyor — 3 eksen dalında dik inen stylus "
+              "halkaya ulaşamaz. Deliği 5 eksen dalında ölçün.");
+    EXPECT_FALSE(confirm_ring(s, cross, CylinderFit::None, false));
+    EXPECT_TRUE(s.points.empty());
+    // The ring plane stays horizontal within 60° of the tool axis: no plane of its own even with frames.
+    s.params.frame_mode = "cycle800";
+    s.ring_depth_from_edge = 8.0f;
+    EXPECT_NE(ring_confirm_blocker(s, at_30, false), std::nullopt);
+    // Beyond 60° the ring gets a tilted plane of its own: the machine's rotary axes decide at generation.
+    EXPECT_EQ(ring_confirm_blocker(s, cross, false), std::nullopt);
+    // A vertical hole, and any hole in a 5-axis branch, pass.
+    EXPECT_EQ(ring_confirm_blocker(s, kHole, false), std::nullopt);
+    s.groups = {plan_fixtures::five_axis_branch(1, {0, 0, 0}, {0.5f, 0, 0.8660254f})};
+    s.active_group = 1;
+    EXPECT_EQ(ring_confirm_blocker(s, at_30, false), std::nullopt);
+}
