@@ -4,6 +4,7 @@
 #include "app/derived_data.h"
 #include "app/plan_order.h"
 #include "app/tilt_rotation.h"
+#include "nc_lang/nc_template.h"
 #include "sim/nc_interpreter.h"
 
 #include <fmt/format.h>
@@ -71,6 +72,7 @@ Result<std::vector<SimStep>> point_exit_steps(const AppStateRes& state, const Ge
             touches.push_back(*exit.touch_line);
         }
     }
+    const std::vector<std::string> lines = split_nc_lines(program.code);
     std::vector<SimStep> steps;
     for (const NcExit& exit : exits) {
         const LinePlace place = place_of(program.point_lines, exit.jump_line);
@@ -98,7 +100,7 @@ Result<std::vector<SimStep>> point_exit_steps(const AppStateRes& state, const Ge
             start.frame = NcFrame{tilt->pivot, axes.x_axis, axes.y_axis, axes.z_axis};
             start.machine_z = machine_z_in_plane(machine, axes);
         }
-        Result<NcPath> played = steps_of_nc_exit(program.code, control, exit, start);
+        Result<NcPath> played = steps_of_nc_exit(lines, control, exit, start);
         if (!played) return fail(played.error());
         for (SimStep& step : played->steps) {
             step.point_id = range.point_id;

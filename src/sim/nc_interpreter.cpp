@@ -456,9 +456,11 @@ public:
 
     // A copy that plays the exit from where this reading stands now: its steps carry the exit's
     // flow, the first of them a jump to the position here.
-    [[nodiscard]] Interpreter exit_from_here(const NcExit& exit, std::string label) const {
+    [[nodiscard]] Interpreter exit_from_here(const NcExit& exit, std::string label) {
+        NcPath normal = std::move(path_);  // not copied into the fork
+        path_ = {};
         Interpreter fork = *this;
-        fork.path_ = {};
+        path_ = std::move(normal);
         fork.flow_ = exit.flow;
         fork.in_exit_ = true;
         fork.ended_ = false;
@@ -934,10 +936,9 @@ Result<NcPath> steps_from_nc_text(std::string_view text, std::string_view contro
     return path;
 }
 
-Result<NcPath> steps_of_nc_exit(std::string_view text, std::string_view control_key, const NcExit& exit,
+Result<NcPath> steps_of_nc_exit(const std::vector<std::string>& lines, std::string_view control_key, const NcExit& exit,
                                 const NcExitStart& start) {
     const Dialect dialect = nc_dialect_of(control_key);
-    const std::vector<std::string> lines = split_nc_lines(text);
     Interpreter interpreter(dialect, NcStart{start.contact, start.retract_z, {}}, nullptr);
     const std::uint64_t touch = exit.touch_line.value_or(exit.jump_line);
     for (std::uint64_t i = start.first_line; i < touch && i < lines.size(); ++i) interpreter.read_assignment(lines[i]);

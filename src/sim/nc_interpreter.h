@@ -104,8 +104,9 @@ struct NcExitStart {
     std::uint64_t first_line = 0;  // plain parameter values (Q1607 = 20) are read from here to the touch
 };
 
-// The steps of one exit: a jump step at the contact, then the moves of the lines after the touch
-// up to the jump and of the branch, with the exit's flow, in model coordinates; the lines of the
-// exit it cannot follow are listed. Fails as `steps_from_nc_text` does.
-[[nodiscard]] Result<NcPath> steps_of_nc_exit(std::string_view text, std::string_view control_key, const NcExit& exit,
-                                              const NcExitStart& start);
+// The steps of one exit of the program's `lines` (split_nc_lines of its text): a jump step at the
+// contact, then the moves of the lines after the touch up to the jump and of the branch, with the
+// exit's flow, in model coordinates; the lines of the exit it cannot follow are listed. Fails as
+// `steps_from_nc_text` does.
+[[nodiscard]] Result<NcPath> steps_of_nc_exit(const std::vector<std::string>& lines, std::string_view control_key,
+                                              const NcExit& exit, const NcExitStart& start);

@@ -457,7 +457,8 @@ bool has_exit_collision(const Simulation& sim, std::uint64_t point_id) {
 } // namespace
 
 // Each touch's failure exits are part of the generated program's path: the generation's path check
-// and the simulation replay them as the program text writes them, from the touch to their stop.
+// and the simulation replay them as the program text writes them, from the touch to their stop
+// (a saved edit of the program too).
 // Written as the writers write them, no exit of a ring in a tilted or a deep narrow hole touches the
 // part; with a writer fault that sends the first point's no-trigger exit into the part, the path
 // check names that point and the simulation finds the collision on the exit.
@@ -504,6 +505,18 @@ TEST(ReachPartPrograms, AFailureExitIntoThePartIsFoundByThePathCheckAndTheSimula
         prepare_simulation(faulty, sim);
         play_to_end(sim, faulty);
         EXPECT_TRUE(has_exit_collision(sim, first)) << events_text(sim);
+
+        // The faulty program saved as an edit: the interpreter plays the exit from where the program
+        // jumps (outside tilted planes, which an edit's reading does not follow).
+        if (c.five_axis) continue;
+        faulty.saved_code = faulty.generated_code;
+        Simulation edit;
+        prepare_simulation(faulty, edit);
+        ASSERT_EQ(edit.source, SimSource::NcEditRawFrames);
+        play_to_end(edit, faulty);
+        EXPECT_TRUE(std::any_of(edit.collisions.begin(), edit.collisions.end(), [&](const CollisionEvent& e) {
+            return edit.steps[e.step_index].flow == SimFlow::NoTriggerExit;
+        })) << events_text(edit);
     }
 }
 
