@@ -54,7 +54,8 @@ target_link_libraries(startup_bench PRIVATE vx_app)
 vx_add_bench(frame_pass_bench bench/frame_pass_bench.cpp)
 target_link_libraries(frame_pass_bench PRIVATE vx_app)
 
-# Auto-Detect's hover over a new triangle every frame against a resting pointer, on 1M triangles.
+# Auto-Detect's hover over a new triangle every frame against a resting pointer, on 1M triangles, in
+# the whole program's frame; needs a display.
 vx_add_bench(hover_bench bench/hover_bench.cpp)
 target_link_libraries(hover_bench PRIVATE vx_app)
 

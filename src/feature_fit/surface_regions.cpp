@@ -82,13 +82,51 @@ struct SampleSet {
 
 namespace {
 
-// The triangles with a corner on `key`, ascending: from the corner index, or from the tree (the
-// triangles whose box reaches within a weld quantum and a half of the corner, kept when one of
-// their corners has the key), which finds the same ones without a pass over the model.
+// The (corner key, triangle) index over some of the model's triangles, sorted as the whole one is.
+CornerIndex build_local_corner_index(const LoadedMesh& mesh, std::span<const std::uint64_t> triangles, float quantum) {
+    CornerIndex index;
+    index.entries.reserve(triangles.size() * 3);
+    for (const std::uint64_t t : triangles) {
+        for (const Vec3& corner : mesh.triangles[t]) {
+            index.entries.emplace_back(weld_key(corner, quantum), static_cast<std::uint32_t>(t));
+        }
+    }
+    std::sort(index.entries.begin(), index.entries.end());
+    return index;
+}
+
+// The triangles near the start that a growth of `max_triangles` can reach: those in a box around
+// it of about the side such a patch of its size covers, made smaller while it holds more than
+// four times as many.
+std::vector<std::uint64_t> triangles_near(const LoadedMesh& mesh, std::uint64_t start, std::size_t max_triangles,
+                                          float quantum) {
+    const Triangle& t = mesh.triangles[start];
+    const float size = max_keep_number(std::max({length(t[1] - t[0]), length(t[2] - t[1]), length(t[0] - t[2])}), quantum);
+    float half = size * std::sqrt(static_cast<float>(max_triangles));
+    const Vec3 centre = (t[0] + t[1] + t[2]) * (1.0f / 3.0f);
+    std::vector<std::uint64_t> near;
+    for (int attempt = 0; attempt < 6; ++attempt, half *= 0.5f) {
+        const Vec3 reach{half, half, half};
+        near = bvh_query_aabb(*mesh.bvh, mesh.triangles, centre - reach, centre + reach, 4 * max_triangles);
+        if (near.size() <= 4 * max_triangles) break;
+    }
+    return near;
+}
+
+// The triangles with a corner on `key`, ascending. Over the whole model from the corner index, or
+// from the tree (the triangles whose box reaches within a weld quantum and a half of the corner,
+// kept when one of their corners has the key), which finds the same ones without a pass over the
+// model. A growth of bounded size asks the index of the triangles around its start only: the
+// region then ends where that box does.
 class CornerNeighbours {
 public:
-    CornerNeighbours(const LoadedMesh& mesh, float quantum) : mesh_(mesh), quantum_(quantum) {
-        if (!has_matching_bvh(mesh)) index_ = build_corner_index(mesh, quantum);
+    CornerNeighbours(const LoadedMesh& mesh, float quantum, std::uint64_t start, std::size_t max_triangles)
+        : mesh_(mesh), quantum_(quantum) {
+        if (!has_matching_bvh(mesh)) {
+            index_ = build_corner_index(mesh, quantum);
+        } else if (max_triangles < mesh.triangles.size()) {
+            index_ = build_local_corner_index(mesh, triangles_near(mesh, start, max_triangles, quantum), quantum);
+        }
     }
 
     template <class Visit>
@@ -121,7 +159,7 @@ std::vector<std::uint32_t> grow_surface_region(std::uint64_t start, const Loaded
         return {};
     }
     const float quantum = max_keep_number(1e-5f * model_largest_extent(mesh), 1e-6f);
-    CornerNeighbours neighbours(mesh, quantum);
+    CornerNeighbours neighbours(mesh, quantum, start, max_triangles);
     std::vector<bool> visited(mesh.triangles.size(), false);
     std::vector<std::uint32_t> region;
     std::queue<std::uint32_t> queue;

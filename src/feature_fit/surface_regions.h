@@ -15,8 +15,9 @@
 // Triangles reachable from `start` over shared corners (welded at 1e-5 × the model extent) without
 // a bend sharper than about 30.7° between neighbours (face normals' dot product below 0.86), in
 // the order a breadth-first growth reaches them, `start` first; the growth stops once it holds
-// `max_triangles` (the region nearest the start). Empty for an index outside the model. With the
-// model's tree the neighbours come from it, so the work follows the region, not the model.
+// `max_triangles` (the region nearest the start; with the model's tree it then also ends at a box
+// around the start sized for that many). Empty for an index outside the model. With the model's
+// tree the neighbours come from it, so the work follows the region, not the model.
 [[nodiscard]] std::vector<std::uint32_t> grow_surface_region(std::uint64_t start, const LoadedMesh& mesh,
                                                              std::size_t max_triangles = SIZE_MAX);
 

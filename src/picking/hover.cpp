@@ -10,7 +10,7 @@ namespace {
 
 // The hover highlight of a mesh without face data grows at most this many triangles a frame: the
 // part of a large smooth surface nearest the pointer is lit, and the rest when the pointer gets there.
-constexpr std::size_t highlight_region_triangles = 20000;
+constexpr std::size_t highlight_region_triangles = 6000;
 
 void clear_preview(AppStateRes& state) {
     state.hover_fit.reset();

@@ -397,7 +397,8 @@ TEST(RecogniseUnderPointer, WorkStaysWithinTheBudgetOnEveryModelSize) {
     }
 }
 
-// Grown with the model's tree or with the corner index, the region is the same, in the same order.
+// Grown with the model's tree or with the corner index, the region is the same, in the same order;
+// a growth of bounded size keeps to that region, start first.
 TEST(GrowSurfaceRegion, TreeAndCornerIndexGrowTheSameRegion) {
     Result<LoadedMesh> part = load_occt_shape(TestShape::BossPlate, "vx_region_boss_plate.step");
     ASSERT_TRUE(part) << part.error();
@@ -407,6 +408,12 @@ TEST(GrowSurfaceRegion, TreeAndCornerIndexGrowTheSameRegion) {
     for (std::uint64_t start = 0; start < part->triangles.size(); start += 37) {
         SCOPED_TRACE(start);
         EXPECT_EQ(grow_surface_region(start, *part), grow_surface_region(start, without_tree));
-        EXPECT_EQ(grow_surface_region(start, *part, 5), grow_surface_region(start, without_tree, 5));
+        const std::vector<std::uint32_t> whole = grow_surface_region(start, without_tree);
+        const std::vector<std::uint32_t> bounded = grow_surface_region(start, *part, 5);
+        ASSERT_FALSE(bounded.empty());
+        EXPECT_EQ(bounded.front(), start);
+        EXPECT_LE(bounded.size(), 5u);
+        EXPECT_EQ(bounded.size(), std::min<std::size_t>(5, whole.size()));
+        for (const std::uint32_t t : bounded) EXPECT_NE(std::find(whole.begin(), whole.end(), t), whole.end());
     }
 }

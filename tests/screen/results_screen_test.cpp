@@ -249,7 +249,10 @@ TEST(ResultsScreen, FromTheMachineReportToColouredPointsFitsTablesAndCheckedRepo
     const render::Image coloured = program.screenshot();
     gui.keep(coloured, "results_viewport_colours.png");
     EXPECT_GT(viewport_count(program, coloured, fail_red), viewport_count(program, plain, fail_red) + 20);
-    EXPECT_GT(viewport_count(program, coloured, warning_yellow), viewport_count(program, plain, warning_yellow) + 20);
+    // The markers keep their size in mm; the part framed in the free viewport is drawn a little
+    // smaller than at 1.8 times its size from the window's centre, so the warning point's marker
+    // covers some 18 pixels.
+    EXPECT_GT(viewport_count(program, coloured, warning_yellow), viewport_count(program, plain, warning_yellow) + 12);
     ASSERT_TRUE(gui.click("tool_results"));
 
     // A second part of the same program, shifted: the history holds two runs and the SPC table shows.

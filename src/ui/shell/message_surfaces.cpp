@@ -113,6 +113,14 @@ void draw_toast(const AppStateRes& state, const ViewportRect& viewport, float re
 
 void hint_label(std::string_view turkish_hint, const ViewportRect& viewport, std::string_view turkish_second_line) {
     const ViewportOverlayLayout layout = viewport_overlay_layout(viewport.left, viewport.top, viewport.right, viewport.bottom);
+    {
+        // Left out where the viewport has no room for it: it would run under the top bar.
+        ShellFont f(gui::FontFace::Proportional, 12.5f);
+        const std::string first = ui_text(turkish_hint), second = ui_text(turkish_second_line);
+        float height = 10.0f + ImGui::CalcTextSize(first.c_str(), nullptr, false, layout.hint_max_width).y;
+        if (!second.empty()) height += ImGui::GetStyle().ItemSpacing.y + ImGui::CalcTextSize(second.c_str(), nullptr, false, layout.hint_max_width).y;
+        if (height > layout.hint_max_height) return;
+    }
     ImGui::SetNextWindowPos({layout.hint_left, layout.hint_bottom}, ImGuiCond_Always, {0.0f, 1.0f});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(18, 21, 29, 215));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);

@@ -110,5 +110,6 @@ ViewportOverlayLayout viewport_overlay_layout(float left, float top, float right
         layout.hint_bottom = layout.nav_top - gap - gif_button_room;
         layout.hint_max_width = std::max(right - left - 20.0f - hint_padding, 40.0f);
     }
+    layout.hint_max_height = std::max(layout.hint_bottom - top - gap, 0.0f);
     return layout;
 }

@@ -22,12 +22,14 @@ struct AppStateRes;
 // the lower right, one row of 330 points, or two rows of 205 when the viewport is narrower than
 // one row needs, never left of the viewport; the hint at the lower left beside it when at least
 // 160 points are left there, else above it (and above the recorder's button on the toolbar's left
-// end) across the viewport. They never overlap.
+// end) across the viewport, where it is left out when the viewport has no room for it above the
+// toolbar. They never overlap.
 struct ViewportOverlayLayout {
     float nav_left = 0.0f, nav_top = 0.0f;
     bool nav_two_rows = false;
     float hint_left = 0.0f, hint_bottom = 0.0f;
-    float hint_max_width = 0.0f;  // of the hint's text
+    float hint_max_width = 0.0f;   // of the hint's text
+    float hint_max_height = 0.0f;  // of the hint's box: a hint that needs more is not shown
 };
 inline constexpr float nav_one_row_width = 330.0f;
 inline constexpr float nav_two_row_width = 205.0f;
