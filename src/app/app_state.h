@@ -180,6 +180,8 @@ struct AppStateRes {
     std::map<std::uint64_t, ResultStatus> result_status;  // point id → status; written by point_status_map
     ResultStatusInputs result_status_inputs;               // what result_status was computed from
     bool show_results_window = false;
+    bool results_window_maximised = false;  // the results window fills the free area below the top bar
+    bool results_window_restore = false;    // back from maximised: the next frame takes the usual size
 
     // --- Message log and status toast
     std::deque<LogEntry> log;  // oldest first, at most 200

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/message_log.h"
 #include "app/snapshots.h"
+#include "ui/plan/undo_history.h"
 
 bool apply_ctrl_shortcuts(AppStateRes& state, const ShortcutKeys& keys) {
     if (keys.text_focus || !keys.ctrl_held) return false;
@@ -12,15 +13,7 @@ bool apply_ctrl_shortcuts(AppStateRes& state, const ShortcutKeys& keys) {
         state.palette_selected = 0;
         return false;
     }
-    if (keys.z_pressed) {
-        if (!undo(state)) return false;
-        log_message(state, "↩ Geri alındı.", LogLevel::Success);
-        return true;
-    }
-    if (keys.y_pressed) {
-        if (!redo(state)) return false;
-        log_message(state, "↪ Yeniden yapıldı.", LogLevel::Success);
-        return true;
-    }
+    if (keys.z_pressed) return undo_or_redo_with_message(state, true);
+    if (keys.y_pressed) return undo_or_redo_with_message(state, false);
     return false;
 }

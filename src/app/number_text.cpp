@@ -26,5 +26,7 @@ std::string fixed_text(float value, int decimals) {
 }
 
 std::string signed_fixed_text(float value, int decimals) {
-    return without_negative_zero(fmt::format("{:+.{}f}", value, decimals));
+    std::string text = without_negative_zero(fmt::format("{:+.{}f}", value, decimals));
+    if (text.front() != '+' && text.front() != '-' && text != "nan" && text != "inf") text.insert(0, 1, '+');
+    return text;
 }

@@ -8,6 +8,6 @@
 [[nodiscard]] std::string three_decimals_text(float value);
 // The value with `decimals` decimals; a value that rounds to zero shows no sign.
 [[nodiscard]] std::string fixed_text(float value, int decimals);
-// The same with the sign always written ("+0.1250", "-0.0300"), except for a value that rounds to
-// zero, which is written "0.0000": a sign before nothing but zeros is never shown.
+// The same with the sign always written ("+0.1250", "-0.0300"); a value that rounds to zero is
+// written "+0.0000", never "-0.0000".
 [[nodiscard]] std::string signed_fixed_text(float value, int decimals);

@@ -75,11 +75,11 @@ std::string project_base_name(const AppStateRes& state) {
         const std::string stem = dot == std::string::npos || dot == 0 ? state.model_name : state.model_name.substr(0, dot);
         if (!stem.empty()) return stem;
     }
-    return "olcum";
+    return tr("olcum");
 }
 
 std::string suggested_project_file_name(const std::string& model_name) {
-    if (model_name.empty()) return "olcum.vxproj";
+    if (model_name.empty()) return tr("olcum") + ".vxproj";
     const std::size_t dot = model_name.rfind('.');
     return (dot == std::string::npos ? model_name : model_name.substr(0, dot)) + ".vxproj";
 }

@@ -32,8 +32,8 @@ void save_project_to_known_path(AppStateRes& state);
 // The record of a project file; the state is not touched.
 [[nodiscard]] Result<SavedProject> read_project_json(const std::filesystem::path& path);
 // The name the project's files are proposed under: the project file's name without its extension,
-// else the model name up to its last ".", else "olcum".
+// else the model name up to its last ".", else "olcum" in the interface language.
 [[nodiscard]] std::string project_base_name(const AppStateRes& state);
 // The file name the save dialog suggests: the model name up to its last "." plus ".vxproj", or
-// "olcum.vxproj" without a model name.
+// "olcum.vxproj" (in the interface language) without a model name.
 [[nodiscard]] std::string suggested_project_file_name(const std::string& model_name);

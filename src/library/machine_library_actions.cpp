@@ -6,6 +6,7 @@
 #include "app/read_file.h"
 #include "library/cam_machine_import.h"
 #include "library/machine_library_edits.h"
+#include "library/probe_library_files.h"
 #include "library/library_text.h"
 #include "library/probe_selection.h"
 #include "library/xml_machine_reader.h"
@@ -115,8 +116,8 @@ void select_active_machine(AppStateRes& state, std::size_t index, const ProbeLib
     const ProbeSelection found = load_probe_library(state, places);
     const Machine& machine = state.machines[index];
     std::string message = fmt::format("Aktif makine: {}", machine.name);
-    if (found.sensor_found) message += fmt::format(" | Prob: {}", machine.sensor_name);
-    if (found.stylus_found) message += fmt::format(" | Uç: {}", machine.stylus_name);
+    if (found.sensor_found) message += fmt::format(" | Prob: {}", shown_probe_item_name(machine.sensor_name));
+    if (found.stylus_found) message += fmt::format(" | Uç: {}", shown_probe_item_name(machine.stylus_name));
     log_message(state, std::move(message), LogLevel::Success);
 }
 

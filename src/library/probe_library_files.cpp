@@ -1,6 +1,7 @@
 #include "library/probe_library_files.h"
 
 #include "app/data_dir.h"
+#include "i18n/translate.h"
 #include "library/cam_tool_library.h"
 #include "library/inventory_reader.h"
 #include "library/library_text.h"
@@ -9,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 
 namespace fs = std::filesystem;
@@ -31,6 +33,29 @@ void append_unique(std::vector<Item>& list, Item item, const fs::path& source) {
 }
 
 } // namespace
+
+std::string shown_probe_item_name(std::string_view name) {
+    // The sizes behind the word: digits, decimal marks, blanks, "Ø" and the "L" of a length.
+    const auto is_sizes = [](std::string_view rest) {
+        if (rest.empty() || !(std::isdigit(static_cast<unsigned char>(rest.front())) || rest.starts_with("Ø"))) return false;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (rest.substr(i).starts_with("Ø")) {
+                ++i;
+                continue;
+            }
+            const char c = rest[i];
+            if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != ',' && c != ' ' && c != 'L') return false;
+        }
+        return true;
+    };
+    for (std::string_view word : {std::string_view("Prob"), std::string_view("Uç")}) {
+        if (name.size() > word.size() + 1 && name.starts_with(word) && name[word.size()] == ' ' &&
+            is_sizes(name.substr(word.size() + 1))) {
+            return tr(word) + std::string(name.substr(word.size()));
+        }
+    }
+    return std::string(name);
+}
 
 std::string imported_duplicate_name(const std::string& name) { return fmt::format("{} (içe aktarılan)", name); }
 

@@ -103,10 +103,16 @@ std::uint64_t next_machine_id(const std::vector<Machine>& machines) {
 std::string add_sample_copy(std::vector<Machine>& machines, const Machine& sample) {
     Machine copy = sample;
     copy.id = next_machine_id(machines);
-    // The copy becomes the user's machine: its given name and maker in the language the user works in.
-    copy.name = tr(copy.name);
-    copy.manufacturer = tr(copy.manufacturer);
+    // The copy keeps the name the program gave it, so it is shown in whatever language the user
+    // works in later (shown_machine_name); once the user renames it, it is the user's name.
     std::string message = fmt::format("Örnek makine eklendi: {} — değerleri kendi makinenizle doğrulayın.", copy.name);
     machines.push_back(std::move(copy));
     return message;
+}
+
+std::string shown_machine_name(std::string_view name) {
+    for (const Machine& sample : sample_machines()) {
+        if (sample.name == name) return tr(name);
+    }
+    return std::string(name);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Fanuc 3-axis, Robodrill, Fanuc 4-axis, Siemens 3-axis, Siemens 5-axis head-table (BC) and
@@ -19,3 +20,6 @@
 // Appends a copy of `sample` with the next id and returns the log text for it (level success). The
 // caller saves the list; the active machine does not change.
 std::string add_sample_copy(std::vector<Machine>& machines, const Machine& sample);
+// A machine's name as shown: a sample's own name, which the program gave it, in the interface
+// language; a name the user typed or changed as it stands.
+[[nodiscard]] std::string shown_machine_name(std::string_view name);

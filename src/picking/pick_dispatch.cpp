@@ -113,18 +113,21 @@ PickingOutcome dispatch_pick_click(AppStateRes& state, const CursorRay& ray, con
         }
         return outcome;
     }
-    state.last_face_normal = hit->normal;
+    // Nominals come from the face as the CAD model gives it, not from where the ray met its mesh.
+    MeshHit picked = *hit;
+    picked.point = point_on_analytic_face(mesh, hit->triangle, hit->point);
+    state.last_face_normal = picked.normal;
     if (state.wcs_pick_armed) {
         // The zero moves every coordinate the panel and the pointer show: one undo step.
         push_undo(state);
-        state.wcs_origin = {hit->point.x, hit->point.y, hit->point.z};
+        state.wcs_origin = {picked.point.x, picked.point.y, picked.point.z};
         state.wcs_zero_set = true;
         state.wcs_pick_armed = false;
-        log_message(state, fmt::format("WCS sıfır: X{:.3f} Y{:.3f} Z{:.3f}", hit->point.x, hit->point.y, hit->point.z),
+        log_message(state, fmt::format("WCS sıfır: X{:.3f} Y{:.3f} Z{:.3f}", picked.point.x, picked.point.y, picked.point.z),
                     LogLevel::Success);
         return outcome;
     }
-    act_on_hit(state, *hit, ray, camera, outcome);
+    act_on_hit(state, picked, ray, camera, outcome);
     return outcome;
 }
 

@@ -257,3 +257,64 @@ std::optional<std::size_t> edit_point_at_ray(Vec3 origin, Vec3 direction, std::s
                                              float largest_side) {
     return point_at_ray(origin, direction, points, max_keep_number(0.15f * largest_side, 2.0f));
 }
+
+namespace {
+
+struct Vec3d {
+    double x = 0, y = 0, z = 0;
+};
+Vec3d widened(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3d operator-(Vec3d a, Vec3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3d operator+(Vec3d a, Vec3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3d operator*(Vec3d a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+double dot(Vec3d a, Vec3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double length(Vec3d a) { return std::sqrt(dot(a, a)); }
+
+// How far from its analytic surface a picked point may lie: the chord error of a fine mesh.
+constexpr double snap_reach_mm = 0.5;
+
+std::optional<Vec3d> on_surface(const FaceInfo& face, Vec3d p) {
+    const Vec3d origin = widened(face.origin);
+    const Vec3d axis = widened(face.axis);
+    const double axis_length = length(axis);
+    switch (face.kind) {
+    case FaceKind::Plane: {
+        if (!(axis_length > 1e-9)) return std::nullopt;
+        const Vec3d n = axis * (1.0 / axis_length);
+        return p - n * dot(p - origin, n);
+    }
+    case FaceKind::Cylinder: {
+        if (!(axis_length > 1e-9) || !(face.radius > 0.0f)) return std::nullopt;
+        const Vec3d a = axis * (1.0 / axis_length);
+        const Vec3d v = p - origin;
+        const Vec3d radial = v - a * dot(v, a);
+        const double r = length(radial);
+        if (!(r > 1e-9)) return std::nullopt;
+        return p + radial * (static_cast<double>(face.radius) / r - 1.0);
+    }
+    case FaceKind::Sphere: {
+        if (!(face.radius > 0.0f)) return std::nullopt;
+        const Vec3d v = p - origin;
+        const double r = length(v);
+        if (!(r > 1e-9)) return std::nullopt;
+        return origin + v * (static_cast<double>(face.radius) / r);
+    }
+    case FaceKind::Other:
+    case FaceKind::Cone:
+    case FaceKind::Torus:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Vec3 point_on_analytic_face(const LoadedMesh& mesh, std::uint64_t triangle, Vec3 point) {
+    if (triangle >= mesh.tri_face.size()) return point;
+    const std::uint32_t face = mesh.tri_face[triangle];
+    if (face >= mesh.faces.size()) return point;
+    const Vec3d picked = widened(point);
+    const std::optional<Vec3d> laid = on_surface(mesh.faces[face], picked);
+    if (!laid || !(length(*laid - picked) <= snap_reach_mm)) return point;
+    return {static_cast<float>(laid->x), static_cast<float>(laid->y), static_cast<float>(laid->z)};
+}

@@ -46,6 +46,11 @@ using PickTriple = std::array<Vec3, 3>;
 // The face of the triangle nearest to the point, within max(0.01 × the largest model extent, 0.05);
 // nothing without face data.
 [[nodiscard]] std::optional<std::uint32_t> nearest_face(const LoadedMesh& mesh, Vec3 point);
+// A point picked on triangle `triangle`, laid onto the analytic surface of its CAD face in double
+// precision: a plane at its offset, a cylinder or sphere at its radius. The tessellation's few
+// micrometres then never reach a nominal (a top face at Z 0 gives Z 0, a wall at X −152.4 gives
+// −152.4). A point without such a face, or farther from it than a pick could be, stays as picked.
+[[nodiscard]] Vec3 point_on_analytic_face(const LoadedMesh& mesh, std::uint64_t triangle, Vec3 point);
 
 // The CAD cylinder face most of the three picks lie on (the first pick's on a tie).
 [[nodiscard]] std::optional<PickCylinder> cylinder_from_picks(const PickTriple& points, const LoadedMesh& mesh);

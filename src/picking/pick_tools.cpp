@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/message_log.h"
 #include "picking/pick_geometry.h"
+#include "plan_ops/width_dialog.h"
 
 #include <fmt/format.h>
 
@@ -106,7 +107,8 @@ void collect_width_pick(AppStateRes& state, Vec3 point, Vec3 normal) {
         return;
     }
     state.width_height_override.reset();
-    log_message(state, "2 duvar seçildi — genişlik parametrelerini onaylayın", LogLevel::Success);
+    const WidthClicksOutcome outcome = width_clicks_outcome(width_view(state));
+    log_message(state, outcome.console_line, outcome.is_problem ? LogLevel::Warning : LogLevel::Success);
 }
 
 void collect_distance_pick(AppStateRes& state, Vec3 point, Vec3 normal) {

@@ -148,6 +148,19 @@ WidthView width_view(const AppStateRes& state) {
     return view;
 }
 
+WidthClicksOutcome width_clicks_outcome(const WidthView& view) {
+    if (view.evaluation.error) {
+        return {fmt::format("GENİŞLİK · ⚠ {} — hatalı tıklamayı pencerede 🗑 ile kaldırın", *view.evaluation.error),
+                fmt::format("⚠ Genişlik ölçülemiyor: {}", *view.evaluation.error), true};
+    }
+    if (view.kind_mismatch) {
+        return {"GENİŞLİK · ⚠ seçilen tür yüzeyle uyuşmuyor — pencerede türü düzeltin",
+                "⚠ 2 duvar seçildi — seçilen tür yüzeyle uyuşmuyor; pencerede türü düzeltin", true};
+    }
+    return {"GENİŞLİK · pencerede Z ve nokta sayısını ayarlayıp Onayla", "2 duvar seçildi — genişlik parametrelerini onaylayın",
+            false};
+}
+
 bool width_window_shown(const AppStateRes& state) { return state.show_width_window || !state.width_clicks.empty(); }
 
 void repair_width_settings(AppStateRes& state) {

@@ -47,6 +47,15 @@ struct WidthView {
     bool operator==(const WidthView&) const = default;
 };
 [[nodiscard]] WidthView width_view(const AppStateRes& state);
+// What the status line and the console say once both walls are clicked, in agreement with the
+// window: the window's refusal when it cannot measure, the kind to fix when it does not match,
+// else that the parameters wait to be confirmed. `is_problem`: the console logs it as a warning.
+struct WidthClicksOutcome {
+    std::string status_hint;
+    std::string console_line;
+    bool is_problem = false;
+};
+[[nodiscard]] WidthClicksOutcome width_clicks_outcome(const WidthView& view);
 // The window is shown while it was opened by a click or clicks are pending.
 [[nodiscard]] bool width_window_shown(const AppStateRes& state);
 // The shell's per-frame fix-ups: 0 points per wall becomes 1, a spacing of 0 becomes 10 mm.

@@ -33,7 +33,7 @@ std::vector<std::string> point_cells(const ReportPointRow& row, float tolerance)
 
 std::vector<std::string> feature_cells(const ReportFeatureRow& row) {
     return {
-        csv_text_cell(row.name),
+        csv_text_cell(given_name(row.name)),
         csv_text_cell(tr(row.kind)),
         optional_number(row.nominal),
         optional_number(row.measured),
@@ -59,7 +59,10 @@ std::vector<std::string> translated(std::initializer_list<const char*> titles) {
 std::string csv_text_cell(std::string_view text) {
     if (text.empty() || text == "-") return std::string(text);
     const char first = text.front();
-    if (first == '=' || first == '+' || first == '-' || first == '@') return "'" + std::string(text);
+    // What starts a formula in common spreadsheet programs, the tab and carriage return included.
+    if (first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r') {
+        return "'" + std::string(text);
+    }
     return std::string(text);
 }
 

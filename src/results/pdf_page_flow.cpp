@@ -1,5 +1,6 @@
 #include "results/pdf_page_flow.h"
 
+#include "i18n/translate.h"
 #include "results/pdf_text_fit.h"
 
 #include <fmt/format.h>
@@ -17,7 +18,7 @@ PdfPageFlow::PdfPageFlow(std::string title, float continuation_cursor)
 
 void PdfPageFlow::next_page() {
     pages_.emplace_back();
-    pdf_text(page(), 40.0f, 40.0f, 11.0f, PdfFont::HelveticaBold, dark, fmt::format("{} (devam)", title_));
+    pdf_text(page(), 40.0f, 40.0f, 11.0f, PdfFont::HelveticaBold, dark, fmt::format("{} {}", title_, tr("(devam)")));
     cursor = continuation_cursor_;
 }
 
@@ -27,7 +28,7 @@ void draw_pdf_footers(std::vector<PdfPage>& pages, std::string_view footer_text,
         pdf_stroke_line(page, footer_line, 40.0f, 34.0f, 555.0f, 34.0f);
         pdf_text(page, 40.0f, 820.0f, 8.0f, PdfFont::Helvetica, grey, footer_text);
         if (!numbered) continue;
-        const std::string number = fmt::format("Sayfa {} / {}", k + 1, pages.size());
-        pdf_text(page, pdf_right_aligned_x(number, 8.0f, 555.0f), 820.0f, 8.0f, PdfFont::Helvetica, grey, number);
+        const std::string number = tr(fmt::format("Sayfa {} / {}", k + 1, pages.size()));
+        pdf_text(page, pdf_right_aligned_x(number, PdfFont::Helvetica, 8.0f, 555.0f), 820.0f, 8.0f, PdfFont::Helvetica, grey, number);
     }
 }

@@ -101,11 +101,21 @@ std::string report_bytes(ReportFormat format, const ReportContent& content) {
     return write_csv_report(content);
 }
 
+std::string report_filter_name(ReportFormat format) {
+    // The CSV filter names the separator the file will have, which follows the decimal mark.
+    if (format == ReportFormat::Csv) return fmt::format("CSV ({})", report_csv_separator());
+    return tr(report_formats[static_cast<std::size_t>(format)].filter_name);
+}
+
+std::string proposed_report_file_name(const AppStateRes& state, ReportFormat format) {
+    return fmt::format("{}_{}.{}", project_base_name(state), tr("rapor"), report_formats[static_cast<std::size_t>(format)].extension);
+}
+
 void export_report(AppStateRes& state, os::Dialogs& dialogs, ReportFormat format) {
     const ReportFormatRow& row = report_formats[static_cast<std::size_t>(format)];
-    const auto path = dialogs.save_file(os::SaveRequest{
-        fmt::format("{}_rapor.{}", project_base_name(state), row.extension),
-        {{std::string(row.filter_name), {std::string(row.extension)}}}, std::nullopt, tr("Ölçüm raporunu kaydet")});
+    const auto path = dialogs.save_file(os::SaveRequest{proposed_report_file_name(state, format),
+                                                        {{report_filter_name(format), {std::string(row.extension)}}},
+                                                        std::nullopt, tr("Ölçüm raporunu kaydet")});
     if (!path) return;
     const ReportContent content = build_report_content(state, local_today_yyyymmdd());
     if (const std::error_code error = write_file_atomic(*path, report_bytes(format, content))) {

@@ -35,7 +35,12 @@ inline constexpr std::array<ReportFormatRow, 3> report_formats{{
 // The file's bytes in the format.
 [[nodiscard]] std::string report_bytes(ReportFormat format, const ReportContent& content);
 
-// Asks for a target ("olcum_raporu.<ext>"), builds the report of today's local date in the row's
+// The save dialog's filter name in the interface language; the CSV one names the file's separator.
+[[nodiscard]] std::string report_filter_name(ReportFormat format);
+// "{project}_{report}.{ext}" with the word for report in the interface language.
+[[nodiscard]] std::string proposed_report_file_name(const AppStateRes& state, ReportFormat format);
+
+// Asks for a target (proposed_report_file_name), builds the report of today's local date in the row's
 // format (whatever extension the user typed), writes it and logs "Rapor kaydedildi: …" or
 // "Rapor yazılamadı: …". A cancelled dialog does nothing.
 void export_report(AppStateRes& state, os::Dialogs& dialogs, ReportFormat format);

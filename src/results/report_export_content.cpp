@@ -3,6 +3,7 @@
 #include "app/number_text.h"
 #include "i18n/translate.h"
 #include "machine/machine.h"
+#include "machine/sample_machines.h"
 #include "results/best_fit.h"
 #include "results/report_text.h"
 
@@ -26,7 +27,7 @@ const char* fit_mode_name(BestFitMode mode) {
 } // namespace
 
 std::string point_deviation_text(const ReportPointRow& row) {
-    if (row.deviation) return signed_fixed_text(*row.deviation, 4);
+    if (row.deviation) return report_signed_text(*row.deviation, 4);
     return row.framed ? "çerçeveli" : "-";
 }
 
@@ -36,8 +37,21 @@ std::string format_decimal_comma(float value) {
     return text;
 }
 
-std::string format_report_decimal(float value) {
-    return report_csv_separator() == ';' ? format_decimal_comma(value) : fixed_text(value, 4);
+std::string format_report_decimal(float value) { return report_fixed_text(value, 4); }
+
+namespace {
+
+std::string with_report_decimal_mark(std::string text) {
+    if (current_language() != 1) std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+} // namespace
+
+std::string report_fixed_text(float value, int decimals) { return with_report_decimal_mark(fixed_text(value, decimals)); }
+
+std::string report_signed_text(float value, int decimals) {
+    return with_report_decimal_mark(signed_fixed_text(value, decimals));
 }
 
 char report_csv_separator() { return current_language() == 1 ? ',' : ';'; }
@@ -58,18 +72,18 @@ std::string report_file_name(std::string_view path_text) {
 
 std::string report_machine_text(const Machine* machine) {
     if (!machine) return "-";
-    return fmt::format("{} ({})", machine->name, machine->control_unit);
+    return fmt::format("{} ({})", shown_machine_name(machine->name), machine->control_unit);
 }
 
 std::vector<std::string> report_fit_lines(const BestFitResult& fit, bool show_fit_deviations) {
     const Vec3 shift = work_offset_shift(fit);
     std::vector<std::string> lines{
         fmt::format("Kip: {}{}", fit_mode_name(fit.mode), show_fit_deviations ? " (sapmalar fit sonrası)" : ""),
-        fmt::format("İş ofseti sıfırının kayması: X {}  Y {}  Z {} mm", signed_fixed_text(shift.x, 4), signed_fixed_text(shift.y, 4),
-                    signed_fixed_text(shift.z, 4)),
-        fmt::format("Dönme: A {}°  B {}°  C {}°", signed_fixed_text(fit.angle_a, 4), signed_fixed_text(fit.angle_b, 4),
-                    signed_fixed_text(fit.angle_c, 4)),
-        fmt::format("RMS sapma: önce {} mm, sonra {} mm", fixed_text(fit.rms_before, 4), fixed_text(fit.rms_after, 4)),
+        fmt::format("İş ofseti sıfırının kayması: X {}  Y {}  Z {} mm", report_signed_text(shift.x, 4), report_signed_text(shift.y, 4),
+                    report_signed_text(shift.z, 4)),
+        fmt::format("Dönme: A {}°  B {}°  C {}°", report_signed_text(fit.angle_a, 4), report_signed_text(fit.angle_b, 4),
+                    report_signed_text(fit.angle_c, 4)),
+        fmt::format("RMS sapma: önce {} mm, sonra {} mm", report_fixed_text(fit.rms_before, 4), report_fixed_text(fit.rms_after, 4)),
     };
     if (!fit.undetermined.empty()) lines.push_back(fmt::format("Belirlenemeyen: {}", fmt::join(fit.undetermined, ", ")));
     return lines;

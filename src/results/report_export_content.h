@@ -83,13 +83,17 @@ struct ReportContent {
 };
 
 // --- Texts shared by the writers
-// "{:+.4}" of the deviation; without one "çerçeveli" for a framed point, else "-".
+// The signed deviation with four decimals; without one "çerçeveli" for a framed point, else "-".
 [[nodiscard]] std::string point_deviation_text(const ReportPointRow& row);
 // Four decimals with a decimal comma: 0.05 → "0,0500", −12.34567 → "-12,3457".
 [[nodiscard]] std::string format_decimal_comma(float value);
 // The same with the decimal mark of the interface language: a point in English, a comma in Turkish
 // and German.
 [[nodiscard]] std::string format_report_decimal(float value);
+// A number of a report in any of its files: `decimals` decimals with the interface language's
+// decimal mark, rounded (never cut) to the digits shown; the signed form always writes its sign.
+[[nodiscard]] std::string report_fixed_text(float value, int decimals);
+[[nodiscard]] std::string report_signed_text(float value, int decimals);
 // The CSV field separator that goes with that mark: "," beside a decimal point, ";" beside a comma.
 [[nodiscard]] char report_csv_separator();
 // How far a deviation lies beyond the band ±tolerance, with its sign; 0 inside the band, NaN for NaN.

@@ -1,6 +1,7 @@
 #include "results/report_export_date.h"
 
 #include "app/data_dir.h"
+#include "i18n/translate.h"
 
 #include <fmt/format.h>
 
@@ -20,5 +21,7 @@ std::uint32_t local_today_yyyymmdd() {
 }
 
 std::string report_date_text(std::uint32_t yyyymmdd) {
-    return fmt::format("{:02}.{:02}.{}", yyyymmdd % 100, yyyymmdd / 100 % 100, yyyymmdd / 10000);
+    const std::uint32_t day = yyyymmdd % 100, month = yyyymmdd / 100 % 100, year = yyyymmdd / 10000;
+    if (current_language() == 1) return fmt::format("{}-{:02}-{:02}", year, month, day);
+    return fmt::format("{:02}.{:02}.{}", day, month, year);
 }

@@ -8,5 +8,6 @@
 // cannot be worked out).
 [[nodiscard]] std::uint32_t local_today_yyyymmdd();
 
-// "DD.MM.YYYY" of a year × 10000 + month × 100 + day value.
+// The date of a year × 10000 + month × 100 + day value in the interface language's form:
+// "YYYY-MM-DD" in English (read alike on both sides of the Atlantic), "DD.MM.YYYY" in Turkish and German.
 [[nodiscard]] std::string report_date_text(std::uint32_t yyyymmdd);

@@ -70,7 +70,7 @@ public:
 // through tr where it is drawn; names, paths and numbers stand as they are.
 void draw_label_value(PdfPage& page, float top, std::string_view label, std::string_view value) {
     pdf_text(page, 40.0f, top, 10.0f, PdfFont::HelveticaBold, text_colour, tr(label));
-    pdf_text(page, 150.0f, top, 10.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_end(value, 10.0f, value_width_limit));
+    pdf_text(page, 150.0f, top, 10.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_end(value, PdfFont::Helvetica, 10.0f, value_width_limit));
 }
 
 float draw_section_heading(SheetFlow& flow, std::string_view heading) {
@@ -84,7 +84,7 @@ void draw_head(SheetFlow& flow, const SetupSheetInput& input) {
     pdf_fill_rect(page, accent, 0.0f, 836.0f, 595.0f, 6.0f);
     pdf_text(page, 40.0f, 44.0f, 18.0f, PdfFont::HelveticaBold, text_colour, tr(title));
     const std::string date = report_date_text(input.date_yyyymmdd);
-    pdf_text(page, pdf_right_aligned_x(date, 10.0f, 555.0f), 44.0f, 10.0f, PdfFont::Helvetica, grey, date);
+    pdf_text(page, pdf_right_aligned_x(date, PdfFont::Helvetica, 10.0f, 555.0f), 44.0f, 10.0f, PdfFont::Helvetica, grey, date);
     draw_label_value(page, 66.0f, "Program", input.program_name);
     draw_label_value(page, 80.0f, "Model", input.model_text);
     flow.cursor = 94.0f;
@@ -147,8 +147,8 @@ void draw_work_offsets(SheetFlow& flow, const std::vector<std::string>& rows) {
 // number, so it is first set smaller, and only a text too long even then loses its end.
 void draw_detail_cell(PdfPage& page, float baseline, std::string_view turkish_detail) {
     const std::string detail = tr(turkish_detail);
-    const float size = pdf_size_to_fit(detail, 9.0f, detail_width_limit, 7.0f);
-    pdf_text(page, 340.0f, baseline, size, PdfFont::Helvetica, text_colour, pdf_fit_keep_start(detail, size, detail_width_limit));
+    const PdfFittedText fitted = pdf_fit_cell(detail, PdfFont::Helvetica, 9.0f, detail_width_limit, 7.0f);
+    pdf_text(page, 340.0f, baseline, fitted.size, PdfFont::Helvetica, text_colour, fitted.text);
 }
 
 // How far below the branch table's last baseline the warnings end.
@@ -182,7 +182,7 @@ void draw_branch_table(SheetFlow& flow, const std::vector<SetupSheetBranch>& bra
         if (i % 2 == 1) pdf_fill_rect(page, stripe, 36.0f, 838.0f - baseline, 523.0f, 14.0f);
         const SetupSheetBranch& branch = branches[i];
         pdf_text(page, 40.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, fmt::format("{}", i + 1));
-        pdf_text(page, 70.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_start(given_name(branch.name), 9.0f, 170.0f));
+        pdf_text(page, 70.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_start(given_name(branch.name), PdfFont::Helvetica, 9.0f, 170.0f));
         pdf_text(page, 250.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, tr(branch.purpose));
         draw_detail_cell(page, baseline, branch.detail);
         pdf_text(page, 510.0f, baseline, 9.0f, PdfFont::Helvetica, text_colour, fmt::format("{}", branch.point_count));
@@ -204,7 +204,7 @@ void draw_warnings(SheetFlow& flow, const std::vector<std::string>& warnings) {
             flow.next_page();
             top = flow.cursor + 14.0f;
         }
-        pdf_text(flow.page(), 40.0f, top, 9.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_start(tr(warning), 9.0f, 515.0f));
+        pdf_text(flow.page(), 40.0f, top, 9.0f, PdfFont::Helvetica, text_colour, pdf_fit_keep_start(tr(warning), PdfFont::Helvetica, 9.0f, 515.0f));
         top += 13.0f;
     }
     flow.cursor = top;
@@ -350,7 +350,7 @@ std::string build_setup_sheet_pdf(const SetupSheetInput& input) {
 }
 
 void export_setup_sheet(AppStateRes& state, os::Dialogs& dialogs, const SetupSheetExtras& extras) {
-    const auto path = dialogs.save_file(os::SaveRequest{project_base_name(state) + "_kurulum.pdf", {{"PDF", {"pdf"}}},
+    const auto path = dialogs.save_file(os::SaveRequest{fmt::format("{}_{}.pdf", project_base_name(state), tr("kurulum")), {{"PDF", {"pdf"}}},
                                                         std::nullopt, tr("Kurulum föyünü kaydet")});
     if (!path) return;
     const std::string bytes = build_setup_sheet_pdf(setup_sheet_input(state, extras, local_today_yyyymmdd()));

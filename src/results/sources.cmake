@@ -72,6 +72,7 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/results/xlsx_report_test.cpp
   tests/results/pdf_report_test.cpp
   tests/results/report_export_test.cpp
+  tests/results/report_languages_test.cpp
 )
 list(APPEND VX_APP_TEST_SOURCES
   tests/results/report_export_oracles.cpp

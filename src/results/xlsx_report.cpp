@@ -53,7 +53,7 @@ XlsxRow point_row(const ReportPointRow& point, float tolerance) {
 
 XlsxRow feature_row(const ReportFeatureRow& feature) {
     return {
-        xlsx_text(feature.name),
+        xlsx_text(given_name(feature.name)),
         xlsx_text(tr(feature.kind)),
         optional_number(feature.nominal),
         optional_number(feature.measured),
@@ -108,5 +108,8 @@ XlsxReportSheet xlsx_report_sheet(const ReportContent& content) {
 
 std::string write_xlsx_report(const ReportContent& content) {
     const XlsxReportSheet sheet = xlsx_report_sheet(content);
-    return write_xlsx_workbook(sheet.rows, sheet.point_header_row);
+    // The Turkish sheet keeps the name it always had, in plain letters.
+    const bool english = current_language() == 1;
+    return write_xlsx_workbook(sheet.rows, sheet.point_header_row,
+                               {current_language() == 0 ? "Olcum" : tr("Ölçüm"), english ? "yyyy-mm-dd" : "dd.mm.yyyy"});
 }

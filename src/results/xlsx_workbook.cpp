@@ -37,20 +37,20 @@ std::string relationships_xml(const std::string& inner) {
            "</Relationships>";
 }
 
-std::string workbook_xml() {
+std::string workbook_xml(std::string_view sheet_name) {
     return std::string(xml_declaration) +
            fmt::format(R"(<workbook xmlns="{}" xmlns:r="{}">)", main_namespace, relationship_base) +
-           R"(<sheets><sheet name="Olcum" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+           fmt::format(R"(<sheets><sheet name="{}" sheetId="1" r:id="rId1"/></sheets></workbook>)", xlsx_escape_text(sheet_name));
 }
 
 std::string solid_fill(std::string_view argb) {
     return fmt::format(R"(<fill><patternFill patternType="solid"><fgColor rgb="{}"/></patternFill></fill>)", argb);
 }
 
-std::string styles_xml() {
+std::string styles_xml(std::string_view date_format) {
     return std::string(xml_declaration) + fmt::format(R"(<styleSheet xmlns="{}">)", main_namespace) +
-           R"(<numFmts count="2"><numFmt numFmtId="164" formatCode="0.0000"/>)"
-           R"(<numFmt numFmtId="165" formatCode="dd.mm.yyyy"/></numFmts>)"
+           R"(<numFmts count="2"><numFmt numFmtId="164" formatCode="0.0000"/>)" +
+           fmt::format(R"(<numFmt numFmtId="165" formatCode="{}"/></numFmts>)", xlsx_escape_text(date_format)) +
            R"(<fonts count="2"><font><sz val="11"/><name val="Calibri"/></font>)"
            R"(<font><b/><sz val="11"/><name val="Calibri"/></font></fonts>)"
            R"(<fills count="5"><fill><patternFill patternType="none"/></fill>)"
@@ -171,14 +171,14 @@ std::string xlsx_sheet_xml(const std::vector<XlsxRow>& rows, std::size_t frozen_
     return out;
 }
 
-std::string write_xlsx_workbook(const std::vector<XlsxRow>& rows, std::size_t frozen_rows) {
+std::string write_xlsx_workbook(const std::vector<XlsxRow>& rows, std::size_t frozen_rows, const XlsxSheetLook& look) {
     return write_stored_zip({
         {"[Content_Types].xml", content_types_xml()},
         {"_rels/.rels", relationships_xml(relationship("rId1", "officeDocument", "xl/workbook.xml"))},
-        {"xl/workbook.xml", workbook_xml()},
+        {"xl/workbook.xml", workbook_xml(look.sheet_name)},
         {"xl/_rels/workbook.xml.rels", relationships_xml(relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
                                                          relationship("rId2", "styles", "styles.xml"))},
-        {"xl/styles.xml", styles_xml()},
+        {"xl/styles.xml", styles_xml(look.date_format)},
         {"xl/worksheets/sheet1.xml", xlsx_sheet_xml(rows, frozen_rows)},
     });
 }

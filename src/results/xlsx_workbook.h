@@ -1,4 +1,4 @@
-// Our own XLSX writer: one worksheet "Olcum" of text and number cells with six fixed styles, written
+// Our own XLSX writer: one named worksheet of text and number cells with six fixed styles, written
 // as SpreadsheetML with inline strings into a stored ZIP package of six parts. Any text opens:
 // characters XML cannot carry are dropped and ill-formed UTF-8 reads as U+FFFD.
 #pragma once
@@ -32,13 +32,19 @@ using XlsxRow = std::vector<XlsxCell>;
 // A whole number, exact up to 2^53 (what a spreadsheet's double holds); beyond that a text cell
 // with its digits, so the number is never shown rounded.
 [[nodiscard]] XlsxCell xlsx_integer(std::uint64_t value);
-// A calendar day (year × 10000 + month × 100 + day) as a date cell shown "DD.MM.YYYY": the
+// A calendar day (year × 10000 + month × 100 + day) as a date cell in the sheet's date form: the
 // spreadsheet's day count from 1899-12-30. A value that is no date becomes a text cell of it.
 [[nodiscard]] XlsxCell xlsx_date(std::uint32_t yyyymmdd);
 
 // --- The workbook
+// The sheet's name (at most 31 characters, none of []:*?/\) and how its date cells read.
+struct XlsxSheetLook {
+    std::string sheet_name = "Olcum";
+    std::string date_format = "dd.mm.yyyy";
+};
 // The bytes of the package. `frozen_rows` rows (counted from 1) stay in view while scrolling.
-[[nodiscard]] std::string write_xlsx_workbook(const std::vector<XlsxRow>& rows, std::size_t frozen_rows);
+[[nodiscard]] std::string write_xlsx_workbook(const std::vector<XlsxRow>& rows, std::size_t frozen_rows,
+                                              const XlsxSheetLook& look = {});
 
 // --- Building blocks, exposed for tests
 // Column letters of a zero-based column index: 0 A, 25 Z, 26 AA.

@@ -30,15 +30,15 @@ TEST(CtrlShortcuts, UndoRedoRestoreThePlanStepByStep) {
 
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(apply_ctrl_shortcuts(state, ctrl(false, true, false)));
     EXPECT_TRUE(state.points.empty());
-    EXPECT_EQ(log_count(state, "↩ Geri alındı."), 3u);
+    EXPECT_EQ(log_count(state, "Geri alındı: +1 nokta"), 3u);
     // An empty stack is ignored without a log line.
     EXPECT_FALSE(apply_ctrl_shortcuts(state, ctrl(false, true, false)));
-    EXPECT_EQ(log_count(state, "↩ Geri alındı."), 3u);
+    EXPECT_EQ(log_count(state, "Geri alındı: +1 nokta"), 3u);
 
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(apply_ctrl_shortcuts(state, ctrl(false, false, true)));
     ASSERT_EQ(state.points.size(), 3u);
     EXPECT_EQ(state.points.back().id, 3u);
-    EXPECT_EQ(log_count(state, "↪ Yeniden yapıldı."), 3u);
+    EXPECT_EQ(log_count(state, "Yeniden yapıldı: +1 nokta"), 3u);
     EXPECT_FALSE(apply_ctrl_shortcuts(state, ctrl(false, false, true)));
 
     // A new change after an undo empties the redo stack.

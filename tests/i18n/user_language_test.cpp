@@ -184,11 +184,17 @@ TEST(UserLanguage, ProgramGivenNamesFollowTheLanguage) {
     (void)add_sample_copy(machines, sample);
     set_language("tr");
     (void)add_sample_copy(machines, sample);
+    // The copy keeps the program's own name, shown in the language of the moment; a renamed copy
+    // is the user's name.
     ASSERT_EQ(machines.size(), 3u);
-    EXPECT_EQ(machines[0].name, "Fanuc 3-axis vertical machining (sample)");
-    EXPECT_EQ(machines[0].manufacturer, "General");
-    EXPECT_FALSE(has_turkish_letter(machines[1].name)) << machines[1].name;
-    EXPECT_EQ(machines[2].name, sample.name);
+    for (const Machine& m : machines) EXPECT_EQ(m.name, sample.name);
+    set_language("en");
+    EXPECT_EQ(shown_machine_name(machines[0].name), "Fanuc 3-axis vertical machining (sample)");
+    set_language("de");
+    EXPECT_FALSE(has_turkish_letter(shown_machine_name(machines[1].name))) << shown_machine_name(machines[1].name);
+    EXPECT_EQ(shown_machine_name("Fanuc 3 eksen dik işleme — benim"), "Fanuc 3 eksen dik işleme — benim");
+    set_language("tr");
+    EXPECT_EQ(shown_machine_name(machines[2].name), sample.name);
 }
 
 // A name the user typed stands as typed in every text that shows a branch, feature or point name,

@@ -1,5 +1,6 @@
 #include "picking/pick_geometry.h"
 
+#include "app/number_text.h"
 #include "tests/feature_fit/test_surfaces.h"
 
 #include <gtest/gtest.h>
@@ -235,4 +236,37 @@ TEST(PointAtRay, NearestPointInFrontOfTheEyeEarlierOnTies) {
     EXPECT_FALSE(point_marker_at_ray({0, 0, 0}, {0, 0, 1}, std::vector<ProbePoint>{point_at({0, 0, -5})}, 10.0f));
     // A larger model widens the marker radius: 2 × 0.18 × 0.08 × 100 = 2.88.
     EXPECT_EQ(point_marker_at_ray({0, 0, 0}, {0, 0, 1}, tied, 100.0f), 0u);
+}
+
+// Nominals come from the face as the CAD model gives it: a pick a few micrometres off a plane,
+// a cylinder or a sphere is laid onto the analytic surface, so the numbers shown and exported are
+// the model's own (−152.4, 304.8, Z 0, Ø15.08), not the tessellation's.
+TEST(AnalyticFace, LaysPicksOntoTheirFacesSurfaceInDoublePrecision) {
+    LoadedMesh mesh;
+    mesh.faces = {
+        {FaceKind::Plane, {-152.4f, 0, 0}, {1, 0, 0}},
+        {FaceKind::Plane, {152.4f, 0, 0}, {-1, 0, 0}},
+        {FaceKind::Plane, {0, 0, 0}, {0, 0, 1}},
+        {FaceKind::Cylinder, {10, 10, 0}, {0, 0, 1}, 7.54f},
+        {FaceKind::Sphere, {0, 0, 50}, {0, 0, 1}, 12.7f},
+        {FaceKind::Torus, {0, 0, 0}, {0, 0, 1}, 3.0f},
+    };
+    mesh.tri_face = {0, 1, 2, 3, 4, 5};
+    const Vec3 left = point_on_analytic_face(mesh, 0, {-152.39991f, 3.0f, -5.0f});
+    const Vec3 right = point_on_analytic_face(mesh, 1, {152.40007f, 3.0f, -5.0f});
+    EXPECT_EQ(left.x, -152.4f);
+    EXPECT_EQ(right.x, 152.4f);
+    EXPECT_EQ(fixed_text(right.x - left.x, 4), "304.8000");
+    EXPECT_EQ(fixed_text(point_on_analytic_face(mesh, 2, {4.0f, 5.0f, 0.0001f}).z, 4), "0.0000");
+    const Vec3 wall = point_on_analytic_face(mesh, 3, {10.0f + 7.5398f, 10.0f, -3.0f});
+    EXPECT_EQ(fixed_text(2.0f * std::hypot(wall.x - 10.0f, wall.y - 10.0f), 4), "15.0800");
+    EXPECT_EQ(wall.z, -3.0f) << "along the axis the pick stays where it was";
+    const Vec3 ball = point_on_analytic_face(mesh, 4, {0.0f, 12.6995f, 50.0f});
+    EXPECT_EQ(fixed_text(ball.y, 4), "12.7000");
+
+    // No analytic surface, no face record, or a point farther off than any pick: as picked.
+    for (const auto& [triangle, point] : std::vector<std::pair<std::uint64_t, Vec3>>{
+             {5, {3.0001f, 0, 0}}, {9, {1, 2, 3}}, {2, {4.0f, 5.0f, 2.0f}}}) {
+        EXPECT_EQ(point_on_analytic_face(mesh, triangle, point), point);
+    }
 }

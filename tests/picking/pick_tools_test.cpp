@@ -3,6 +3,8 @@
 #include "app/app_state.h"
 #include "i18n/translate.h"
 #include "picking/pick_geometry.h"
+#include "plan_ops/width_dialog.h"
+#include "ui/viewport/status_hint.h"
 #include "picking_scene.h"
 
 #include <gtest/gtest.h>
@@ -56,11 +58,53 @@ TEST(CollectWidthPick, WindowAtTheFirstWallAndANewPairAfterTwo) {
     EXPECT_EQ(state.width_height_override, 4.0f);
     collect_width_pick(state, {20, 0, 0}, {-1, 0, 0});
     EXPECT_FALSE(state.width_height_override);
-    EXPECT_EQ(last_log(state), "2 duvar seçildi — genişlik parametrelerini onaylayın");
+    // Walls facing each other are an inner width; the outer kind is chosen, so the window refuses
+    // and the console says why instead of asking for a confirmation.
+    EXPECT_EQ(last_log(state), "⚠ Genişlik ölçülemiyor: Duvar konumları tutarsız (karşı duvarlar yer değiştirmiş) — türü (iç/dış) kontrol edin.");
     collect_width_pick(state, {5, 5, 0}, {1, 0, 0});
     ASSERT_EQ(state.width_clicks.size(), 1u);
     EXPECT_EQ(state.width_clicks[0], (Vec3{5, 5, 0}));
     EXPECT_EQ(state.width_normals.size(), 1u);
+}
+
+// After the second wall the window, the status line and the console say the same thing: the
+// window's refusal, the kind to correct, or the parameters to confirm, never "Confirm" beside a
+// window that refuses.
+TEST(CollectWidthPick, WindowStatusLineAndConsoleAgreeOnTheOutcome) {
+    struct Case {
+        const char* name;
+        Vec3 second, second_normal;
+        bool is_inner;
+    };
+    const Case cases[] = {
+        {"opposite walls", {20, 0, 0}, {-1, 0, 0}, true},
+        {"walls that do not face each other", {5, 5, 0}, {0, -1, 0}, true},
+        {"a top face", {20, 0, 0}, {0, 0, 1}, true},
+        {"the other kind chosen", {20, 0, 0}, {-1, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateRes state;
+        state.mesh = LoadedMesh{};
+        state.active_group = 1;
+        state.pick_mode = PickMode::Width;
+        state.width_is_inner = c.is_inner;
+        collect_width_pick(state, {0, 0, 0}, {1, 0, 0});
+        collect_width_pick(state, c.second, c.second_normal);
+        const WidthView view = width_view(state);
+        const std::string hint = status_hint_text(state, false).value_or("");
+        const std::string console = last_log(state);
+        const bool refused = view.evaluation.error || view.kind_mismatch;
+        EXPECT_EQ(hint.find("Onayla") == std::string::npos, refused) << hint;
+        EXPECT_EQ(console.find("onaylayın") == std::string::npos, refused) << console;
+        EXPECT_EQ(state.log.back().level, refused ? LogLevel::Warning : LogLevel::Success);
+        if (view.evaluation.error) {
+            EXPECT_NE(hint.find(*view.evaluation.error), std::string::npos) << hint;
+            EXPECT_NE(console.find(*view.evaluation.error), std::string::npos) << console;
+        }
+        if (std::string_view(c.name) == "opposite walls") EXPECT_TRUE(view.evaluation.measured);
+        if (std::string_view(c.name) != "opposite walls") EXPECT_TRUE(refused) << "the case reaches a refusal";
+    }
 }
 
 TEST(CollectDistancePick, ReportsThePairAndRestartsAtTheThirdClick) {

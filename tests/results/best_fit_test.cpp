@@ -221,7 +221,7 @@ TEST(BestFit, ResultLinesNameTheShiftOfTheWorkOffsetZero) {
     fit.rms_after = 0.00012f;
     EXPECT_EQ(best_fit_result_lines(fit),
               (std::vector<std::string>{"İş ofseti sıfırının kayması: X +10.5000  Y -10.0000  Z -0.2500 mm",
-                                        "Dönme: A 0.0000°  B 0.0000°  C +90.0000°",
+                                        "Dönme: A +0.0000°  B +0.0000°  C +90.0000°",
                                         "RMS sapma: önce 0.1235 mm, sonra 0.0001 mm"}));
     const Vec3 turned = rotate(fit, {1, 0, 0});
     EXPECT_EQ(turned, (Vec3{0, 1, 0}));

@@ -11,19 +11,9 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// The rows as Python's csv module reads the file (";" separated unless told, UTF-8 with a byte-order mark).
+// The rows as Python's csv module reads the file (";" separated unless told).
 std::optional<Rows> read_with_python_csv(const std::string& bytes, const std::string& separator = ";") {
-    const auto python = python_with_module("csv");
-    if (!python) return std::nullopt;
-    ScratchFolder folder("csv_report");
-    const auto file = folder.write("r.csv", bytes);
-    const ToolRun run = run_program(*python, {"-c", R"(
-import csv, json, sys
-with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
-    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))
-)", file.string(), separator});
-    if (run.exit_code != 0) ADD_FAILURE() << run.err;
-    return nlohmann::json::parse(run.out).get<Rows>();
+    return python_csv_rows(bytes, separator);
 }
 
 } // namespace
@@ -42,6 +32,7 @@ TEST(CsvReport, QuotesCellsAndGuardsTextsAgainstFormulas) {
     const std::pair<const char*, const char*> cases[] = {
         {"=SUM(A1)", "'=SUM(A1)"}, {"+90", "'+90"}, {"-5 delik", "'-5 delik"}, {"@cmd", "'@cmd"},
         {"-", "-"},                {"", ""},        {"Delik =1", "Delik =1"},  {"#12", "#12"},
+        {"\t=1+1", "'\t=1+1"},   {"\r=1+1", "'\r=1+1"}, {"a\t=1", "a\t=1"},
     };
     for (const auto& [text, guarded] : cases) EXPECT_EQ(csv_text_cell(text), guarded) << text;
 }

@@ -130,23 +130,36 @@ TEST(PdfDocument, ListsPagesAndTheirContentStreams) {
     EXPECT_NE(two.find("6 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding 3 0 R >>"), std::string::npos);
 }
 
-TEST(PdfTextFit, EstimatesAndShortensByCharacterCount) {
-    EXPECT_FLOAT_EQ(pdf_estimated_width("İğne", 10.0f), 4 * 10.0f * 0.52f);
+// Widths come from the standard fonts' metrics (Courier is 600 thousandths for every character).
+TEST(PdfTextFit, MeasuresByTheFontsOwnWidthsAndFitsWithinTheLimit) {
+    EXPECT_FLOAT_EQ(pdf_text_width("İğne", PdfFont::Helvetica, 10.0f), (278 + 556 + 556 + 556) / 100.0f);
+    EXPECT_FLOAT_EQ(pdf_text_width("Ab", PdfFont::HelveticaBold, 10.0f), (722 + 611) / 100.0f);
+    EXPECT_FLOAT_EQ(pdf_text_width("WiW", PdfFont::Courier, 10.0f), 18.0f);
+    EXPECT_FLOAT_EQ(pdf_text_width("⚠", PdfFont::Helvetica, 10.0f), pdf_text_width("?", PdfFont::Helvetica, 10.0f));
+    EXPECT_FLOAT_EQ(pdf_right_aligned_x("05.03.2027", PdfFont::Helvetica, 10.0f, 555.0f), 555.0f - 50.04f);
+
     const std::string path(100, 'p');
-    const std::string kept_end = pdf_fit_keep_end(path, 10.0f, 425.0f);
-    EXPECT_EQ(kept_end, "…" + std::string(79, 'p'));
-    EXPECT_EQ(pdf_fit_keep_end("kısa", 10.0f, 425.0f), "kısa");
-    EXPECT_EQ(pdf_fit_keep_end("abcd", 100.0f, 1.0f), "abcd");  // fewer than five characters stay
+    EXPECT_EQ(pdf_fit_keep_end(path, PdfFont::Helvetica, 10.0f, 425.0f), "…" + std::string(74, 'p'));
+    EXPECT_EQ(pdf_fit_keep_end("kısa", PdfFont::Helvetica, 10.0f, 425.0f), "kısa");
 
-    const std::string name = "Çok uzun bir özellik adı 12345";  // 30 characters
-    EXPECT_EQ(pdf_fit_keep_start(name, 8.5f, 108.0f), "Çok uzun bir özellik adı");
-    EXPECT_EQ(pdf_fit_keep_start(std::string(40, 'D'), 9.0f, 170.0f), std::string(36, 'D'));
-    EXPECT_EQ(pdf_fit_keep_start("ğğğğğğğ", 100.0f, 1.0f), "ğğğğ");
-    EXPECT_FLOAT_EQ(pdf_right_aligned_x("05.03.2027", 10.0f, 555.0f), 555.0f - 52.0f);
+    const std::string name = "Çok uzun bir özellik adı 12345";
+    const std::string kept = pdf_fit_keep_start(name, PdfFont::Helvetica, 8.5f, 90.0f);
+    EXPECT_TRUE(kept.ends_with("…")) << kept;
+    EXPECT_TRUE(name.starts_with(kept.substr(0, kept.size() - std::string("…").size()))) << kept;
+    EXPECT_LE(pdf_text_width(kept, PdfFont::Helvetica, 8.5f), 90.0f);
+    EXPECT_EQ(pdf_fit_keep_start(name, PdfFont::Helvetica, 8.5f, 200.0f), name);
 
-    EXPECT_FLOAT_EQ(pdf_size_to_fit("kısa", 9.0f, 160.0f, 7.0f), 9.0f);
-    EXPECT_FLOAT_EQ(pdf_size_to_fit(std::string(35, 'x'), 9.0f, 160.0f, 7.0f), 8.7f);
-    EXPECT_FLOAT_EQ(pdf_size_to_fit(std::string(80, 'x'), 9.0f, 160.0f, 7.0f), 7.0f);
+    EXPECT_FLOAT_EQ(pdf_size_to_fit(std::string(35, 'x'), PdfFont::Helvetica, 9.0f, 160.0f, 7.0f), 9.0f);
+    EXPECT_FLOAT_EQ(pdf_size_to_fit(std::string(40, 'x'), PdfFont::Helvetica, 9.0f, 160.0f, 7.0f), 8.0f);
+    EXPECT_FLOAT_EQ(pdf_size_to_fit(std::string(80, 'x'), PdfFont::Helvetica, 9.0f, 160.0f, 7.0f), 7.0f);
+    // Set smaller first; only a text too wide even then loses its end.
+    const PdfFittedText smaller = pdf_fit_cell("Nicht in Ordnung", PdfFont::Helvetica, 8.5f, 50.0f, 6.0f);
+    EXPECT_EQ(smaller.text, "Nicht in Ordnung");
+    EXPECT_LE(pdf_text_width(smaller.text, PdfFont::Helvetica, smaller.size), 50.0f);
+    const PdfFittedText shortened = pdf_fit_cell(std::string(60, 'x'), PdfFont::Helvetica, 8.5f, 50.0f, 6.0f);
+    EXPECT_FLOAT_EQ(shortened.size, 6.0f);
+    EXPECT_TRUE(shortened.text.ends_with("…"));
+    EXPECT_LE(pdf_text_width(shortened.text, PdfFont::Helvetica, 6.0f), 50.0f);
 }
 
 // External readers that no one here wrote must accept the file and give the Turkish text back.

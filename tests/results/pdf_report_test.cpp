@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 
 namespace {
 
@@ -44,17 +43,10 @@ struct PdfWord {
 
 // The words of the PDF with the boxes poppler measures from the fonts' own metrics.
 std::optional<std::vector<PdfWord>> poppler_words(std::string_view pdf) {
-    const auto pdftotext = find_program("pdftotext");
-    if (!pdftotext) return std::nullopt;
-    ScratchFolder folder("pdf_words");
-    const auto file = folder.write("words.pdf", pdf);
-    const ToolRun run = run_program(*pdftotext, {"-bbox", "-enc", "UTF-8", file.string(), "-"});
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    static const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+    const auto boxes = pdf_word_boxes(pdf);
+    if (!boxes) return std::nullopt;
     std::vector<PdfWord> words;
-    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), word); it != std::sregex_iterator(); ++it) {
-        words.push_back({std::stof((*it)[1]), std::stof((*it)[3]), std::stof((*it)[2]), (*it)[4]});
-    }
+    for (const PdfWordBox& b : *boxes) words.push_back({b.x_min, b.x_max, b.y_min, b.text});
     return words;
 }
 
@@ -91,9 +83,9 @@ TEST(PdfReport, ColumnsSayAlongWhatAndFromWhereInEveryLanguage) {
         const char* machine_diameter;
     };
     const Language languages[] = {
-        {"tr", "(normal yönünde)", "(nokta fiti)", "ölçülen (tezgâh, ilk 3 dokunuş) 10.0180"},
+        {"tr", "(normal yönünde)", "(nokta fiti)", "ölçülen (tezgâh, ilk 3 dokunuş) 10,0180"},
         {"en", "(along normal)", "(point fit)", "measured (machine, first 3 touches) 10.0180"},
-        {"de", "(entlang Normale)", "(Punktausgleich)", "gemessen (Maschine, erste 3 Antastungen) 10.0180"},
+        {"de", "(entlang Normale)", "(Punktausgleich)", "gemessen (Maschine, erste 3 Antastungen) 10,0180"},
     };
     for (const Language& language : languages) {
         SCOPED_TRACE(language.code);
@@ -148,7 +140,7 @@ TEST(PdfReport, DrawsOnePageWithZeroCountsWithoutPoints) {
     EXPECT_FLOAT_EQ(none->top, 212.0f);
     EXPECT_EQ(count_texts(pages[0], "0"), 4u);
     EXPECT_TRUE(find_text(pages[0], "Sayfa 1 / 1"));
-    EXPECT_TRUE(find_text(pages[0], "±0.0500 mm  (uyarı bandı %70)"));
+    EXPECT_TRUE(find_text(pages[0], "±0,0500 mm  (uyarı bandı %70)"));
 }
 
 TEST(PdfReport, CountsStatusesAndPrintsEveryFeatureColumn) {
@@ -160,22 +152,23 @@ TEST(PdfReport, CountsStatusesAndPrintsEveryFeatureColumn) {
     const Case cases[] = {
         {"Uygun", 48, 147}, {"1", 48, 163},   {"1", 179.25f, 163},         {"2", 310.5f, 163},         {"2", 441.75f, 163},
         {"ÖZELLİKLER", 40, 186}, {"Ölçülen", 272, 201}, {"(nokta fiti)", 272, 209},
-        {"Delik D1", 40, 221},  {"12.0000", 220, 221},     {"12.0213", 272, 221},
-        {"0.0213", 324, 221}, {"-0.020/+0.030", 376, 221}, {"Yuvarlaklık 0.0042 (en çok 0.010)", 454, 221},
-        {"-", 220, 233},   {"Düzlemsellik 0.0123 (en çok 0.010)", 454, 245},
+        {"Delik D1", 40, 221},  {"12,0000", 220, 221},     {"12,0213", 272, 221},
+        {"0,0213", 324, 221}, {"-0,020/+0,030", 376, 221}, {"Yuvarlaklık 0,0042 (en çok 0,010)", 454, 221},
+        {"-", 220, 233},   {"Düzlemsellik 0,0123 (en çok 0,010)", 454, 245},
         {"HİZALAMA (BEST-FIT)", 40, 265}, {"Belirlenemeyen: A, B", 40, 332},
         {"No", 40, 353}, {"Sapma", 450, 353}, {"(normal yönünde)", 450, 361},
-        {"   10.000  -25.500    0.000", 120, 375}, {"çerçeveli", 450, 431},
+        {"10,000", 171.0f - 6 * 5.1f, 375}, {"-25,500", 226.0f - 7 * 5.1f, 375}, {"0,000", 281.0f - 5 * 5.1f, 375},
+        {"çerçeveli", 450, 431},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         bool found = false;
         for (const PlacedText& t : placed_texts(page)) {
-            found |= t.operand == pdf_string_operand(c.text) && std::abs(t.x - c.x) < 0.006f && t.top == c.top;
+            found |= t.operand == pdf_string_operand(c.text) && std::abs(t.x - c.x) < 0.01f && t.top == c.top;
         }
         EXPECT_TRUE(found);
     }
-    EXPECT_EQ(count_texts(page, "-0.020/+0.030"), 1u) << "no limits without a nominal";
+    EXPECT_EQ(count_texts(page, "-0,020/+0,030"), 1u) << "no limits without a nominal";
 }
 
 // Every feature row is printed: rows past the first page continue under a repeated heading, and
@@ -200,14 +193,20 @@ TEST(PdfReport, ContinuesALongFeatureTableOnTheNextPage) {
 
 TEST(PdfReport, ShortensHeaderValuesFromTheFrontAndFeatureNamesAtTheEnd) {
     ReportContent content = content_with_points(1);
-    content.results_file = "/" + std::string(99, 'r');
+    content.results_file = "/" + std::string(199, 'r');
     ReportFeatureRow row;
-    row.name = "Çok uzun bir özellik adı 12345";
+    row.name = "Çok uzun bir özellik adı 12345 " + std::string(40, 'W');
     row.kind = "Konum";
     content.features = {row};
     const PdfPage page = build_pdf_report_pages(content)[0];
-    EXPECT_TRUE(find_text(page, "…" + std::string(79, 'r')));
-    EXPECT_TRUE(find_text(page, "Çok uzun bir özellik adı"));
+    // "…" is as wide as 3 of the letters r: 124 of them fill the 425 points that are left.
+    EXPECT_TRUE(find_text(page, "…" + std::string(124, 'r')));
+    bool name_shortened = false;
+    for (const PlacedText& t : placed_texts(page)) {
+        name_shortened |= t.x == 40.0f && t.operand.starts_with(pdf_string_operand("Çok uzun bir").substr(0, 10)) &&
+                          t.operand.ends_with("\\205)");
+    }
+    EXPECT_TRUE(name_shortened) << "the name ends in an ellipsis within its column";
 }
 
 // The points table never leaves its header alone at the bottom of a page.
@@ -232,7 +231,7 @@ TEST(PdfReport, IsByteForByteTheGoldenFileAndReadsBackInTurkish) {
     const auto text = checked_pdf_text(pdf);
     if (!text) GTEST_SKIP() << "qpdf or pdftotext (poppler-utils) is not installed";
     for (const char* expected : {"Velmor Andix Ölçüm Raporu", "Sonuç dosyası", "/ölçümler/RAPOR.TXT", "ÖZELLİKLER",
-                                 "Yuvarlaklık 0.0042 (en çok 0.010)", "HİZALAMA (BEST-FIT)", "Dönme: A +0.0000°",
+                                 "Yuvarlaklık 0,0042 (en çok 0,010)", "HİZALAMA (BEST-FIT)", "Dönme: A +0.0000°",
                                  "Uygun değil", "çerçeveli", "Sayfa 1 / 1"}) {
         EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
     }

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 extern char** environ;
@@ -128,4 +130,39 @@ std::optional<std::string> checked_pdf_text(std::string_view pdf, bool layout) {
     const ToolRun text = run_program(*pdftotext, args);
     EXPECT_EQ(text.exit_code, 0) << text.err;
     return text.out;
+}
+
+std::optional<std::vector<PdfWordBox>> pdf_word_boxes(std::string_view pdf) {
+    const auto pdftotext = find_program("pdftotext");
+    if (!pdftotext) return std::nullopt;
+    ScratchFolder folder("pdf_word_boxes");
+    const auto file = folder.write("words.pdf", pdf);
+    const ToolRun run = run_program(*pdftotext, {"-bbox", "-enc", "UTF-8", file.string(), "-"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    static const std::regex item(
+        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<PdfWordBox> words;
+    int page = 0;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), item); it != std::sregex_iterator(); ++it) {
+        if (!(*it)[1].matched) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, std::stof((*it)[1]), std::stof((*it)[2]), std::stof((*it)[3]), std::stof((*it)[4]), (*it)[5]});
+    }
+    return words;
+}
+
+std::optional<std::vector<std::vector<std::string>>> python_csv_rows(const std::string& bytes, const std::string& separator) {
+    const auto python = python_with_module("csv");
+    if (!python) return std::nullopt;
+    ScratchFolder folder("csv_rows");
+    const auto file = folder.write("r.csv", bytes);
+    const ToolRun run = run_program(*python, {"-c", R"(
+import csv, json, sys
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))
+)", file.string(), separator});
+    if (run.exit_code != 0) ADD_FAILURE() << run.err;
+    return nlohmann::json::parse(run.out).get<std::vector<std::vector<std::string>>>();
 }

@@ -42,6 +42,21 @@ private:
 // qpdf --check has accepted the file (a test failure otherwise); nothing when either tool is missing.
 [[nodiscard]] std::optional<std::string> checked_pdf_text(std::string_view pdf, bool layout = false);
 
+// One word as poppler's pdftotext -bbox places it, with its page counted from 1 and its box in
+// points from the top left corner, measured from the fonts' own metrics.
+struct PdfWordBox {
+    int page = 0;
+    float x_min = 0.0f, y_min = 0.0f, x_max = 0.0f, y_max = 0.0f;
+    std::string text;
+};
+// Every word of the PDF in reading order; nothing when pdftotext is missing.
+[[nodiscard]] std::optional<std::vector<PdfWordBox>> pdf_word_boxes(std::string_view pdf);
+
+// The rows of a CSV file as Python's csv module reads it (UTF-8 with a byte-order mark, the given
+// separator); nothing when no Python 3 is found.
+[[nodiscard]] std::optional<std::vector<std::vector<std::string>>> python_csv_rows(const std::string& bytes,
+                                                                                   const std::string& separator);
+
 // Copies a written sample into the folder named by VX_REPORT_SAMPLES (when set), so a person can
 // open and look at what the tests wrote.
 void keep_sample(std::string_view file_name, std::string_view bytes);

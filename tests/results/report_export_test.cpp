@@ -102,9 +102,9 @@ TEST(ReportContent, UsesTheGeneralBandAndWritesTheBestFitLines) {
     EXPECT_EQ(content.points[4].status, ResultStatus::Warning);  // 0.08 within 0.1, beyond 0.05
     EXPECT_EQ(content.fit_lines, (std::vector<std::string>{
                                      "Kip: XY + C dönme",
-                                     "İş ofseti sıfırının kayması: X +0.0125  Y -0.0030  Z 0.0000 mm",
-                                     "Dönme: A 0.0000°  B 0.0000°  C -0.2500°",
-                                     "RMS sapma: önce 0.0210 mm, sonra 0.0040 mm",
+                                     "İş ofseti sıfırının kayması: X +0,0125  Y -0,0030  Z +0,0000 mm",
+                                     "Dönme: A +0,0000°  B +0,0000°  C -0,2500°",
+                                     "RMS sapma: önce 0,0210 mm, sonra 0,0040 mm",
                                  }));
     state.best_fit = sample_fit({"Z", "A", "B"});
     state.show_fit_deviations = true;
@@ -125,8 +125,9 @@ TEST(ReportContent, PrintsTheWorkOffsetShiftTheWindowShows) {
     state.best_fit = fit;
     const ReportContent content = build_report_content(state, 20270305);
     ASSERT_GE(content.fit_lines.size(), 2u);
-    EXPECT_EQ(content.fit_lines[1], "İş ofseti sıfırının kayması: X +10.0000  Y -10.0000  Z 0.0000 mm");
-    EXPECT_EQ(best_fit_result_lines(fit)[0], "İş ofseti sıfırının kayması: X +10.0000  Y -10.0000  Z 0.0000 mm");
+    // The report writes the language's decimal mark (a comma in Turkish); the window keeps the point.
+    EXPECT_EQ(content.fit_lines[1], "İş ofseti sıfırının kayması: X +10,0000  Y -10,0000  Z +0,0000 mm");
+    EXPECT_EQ(best_fit_result_lines(fit)[0], "İş ofseti sıfırının kayması: X +10.0000  Y -10.0000  Z +0.0000 mm");
 }
 
 TEST(ReportContent, CarriesTheReportedDiametersAndDistances) {
@@ -175,6 +176,36 @@ TEST(ReportExport, ReplacesAFileOnlyAfterTheDialogConfirmed) {
     EXPECT_EQ(state.log[0].level, LogLevel::Success);
 }
 
+// The dialog speaks the interface language: its filter names, and the proposed file name's word
+// for report (the project's own name stays as it is); the CSV filter names the separator the file
+// will have.
+TEST(ReportExport, ProposesNamesAndFiltersInTheInterfaceLanguage) {
+    struct Case {
+        const char* language;
+        const char* pdf_name;
+        const char* pdf_filter;
+        const char* csv_filter;
+        const char* unnamed;
+    };
+    const Case cases[] = {{"tr", "flanş_rapor.pdf", "PDF rapor", "CSV (;)", "olcum_rapor.csv"},
+                          {"en", "flanş_report.pdf", "PDF report", "CSV (,)", "measurement_report.csv"},
+                          {"de", "flanş_Bericht.pdf", "PDF-Bericht", "CSV (;)", "Messung_Bericht.csv"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        set_language(c.language);
+        AppStateRes state = measured_state();
+        EXPECT_EQ(proposed_report_file_name(state, ReportFormat::Pdf), c.pdf_name);
+        EXPECT_EQ(report_filter_name(ReportFormat::Pdf), c.pdf_filter);
+        EXPECT_EQ(report_filter_name(ReportFormat::Xlsx), "Excel");
+        EXPECT_EQ(report_filter_name(ReportFormat::Csv), c.csv_filter);
+        state.model_name.clear();
+        state.model_path.reset();
+        state.project_path.reset();
+        EXPECT_EQ(proposed_report_file_name(state, ReportFormat::Csv), c.unnamed);
+    }
+    set_language("tr");
+}
+
 TEST(ReportExport, WritesEachFormatToTheChosenFileAndLogsTheOutcome) {
     ScratchFolder folder("report_export");
     AppStateRes state = measured_state();
@@ -194,6 +225,7 @@ TEST(ReportExport, WritesEachFormatToTheChosenFileAndLogsTheOutcome) {
     EXPECT_EQ(dialogs.save_requests[2].suggested_name, "flanş_rapor.xlsx");
     EXPECT_EQ(dialogs.save_requests[3].filters[0].name, "CSV (;)");
     EXPECT_EQ(dialogs.save_requests[3].filters[0].extensions, std::vector<std::string>{"csv"});
+    EXPECT_EQ(dialogs.save_requests[1].filters[0].name, "PDF rapor");
     // The dialog gives the row's extension to a name typed with another one.
     EXPECT_TRUE(read_file_bytes(folder.path() / "rapor.csv.pdf").starts_with("%PDF-1.4\n"));
     EXPECT_TRUE(read_file_bytes(folder.path() / "r.xlsx").starts_with("PK\x03\x04"));

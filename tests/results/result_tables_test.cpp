@@ -89,13 +89,14 @@ TEST(ResultTables, ScanSummary) {
               (std::vector<std::string>{"Bulut modelle örtüşmüyor (tüm noktalar modelden uzak) — koordinat sistemi aynı mı?"}));
 }
 
+// A zero keeps the sign its format writes ("+0.0000"), never a minus before nothing but zeros.
 TEST(ResultTables, NeverPrintANegativeZero) {
     struct Case { float value; int decimals; const char* plain; const char* with_sign; };
     const Case cases[] = {
-        {-0.0f, 4, "0.0000", "0.0000"},        {-0.00004f, 4, "0.0000", "0.0000"},
-        {0.00004f, 4, "0.0000", "0.0000"},     {-0.00006f, 4, "-0.0001", "-0.0001"},
+        {-0.0f, 4, "0.0000", "+0.0000"},       {-0.00004f, 4, "0.0000", "+0.0000"},
+        {0.00004f, 4, "0.0000", "+0.0000"},    {-0.00006f, 4, "-0.0001", "-0.0001"},
         {0.125f, 4, "0.1250", "+0.1250"},      {-12.34567f, 4, "-12.3457", "-12.3457"},
-        {-0.0004f, 3, "0.000", "0.000"},       {-0.004f, 2, "0.00", "0.00"},
+        {-0.0004f, 3, "0.000", "+0.000"},      {-0.004f, 2, "0.00", "+0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -109,6 +110,6 @@ TEST(ResultTables, NeverPrintANegativeZero) {
     const PointTableRow cells = point_table_row(row, GeneralBand{});
     EXPECT_EQ(cells.nominal, "0.000 0.000 0.000");
     EXPECT_EQ(cells.measured, "1.000 0.000 3.000");
-    EXPECT_EQ(cells.deviation, "0.0000");
+    EXPECT_EQ(cells.deviation, "+0.0000");
     EXPECT_EQ(format_decimal_comma(-0.00001f), "0,0000");
 }

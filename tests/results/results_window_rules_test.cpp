@@ -90,7 +90,7 @@ TEST(ResultsWindowRows, DiametersAndDistancesWithoutNegativeZero) {
     const std::vector<MeasuredSizeRow> rows = measured_size_rows(run, GeneralBand{});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (MeasuredSizeRow{"Çap", "3", "10.0000", "10.0600", "+0.0600", ResultStatus::Fail}));
-    EXPECT_EQ(rows[1].deviation, "0.0000");
+    EXPECT_EQ(rows[1].deviation, "+0.0000");  // a sign before zeros is "+", never "-"
     EXPECT_EQ(rows[1].status, ResultStatus::Pass);
     EXPECT_EQ(rows[2], (MeasuredSizeRow{"Mesafe", "5", "—", "25.4000", "—", ResultStatus::Unknown}));
 }

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "i18n/translate.h"
 #include "platform/os/dialogs.h"
+#include "results/pdf_text_fit.h"
 
 #include "pdf_page_probe.h"
 #include "report_export_oracles.h"
@@ -165,7 +166,7 @@ TEST(SetupSheetLayout, PlacesTheHeadAndMachineRows) {
         float x, top;
     };
     const Case cases[] = {
-        {"Velmor Andix Kurulum Föyü", 40, 44}, {"05.03.2027", 555.0f - 10 * 10 * 0.52f, 44},
+        {"Velmor Andix Kurulum Föyü", 40, 44}, {"05.03.2027", 555.0f - pdf_text_width("05.03.2027", PdfFont::Helvetica, 10.0f), 44},
         {"VELMORANDIX.h", 150, 66},             {"MAKİNE VE PROB", 40, 100},
         {"DMU 50 (TNC 640)", 150, 115},         {"L 50.0 mm · styli Ø3.00 mm", 150, 143},
         {"15.000 mm", 150, 171},                {"X0.000 Y-50.000 Z200.000", 150, 185},
@@ -202,14 +203,18 @@ TEST(SetupSheetLayout, NotesHowManyWorkOffsetsTheProgramWrites) {
     EXPECT_FLOAT_EQ(find_text(two, "G55 · delik · XYZ")->top, note->top + 28);
 }
 
-// A tolerance detail too wide by the estimate is set smaller rather than cut inside its numbers.
+// A tolerance detail too wide for its column is set smaller rather than cut inside its numbers.
 TEST(SetupSheetLayout, KeepsTolerancesWholeInTheDetailColumn) {
+    const std::string tolerance = "5 eksen · rapor · tol -0.025/+0.125 · Z -12.5";
+    ASSERT_GT(pdf_text_width(tolerance, PdfFont::Helvetica, 9.0f), 160.0f);
     SetupSheetInput input = sample_input();
-    input.branches = {{"B", "Ölçme", "5 eksen · rapor · tol -0.025/+0.125", 1}, {"C", "Ölçme", "3 eksen", 1}};
+    input.branches = {{"B", "Ölçme", tolerance, 1}, {"C", "Ölçme", "3 eksen", 1}};
     const PdfPage page = build_setup_sheet_pages(input)[0];
-    const auto wide = find_text(page, "5 eksen · rapor · tol -0.025/+0.125");
+    const auto wide = find_text(page, tolerance);
     ASSERT_TRUE(wide);
-    EXPECT_FLOAT_EQ(wide->size, 8.7f);  // 35 × 8.7 × 0.52 = 158.3
+    EXPECT_LT(wide->size, 9.0f);
+    EXPECT_GE(wide->size, 7.0f);
+    EXPECT_LE(pdf_text_width(tolerance, PdfFont::Helvetica, wide->size), 160.0f);
     EXPECT_FLOAT_EQ(find_text(page, "3 eksen")->size, 9.0f);
 }
 
@@ -218,11 +223,19 @@ TEST(SetupSheetLayout, ShortensLongNamesAndPaths) {
     input.branches = {{std::string(40, 'D'), "Ölçme", std::string(60, 'd'), 1}};
     input.model_text = std::string(100, 'm');
     const PdfPage page = build_setup_sheet_pages(input)[0];
-    EXPECT_TRUE(find_text(page, std::string(36, 'D')));
-    const auto detail = find_text(page, std::string(43, 'd'));  // at 7 points: 43 × 7 × 0.52 = 156.5
-    ASSERT_TRUE(detail);
-    EXPECT_FLOAT_EQ(detail->size, 7.0f);
-    EXPECT_TRUE(find_text(page, "…" + std::string(75, 'm')));  // 80 × 10 × 0.52 = 416 > 405: one more round
+    std::size_t shortened = 0;
+    for (const PlacedText& t : placed_texts(page)) {
+        if (!t.operand.ends_with("\\205)")) continue;
+        const float width = t.operand.starts_with("(D") ? 170.0f : t.operand.starts_with("(d") ? 160.0f : 0.0f;
+        if (width == 0.0f) continue;
+        ++shortened;
+        const std::string text = t.operand.substr(1, t.operand.size() - 6) + "…";
+        EXPECT_LE(pdf_text_width(text, PdfFont::Helvetica, t.size), width) << t.operand;
+        if (t.operand.starts_with("(d")) EXPECT_FLOAT_EQ(t.size, 7.0f) << "set smaller before it is shortened";
+    }
+    EXPECT_EQ(shortened, 2u) << "the branch name and its detail end in an ellipsis";
+    // An "m" is 0.833 of the size wide: 47 of them and the "…" fill the 405 points.
+    EXPECT_TRUE(find_text(page, "…" + std::string(47, 'm')));
 }
 
 // The first eight warnings keep their room above the checklist, so a long branch table ends earlier

@@ -137,6 +137,24 @@ public:
         return out;
     }
 
+    // The text the last audited frame drew in the windows whose key holds `window`, glyph by glyph
+    // in drawing order, a blank between words and between lines: what a reader of the screen sees.
+    [[nodiscard]] std::string drawn_text(const std::string& window) const {
+        std::string text;
+        const Glyph* prev = nullptr;
+        for (const Glyph& g : glyphs_drawn_) {
+            if (window_key(owners_[static_cast<std::size_t>(g.list)].c_str()).find(window) == std::string::npos) continue;
+            if (prev != nullptr) {
+                const float h = g.quad.y1 - g.quad.y0;
+                const bool same_line = g.quad.y0 < prev->quad.y1 && g.quad.y1 > prev->quad.y0;
+                if (!same_line || g.quad.x0 - prev->quad.x1 > 0.2f * h) text += ' ';
+            }
+            if (g.codepoint) append_utf8(text, static_cast<char32_t>(g.codepoint));
+            prev = &g;
+        }
+        return text;
+    }
+
 private:
     struct Solid {
         ImVec2 p[3];

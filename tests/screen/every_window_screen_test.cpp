@@ -18,6 +18,7 @@
 #include "render_mesh/mesh_handles.h"
 #include "ui/shell/file_commands.h"
 #include "codegen/pre_generation_message.h"
+#include "i18n/translate.h"
 #include "plan_ops/point_editor.h"
 #include "platform/render/image.h"
 #include "platform/render/render_resources.h"
@@ -236,6 +237,18 @@ void visit_every_window(Session& s) {
     scene("circle_edit", [&] { state.ring_edit_id = 1; state.show_ring_window = true; },
           [&] { state.ring_edit_id.reset(); state.show_ring_window = false; });
     flag("width_tool", state.show_width_window);
+    // Two walls picked: each row with its coordinates and its delete button, in every language.
+    scene("width_tool_two_walls",
+          [&] {
+              state.width_clicks = {{-152.4f, -20.125f, -12.5f}, {152.4f, -20.125f, -12.5f}};
+              state.width_normals = {{1, 0, 0}, {-1, 0, 0}};
+              state.show_width_window = true;
+          },
+          [&] {
+              state.width_clicks.clear();
+              state.width_normals.clear();
+              state.show_width_window = false;
+          });
     flag("line_tool", state.show_line_window);
     scene("tooltip_close_button", [&] { state.show_line_window = true; s.gui.frames(2); s.hover("× Kapat"); },
           [&] { state.show_line_window = false; });
@@ -244,12 +257,67 @@ void visit_every_window(Session& s) {
     flag("feature_wizard", state.feature_wizard_open);
     flag("new_branch", state.new_branch_open);
     flag("code_window", state.code_window_open);
+    // The parameter column shows its texts whole: the drawing's caption wraps instead of being cut
+    // at the column's edge.
+    scene("code_window_parameters",
+          [&] { state.code_window_open = true; },
+          [&] {
+              const std::string drawn = s.auditor.drawn_text("code_parameters");
+              for (const char* turkish : {"temas = nominal yüzey (prob temasta durur)", "Stylus yarıçapı (mm)", "Yaklaşma mesafesi (mm)"}) {
+                  const std::string shown = tr(turkish);
+                  std::size_t at = 0;
+                  for (std::size_t end = 0; at < shown.size(); at = end + 1) {
+                      end = std::min(shown.find(' ', at), shown.size());
+                      const std::string word = shown.substr(at, end - at);
+                      EXPECT_NE(drawn.find(word), std::string::npos) << "\"" << word << "\" of \"" << shown << "\" is not drawn whole";
+                  }
+              }
+              state.code_window_open = false;
+          });
     flag("collision_confirm", state.collision_confirm_open);
     {
         Simulation& sim = s.program.app.world().resource<Simulation>();
         scene("simulation", [&] { sim.window_open = true; prepare_simulation(state, sim); }, [&] { sim.window_open = false; });
     }
     flag("results_window", state.show_results_window);
+    // Maximised, the window fills the free area and its tables take the width.
+    scene("results_window_maximised",
+          [&] {
+              state.show_results_window = true;
+              state.results_window_maximised = true;
+          },
+          [&] {
+              s.gui.context().make_current();
+              const ImGuiWindow* window = ImGui::FindWindowByName("###results_window");
+              ASSERT_NE(window, nullptr);
+              EXPECT_GT(window->Size.x, 0.95f * ImGui::GetIO().DisplaySize.x) << "the maximised window keeps " << window->Size.x;
+              state.results_window_maximised = false;
+              state.results_window_restore = true;
+              state.show_results_window = false;
+          });
+    // A refused import's reason stands in red under the import button: the button's tooltip goes
+    // above it and leaves the reason readable.
+    scene("results_tooltip_over_failure",
+          [&] {
+              state.show_results_window = true;
+              state.results_import_failure = "✗ Rapor okunamadı: dosyada ölçüm satırı yok.";
+              s.gui.frames(2);
+              s.hover("📂 Sonuç dosyası yükle");
+          },
+          [&] {
+              const gui::ItemRecord* button = s.gui.find("📂 Sonuç dosyası yükle");
+              ASSERT_NE(button, nullptr);
+              s.gui.context().make_current();
+              bool tooltip_seen = false;
+              for (const ImGuiWindow* w : GImGui->Windows) {
+                  if (!w->Active || !(w->Flags & ImGuiWindowFlags_Tooltip)) continue;
+                  tooltip_seen = true;
+                  EXPECT_LE(w->Pos.y + w->Size.y, button->min.y + 1.0f) << "the tooltip covers what lies under the button";
+              }
+              EXPECT_TRUE(tooltip_seen);
+              state.results_import_failure.reset();
+              state.show_results_window = false;
+          });
     flag("machine_library", state.show_machine_library);
     scene("machine_editor",
           [&] { state.show_machine_library = true; state.editor_machine = state.machines[0]; state.editor_machine_index = 0; }, [] {});

@@ -126,7 +126,7 @@ void spaced_separator(float before, float after) {
 } // namespace
 
 void probing_diagram(const AppStateRes& state, std::uint8_t active_dimension) {
-    const ImVec2 size{236.0f, 118.0f};
+    const ImVec2 size{236.0f, 100.0f};
     const ImVec2 o = ImGui::GetCursorScreenPos();
     ImGui::InvisibleButton("###probing_diagram", size);
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -155,8 +155,15 @@ void probing_diagram(const AppStateRes& state, std::uint8_t active_dimension) {
     text(116, 26, fmt::format("yaklaşma {:.1f}", p.approach), active_dimension == 1 ? a : w);
     text(116, 40, fmt::format("geri çekme {:.1f}", p.retract), active_dimension == 2 ? green : w);
     text(116, 70, fmt::format("aşırı gidiş {:.1f}", p.overtravel), active_dimension == 3 ? red : w);
-    text(8, size.y - 10.0f, "temas = nominal yüzey (prob temasta durur)", w);
     draw->PopClipRect();
+    // The caption wraps under the drawing: in English and German it is longer than the drawing is wide.
+    ImGui::PushStyleColor(ImGuiCol_Text, w);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + size.x);
+    ImGui::Indent(8.0f);
+    ImGui::TextWrapped("%s", ui_text("temas = nominal yüzey (prob temasta durur)").c_str());
+    ImGui::Unindent(8.0f);
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
 }
 
 ParameterRequests parameters_panel(AppStateRes& state) {

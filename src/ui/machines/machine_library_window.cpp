@@ -6,6 +6,7 @@
 #include "library/machine_library_edits.h"
 #include "machine/sample_machines.h"
 #include "platform/gui/gui_context.h"
+#include "platform/gui/gui_text.h"
 #include "platform/gui/item_log.h"
 #include "platform/os/dialogs.h"
 #include "ui/machines/machine_choice_lists.h"
@@ -80,7 +81,7 @@ bool row_button(std::string_view turkish, const char* id, std::size_t index, std
 void export_machine(AppStateRes& state, const MachineRow& row, os::Dialogs& dialogs) {
     os::SaveRequest request;
     request.suggested_name = fmt::format("{}.vxmak", machine_file_stem(row.name));
-    request.filters = {os::FileFilter{"Velmor Andix Makine", {"vxmak"}}};
+    request.filters = {os::FileFilter{tr("Velmor Andix Makine"), {"vxmak"}}};
     request.title = tr("Makineyi dışa aktar");
     if (const std::optional<std::filesystem::path> target = dialogs.save_file(request)) {
         export_library_machine(state, row.index, *target);
@@ -146,7 +147,8 @@ void machine_row_text(const MachineRow& row, ImU32 text_colour, ImU32 weak_text_
     {
         ShellFont bold(gui::FontFace::Bold, 14.0f);
         ImGui::PushStyleColor(ImGuiCol_Text, text_colour);
-        ImGui::TextUnformatted(ui_name(row.name).c_str());  // the user's machine, named as it was saved
+        // The user's machine as it was saved; a sample's own name in the interface language.
+        ImGui::TextUnformatted(gui::gui_text(shown_machine_name(row.name)).c_str());
         ImGui::PopStyleColor();
     }
     ShellFont small(gui::FontFace::Proportional, 12.5f);

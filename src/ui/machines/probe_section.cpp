@@ -6,6 +6,7 @@
 #include "library/probe_selection.h"
 #include "machine/machine.h"
 #include "i18n/translate.h"
+#include "platform/gui/gui_text.h"
 #include "platform/os/dialogs.h"
 #include "ui/machines/editor_widgets.h"
 #include "ui/shell/widgets.h"
@@ -55,10 +56,10 @@ void load_library_when_missing(AppStateRes& state, const ProbeLibraryPlaces& pla
 template <typename Item>
 void name_picker(const char* id, std::string& stored, const std::vector<Item>& items) {
     ImGui::SetNextItemWidth(picker_width);
-    const std::string closed = stored.empty() ? ui_text("Seçilmedi") : ui_name(stored);
+    const std::string closed = stored.empty() ? ui_text("Seçilmedi") : gui::gui_text(shown_probe_item_name(stored));
     if (ImGui::BeginCombo(id, closed.c_str())) {
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const std::string label = fmt::format("{}{}_{}", ui_name(items[i].name), id, i);
+            const std::string label = fmt::format("{}{}_{}", gui::gui_text(shown_probe_item_name(items[i].name)), id, i);
             if (ImGui::Selectable(label.c_str(), items[i].name == stored)) stored = items[i].name;
             note(label);
         }

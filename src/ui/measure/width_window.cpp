@@ -43,7 +43,8 @@ void width_click_list(AppStateRes& state, MeshHandles& handles) {
         ImGui::TextUnformatted(rows[i].number.c_str());
         ImGui::PopStyleColor();
         ImGui::SameLine();
-        ImGui::PushStyleColor(ImGuiCol_Text, dialog_color::key_value);
+        // The side label in the theme's readable variant of its colour: the bare cyan fades on light.
+        ImGui::PushStyleColor(ImGuiCol_Text, readable_text_color(dialog_color::key_value));
         ImGui::TextUnformatted(ui_text(rows[i].side).c_str());
         ImGui::PopStyleColor();
         ImGui::SameLine();
@@ -146,7 +147,8 @@ void draw_width_window(AppStateRes& state, MeshHandles& handles, float free_top)
         width_dialog(state, handles, view);
         return false;
     };
-    if (tool_window(ui_text("📏 Genişlik Ölçümü") + "###width_window", free_top, {340.0f, 360.0f}, content)) {
+    // Wide enough for a wall row with its coordinates and its delete button in every language.
+    if (tool_window(ui_text("📏 Genişlik Ölçümü") + "###width_window", free_top, {400.0f, 480.0f}, content)) {
         close_width_tool(state);
         rebuild_points(handles);
     }

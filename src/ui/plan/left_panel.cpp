@@ -46,15 +46,24 @@ void generate_button(bool has_points, AppStateRes& state) {
 // while the button is hovered or clicked.
 void history_button(bool is_undo, float width, AppStateRes& state, MeshHandles& handles) {
     const std::vector<SavedProject>& stack = is_undo ? state.undo_stack : state.redo_stack;
-    const auto step_label = [&] {
-        return is_undo ? undo_step_label(stack.back(), capture_snapshot(state))
-                       : undo_step_label(capture_snapshot(state), stack.back());
-    };
+    const auto step_label = [&] { return next_history_step_label(state, is_undo); };
     ImGui::BeginDisabled(stack.empty());
     bool clicked = false;
     {
-        ShellFont font(gui::FontFace::Proportional, 12.5f);
-        clicked = ImGui::Button(ui_label(is_undo ? "Geri" : "İleri", is_undo ? "undo" : "redo").c_str(), {width, 34.0f});
+        // A word longer than the button (German "Rückgängig") is set smaller, and where even that
+        // does not fit the button shows its arrow; the tooltip names the step either way.
+        const char* word = is_undo ? "Geri" : "İleri";
+        const float room = width - 2.0f * ImGui::GetStyle().FramePadding.x;
+        float size = 12.5f;
+        std::string shown = word;
+        for (const float candidate : {12.5f, 10.5f}) {
+            size = candidate;
+            ShellFont measure(gui::FontFace::Proportional, candidate);
+            if (ImGui::CalcTextSize(ui_text(word).c_str()).x <= room) break;
+            if (candidate == 10.5f) shown = is_undo ? "↩" : "↪";
+        }
+        ShellFont font(gui::FontFace::Proportional, size);
+        clicked = ImGui::Button(ui_label(shown, is_undo ? "undo" : "redo").c_str(), {width, 34.0f});
     }
     gui::note_item(is_undo ? "undo" : "redo");
     if (!stack.empty() && ImGui::IsItemHovered()) {
@@ -64,11 +73,7 @@ void history_button(bool is_undo, float width, AppStateRes& state, MeshHandles& 
     }
     ImGui::EndDisabled();
     if (!clicked || stack.empty()) return;
-    const std::string label = step_label();
-    if (!(is_undo ? undo(state) : redo(state))) return;
-    handles.points_key_count = ~std::uint64_t{0};
-    log_message(state, is_undo ? fmt::format("Geri alındı: {}", label) : fmt::format("Yeniden yapıldı: {}", label),
-                LogLevel::Success);
+    if (undo_or_redo_with_message(state, is_undo)) handles.points_key_count = ~std::uint64_t{0};
 }
 
 const char* direction_code(std::uint8_t dir) {

@@ -63,7 +63,8 @@ void load_result_file_ui(AppStateRes& state, os::Dialogs& dialogs) {
             dialogs.pick_file({{tr("Rapor"), {"txt", "dat", "prn", "a", "log", "csv", "*"}}}, ui_text("Makine raporunu aç"));
         if (path) import_results_file(state, *path, plan_digest(state), dialogs);
     }
-    hover_text("Tezgâhtan gelen rapor metni (DPRNT / WRITE / FN 16 çıktısı)");
+    // Above the button: a refused import's reason stands in red right under it.
+    hover_text_above("Tezgâhtan gelen rapor metni (DPRNT / WRITE / FN 16 çıktısı)");
     if (state.current_results) {
         ImGui::SameLine();
         if (row_button("Temizle", "results_clear")) clear_results(state);

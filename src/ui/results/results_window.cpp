@@ -1,6 +1,7 @@
 #include "ui/results/results_window.h"
 
 #include "app/app_state.h"
+#include "platform/gui/item_log.h"
 #include "results/results_window_rules.h"
 #include "ui/results/report_export_ui.h"
 #include "ui/results/results_sections.h"
@@ -65,8 +66,16 @@ void refresh_point_statuses(AppStateRes& state) {
 void draw_open_window(AppStateRes& state, os::Dialogs& dialogs, float free_top) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const float top = constrained_window_top(free_top, screen.y);
-    ImGui::SetNextWindowPos({8.0f, top + 8.0f}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({620.0f, std::min(560.0f, std::max(200.0f, screen.y - top - 16.0f))}, ImGuiCond_FirstUseEver);
+    const ImVec2 free_room{std::max(360.0f, screen.x - 16.0f), std::max(200.0f, screen.y - top - 16.0f)};
+    if (state.results_window_maximised) {
+        ImGui::SetNextWindowPos({8.0f, top + 8.0f}, ImGuiCond_Always);
+        ImGui::SetNextWindowSize(free_room, ImGuiCond_Always);
+    } else {
+        const ImGuiCond cond = state.results_window_restore ? ImGuiCond_Always : ImGuiCond_FirstUseEver;
+        ImGui::SetNextWindowPos({8.0f, top + 8.0f}, cond);
+        ImGui::SetNextWindowSize({620.0f, std::min(560.0f, free_room.y)}, cond);
+        state.results_window_restore = false;
+    }
     ImGui::SetNextWindowSizeConstraints({360.0f, 200.0f}, {FLT_MAX, FLT_MAX});
     bool open = true;
     bool close_requested = false;
@@ -77,7 +86,11 @@ void draw_open_window(AppStateRes& state, os::Dialogs& dialogs, float free_top) 
         results_panel(state, dialogs, close_requested);
     }
     ImGui::End();
-    if (close_requested || !open) state.show_results_window = false;
+    if (close_requested || !open) {
+        state.show_results_window = false;
+        state.results_window_restore = state.results_window_maximised;
+        state.results_window_maximised = false;
+    }
 }
 
 void results_body(AppStateRes& state, os::Dialogs& dialogs) {
@@ -113,7 +126,24 @@ void results_body(AppStateRes& state, os::Dialogs& dialogs) {
 
 } // namespace
 
+// Beside the close button: the window takes the whole free area, and back again. The tables follow
+// the window's width.
+void maximise_button(AppStateRes& state) {
+    const ImVec2 start = ImGui::GetCursorPos();
+    const std::string label = state.results_window_maximised ? "Normal boyut" : "Büyüt";
+    const float width = ImGui::CalcTextSize(ui_text(label).c_str()).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+    ImGui::SetCursorPos({start.x + std::max(ImGui::GetContentRegionAvail().x - 100.0f - 8.0f - width, 0.0f), start.y});
+    if (ImGui::Button(ui_label(label, "results_maximise").c_str())) {
+        state.results_window_restore = state.results_window_maximised;
+        state.results_window_maximised = !state.results_window_maximised;
+    }
+    gui::note_item("results_maximise");
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(start.x);
+}
+
 void results_panel(AppStateRes& state, os::Dialogs& dialogs, bool& close_requested) {
+    maximise_button(state);
     if (window_close_button()) close_requested = true;
     // Below the close row the results scroll in their own region: the close button stays in view.
     if (ImGui::BeginChild("###results_body", {0.0f, 0.0f}, false, ImGuiWindowFlags_HorizontalScrollbar)) results_body(state, dialogs);

@@ -38,7 +38,7 @@ void put_model_in_place(AppStateRes& state, LoadedMesh mesh) {
 }
 
 std::vector<os::FileFilter> cad_filters() {
-    return {{"CAD", {"stl", "step", "stp", "iges", "igs"}}, {"Tümü", {"*"}}};
+    return {{"CAD", {"stl", "step", "stp", "iges", "igs"}}, {tr("Tümü"), {"*"}}};
 }
 
 std::string display_file_name(const std::filesystem::path& path) {

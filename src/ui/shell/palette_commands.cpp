@@ -4,6 +4,7 @@
 #include "app/message_log.h"
 #include "app/snapshots.h"
 #include "project/utf8.h"
+#include "ui/plan/undo_history.h"
 #include "ui/code/code_window_actions.h"
 #include "ui/viewport/home_view.h"
 
@@ -160,10 +161,7 @@ bool run_palette_command(AppStateRes& state, std::string_view id, bool* sim_wind
     if (id == "cmd_sim") {
         if (sim_window_open) *sim_window_open = !*sim_window_open;
     } else if (id == "cmd_undo" || id == "cmd_redo") {
-        const bool is_undo = id == "cmd_undo";
-        if (!(is_undo ? undo(state) : redo(state))) return false;
-        log_message(state, is_undo ? "Geri alındı." : "Yeniden yapıldı.", LogLevel::Success);
-        return true;
+        return undo_or_redo_with_message(state, id == "cmd_undo");
     } else if (id == "cmd_home") {
         reset_home_view(state, free_viewport);
     } else if (id == "cmd_grid") {

@@ -123,6 +123,13 @@ void hover_text(std::string_view turkish, bool when_disabled) {
     if (ImGui::IsItemHovered(flags)) themed_tooltip(ui_text(turkish));
 }
 
+void hover_text_above(std::string_view turkish) {
+    if (!ImGui::IsItemHovered()) return;
+    const ImVec2 top_left = ImGui::GetItemRectMin();
+    ImGui::SetNextWindowPos({top_left.x, top_left.y - ImGui::GetStyle().ItemSpacing.y}, ImGuiCond_Always, {0.0f, 1.0f});
+    themed_tooltip(ui_text(turkish));
+}
+
 ImU32 theme_color(ImGuiCol index) {
     // The first push of a colour keeps the style's own value as its backup.
     for (const ImGuiColorMod& pushed : ImGui::GetCurrentContext()->ColorStack) {

@@ -69,6 +69,9 @@ bool accent_button(std::string_view turkish, std::string_view id, bool selected,
 // The translated hover text of the last item while the pointer is over it; over a disabled item
 // too when `when_disabled` is set. Shown as themed_tooltip() shows it.
 void hover_text(std::string_view turkish, bool when_disabled = false);
+// The same tooltip standing above the item, for an item with a message under it that the
+// tooltip must not cover.
+void hover_text_above(std::string_view turkish);
 // A tooltip with `shown` (already translated) in the theme's own text, fill and outline colours,
 // whatever colours the window or widget it belongs to has pushed: a light label pushed for a red
 // button must not become a light text on the light theme's tooltip.

@@ -1,6 +1,7 @@
 #include "ui/viewport/status_hint.h"
 
 #include "app/app_state.h"
+#include "plan_ops/width_dialog.h"
 
 #include <fmt/format.h>
 
@@ -58,7 +59,7 @@ std::optional<std::string> status_hint_text(const AppStateRes& s, bool simulatio
         return fmt::format("{} tıklayın ({}/3) · 🗑 ile tıklama kaldırılır · Esc iptal{}", kind, s.circle_picks.size(), b);
     }
     case PickMode::Width:
-        if (s.width_clicks.size() >= 2) return "GENİŞLİK · pencerede Z ve nokta sayısını ayarlayıp Onayla";
+        if (s.width_clicks.size() >= 2) return width_clicks_outcome(width_view(s)).status_hint;
         return fmt::format("GENİŞLİK ({}) · karşılıklı iki duvara birer nokta ({}/2) · tür pencerede değişir · Esc iptal{}",
                            s.width_is_inner ? "İç" : "Dış", s.width_clicks.size(), b);
     case PickMode::Grid:

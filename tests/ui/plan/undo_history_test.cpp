@@ -55,8 +55,34 @@ TEST(UndoHistory, WithEqualCountsTheFirstDifferenceNamesIt) {
 
     SavedProject rotated = base;
     rotated.wcs_rx = 10.0f;
-    EXPECT_EQ(undo_step_label(base, rotated), "değişiklik");
+    EXPECT_EQ(undo_step_label(base, rotated), "WCS değişti");
     EXPECT_EQ(undo_step_label(base, base), "değişiklik");
+}
+
+// Every kind of step the program can undo has a name of its own: an undone report import does not
+// read "change".
+TEST(UndoHistory, NamesResultsTolerancesCodeOrderBranchAndModelSteps) {
+    const SavedProject base = with_points(2);
+    struct Case {
+        const char* expected;
+        void (*edit)(SavedProject&);
+    };
+    const Case cases[] = {
+        {"+1 ölçüm", [](SavedProject& p) { p.run_history.emplace_back(); }},
+        {"ölçüm sonuçları değişti", [](SavedProject& p) { p.run_history = {MeasurementRun{}}; }},
+        {"özellik toleransı değişti", [](SavedProject& p) { p.feature_tols.emplace_back(); }},
+        {"NC kodu düzenlendi", [](SavedProject& p) { p.saved_code = "G0 X0"; }},
+        {"aktif dal değişti", [](SavedProject& p) { p.active_group = 7; }},
+        {"model değişti", [](SavedProject& p) { p.model_name = "kapak.step"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        SavedProject older = base;
+        if (std::string_view(c.expected) == "ölçüm sonuçları değişti") older.run_history = {MeasurementRun{.source = "a.txt"}};
+        SavedProject newer = older;
+        c.edit(newer);
+        EXPECT_EQ(undo_step_label(older, newer), c.expected);
+    }
 }
 
 TEST(UndoHistory, LabelsAndTheirHoverTextsAreTranslated) {

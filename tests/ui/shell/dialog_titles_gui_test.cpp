@@ -69,9 +69,10 @@ TEST(DialogTitlesGui, DxfAndGifDialogsCarryTitlesAndTheGifIsNamedAfterTheProject
         std::string model;
         std::string proposed;
     };
-    for (const Case& c : {Case{"/w/Flansch 12.vxproj", "flansch.step", "Flansch 12_simulasyon.gif"},
-                          Case{std::nullopt, "deckel.v2.stp", "deckel.v2_simulasyon.gif"},
-                          Case{std::nullopt, "", "olcum_simulasyon.gif"}}) {
+    // The program's own words of the name follow the language; the project's and model's names stay.
+    for (const Case& c : {Case{"/w/Flansch 12.vxproj", "flansch.step", "Flansch 12_Simulation.gif"},
+                          Case{std::nullopt, "deckel.v2.stp", "deckel.v2_Simulation.gif"},
+                          Case{std::nullopt, "", "Messung_Simulation.gif"}}) {
         state.project_path = c.project;
         state.model_name = c.model;
         dialogs.file_answers.push_back(std::filesystem::path("/tmp/anim"));

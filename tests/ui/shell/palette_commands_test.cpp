@@ -119,10 +119,10 @@ TEST(PaletteRun, CommandsCloseThePaletteAndActThroughTheirServices) {
     state.points.push_back(ProbePoint{});
     EXPECT_TRUE(run("cmd_undo"));
     EXPECT_TRUE(state.points.empty());
-    EXPECT_EQ(state.log.back().text, "Geri alındı.");
+    EXPECT_EQ(state.log.back().text, "Geri alındı: +1 nokta");
     EXPECT_TRUE(run("cmd_redo"));
     EXPECT_EQ(state.points.size(), 1u);
-    EXPECT_EQ(state.log.back().text, "Yeniden yapıldı.");
+    EXPECT_EQ(state.log.back().text, "Yeniden yapıldı: +1 nokta");
 
     run("cmd_home");
     EXPECT_TRUE(state.camera_transition.has_value());

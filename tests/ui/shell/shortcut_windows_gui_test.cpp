@@ -20,7 +20,7 @@ TEST(ShortcutsGui, RightCtrlZUndoesOnceAndRebuildsThePoints) {
     shell.press({window::Key::Z}, true);
     EXPECT_TRUE(shell.state.points.empty());
     EXPECT_EQ(shell.handles.points_key_count, ~std::uint64_t{0});
-    EXPECT_EQ(shell.state.log.back().text, "↩ Geri alındı.");
+    EXPECT_EQ(shell.state.log.back().text, "Geri alındı: +1 nokta");
     shell.frame();  // the key held no longer counts
     shell.press({window::Key::Y}, true);
     EXPECT_EQ(shell.state.points.size(), 1u);
