@@ -524,6 +524,18 @@ const PointGroup* wcs_branch_starting_at(const std::vector<ProbePoint>& points, 
     return nullptr;
 }
 
+std::string wcs_register_mode_text(const Machine& machine, const PointGroup& branch) {
+    if (std::optional<std::string> problem = wcs_selection_problem(machine, branch)) return *problem;
+    const std::optional<WcsRegisterConfig> reg = find_wcs_register(machine, branch.wcs_register);
+    if (reg->write_method == "function") {
+        return "Kayıt seçilip dokunuşlar onda ölçülür; yazma kipi: fonksiyon (ölçülen yer yeni sıfır olur).";
+    }
+    if (reg->write_mode == "set") {
+        return "Kayıt seçilip dokunuşlar onda ölçülür; yazma kipi: olduğu gibi yaz (kaydın kendi koordinatında).";
+    }
+    return "Kayıt seçilip dokunuşlar onda ölçülür; yazma kipi: düzelt (eski sıfır + sapma).";
+}
+
 Result<void> write_wcs_register_selection(ProgramLines& lines, const Machine& machine, const PointGroup& branch) {
     if (std::optional<std::string> problem = wcs_selection_problem(machine, branch)) return fail(std::move(*problem));
     const std::optional<WcsRegisterConfig> reg = find_wcs_register(machine, branch.wcs_register);

@@ -54,6 +54,10 @@
 [[nodiscard]] const PointGroup* wcs_branch_starting_at(const std::vector<ProbePoint>& points,
                                                        const std::vector<PointGroup>& groups, std::size_t i);
 
+// What the branch settings say of the branch's register: the refusal when the program cannot select
+// it, else that the touches are measured in it and which write mode the register has.
+[[nodiscard]] std::string wcs_register_mode_text(const Machine& machine, const PointGroup& branch);
+
 // The refusal text of a branch whose register the program cannot select, or nothing.
 [[nodiscard]] std::optional<std::string> wcs_selection_problem(const Machine& machine, const PointGroup& branch);
 

@@ -6,14 +6,17 @@
 #include "codegen/probe_tool.h"
 #include "codegen/report_lines_check.h"
 #include "codegen/report_masks.h"
+#include "codegen/safe_stop.h"
 #include "machine/sample_machines.h"
 #include "nc_simulator.h"
 #include "results/report_text.h"
 #include "tests/codegen/golden_reference_plan.h"
+#include "tests/codegen/program_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 using nc_simulator::Dialect;
@@ -130,5 +133,35 @@ TEST(SampleMachinePrograms, ATemplateThatOnlyCommentsGivesAGenerationWarning) {
         for (PointGroup& g : s.groups) g.report_enabled = false;
         ASSERT_TRUE(generate_code(s));
         EXPECT_FALSE(mentions(s.generation_messages, "Rapor satırı yazılmadı"));
+    }
+}
+
+// An aborted program can leave the rotary axes turned: every sample program with rotary axes brings
+// them to 0 before its first positioning move, and a 3-axis program moves none.
+TEST(SampleMachinePrograms, TheHeaderBringsTheRotaryAxesToZeroBeforeTheFirstMove) {
+    for (const Machine& sample : sample_machines()) {
+        SCOPED_TRACE(sample.name);
+        AppStateRes s = golden_programs::reference_plan(sample);
+        ASSERT_TRUE(generate_code(s));
+        const std::vector<std::string> lines = program_fixtures::lines_of(*s.generated_code);
+        const std::optional<std::string> zero = rotary_zero_line(sample);
+        const auto first = [&](const std::function<bool(const std::string&)>& is) {
+            return std::find_if(lines.begin(), lines.end(), is) - lines.begin();
+        };
+        const auto positioning = first([](const std::string& l) {
+            return l.find("G01 X") != std::string::npos || l.find("G0 X") != std::string::npos ||
+                   l.find("L X") != std::string::npos;
+        });
+        if (sample.kinematics == "3axis") {
+            EXPECT_FALSE(zero);
+            continue;
+        }
+        ASSERT_TRUE(zero);
+        // Fanuc writes its axis words with a decimal point ("G0 A0.").
+        const auto zeroing = first([&](const std::string& l) {
+            return l.find(*zero) != std::string::npos || l.find(*zero + ".") != std::string::npos ||
+                   (sample.control_unit == "fanuc" && l.find("G0 A0.") != std::string::npos);
+        });
+        EXPECT_LT(zeroing, positioning) << *s.generated_code;
     }
 }

@@ -76,9 +76,9 @@ void wcs_register_editor(WcsRegisterConfig& reg, std::size_t index, ImU32 text_c
         }
         ImGui::SameLine();
         if (choice_label("Olduğu gibi yaz", "wcs_mode_set", reg.write_mode == "set",
-                         "addr = ölçülen. Yalnız ölçüm sonucunuz MAKİNE koordinatındaysa (örn. Fanuc #5021.. ya da "
-                         "kendi dönüşümünüz) doğrudur; iş parçası koordinatlı sonuçla hedef register sıfırken bir kez "
-                         "çalışır, sonra kayar.")) {
+                         "addr = ölçülen + eski değer − nominal. Dal dokunuşlarını bu kayıt seçiliyken ölçer; yazılan "
+                         "değer, sıfırın kaydın kendi tuttuğu koordinattaki yeridir. Düzelt kipiyle aynı sıfırı "
+                         "verir.")) {
             reg.write_mode = "set";
         }
         const std::string grid_id = "wcsreg_addr_" + std::to_string(index);

@@ -14,6 +14,7 @@
 #include "plan_ops/wcs_branch_write.h"
 #include "app/plan_lookup.h"
 #include "app/point_numbers.h"
+#include "codegen/wcs_section.h"
 #include "plan_ops/branch_wizard.h"
 #include "nc_lang/nc_words.h"
 #include "platform/gui/gui_context.h"
@@ -189,6 +190,10 @@ void wcs_write_section(AppStateRes& state, std::uint64_t branch_id) {
                           branch->wcs_register == wcs_register, {0, 24}))
             set_branch_wcs_register(state, branch_id, wcs_register);
         branch = first_branch(state.groups, branch_id);
+    }
+    if (const Machine* machine = state.active_machine_record()) {
+        const bool selectable = !wcs_selection_problem(*machine, *branch);
+        section_line(wcs_register_mode_text(*machine, *branch), selectable ? weak_text_color() : dialog_color::warning);
     }
 
     ImGui::AlignTextToFramePadding();

@@ -8,6 +8,8 @@
 #include "app/snapshots.h"
 #include "app/derived_data.h"
 #include "app/new_points.h"
+#include "codegen/wcs_section.h"
+#include "machine/control_conversion.h"
 #include "picking/pick_dispatch.h"
 #include "plan_ops/plan_items.h"
 #include "tests/app/plan_fixtures.h"
@@ -304,4 +306,26 @@ TEST(FeatureWizardGui, TheFirstMeasurementOfAnEmptyWorkOffsetBranchIsTaken) {
         ASSERT_TRUE(w.click(ui_text("Onayla")));
     }
     EXPECT_EQ(s.points.size(), points);
+}
+
+TEST(BranchSettingsGui, AWorkOffsetBranchSaysHowItsRegisterIsMeasuredAndWrittenOrWhyNot) {
+    Windows w;
+    AppStateRes& s = w.state;
+    s.machines = {machine_for_control("fanuc")};
+    s.active_machine = 0;
+    s.groups = {branch(1, "wcs", "Sıfır")};
+    open_branch_settings(s, 1);
+    w.frame();
+    w.frame();
+    EXPECT_NE(w.harness.find_item(ui_text("Kayıt seçilip dokunuşlar onda ölçülür; yazma kipi: düzelt (eski sıfır + sapma).")),
+              nullptr);
+    for (WcsRegisterConfig& reg : s.machines[0].wcs_registers) reg.write_mode = "set";
+    w.frame();
+    EXPECT_NE(w.harness.find_item(ui_text(
+                  "Kayıt seçilip dokunuşlar onda ölçülür; yazma kipi: olduğu gibi yaz (kaydın kendi koordinatında).")),
+              nullptr);
+    // A register at addresses no G code selects: the window says generation will refuse it.
+    s.machines[0].wcs_registers[0].x_addr = "#600";
+    w.frame();
+    EXPECT_NE(w.harness.find_item(ui_text(*wcs_selection_problem(s.machines[0], s.groups[0]))), nullptr);
 }
