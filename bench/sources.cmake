@@ -61,3 +61,6 @@ target_link_libraries(hover_bench PRIVATE vx_app)
 
 vx_add_bench(scan_bench bench/scan_bench.cpp)
 target_link_libraries(scan_bench PRIVATE CGAL::CGAL assimp::assimp)
+
+# The report check against the plan at 1,000 and 100,000 report lines, per line.
+vx_add_bench(report_check_bench bench/report_check_bench.cpp)

@@ -37,14 +37,6 @@ if(VX_BUILD_TESTS)
   cmake_language(DEFER CALL target_link_libraries vx_core_tests PRIVATE Eigen3::Eigen)
 endif()
 
-# The report check against plans of 1,000 to 100,000 points (make bench runs every *_bench in build/bench).
-if(VX_BUILD_BENCH)
-  find_package(benchmark REQUIRED)
-  add_executable(report_check_bench bench/report_check_bench.cpp)
-  target_link_libraries(report_check_bench PRIVATE vx_core vx_bench_support benchmark::benchmark fmt::fmt vx_warnings)
-  set_target_properties(report_check_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-endif()
-
 # Report writers
 target_sources(vx_core PRIVATE
   src/results/report_export_text.cpp
