@@ -260,41 +260,33 @@ std::optional<std::size_t> edit_point_at_ray(Vec3 origin, Vec3 direction, std::s
 
 namespace {
 
-struct Vec3d {
-    double x = 0, y = 0, z = 0;
-};
-Vec3d widened(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3d operator-(Vec3d a, Vec3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3d operator+(Vec3d a, Vec3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3d operator*(Vec3d a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double dot(Vec3d a, Vec3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double length(Vec3d a) { return std::sqrt(dot(a, a)); }
+double length(DVec3 a) { return std::sqrt(dot(a, a)); }
 
 // How far from its analytic surface a picked point may lie: the chord error of a fine mesh.
 constexpr double snap_reach_mm = 0.5;
 
-std::optional<Vec3d> on_surface(const FaceInfo& face, Vec3d p) {
-    const Vec3d origin = widened(face.origin);
-    const Vec3d axis = widened(face.axis);
+std::optional<DVec3> on_surface(const FaceInfo& face, DVec3 p) {
+    const DVec3 origin = widen(face.origin);
+    const DVec3 axis = widen(face.axis);
     const double axis_length = length(axis);
     switch (face.kind) {
     case FaceKind::Plane: {
         if (!(axis_length > 1e-9)) return std::nullopt;
-        const Vec3d n = axis * (1.0 / axis_length);
+        const DVec3 n = axis * (1.0 / axis_length);
         return p - n * dot(p - origin, n);
     }
     case FaceKind::Cylinder: {
         if (!(axis_length > 1e-9) || !(face.radius > 0.0f)) return std::nullopt;
-        const Vec3d a = axis * (1.0 / axis_length);
-        const Vec3d v = p - origin;
-        const Vec3d radial = v - a * dot(v, a);
+        const DVec3 a = axis * (1.0 / axis_length);
+        const DVec3 v = p - origin;
+        const DVec3 radial = v - a * dot(v, a);
         const double r = length(radial);
         if (!(r > 1e-9)) return std::nullopt;
         return p + radial * (static_cast<double>(face.radius) / r - 1.0);
     }
     case FaceKind::Sphere: {
         if (!(face.radius > 0.0f)) return std::nullopt;
-        const Vec3d v = p - origin;
+        const DVec3 v = p - origin;
         const double r = length(v);
         if (!(r > 1e-9)) return std::nullopt;
         return origin + v * (static_cast<double>(face.radius) / r);
@@ -313,8 +305,8 @@ Vec3 point_on_analytic_face(const LoadedMesh& mesh, std::uint64_t triangle, Vec3
     if (triangle >= mesh.tri_face.size()) return point;
     const std::uint32_t face = mesh.tri_face[triangle];
     if (face >= mesh.faces.size()) return point;
-    const Vec3d picked = widened(point);
-    const std::optional<Vec3d> laid = on_surface(mesh.faces[face], picked);
+    const DVec3 picked = widen(point);
+    const std::optional<DVec3> laid = on_surface(mesh.faces[face], picked);
     if (!laid || !(length(*laid - picked) <= snap_reach_mm)) return point;
-    return {static_cast<float>(laid->x), static_cast<float>(laid->y), static_cast<float>(laid->z)};
+    return narrow(*laid);
 }

@@ -192,3 +192,30 @@ TEST(Tr, MissingTurkishTextIsReportedOnceAsJsonLine) {
     std::filesystem::remove(path);
     ::unsetenv("VX_I18N_MISSING");
 }
+
+// A reason or a list of names the program put into a message is translated with the message, with
+// the program's own dictionaries; names and file names the user gave stay.
+TEST(TranslationChain, ReasonsAndListsInsideAMessageAreTranslatedToo) {
+    const TranslationDictionaries& d = load_translation_dictionaries();
+    struct Case {
+        const char* turkish;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        {"Okunamadı: Normal bir dosya değil (klasör, aygıt ya da FIFO).",
+         "Could not be read: Not a regular file (folder, device or FIFO).",
+         "Konnte nicht gelesen werden: Keine gewöhnliche Datei (Ordner, Gerät oder FIFO)."},
+        {"⚠ Kontrol değişti (fanuc → siemens); başka kontrolün komutlarını içeren şu şablonlar yeni kontrolün "
+         "varsayılanıyla değiştirildi: Program başı, Düzlem çevirme, TCP",
+         "⚠ Control changed (fanuc → siemens); these templates held another control's commands and were replaced by the "
+         "new control's defaults: Program header, Plane tilting, TCP",
+         "⚠ Steuerung geändert (fanuc → siemens); diese Vorlagen enthielten Befehle einer anderen Steuerung und wurden durch "
+         "die Standardwerte der neuen Steuerung ersetzt: Programmkopf, Ebene schwenken, TCP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turkish);
+        EXPECT_EQ(translate_chain(d.english, c.turkish), c.english);
+        EXPECT_EQ(translate_chain(d.german, c.turkish), c.german);
+    }
+}

@@ -5,6 +5,7 @@
 #include "tests/screen/program_harness.h"
 #include "i18n/translate.h"
 #include "library/probe_library_files.h"
+#include "machine/sample_machines.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
 #include "platform/render/renderer.h"
@@ -121,8 +122,9 @@ TEST(MachineLibraryScreen, SampleBecomesActiveAndANewMachineIsCreatedEditedAndSa
     EXPECT_EQ(p.state().machines[1].id, 1u);
     EXPECT_TRUE(fs::exists(p.dir / "appdata" / "VelmorAndix" / "machines.json"));
 
-    // The copies are the user's machines, named in the language they were added in.
-    EXPECT_EQ(p.state().machines[1].name, tr("Siemens 840D 5 eksen kafa-tabla (BC) (örnek)"));
+    // The copies keep the names the program gave them, shown in the interface language.
+    EXPECT_EQ(p.state().machines[1].name, "Siemens 840D 5 eksen kafa-tabla (BC) (örnek)");
+    EXPECT_EQ(shown_machine_name(p.state().machines[1].name), tr("Siemens 840D 5 eksen kafa-tabla (BC) (örnek)"));
 
     ASSERT_TRUE(p.click("Seç###machine_select_1"));
     EXPECT_EQ(p.state().active_machine, 1u);
@@ -190,9 +192,10 @@ TEST(MachineLibraryScreen, ProbeSectionPicksFromTheShippedInventoryAndImportsACa
     ASSERT_NE(p.items->find("###machine_sensor_picker"), nullptr);
     EXPECT_EQ(p.items->find("probe_library_missing"), nullptr);
     ASSERT_TRUE(p.click("###machine_sensor_picker"));
-    ASSERT_TRUE(p.click("Prob 40"));
+    // The shipped items are shown with their word in the interface language; the stored name stays.
+    ASSERT_TRUE(p.click(shown_probe_item_name("Prob 40")));
     ASSERT_TRUE(p.click("###machine_stylus_picker"));
-    ASSERT_TRUE(p.click("Uç Ø4 L50"));
+    ASSERT_TRUE(p.click(shown_probe_item_name("Uç Ø4 L50")));
     p.frames(2);
     EXPECT_EQ(p.state().editor_machine->sensor_name, "Prob 40");
     EXPECT_EQ(p.state().editor_machine->stylus_name, "Uç Ø4 L50");

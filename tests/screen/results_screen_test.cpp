@@ -301,15 +301,20 @@ TEST(ResultsScreen, FromTheMachineReportToColouredPointsFitsTablesAndCheckedRepo
         EXPECT_EQ(text->find(box.dir.string()), std::string::npos) << "no folder of the disk in the report";
         EXPECT_NE(text->find(tr("Delik çapı")), std::string::npos);
         EXPECT_NE(text->find(shown_up_to("İş ofseti sıfırının kayması: X +0.0000  Y +0.0000  Z +0.0000 mm", "X")), std::string::npos);
-        EXPECT_NE(text->find(shown_up_to("Çap 1: nominal 10.0000 · ölçülen 10.0120 · fark 0.0120 mm · Uygun", "10.0000")),
+        // With the language's decimal mark: a comma in Turkish and German, a point in English.
+        const std::string nominal = report_fixed_text(10.0f, 4);
+        EXPECT_NE(text->find(shown_up_to(fmt::format("Çap 1: nominal {} · ölçülen {} · fark {} mm · Uygun", nominal,
+                                                     report_fixed_text(10.012f, 4), report_signed_text(0.012f, 4)),
+                                         nominal)),
                   std::string::npos);
-        EXPECT_NE(text->find(tr("Mesafe 2: 40.0030 mm")), std::string::npos);
+        EXPECT_NE(text->find(tr(fmt::format("Mesafe 2: {} mm", report_fixed_text(40.003f, 4)))), std::string::npos);
         EXPECT_EQ(text->find("-0.0000"), std::string::npos);
+        EXPECT_EQ(text->find("-0,0000"), std::string::npos);
     }
     if (const auto python = python_with_module("openpyxl")) {
         const ToolRun run = run_program(*python, {"-c", R"(
 import json, sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1])['Olcum']
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 print(json.dumps([[c.value for c in row] for row in ws.iter_rows()], default=str))
 )", xlsx.string()});
         ASSERT_EQ(run.exit_code, 0) << run.err;

@@ -3,6 +3,7 @@
 // the distance dimension and the axes of a tilted branch), and GIF recordings of the viewport and
 // of the simulation read back with giflib (the failures of encoding and writing are tested headless). Screenshots are kept when VX_VIEWPORT_SCREEN_PNG_DIR is set.
 #include "app/active_frame.h"
+#include "i18n/translate.h"
 #include "recorder/gif_recorder.h"
 #include "render_mesh/feature_preview.h"
 #include "render_mesh/mesh_handles.h"
@@ -258,8 +259,9 @@ TEST(ViewportScreen, GifRecordingsOfTheViewportAndTheSimulation) {
     EXPECT_EQ(view.height, 500);
     EXPECT_TRUE(logged(state, "GIF kaydedildi: " + (box.dir / "view.gif").string()));
     ASSERT_FALSE(program.dialogs->save_requests.empty());
-    // Proposed from the project (the part file here, the project being unsaved).
-    EXPECT_EQ(program.dialogs->save_requests.back().suggested_name, "part_simulasyon.gif");
+    // Proposed from the project (the part file here, the project being unsaved), the program's own
+    // word in the interface language.
+    EXPECT_EQ(program.dialogs->save_requests.back().suggested_name, "part_" + tr("simulasyon") + ".gif");
 
     // The simulation window's control while the plan plays.
     ASSERT_TRUE(plan_fanuc_branch(state, {branch_point(1, {8.0f, 8.0f, 20.0f}, {0.0f, 0.0f, 1.0f}, "-Z")}));

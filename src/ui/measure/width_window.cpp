@@ -148,7 +148,7 @@ void draw_width_window(AppStateRes& state, MeshHandles& handles, float free_top)
         return false;
     };
     // Wide enough for a wall row with its coordinates and its delete button in every language.
-    if (tool_window(ui_text("📏 Genişlik Ölçümü") + "###width_window", free_top, {400.0f, 480.0f}, content)) {
+    if (tool_window(ui_text("📏 Genişlik Ölçümü") + "###width_window", free_top, {400.0f, 540.0f}, content)) {
         close_width_tool(state);
         rebuild_points(handles);
     }
