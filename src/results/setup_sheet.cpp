@@ -4,6 +4,7 @@
 #include "app/data_dir.h"
 #include "app/message_log.h"
 #include "app/project_files.h"
+#include "codegen/deviation_blocks.h"
 #include "i18n/os_error_text.h"
 #include "i18n/translate.h"
 #include "platform/os/dialogs.h"
@@ -224,9 +225,20 @@ void draw_checklist_and_signatures(PdfPage& page) {
     pdf_text(page, 355.0f, 802.0f, 8.5f, PdfFont::Helvetica, grey, tr("Operatör / tarih"));
 }
 
-std::string branch_detail(const PointGroup& group, const Machine* machine, const SetupSheetExtras& extras) {
+// A distance end as the program's comments and report name it.
+std::string distance_end_name(const std::string& key, const PointNumbers& numbers) {
+    const std::optional<std::uint64_t> id = point_key_id(key);
+    if (!id) return key;
+    const auto found = numbers.find(*id);
+    return found == numbers.end() ? key : fmt::format("P#{}", found->second);
+}
+
+std::string branch_detail(const PointGroup& group, const Machine* machine, const SetupSheetExtras& extras,
+                          const PointNumbers& numbers) {
     if (group.purpose == "distance") {
-        return group.distance_a.empty() ? "iki nokta" : fmt::format("{} – {}", group.distance_a, group.distance_b);
+        return group.distance_a.empty() ? "iki nokta"
+                                        : fmt::format("{} – {}", distance_end_name(group.distance_a, numbers),
+                                                      distance_end_name(group.distance_b, numbers));
     }
     if (group.purpose == "wcs") {
         const std::string control = machine ? machine->control_unit : std::string();
@@ -269,7 +281,7 @@ std::string setup_sheet_program_name(const Machine* machine) {
 
 SetupSheetBranches setup_sheet_branches(const std::vector<PointGroup>& groups, const std::vector<ProbePoint>& points,
                                         const std::vector<BranchOrderEntry>& branch_order, const Machine* machine,
-                                        const SetupSheetExtras& extras) {
+                                        const SetupSheetExtras& extras, const PointNumbers& numbers) {
     std::vector<const PointGroup*> ordered;
     std::set<std::uint64_t> listed;
     const auto take = [&](const PointGroup& group) {
@@ -286,7 +298,7 @@ SetupSheetBranches setup_sheet_branches(const std::vector<PointGroup>& groups, c
     for (const PointGroup* group : ordered) {
         const auto count = static_cast<std::size_t>(std::count_if(
             points.begin(), points.end(), [&](const ProbePoint& p) { return p.branch_id == group->id; }));
-        SetupSheetBranch row{group->name, std::string(branch_purpose(*group)), branch_detail(*group, machine, extras), count};
+        SetupSheetBranch row{group->name, std::string(branch_purpose(*group)), branch_detail(*group, machine, extras, numbers), count};
         if (group->purpose == "wcs" && count > 0) result.wcs_rows.push_back(row.detail);
         result.rows.push_back(std::move(row));
     }
@@ -325,7 +337,7 @@ SetupSheetInput setup_sheet_input(const AppStateRes& state, const SetupSheetExtr
     const float model_top = state.mesh ? state.mesh->aabb_max.z : 0.0f;
     input.safe_z = std::max(state.params.approach, 10.0f) + model_top;
     input.cycle = extras.cycle;
-    SetupSheetBranches branches = setup_sheet_branches(state.groups, state.points, state.branch_order, machine, extras);
+    SetupSheetBranches branches = setup_sheet_branches(state.groups, state.points, state.branch_order, machine, extras, plan_point_numbers(state));
     input.branches = std::move(branches.rows);
     input.wcs_rows = std::move(branches.wcs_rows);
     input.warnings = setup_sheet_warnings(machine != nullptr, extras);

@@ -4,6 +4,7 @@
 // caller resolves from the state; the checklist and signatures keep their places, and content that
 // would run into them continues on a further page.
 #pragma once
+#include "app/point_numbers.h"
 #include "app/result.h"
 #include "app/vec3.h"
 #include "results/pdf_document.h"
@@ -77,7 +78,9 @@ struct SetupSheetExtras {
 // "VELMORANDIX." with "nc" (fanuc), "h" (heidenhain) or "mpf" (any other control, or none).
 [[nodiscard]] std::string setup_sheet_program_name(const Machine* machine);
 // The branches in sheet order (those named in the plan order first, then the rest as stored) with
-// purpose, detail and point count, and the work-offset rows of "wcs" branches that have points.
+// purpose, detail and point count, and the work-offset rows of "wcs" branches that have points. A
+// distance end that names a plan point is shown as the program names it, "P#" and the point's plan
+// number from `numbers` (never its id); without a number the key stands as stored.
 struct SetupSheetBranches {
     std::vector<SetupSheetBranch> rows;
     std::vector<std::string> wcs_rows;
@@ -85,7 +88,8 @@ struct SetupSheetBranches {
 [[nodiscard]] SetupSheetBranches setup_sheet_branches(const std::vector<PointGroup>& groups,
                                                       const std::vector<ProbePoint>& points,
                                                       const std::vector<BranchOrderEntry>& branch_order,
-                                                      const Machine* machine, const SetupSheetExtras& extras);
+                                                      const Machine* machine, const SetupSheetExtras& extras,
+                                                      const PointNumbers& numbers = {});
 // The warnings printed: without a machine only "Makine seçilmedi."; else the machine checks then the
 // program checks, equal neighbours once, each without a leading warning or error sign (the PDF
 // fonts cannot show it).

@@ -109,6 +109,30 @@ TEST(SetupSheetInputs, ResolveBranchesInSheetOrderWithPurposeDetailAndCount) {
     EXPECT_EQ(branches.wcs_rows, std::vector<std::string>{"heidenhain:G54 · <corner> · XY"});
 }
 
+// A distance end names its point as the program does, by the point's plan number; a key the plan
+// does not number (a feature, a point gone) stands as stored.
+TEST(SetupSheetInputs, DistanceEndsGoByThePointsPlanNumberNeverItsId) {
+    PointGroup distance = branch(3, "Kanal genişliği", "distance");
+    const std::vector<ProbePoint> points{point_in(41, 3), point_in(43, 3)};
+    const PointNumbers numbers{{41, 1}, {43, 2}};
+    const struct {
+        const char* a;
+        const char* b;
+        const char* shown;
+    } cases[] = {
+        {"Point#43", "Point#41", "P#2 – P#1"},
+        {"Point#43", "Daire 1", "P#2 – Daire 1"},
+        {"Point#99", "Point#41", "Point#99 – P#1"},
+    };
+    for (const auto& c : cases) {
+        distance.distance_a = c.a;
+        distance.distance_b = c.b;
+        const SetupSheetBranches branches = setup_sheet_branches({distance}, points, {}, nullptr, labelled_extras(), numbers);
+        ASSERT_EQ(branches.rows.size(), 1u);
+        EXPECT_EQ(branches.rows[0].detail, c.shown) << c.a << " / " << c.b;
+    }
+}
+
 TEST(SetupSheetInputs, CountOnlyWorkOffsetBranchesWithPointsAndLabelWithoutAMachine) {
     std::vector<PointGroup> groups{branch(1, "A", "wcs"), branch(2, "B", "wcs"), branch(3, "C", "distance"),
                                    branch(4, "D", "measure")};
