@@ -33,40 +33,31 @@ void start_new_plan(AppStateRes& state) { state.plan_keys = PlanRevisionKeys{}; 
 
 namespace {
 
+// The project's smaller fields, one list for the look and for the copy: `visit(kept, current)` for
+// each field while it returns true.
+template <class Kept, class Visit>
+bool each_watched_field(Kept& kept, const AppStateRes& s, Visit visit) {
+    return visit(kept.model_path, s.model_path) && visit(kept.model_name, s.model_name) &&
+           visit(kept.circles, s.circles) && visit(kept.widths, s.widths) && visit(kept.cylinders, s.cylinders) &&
+           visit(kept.spheres, s.spheres) && visit(kept.planes, s.planes) && visit(kept.next_id, s.next_id) &&
+           visit(kept.next_feature_id, s.next_feature_id) && visit(kept.params, s.params) &&
+           visit(kept.wcs_origin, s.wcs_origin) && visit(kept.wcs_rx, s.wcs_rx) && visit(kept.wcs_ry, s.wcs_ry) &&
+           visit(kept.wcs_rz, s.wcs_rz) && visit(kept.groups, s.groups) && visit(kept.feature_tols, s.feature_tols) &&
+           visit(kept.saved_code_digest, s.saved_code_digest) && visit(kept.model_digest, s.model_digest) &&
+           visit(kept.branch_order, s.branch_order) && visit(kept.active_group, s.active_group) &&
+           visit(kept.wcs_zero_set, s.wcs_zero_set);
+}
+
 bool same_watched_fields(const SavedProject& kept, const AppStateRes& s) {
-    return kept.model_path == s.model_path && kept.model_name == s.model_name && kept.circles == s.circles &&
-           kept.widths == s.widths && kept.cylinders == s.cylinders && kept.spheres == s.spheres &&
-           kept.planes == s.planes && kept.next_id == s.next_id && kept.next_feature_id == s.next_feature_id &&
-           kept.params == s.params && kept.wcs_origin == s.wcs_origin && kept.wcs_rx == s.wcs_rx &&
-           kept.wcs_ry == s.wcs_ry && kept.wcs_rz == s.wcs_rz && kept.groups == s.groups &&
-           kept.feature_tols == s.feature_tols && kept.saved_code_digest == s.saved_code_digest &&
-           kept.model_digest == s.model_digest && kept.branch_order == s.branch_order &&
-           kept.active_group == s.active_group && kept.wcs_zero_set == s.wcs_zero_set;
+    return each_watched_field(kept, s, [](const auto& a, const auto& b) { return a == b; });
 }
 
 std::shared_ptr<const SavedProject> watched_fields_of(const AppStateRes& s) {
     auto kept = std::make_shared<SavedProject>();
-    kept->model_path = s.model_path;
-    kept->model_name = s.model_name;
-    kept->circles = s.circles;
-    kept->widths = s.widths;
-    kept->cylinders = s.cylinders;
-    kept->spheres = s.spheres;
-    kept->planes = s.planes;
-    kept->next_id = s.next_id;
-    kept->next_feature_id = s.next_feature_id;
-    kept->params = s.params;
-    kept->wcs_origin = s.wcs_origin;
-    kept->wcs_rx = s.wcs_rx;
-    kept->wcs_ry = s.wcs_ry;
-    kept->wcs_rz = s.wcs_rz;
-    kept->groups = s.groups;
-    kept->feature_tols = s.feature_tols;
-    kept->saved_code_digest = s.saved_code_digest;
-    kept->model_digest = s.model_digest;
-    kept->branch_order = s.branch_order;
-    kept->active_group = s.active_group;
-    kept->wcs_zero_set = s.wcs_zero_set;
+    each_watched_field(*kept, s, [](auto& a, const auto& b) {
+        a = b;
+        return true;
+    });
     return kept;
 }
 
