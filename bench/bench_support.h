@@ -1,7 +1,7 @@
 // Shared by the benchmarks: generated test meshes and points, files written from them, the shared
 // data folder, and a reporter that prints the ratio of our time to a peer's after the usual table.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "bvh/triangle_bvh.h"
 
 #include <benchmark/benchmark.h>

@@ -8,11 +8,11 @@
 // program sets it to at start, so a generation made again reuses the pages of the one before.
 #include "app/app_state.h"
 #include "bench/bench_support.h"
-#include "app/plan_order.h"
 #include "codegen/generate_code.h"
 #include "codegen/program_writer.h"
 #include "codegen/sim_path.h"
 #include "machine/control_conversion.h"
+#include "plan/plan_order.h"
 #include "platform/os/process.h"
 
 #include <benchmark/benchmark.h>

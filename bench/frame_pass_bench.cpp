@@ -5,9 +5,9 @@
 // Work per frame that grows with the plan shows in the first and third ratio (the first also holds
 // the tree rows in view, which an empty plan does not draw), caches that rebuild everything on a
 // small edit in the second.
-#include "app/plan_revision.h"
 #include "bench/bench_support.h"
 #include "loader/load_model.h"
+#include "plan/plan_revision.h"
 #include "tests/ui/shell_fixture.h"
 
 #include <imgui.h>

@@ -18,11 +18,11 @@ if(VX_UNITY AND NOT Python3_FOUND)
 endif()
 
 # Headers whose readers are compiled on their own, because another header declares a function of
-# the same name and parameters: one translation unit may not see both. src/app/numbers.h has an
+# the same name and parameters: one translation unit may not see both. src/basics/numbers.h has an
 # ASCII trim_white_space(std::string_view), src/machine/nc_text.h a Unicode one;
 # src/ui/sim/probe_display.h and src/render_mesh/feature_preview.h each have a rotation_from_y(Vec3);
 # CylinderFit is a struct in src/results/fitting.h and an enum in src/plan_ops/ring_confirm.h.
-set(VX_UNITY_ALONE src/app/numbers.h src/ui/sim/probe_display.h src/results/fitting.h)
+set(VX_UNITY_ALONE src/basics/numbers.h src/ui/sim/probe_display.h src/results/fitting.h)
 
 # vx_unity_batches(target pattern): batches the target's sources whose path matches the pattern.
 function(vx_unity_batches target pattern)

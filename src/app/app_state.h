@@ -3,8 +3,7 @@
 #pragma once
 #include "app/free_viewport.h"
 #include "app/log_entry.h"
-#include "app/plan_revision.h"
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "codegen/generated_program.h"
 #include "codegen/pre_generation_message.h"
 #include "dxf/dxf_drawing.h"
@@ -13,6 +12,7 @@
 #include "loader/loaded_mesh.h"
 #include "machine/machine.h"
 #include "picking/pick_records.h"
+#include "plan/plan_revision_keys.h"
 #include "pointcloud/point_cloud.h"
 #include "project/saved_project.h"
 #include "results/result_records.h"
@@ -104,7 +104,7 @@ struct AppStateRes {
     bool wcs_zero_set = false;  // a work-offset zero is set (at wcs_origin, which may be 0, 0, 0)
 
     // --- Change detection
-    PlanRevisionKeys plan_keys;  // the plan's revision and what the frame worked out for it (plan_revision.h)
+    PlanRevisionKeys plan_keys;  // the plan's revision and what the frame worked out for it (plan/plan_revision.h)
     std::optional<std::uint64_t> saved_project_digest;
     std::optional<std::uint64_t> generated_plan_digest;
     std::uint32_t point_revision = 0;  // wrapping

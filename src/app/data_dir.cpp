@@ -1,6 +1,6 @@
 #include "app/data_dir.h"
 
-#include "i18n/os_error_text.h"
+#include "basics/os_error_text.h"
 #include "platform/os/process.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // The data folder, atomic file writing and today's date: the services every file of the program
 // leans on.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,10 +3,10 @@
 
 #include "app/app_state.h"
 #include "app/data_dir.h"
-#include "app/derived_data.h"
-#include "app/read_file.h"
 #include "app/snapshots.h"
-#include "i18n/os_error_text.h"
+#include "basics/os_error_text.h"
+#include "basics/read_file.h"
+#include "plan/derived_data.h"
 #include "i18n/translate.h"
 #include "loader/import_job.h"
 #include "platform/os/dialogs.h"

@@ -2,7 +2,7 @@
 // dialog, read a file into a record. Failures are Turkish texts; a failed read or write changes
 // nothing in the state.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "project/saved_project.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "app/project_state.h"
 
 #include "app/app_state.h"
-#include "app/plan_revision.h"
+#include "plan/plan_revision.h"
 
 void clear_project_state(AppStateRes& s) {
     note_plan_change(s);

@@ -1,7 +1,7 @@
 // settings.json: the user's display and tool preferences, read once at start-up and written only
 // when the user presses left Ctrl+S. Any fault in the file gives the defaults as a whole.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "app/settings_saving.h"
 
 #include "app/data_dir.h"
-#include "i18n/os_error_text.h"
+#include "basics/os_error_text.h"
 
 #include <fmt/format.h>
 

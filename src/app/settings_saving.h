@@ -4,8 +4,8 @@
 // (a machine, probe body or stylus its lists do not hold) is written back as it stood. Every write
 // is atomic; a failed write keeps the old file and is reported, once per value.
 #pragma once
-#include "app/result.h"
 #include "app/settings.h"
+#include "basics/result.h"
 
 #include <filesystem>
 #include <optional>

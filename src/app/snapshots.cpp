@@ -1,7 +1,7 @@
 #include "app/snapshots.h"
 
 #include "app/app_state.h"
-#include "app/plan_revision.h"
+#include "plan/plan_revision.h"
 #include "project/project_digest.h"
 
 #include <algorithm>
@@ -176,4 +176,20 @@ std::uint64_t state_project_digest(const AppStateRes& state) { return project_di
 bool has_unsaved_changes(const AppStateRes& state) {
     if (state.points.empty() && state.groups.empty()) return false;
     return !state.saved_project_digest || *state.saved_project_digest != state_project_digest(state);
+}
+
+bool has_unsaved_changes_for_frame(const AppStateRes& state) {
+    if (state.points.empty() && state.groups.empty()) return false;
+    if (!state.saved_project_digest) return true;
+    const std::uint64_t revision = plan_revision(state);
+    const auto& last = state.plan_keys.digest;
+    std::uint64_t digest = 0;
+    if (last && last->first == revision && !plan_revision_checks()) {
+        digest = last->second;
+    } else {
+        digest = state_project_digest(state);
+        if (last && last->first == revision && digest != last->second) count_stale_plan_read("project digest");
+        state.plan_keys.digest = std::pair{revision, digest};
+    }
+    return *state.saved_project_digest != digest;
 }

@@ -32,3 +32,6 @@ void roll_back_push(AppStateRes& state);
 // The project has points or branches, and no digest was stored at the last save or open or the
 // current digest differs from it. An empty plan never counts as changed.
 [[nodiscard]] bool has_unsaved_changes(const AppStateRes& state);
+
+// has_unsaved_changes with the project digest worked out once per plan revision (plan/plan_revision.h).
+[[nodiscard]] bool has_unsaved_changes_for_frame(const AppStateRes& state);

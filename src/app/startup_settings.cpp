@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/data_dir.h"
-#include "app/read_file.h"
+#include "basics/read_file.h"
 #include "i18n/translate.h"
 #include "platform/os/process.h"
 

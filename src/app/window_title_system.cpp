@@ -1,7 +1,8 @@
 #include "app/app_state.h"
-#include "app/plan_revision.h"
+#include "app/snapshots.h"
 #include "app/systems.h"
 #include "app/window_title.h"
+#include "plan/plan_revision.h"
 #include "platform/window/window.h"
 
 void update_window_title(ecs::SystemContext& ctx) {

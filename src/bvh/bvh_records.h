@@ -1,7 +1,7 @@
 // The records of the triangle tree and its query answers: the tree as built, the wide layout its
 // queries walk, a ray hit and a closest point. The building and the queries are in triangle_bvh.h.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "bvh/large_page_allocator.h"
 
 #include <array>

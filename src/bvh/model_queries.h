@@ -1,7 +1,7 @@
 // Questions the program asks of the loaded model: where a ray meets it and with which surface
 // normal. Pure functions of the mesh; safe to call from several threads at once.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "bvh/triangle_geometry.h"
 #include "loader/loaded_mesh.h"
 

@@ -2,7 +2,7 @@
 // number of threads may query it at once. Every query takes the triangle list the tree was built
 // from; callers holding a mesh check `tri_count` against it first.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "bvh/bvh_records.h"
 
 #include <array>

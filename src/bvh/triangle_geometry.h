@@ -1,7 +1,7 @@
 // Exact-rule geometry on single triangles, shared by the hierarchy's queries and their brute-force
 // fallbacks so that both give bit-identical answers. All in f32.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <cmath>
 #include <optional>

@@ -6,8 +6,8 @@
 // in front when the point is known. A program writer that calls a block without a point number
 // puts the point in front itself with `point_failure_text`.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "machine/machine.h"
 
 #include <array>

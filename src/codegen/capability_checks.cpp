@@ -1,12 +1,12 @@
 #include "codegen/capability_checks.h"
 
 #include "app/app_state.h"
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
-#include "app/point_numbers.h"
 #include "codegen/probe_tool.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_number.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/point_numbers.h"
 
 #include <fmt/format.h>
 

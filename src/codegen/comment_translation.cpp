@@ -1,7 +1,7 @@
 #include "codegen/comment_translation.h"
 
 #include "app/app_state.h"
-#include "app/numbers.h"
+#include "basics/numbers.h"
 #include "nc_lang/nc_template.h"
 #include "nc_lang/nc_words.h"
 #include "project/utf8.h"

@@ -3,8 +3,8 @@
 // dialect of the machine's control and appends nothing when it fails. Also the lookup of the plan
 // point that an operation output key ("Point#17") names.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "codegen/program_lines.h"
 #include "machine/machine.h"
 #include "project/probe_point.h"

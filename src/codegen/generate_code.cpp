@@ -1,12 +1,7 @@
 #include "codegen/generate_code.h"
 
 #include "app/app_state.h"
-#include "app/derived_data.h"
 #include "app/message_log.h"
-#include "app/operation_sync.h"
-#include "app/plan_lookup.h"
-#include "app/point_numbers.h"
-#include "app/plan_order.h"
 #include "codegen/comment_translation.h"
 #include "codegen/generation_checks.h"
 #include "codegen/generation_preconditions.h"
@@ -15,9 +10,14 @@
 #include "codegen/program_path.h"
 #include "codegen/program_writer.h"
 #include "codegen/sim_path.h"
-#include "codegen/wcs_branch_rules.h"
 #include "collision/state_collision.h"
 #include "loader/load_model.h"
+#include "plan/derived_data.h"
+#include "plan/operation_sync.h"
+#include "plan/plan_lookup.h"
+#include "plan/plan_order.h"
+#include "plan/point_numbers.h"
+#include "plan/wcs_branch_rules.h"
 
 #include <fmt/format.h>
 

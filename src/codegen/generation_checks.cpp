@@ -1,10 +1,6 @@
 #include "codegen/generation_checks.h"
 
 #include "app/app_state.h"
-#include "app/derived_data.h"
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
-#include "app/point_numbers.h"
 #include "bvh/model_queries.h"
 #include "bvh/triangle_geometry.h"
 #include "codegen/capability_checks.h"
@@ -12,11 +8,15 @@
 #include "codegen/plan_predicates.h"
 #include "codegen/probe_tool.h"
 #include "codegen/sim_path.h"
-#include "collision/state_collision.h"
 #include "codegen/tilt_template.h"
+#include "collision/state_collision.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_number.h"
 #include "nc_lang/nc_words.h"
+#include "plan/derived_data.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/point_numbers.h"
 
 #include <fmt/format.h>
 

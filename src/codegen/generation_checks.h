@@ -5,7 +5,7 @@
 // ranges that collide with the control's own, a header whose own approach runs into the part and a
 // work-offset zero the program does not use. Warnings only; they never refuse a program.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,12 +3,6 @@
 #include "codegen/capability_checks.h"
 
 #include "app/app_state.h"
-#include "app/feature_tilt.h"
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
-#include "app/plan_order.h"
-#include "app/point_numbers.h"
-#include "app/wcs_method_choice.h"
 #include "codegen/capability_checks.h"
 #include "codegen/generation_texts.h"
 #include "codegen/operation_order.h"
@@ -17,12 +11,17 @@
 #include "codegen/sim_path.h"
 #include "codegen/tilted_plane.h"
 #include "codegen/touch_reach_checks.h"
-#include "machine/nc_text.h"
-#include "codegen/wcs_branch_rules.h"
 #include "codegen/wcs_section.h"
 #include "machine/control_conversion.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_words.h"
+#include "plan/feature_tilt.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/plan_order.h"
+#include "plan/point_numbers.h"
+#include "plan/wcs_branch_rules.h"
+#include "plan/wcs_method_choice.h"
 
 #include <fmt/format.h>
 

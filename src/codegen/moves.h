@@ -2,8 +2,8 @@
 // machine coordinates, and a move written through the machine's move template (`rapid_line`).
 // Coordinates are address words: on Fanuc they always carry a decimal point.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "codegen/program_lines.h"
 #include "machine/machine.h"
 

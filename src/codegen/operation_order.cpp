@@ -1,7 +1,7 @@
 #include "codegen/operation_order.h"
 
-#include "app/plan_lookup.h"
 #include "codegen/deviation_blocks.h"
+#include "plan/plan_lookup.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #include "codegen/plan_digest.h"
 
 #include "app/app_state.h"
-#include "app/plan_order.h"
 #include "machine/machine_json.h"
+#include "plan/plan_order.h"
 #include "project/branches_json.h"
 #include "project/json_writer.h"
 #include "project/probe_point_json.h"

@@ -1,7 +1,7 @@
 #include "codegen/plan_predicates.h"
 
 #include "app/app_state.h"
-#include "app/path_geometry.h"
+#include "plan/path_geometry.h"
 
 #include <fmt/format.h>
 

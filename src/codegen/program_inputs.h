@@ -1,8 +1,8 @@
 // The plan as every program writer takes it (the built-in Siemens writer and the template writer).
 #pragma once
-#include "app/plan_order.h"
 #include "codegen/program_lines.h"
 #include "machine/machine.h"
+#include "plan/plan_order.h"
 #include "project/branches.h"
 #include "project/probe_point.h"
 

@@ -1,10 +1,10 @@
 #include "codegen/program_path.h"
 
 #include "app/app_state.h"
-#include "app/derived_data.h"
-#include "app/plan_order.h"
-#include "app/tilt_rotation.h"
 #include "nc_lang/nc_template.h"
+#include "plan/derived_data.h"
+#include "plan/plan_order.h"
+#include "plan/tilt_rotation.h"
 #include "sim/nc_interpreter.h"
 
 #include <fmt/format.h>

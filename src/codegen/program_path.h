@@ -3,7 +3,7 @@
 // program makes between the point blocks, to the footer's moves. The path check after generation
 // and the simulation of a generated program both replay this list.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "codegen/generated_program.h"
 #include "codegen/sim_path.h"
 

@@ -2,7 +2,7 @@
 // Heidenhain programs come from the machine's code templates; every other control, and generation
 // without a machine, gets the built-in Siemens 840D program.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "codegen/generated_program.h"
 #include "codegen/program_inputs.h"
 

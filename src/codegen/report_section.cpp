@@ -1,18 +1,18 @@
 #include "codegen/report_section.h"
 
-#include "app/number_text.h"
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
-#include "app/tilt_rotation.h"
+#include "basics/number_text.h"
 #include "codegen/block_numbers.h"
 #include "codegen/deviation_blocks.h"
 #include "codegen/siemens_snippets.h"
 #include "codegen/three_point_circle.h"
 #include "codegen/wcs_section.h"
 #include "machine/nc_text.h"
-#include "picking/pick_geometry.h"
 #include "nc_lang/nc_template.h"
 #include "nc_lang/nc_words.h"
+#include "picking/pick_geometry.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/tilt_rotation.h"
 
 #include <fmt/format.h>
 

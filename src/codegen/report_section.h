@@ -8,11 +8,11 @@
 // Nothing is left out silently: a distance whose points cannot be found and a ring that cannot be
 // reported leave a writer warning naming them.
 #pragma once
-#include "app/plan_order.h"
-#include "app/result.h"
-#include "app/tilt_rotation.h"
+#include "basics/result.h"
 #include "codegen/program_lines.h"
 #include "machine/machine.h"
+#include "plan/plan_order.h"
+#include "plan/tilt_rotation.h"
 #include "project/branches.h"
 #include "project/probe_point.h"
 

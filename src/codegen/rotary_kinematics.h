@@ -12,8 +12,8 @@
 // table axes' rotations multiplied in list order. Without a machine the axes are a head A about X
 // carrying a head B about Y, whose positions are the program's angle pair (A, B).
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "machine/machine.h"
 
 #include <string>

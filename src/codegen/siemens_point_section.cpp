@@ -1,8 +1,5 @@
 #include "codegen/siemens_point_section.h"
 
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
-#include "app/tilt_rotation.h"
 #include "codegen/block_numbers.h"
 #include "codegen/deviation_blocks.h"
 #include "codegen/safe_stop.h"
@@ -10,6 +7,9 @@
 #include "codegen/tilted_plane.h"
 #include "codegen/touch_block.h"
 #include "nc_lang/nc_number.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/tilt_rotation.h"
 
 #include <fmt/format.h>
 

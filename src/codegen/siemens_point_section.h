@@ -3,10 +3,10 @@
 // tilted frame are written inside that frame: the frame is entered before its first point and left
 // after its last, and the points of one hole ring can be measured in one pass.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
-#include "codegen/program_lines.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "codegen/program_inputs.h"
+#include "codegen/program_lines.h"
 #include "machine/machine.h"
 #include "project/branches.h"
 #include "project/probe_point.h"

@@ -2,7 +2,6 @@
 
 #include "codegen/wcs_section.h"
 
-#include "app/plan_lookup.h"
 #include "codegen/block_numbers.h"
 #include "codegen/moves.h"
 #include "codegen/plan_predicates.h"
@@ -13,6 +12,7 @@
 #include "codegen/wcs_section.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_template.h"
+#include "plan/plan_lookup.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // a fixed header and footer (or the machine's own), the measuring points one after another, the
 // report lines through the machine's report templates and a list of result messages at the end.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "codegen/generated_program.h"
 #include "codegen/program_inputs.h"
 

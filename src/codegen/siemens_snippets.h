@@ -2,8 +2,8 @@
 // header or tool-call template and the report templates. Each writes the dialect of the machine's
 // control (Siemens without a machine).
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "codegen/program_lines.h"
 #include "machine/machine.h"
 

@@ -1,12 +1,12 @@
 #include "codegen/sim_path.h"
 
 #include "app/app_state.h"
-#include "app/derived_data.h"
-#include "app/number_text.h"
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
-#include "app/plan_order.h"
+#include "basics/number_text.h"
 #include "codegen/touch_block.h"
+#include "plan/derived_data.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/plan_order.h"
 
 #include <fmt/format.h>
 

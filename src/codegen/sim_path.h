@@ -3,11 +3,11 @@
 // probe simulation both replay exactly this list, prepared the same way (`prepare_plan_path`), so
 // what the simulation shows is what the check tested.
 //
-// A point whose approach, retreat or exit cannot be computed safely (see app/path_geometry.h) is left
+// A point whose approach, retreat or exit cannot be computed safely (see plan/path_geometry.h) is left
 // out of the path and named in `refusals`; the neighbouring points then join up as if it were not in
 // the plan, so the list never holds a move towards a point that has no safe way in.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "collision/sim_step.h"
 #include "project/branches.h"
 #include "project/probe_point.h"

@@ -25,7 +25,6 @@ target_sources(vx_core PRIVATE
   src/codegen/plan_predicates.cpp
   src/codegen/operation_order.cpp
   src/codegen/wcs_section.cpp
-  src/codegen/wcs_branch_rules.cpp
   src/codegen/sim_path.cpp
   src/codegen/comment_translation.cpp
   src/codegen/comment_translation_tables.cpp
@@ -64,7 +63,6 @@ list(APPEND VX_CORE_TEST_SOURCES
   tests/codegen/rotary_kinematics_test.cpp
   tests/codegen/tilted_plane_test.cpp
   tests/codegen/operation_order_test.cpp
-  tests/codegen/wcs_branch_rules_test.cpp
   tests/codegen/wcs_section_test.cpp
   tests/codegen/block_texts_test.cpp
   tests/codegen/sim_path_test.cpp

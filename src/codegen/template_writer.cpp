@@ -1,8 +1,5 @@
 #include "codegen/template_writer.h"
 
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
-#include "app/tilt_rotation.h"
 #include "codegen/block_numbers.h"
 #include "codegen/deviation_blocks.h"
 #include "codegen/moves.h"
@@ -19,6 +16,9 @@
 #include "machine/nc_text.h"
 #include "nc_lang/nc_template.h"
 #include "nc_lang/nc_words.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/tilt_rotation.h"
 
 #include <fmt/format.h>
 

@@ -5,7 +5,7 @@
 // tolerance alarms and stylus-radius correction come from the measuring blocks, the branch sections
 // from `write_report_section`. The text is finished per control (template_writer_finish.h).
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "codegen/generated_program.h"
 #include "codegen/program_inputs.h"
 

@@ -2,8 +2,8 @@
 // (approach, the control's probing move or cycle, the measured position into the measured-position
 // variables, retract) filled with the point's geometry, the feeds and the machine's words.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "codegen/program_lines.h"
 #include "codegen/touch_block.h"
 #include "machine/machine.h"

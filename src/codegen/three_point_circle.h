@@ -7,8 +7,8 @@
 // on one spot) make the divisor zero, and the control would stop with a division alarm after the
 // probe has already moved; generation is refused instead.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "codegen/program_lines.h"
 #include "machine/machine.h"
 

@@ -4,8 +4,8 @@
 // order). The frame is the work coordinate system turned about X by a, then about the turned Y by
 // b: R = Rx(a)·Ry(b), tool axis (sin b, −sin a·cos b, cos a·cos b). Arithmetic in f32, degrees.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "machine/machine.h"
 
 #include <array>

@@ -8,8 +8,8 @@
 // finite, and for "trans_rot" on a control other than Siemens, whose program would otherwise
 // probe tilted coordinates with no frame active.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "codegen/program_lines.h"
 #include "machine/machine.h"
 #include "project/branches.h"

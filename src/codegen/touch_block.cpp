@@ -1,6 +1,5 @@
 #include "codegen/touch_block.h"
 
-#include "app/plan_lookup.h"
 #include "codegen/block_numbers.h"
 #include "codegen/deviation_blocks.h"
 #include "codegen/rotary_kinematics.h"
@@ -8,6 +7,7 @@
 #include "machine/nc_text.h"
 #include "nc_lang/nc_template.h"
 #include "nc_lang/nc_words.h"
+#include "plan/plan_lookup.h"
 
 #include <fmt/format.h>
 

@@ -5,8 +5,8 @@
 // instead of the built-in form. Also the rotary words of a TCP touch and the clean-up of filled
 // Heidenhain touch text that the template program writer uses.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "codegen/program_lines.h"
 #include "machine/machine.h"
 #include "project/branches.h"

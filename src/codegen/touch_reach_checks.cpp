@@ -1,12 +1,12 @@
 #include "codegen/touch_reach_checks.h"
 
 #include "app/app_state.h"
-#include "app/plan_lookup.h"
-#include "app/point_numbers.h"
 #include "bvh/model_queries.h"
 #include "bvh/triangle_bvh.h"
 #include "bvh/triangle_geometry.h"
 #include "codegen/sim_path.h"
+#include "plan/plan_lookup.h"
+#include "plan/point_numbers.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 // 3-axis branch must never take the ball below the part's lowest point (the table and the fixture
 // are there). They read the very path the simulation plays, so what they pass is what it shows.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "loader/loaded_mesh.h"
 
 #include <optional>

@@ -1,7 +1,5 @@
 #include "codegen/wcs_section.h"
 
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
 #include "codegen/block_numbers.h"
 #include "codegen/three_point_circle.h"
 #include "codegen/tilted_plane.h"
@@ -10,6 +8,8 @@
 #include "nc_lang/nc_number.h"
 #include "nc_lang/nc_template.h"
 #include "nc_lang/nc_words.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
 
 #include <fmt/format.h>
 

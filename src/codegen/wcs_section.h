@@ -7,7 +7,7 @@
 // warning naming the branch. A circle method whose three touches are planned on one line fails the
 // call: the control would divide by zero after the probe has moved.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "codegen/program_lines.h"
 #include "machine/machine.h"
 #include "project/branches.h"

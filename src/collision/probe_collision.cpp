@@ -1,6 +1,6 @@
 #include "collision/probe_collision.h"
 
-#include "app/numbers.h"
+#include "basics/numbers.h"
 #include "bvh/model_queries.h"
 #include "bvh/triangle_geometry.h"
 

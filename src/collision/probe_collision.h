@@ -3,7 +3,7 @@
 // slices (body); the first contact along the move ends the test, and stylus contacts anywhere on
 // the move win over body contacts. Pure functions of the mesh and their arguments.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "collision/probe_geometry.h"
 #include "collision/sim_step.h"
 #include "loader/loaded_mesh.h"

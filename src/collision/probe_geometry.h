@@ -1,7 +1,7 @@
 // The probe as the collision test sees it: stylus ball, shank and the body profile built from the
 // selected sensor's collision cylinders and cones. All lengths in mm.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <array>
 #include <optional>

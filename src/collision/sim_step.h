@@ -1,7 +1,7 @@
 // One straight move of the measuring path: built from the plan or read from NC text, played by the
 // simulation and replayed by the path collision check.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <cstdint>
 #include <optional>

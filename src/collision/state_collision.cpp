@@ -1,7 +1,7 @@
 #include "collision/state_collision.h"
 
 #include "app/app_state.h"
-#include "app/path_geometry.h"
+#include "plan/path_geometry.h"
 
 #include <algorithm>
 

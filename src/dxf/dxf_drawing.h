@@ -1,8 +1,8 @@
 // Reference drawings from ASCII DXF: LINE, ARC, CIRCLE, LWPOLYLINE, POLYLINE (VERTEX … SEQEND) and
 // POINT of the ENTITIES section become 3D segments and points in millimetres. Pure; no state.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "dxf/dxf_drawing.h"
 
-#include "app/numbers.h"
-#include "app/read_file.h"
+#include "basics/numbers.h"
+#include "basics/read_file.h"
 
 #include <fmt/core.h>
 

@@ -1,7 +1,7 @@
 // Least-squares recognition of a plane, sphere or cylinder in a set of surface points with their
 // normals. Pure functions; the normal equations are summed and solved in double precision.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "feature_fit/surface_fit.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // its angular extent, sphere) and the hover description of a surface. Plain values, copied freely
 // into the application state.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <cstdint>
 #include <optional>

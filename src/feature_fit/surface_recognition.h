@@ -2,7 +2,7 @@
 // otherwise a least-squares primitive fitted to the mesh around the pick; and the short hover
 // description of a surface. Pure functions of the loaded model.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "feature_fit/surface_fit.h"
 #include "loader/loaded_mesh.h"
 

@@ -2,7 +2,7 @@
 // triangle and the model points near a pick; and the angular extent of a recognised cylinder.
 // Pure functions of the mesh; nothing is cached between calls.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "feature_fit/surface_fit.h"
 #include "loader/loaded_mesh.h"
 

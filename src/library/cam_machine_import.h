@@ -2,7 +2,7 @@
 // parts, the controller section, magazine data and the post-processor's path become one new
 // machine with the import's warnings. Pure: reads no file, logs nothing.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "library/control_detection.h"
 #include "machine/machine.h"
 

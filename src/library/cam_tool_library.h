@@ -1,7 +1,7 @@
 // CAM tool libraries in JSON: the touch probes of a "data" list of tools become probe bodies (from
 // the holder's stacked segments) and styli (from the geometry block). Pure functions of the text.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "library/probe_library.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "library/library_text.h"
 
-#include "app/read_file.h"
+#include "basics/read_file.h"
 #include "project/utf8.h"
 
 #include <unicode/locid.h>

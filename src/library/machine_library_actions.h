@@ -3,7 +3,7 @@
 // files join the library at once; CAM machine files open in the machine editor for review. Every
 // outcome is logged; nothing is thrown.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "library/control_detection.h"
 #include "library/probe_library_files.h"
 #include "machine/machine.h"

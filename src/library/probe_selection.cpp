@@ -4,6 +4,7 @@
 #include "app/message_log.h"
 #include "library/library_text.h"
 #include "machine/nc_text.h"
+#include "plan/plan_revision.h"
 #include "project/utf8.h"
 
 #include <fmt/format.h>

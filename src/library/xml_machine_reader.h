@@ -2,7 +2,7 @@
 // elements become one new machine with the import's warnings; the control is then recognised from
 // the control, maker and model texts. Pure: reads no file, logs nothing.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "library/control_detection.h"
 
 #include <string_view>

@@ -2,7 +2,7 @@
 // decoded, comments and processing instructions dropped, a document type declaration skipped
 // without expanding anything it declares. Included by the readers' sources only.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 
 #include <pugixml.hpp>
 

@@ -1,6 +1,6 @@
 #include "loader/import_job.h"
 
-#include "i18n/os_error_text.h"
+#include "basics/os_error_text.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 // can end it or start the next one. The worker then reads only a model path free of control
 // characters and writes only the answer file in its own private temporary folder.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 
 #include <array>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "loader/import_record.h"
 
 #include "app/data_dir.h"
-#include "app/read_file.h"
+#include "basics/read_file.h"
 
 #include <bit>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // fixed field order, a magic word and a version in front), written by the worker process and read
 // back by the program.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "occt_import/occt_mesh_data.h"
 
 #include <filesystem>

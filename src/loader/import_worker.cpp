@@ -1,6 +1,6 @@
 #include "loader/import_worker.h"
 
-#include "i18n/os_error_text.h"
+#include "basics/os_error_text.h"
 #include "loader/import_job.h"
 #include "loader/import_record.h"
 #include "platform/os/process.h"

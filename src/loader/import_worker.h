@@ -5,7 +5,7 @@
 // record back through a temporary file, and the program waits for it frame by frame with a time
 // limit and a cancel. A crash, a time-out or a cancel there is only a refused file here.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "occt_import/occt_mesh_data.h"
 
 #include <chrono>

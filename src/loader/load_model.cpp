@@ -1,13 +1,13 @@
 #include "loader/load_model.h"
 
-#include "app/read_file.h"
+#include "basics/read_file.h"
 #include "loader/import_job.h"
-#include "project/siphash.h"
 #include "loader/model_file.h"
 #include "loader/stl_reader.h"
 #include "occt_ffi/mesh_from_occt.h"
 #include "occt_import/import_shape.h"
 #include "platform/os/process.h"
+#include "project/siphash.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>

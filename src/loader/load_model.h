@@ -1,7 +1,7 @@
 // Loading a model file (STEP, IGES, STL) into the program's mesh with its spatial index, and the
 // content digest of a model file. Reads only; touches no application state.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "loader/loaded_mesh.h"
 #include "loader/model_file.h"
 #include "occt_import/occt_mesh_data.h"

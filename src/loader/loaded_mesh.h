@@ -1,7 +1,7 @@
 // The loaded model: triangles in millimetres, their normals, the CAD face of each triangle and the
 // spatial index. Never changed after loading; copies share one immutable TriangleBvh.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "bvh/triangle_bvh.h"
 
 #include <array>

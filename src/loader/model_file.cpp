@@ -1,6 +1,6 @@
 #include "loader/model_file.h"
 
-#include "app/read_file.h"
+#include "basics/read_file.h"
 
 #include <fmt/format.h>
 

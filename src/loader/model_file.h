@@ -3,7 +3,7 @@
 // decoding it. Only a regular file of at most read_limit::model bytes is read; the failure texts
 // are read_whole_file's.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "bvh/large_page_allocator.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // in the import worker process (loader/import_worker.h). The path checks and STL finish at once;
 // a CAD file finishes when the worker has answered, crashed, run out of time or been cancelled.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "loader/import_worker.h"
 #include "loader/loaded_mesh.h"
 

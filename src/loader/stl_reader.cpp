@@ -1,6 +1,6 @@
 #include "loader/stl_reader.h"
 
-#include "app/numbers.h"
+#include "basics/numbers.h"
 #include "bvh/parallel_chunks.h"
 
 #include <cstring>

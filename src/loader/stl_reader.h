@@ -1,7 +1,7 @@
 // The program's own STL reader, ASCII and binary, into a LoadedMesh with flat normals only (no
 // corner normals, no face data, no tree). Coordinates are taken as millimetres.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "loader/loaded_mesh.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // machine starts from. `Machine{}` is the default machine: a Siemens machine with the Siemens probe,
 // tilt, TCP and report texts, empty program templates and no registers.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 // line break in a one-line NC text, an unknown enumerated value, a number too large for f32), naming
 // the key. Every error text ends with " at line {} column {}".
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "machine/machine.h"
 
 #include <string>

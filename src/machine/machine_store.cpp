@@ -1,8 +1,8 @@
 #include "machine/machine_store.h"
 
 #include "app/data_dir.h"
-#include "app/read_file.h"
-#include "i18n/os_error_text.h"
+#include "basics/os_error_text.h"
+#include "basics/read_file.h"
 #include "machine/machine_json.h"
 #include "project/utf8.h"
 

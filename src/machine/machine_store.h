@@ -3,7 +3,7 @@
 // is kept aside under a dated name before anything is written in its place, and every failure comes
 // back as a Turkish text for the caller to log.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "machine/machine.h"
 
 #include <cstdint>

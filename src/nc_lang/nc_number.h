@@ -2,7 +2,7 @@
 // no exponent, no "+", "-0" as "0". Locale-free. A value that is not finite is never written: the
 // formatters fail instead, so no "NaN" or "inf" can reach a machine.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "machine/machine.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // normal per triangle, corner normals smoothed within 40° (sharp across creases), face data and
 // the bounding box. The tree is left to the caller.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "loader/loaded_mesh.h"
 #include "occt_import/occt_mesh_data.h"
 

@@ -2,7 +2,7 @@
 // member named after the variant ("Measure", "UpdateWcs", "Report", "Distance", "Tolerance") whose
 // value is an object of the variant's fields; variant bodies have no positional form.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "operations/operation_tree.h"
 #include "project/json_document.h"
 #include "project/json_writer.h"

@@ -1,7 +1,7 @@
 // Rays through the pointer and what they meet: the model query that forgives a near miss, the pick
 // tolerance that scales with the view, and model points in work-offset coordinates.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "bvh/model_queries.h"
 #include "loader/loaded_mesh.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/new_points.h"
 #include "feature_fit/surface_regions.h"
 #include "picking/pending_undo.h"
 #include "picking/pick_geometry.h"
+#include "plan/new_points.h"
 
 #include <fmt/format.h>
 

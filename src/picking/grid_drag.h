@@ -2,7 +2,7 @@
 // while the button is held the N × M grid over it, cast onto the model, is previewed; the release
 // turns every grid point into a measuring point in one undoable step.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "picking/cursor_rays.h"
 
 #include <cstddef>

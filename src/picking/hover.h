@@ -2,7 +2,7 @@
 // selects, the readout point of the coordinate tool and the primitive recognised in OTO-TANI. The
 // hover system gathers mouse, window and camera into a HoverFrame; everything it decides is here.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "picking/cursor_rays.h"
 
 #include <optional>

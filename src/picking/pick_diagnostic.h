@@ -3,7 +3,7 @@
 // that hit lands on the screen again. It lets a pick that missed be told apart from a camera or
 // scale-factor mismatch.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // the point editor for a clicked marker, or start and run a grid drag. The system gathers mouse,
 // window and camera into a PickingFrame; everything it decides is here.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "picking/cursor_rays.h"
 #include "picking/grid_drag.h"
 

@@ -3,7 +3,7 @@
 // click ray passes. Free functions of plain values and the loaded model; never touch the state.
 // Every degenerate input gives nothing (or, for the grid, fewer samples).
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "loader/loaded_mesh.h"
 #include "picking/pick_records.h"
 #include "project/probe_point.h"

@@ -1,7 +1,7 @@
 // The records picking derives from clicks on the model: circles, frames, CAD cylinders and the
 // rectangle of a grid drag. Plain values kept in the application state.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // Each keeps its picks and their surface normals in the state, logs its progress and opens its
 // window when the picks are complete.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 struct AppStateRes;
 

@@ -1,11 +1,11 @@
 #include "plan_ops/branch_creation.h"
 
 #include "app/app_state.h"
-#include "app/branch_order.h"
 #include "app/message_log.h"
 #include "app/snapshots.h"
-#include "app/wcs_method_choice.h"
 #include "nc_lang/nc_words.h"
+#include "plan/branch_order.h"
+#include "plan/wcs_method_choice.h"
 #include "plan_ops/branch_wizard.h"
 
 #include <fmt/format.h>

@@ -2,13 +2,13 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/new_points.h"
-#include "app/path_geometry.h"
-#include "app/point_numbers.h"
-#include "app/plan_lookup.h"
 #include "app/snapshots.h"
 #include "bvh/model_queries.h"
 #include "picking/cursor_rays.h"
+#include "plan/new_points.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/point_numbers.h"
 #include "plan_ops/plan_edit.h"
 
 #include <fmt/format.h>

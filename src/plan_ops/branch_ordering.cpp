@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/plan_lookup.h"
 #include "app/snapshots.h"
+#include "plan/plan_lookup.h"
 #include "plan_ops/plan_edit.h"
 
 #include <fmt/format.h>

@@ -2,9 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
 #include "app/snapshots.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
 #include "i18n/translate.h"
 #include "plan_ops/branch_edits.h"
 #include "plan_ops/edit_steps.h"

@@ -3,7 +3,7 @@
 // field's apply, and the tolerance alarm of a measuring branch (part of the NC program, so its
 // changes are undo steps).
 #pragma once
-#include "app/point_numbers.h"
+#include "plan/point_numbers.h"
 #include "project/probe_point.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "app/message_log.h"
 #include "app/snapshots.h"
-#include "app/wcs_method_choice.h"
+#include "plan/wcs_method_choice.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // in degrees, in the ring plane's own basis (0° on +Y for a vertical axis, rising towards −X), not
 // rotary-axis angles. A list is accepted only when it can give a reliable circle.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 
 #include <string_view>
 #include <vector>

@@ -2,11 +2,11 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/new_points.h"
-#include "app/path_geometry.h"
 #include "app/snapshots.h"
 #include "codegen/generation_checks.h"
 #include "picking/pick_geometry.h"
+#include "plan/new_points.h"
+#include "plan/path_geometry.h"
 #include "plan_ops/branch_creation.h"
 #include "plan_ops/surface_seat.h"
 #include "plan_ops/text_input.h"

@@ -2,7 +2,7 @@
 // project-wide values the panels edit that way: each changes the NC program, so each gesture is
 // one undo step, however many frames it takes.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <string_view>
 

@@ -1,17 +1,17 @@
 #include "plan_ops/feature_wizard.h"
 
 #include "app/app_state.h"
-#include "app/derived_data.h"
 #include "app/message_log.h"
-#include "app/new_points.h"
-#include "app/plan_lookup.h"
 #include "app/snapshots.h"
-#include "app/wcs_method_choice.h"
 #include "bvh/model_queries.h"
+#include "codegen/sim_path.h"
+#include "plan/derived_data.h"
+#include "plan/new_points.h"
+#include "plan/plan_lookup.h"
+#include "plan/wcs_method_choice.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/ring_geometry.h"
 #include "plan_ops/sphere_points.h"
-#include "codegen/sim_path.h"
 
 #include <fmt/format.h>
 

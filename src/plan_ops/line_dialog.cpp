@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/new_points.h"
 #include "app/snapshots.h"
+#include "plan/new_points.h"
 #include "plan_ops/surface_seat.h"
 
 #include <fmt/format.h>

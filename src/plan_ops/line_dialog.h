@@ -3,8 +3,8 @@
 // feature record. After every call that changes picks or points the caller invalidates the
 // viewport's point display.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 
 #include <cstdint>
 #include <optional>

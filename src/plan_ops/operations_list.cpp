@@ -2,9 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/plan_lookup.h"
 #include "app/snapshots.h"
 #include "operations/tolerance_check.h"
+#include "plan/plan_lookup.h"
 #include "plan_ops/edit_steps.h"
 #include "results/feature_evaluation.h"
 #include "results/result_status.h"

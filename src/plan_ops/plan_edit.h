@@ -1,7 +1,7 @@
 // Small services on the plan that the shell, the plan panel and the dialogs share.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "project/probe_point.h"
 
 #include <cstddef>

@@ -1,13 +1,13 @@
 #include "plan_ops/plan_items.h"
 
 #include "app/app_state.h"
-#include "app/branch_order.h"
 #include "app/message_log.h"
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
-#include "app/plan_revision.h"
 #include "app/snapshots.h"
 #include "library/library_text.h"
+#include "plan/branch_order.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/plan_revision.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/text_input.h"
 

@@ -4,7 +4,7 @@
 // reference name into a position. Each change of the NC program is one undo step; asking for an
 // item that is not there is logged as an error and changes nothing.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
-#include "app/point_numbers.h"
 #include "app/snapshots.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/point_numbers.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/text_input.h"
 

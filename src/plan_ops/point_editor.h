@@ -3,8 +3,8 @@
 // an undo, a deletion or a reordering while it is open never turns "Uygula" or "🗑 Sil" on another
 // point; the window works on texts in the state and nothing reaches the point before "Uygula".
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 
 #include <array>
 #include <cstddef>

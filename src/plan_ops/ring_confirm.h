@@ -2,7 +2,7 @@
 // depth series of rings down the same hole or pin, or the regeneration of the ring being edited;
 // "İptal" closes the window without touching the plan. Each confirmation is one undo step at most.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <cstdint>
 #include <optional>

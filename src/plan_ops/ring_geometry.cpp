@@ -1,11 +1,11 @@
 #include "plan_ops/ring_geometry.h"
 
 #include "app/app_state.h"
-#include "app/derived_data.h"
 #include "app/message_log.h"
-#include "app/plan_lookup.h"
 #include "bvh/model_queries.h"
 #include "picking/pick_geometry.h"
+#include "plan/derived_data.h"
+#include "plan/plan_lookup.h"
 
 #include <fmt/format.h>
 

@@ -4,8 +4,8 @@
 // wall section when they miss it, and only when that fails too is the ring laid into the cylinder's
 // own plane. Reads the state (model, active branch, stylus, probe library); never changes the plan.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "feature_fit/surface_fit.h"
 
 #include <cstddef>

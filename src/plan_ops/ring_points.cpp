@@ -1,14 +1,14 @@
 #include "plan_ops/ring_points.h"
 
 #include "app/app_state.h"
-#include "app/branch_order.h"
 #include "app/message_log.h"
-#include "app/new_points.h"
-#include "app/plan_lookup.h"
 #include "app/snapshots.h"
-#include "app/wcs_method_choice.h"
 #include "codegen/generation_checks.h"
 #include "picking/pick_geometry.h"
+#include "plan/branch_order.h"
+#include "plan/new_points.h"
+#include "plan/plan_lookup.h"
+#include "plan/wcs_method_choice.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/ring_geometry.h"
 

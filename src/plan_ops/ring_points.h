@@ -4,7 +4,7 @@
 // writes the circle feature and its points (one undo step at most). Every refusal leaves the plan
 // and the undo stack as they were and is logged with its reason.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/plan_lookup.h"
 #include "picking/pick_geometry.h"
+#include "plan/plan_lookup.h"
 #include "plan_ops/contact_angles.h"
 #include "plan_ops/ring_points.h"
 #include "plan_ops/text_input.h"

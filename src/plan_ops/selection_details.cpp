@@ -1,11 +1,11 @@
 #include "plan_ops/selection_details.h"
 
-#include "app/active_frame.h"
 #include "app/app_state.h"
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
-#include "app/point_numbers.h"
-#include "codegen/wcs_branch_rules.h"
+#include "plan/active_frame.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/point_numbers.h"
+#include "plan/wcs_branch_rules.h"
 #include "project/features.h"
 
 #include <fmt/format.h>

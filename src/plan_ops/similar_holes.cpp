@@ -2,9 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/plan_lookup.h"
 #include "app/snapshots.h"
 #include "feature_fit/surface_regions.h"
+#include "plan/plan_lookup.h"
 #include "results/feature_evaluation.h"
 
 #include <fmt/format.h>

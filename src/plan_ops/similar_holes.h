@@ -3,7 +3,7 @@
 // it reads the faces' precomputed first triangles rather than scanning the triangles), and the
 // apply, which makes one ring per match through the ring dialog's generator, as one undo step.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "plan_ops/ring_points.h"
 
 #include <cstddef>

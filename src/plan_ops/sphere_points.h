@@ -3,7 +3,7 @@
 // above it. Each point's normal points away from the material, so the probe comes in along it from
 // the free side. Without a model every sphere counts as a ball.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "loader/loaded_mesh.h"
 
 #include <cstdint>

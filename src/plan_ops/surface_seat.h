@@ -1,7 +1,7 @@
 // Putting a point that lies near the model back onto its surface along a known outward direction,
 // as the line and distance tools do after moving their points.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <optional>
 

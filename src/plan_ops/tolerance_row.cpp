@@ -1,7 +1,7 @@
 #include "plan_ops/tolerance_row.h"
 
 #include "app/app_state.h"
-#include "app/plan_lookup.h"
+#include "plan/plan_lookup.h"
 
 std::optional<ToleranceAlarmView> tolerance_alarm_view(const AppStateRes& state, std::uint64_t branch_id) {
     const PointGroup* branch = first_branch(state.groups, branch_id);

@@ -1,6 +1,6 @@
 #include "plan_ops/tree_requests.h"
 
-#include "app/plan_revision.h"
+#include "plan/plan_revision.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/plan_items.h"
 

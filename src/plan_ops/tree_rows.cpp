@@ -1,12 +1,12 @@
 #include "plan_ops/tree_rows.h"
 
 #include "app/app_state.h"
-#include "app/plan_revision.h"
-#include "app/plan_lookup.h"
-#include "app/point_numbers.h"
-#include "app/wcs_method_choice.h"
-#include "codegen/wcs_branch_rules.h"
 #include "picking/cursor_rays.h"
+#include "plan/plan_lookup.h"
+#include "plan/plan_revision.h"
+#include "plan/point_numbers.h"
+#include "plan/wcs_branch_rules.h"
+#include "plan/wcs_method_choice.h"
 
 #include <fmt/format.h>
 

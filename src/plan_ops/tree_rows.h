@@ -3,7 +3,7 @@
 // and the generation status of a branch. The tree draws them every frame from a TreeRowsCache, which
 // works them out again only when the plan they come from changed.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "plan_ops/wcs_branch_write.h"
 
 #include "app/app_state.h"
-#include "app/derived_data.h"
-#include "app/plan_lookup.h"
 #include "app/snapshots.h"
-#include "codegen/wcs_branch_rules.h"
 #include "codegen/wcs_section.h"
 #include "nc_lang/nc_words.h"
+#include "plan/derived_data.h"
+#include "plan/plan_lookup.h"
+#include "plan/wcs_branch_rules.h"
 #include "plan_ops/branch_wizard.h"
 
 #include <fmt/format.h>

@@ -1,10 +1,10 @@
 #include "plan_ops/wcs_zero.h"
 
 #include "app/app_state.h"
-#include "app/branch_order.h"
-#include "app/point_numbers.h"
 #include "app/snapshots.h"
 #include "picking/cursor_rays.h"
+#include "plan/branch_order.h"
+#include "plan/point_numbers.h"
 #include "plan_ops/plan_items.h"
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 // points in its coordinates, and the distance calculation's references. Every change of the zero or
 // its rotation is one undo step.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <cstdint>
 #include <optional>

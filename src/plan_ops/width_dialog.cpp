@@ -1,13 +1,13 @@
 #include "plan_ops/width_dialog.h"
 
 #include "app/app_state.h"
-#include "app/branch_order.h"
-#include "plan_ops/plan_edit.h"
 #include "app/message_log.h"
-#include "app/new_points.h"
-#include "app/number_text.h"
-#include "app/plan_lookup.h"
 #include "app/snapshots.h"
+#include "basics/number_text.h"
+#include "plan/branch_order.h"
+#include "plan/new_points.h"
+#include "plan/plan_lookup.h"
+#include "plan_ops/plan_edit.h"
 #include "plan_ops/ring_geometry.h"
 
 #include <fmt/format.h>

@@ -3,8 +3,8 @@
 // The window only draws what these functions give and calls them; after every call that changes
 // picks or points the caller invalidates the viewport's point display.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 
 #include <cstdint>
 #include <optional>

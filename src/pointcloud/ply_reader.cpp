@@ -1,6 +1,6 @@
 #include "pointcloud/point_cloud.h"
 
-#include "app/numbers.h"
+#include "basics/numbers.h"
 
 #include <fmt/core.h>
 

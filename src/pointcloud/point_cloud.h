@@ -1,8 +1,8 @@
 // PLY scans (ASCII, binary little- and big-endian; the vertex element's x, y, z only, at most
 // 3,000,000 points) and the signed distance of every scan point to the model.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "loader/loaded_mesh.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "pointcloud/point_cloud.h"
 
-#include "app/read_file.h"
+#include "basics/read_file.h"
 #include "bvh/model_queries.h"
 #include "bvh/parallel_chunks.h"
 

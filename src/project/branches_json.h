@@ -1,7 +1,7 @@
 // JSON form of the probing parameters, the branches and the branch order: every key written in
 // declaration order; read in object or positional form by the record rules.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "project/branches.h"
 #include "project/json_document.h"
 #include "project/json_writer.h"

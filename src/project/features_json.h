@@ -1,7 +1,7 @@
 // JSON form of the feature records: every key written in declaration order (3-vectors as arrays of
 // three numbers, absent values as null); read in object or positional form by the record rules.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "project/features.h"
 #include "project/json_document.h"
 #include "project/json_writer.h"

@@ -9,7 +9,7 @@
 // Numbers keep their kind: unsigned integer, negative integer, or double for every number written
 // with a fraction or exponent, for "-0" and for integers beyond 64 bits.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -8,7 +8,7 @@
 // messages our readers have always given, for instance "missing field `points`",
 // "invalid type: null, expected f32", "invalid length 2, expected an array of length 3".
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "project/json_document.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // arrays: a point [n, [x, y, z], nominal, deviation], a diameter [n, nominal, measured, deviation],
 // a distance [n, value].
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "project/json_document.h"
 #include "project/json_writer.h"
 #include "project/measurement_runs.h"

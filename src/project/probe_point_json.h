@@ -1,7 +1,7 @@
 // JSON form of measuring points: every key written in declaration order, absent values as null,
 // vectors as {"x":…,"y":…,"z":…}; read in object or positional form by the record rules.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "project/json_document.h"
 #include "project/json_writer.h"
 #include "project/probe_point.h"

@@ -1,7 +1,7 @@
 // The project file: the SavedProject record as JSON text (pretty for files, compact for digests),
 // and the reading of a project file's text with its version rule.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "project/json_document.h"
 #include "project/json_writer.h"
 #include "project/saved_project.h"

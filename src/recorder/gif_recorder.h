@@ -5,7 +5,7 @@
 // handing its outcome back through a slot that the record system reads on a later frame.
 #pragma once
 #include "app/log_entry.h"
-#include "app/result.h"
+#include "basics/result.h"
 #include "platform/render/image.h"
 
 #include <condition_variable>

@@ -1,7 +1,7 @@
 #include "render_mesh/measure_overlays.h"
 
-#include "app/active_frame.h"
 #include "app/app_state.h"
+#include "plan/active_frame.h"
 #include "render_mesh/model_bounds.h"
 
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 // the distance between the two picks of the distance tool, the axes of the measuring frame of the
 // selection, and the loaded DXF reference drawing. They only read the state.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "platform/ecs/app.h"
 #include "platform/render/gizmos.h"
 #include "platform/render/math.h"

@@ -2,7 +2,7 @@
 // shadows and the depth range all follow it.
 #pragma once
 #include "app/app_state.h"
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "platform/render/math.h"
 
 #include <optional>

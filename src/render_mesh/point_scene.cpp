@@ -1,8 +1,8 @@
 #include "render_mesh/point_scene.h"
 
 #include "app/app_state.h"
-#include "app/path_geometry.h"
-#include "app/plan_order.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_order.h"
 #include "platform/render/scene.h"
 #include "render_mesh/mesh_handles.h"
 

@@ -3,7 +3,7 @@
 // same size on screen at every zoom, so a click on the wall of a small hole stays a mark on the
 // wall instead of a ball sized after the whole model filling the hole.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "platform/ecs/app.h"
 #include "platform/render/material.h"
 

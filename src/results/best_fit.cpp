@@ -1,6 +1,6 @@
 #include "results/best_fit.h"
 
-#include "app/number_text.h"
+#include "basics/number_text.h"
 
 #include <Eigen/Dense>
 #include <fmt/format.h>

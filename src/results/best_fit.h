@@ -5,8 +5,8 @@
 // combination of them free (all points on one inclined plane) is refused instead of yielding an
 // arbitrary motion.
 #pragma once
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
 #include "results/result_records.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "results/feature_evaluation.h"
 
 #include "app/app_state.h"
-#include "app/plan_lookup.h"
+#include "plan/plan_lookup.h"
 #include "results/fitting.h"
 
 #include <map>

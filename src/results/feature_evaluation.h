@@ -4,7 +4,7 @@
 // computation: no deviation, limit or status here (see feature_tolerance.h). A feature with too few
 // points or a fit that fails simply has no row.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "project/features.h"
 #include "project/measurement_runs.h"
 #include "results/result_matching.h"

@@ -1,8 +1,8 @@
 #include "results/feature_tolerance.h"
 
 #include "app/app_state.h"
-#include "app/plan_revision.h"
 #include "app/snapshots.h"
+#include "plan/plan_revision.h"
 
 #include <algorithm>
 #include <cmath>

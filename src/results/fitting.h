@@ -4,7 +4,7 @@
 // narrows its results to f32. A fit returns nothing when the data do not determine it, and never
 // throws or loops on values that are not numbers (such input simply yields no fit).
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <array>
 #include <cstddef>

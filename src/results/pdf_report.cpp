@@ -1,6 +1,6 @@
 #include "results/pdf_report.h"
 
-#include "app/number_text.h"
+#include "basics/number_text.h"
 #include "i18n/translate.h"
 #include "results/pdf_page_flow.h"
 #include "results/pdf_text_fit.h"

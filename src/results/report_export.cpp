@@ -4,7 +4,7 @@
 #include "app/data_dir.h"
 #include "app/message_log.h"
 #include "app/project_files.h"
-#include "i18n/os_error_text.h"
+#include "basics/os_error_text.h"
 #include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 #include "results/csv_report.h"

@@ -1,6 +1,6 @@
 #include "results/report_export_content.h"
 
-#include "app/number_text.h"
+#include "basics/number_text.h"
 #include "i18n/translate.h"
 #include "machine/machine.h"
 #include "machine/sample_machines.h"

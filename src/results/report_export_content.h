@@ -2,7 +2,7 @@
 // and status texts they share. Report files are Turkish whatever the interface language: nothing
 // here passes through tr().
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "results/result_records.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/read_file.h"
 #include "app/snapshots.h"
+#include "basics/read_file.h"
 #include "results/report_plan_check.h"
 #include "results/report_text.h"
 #include "results/result_matching.h"

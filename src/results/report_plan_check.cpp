@@ -1,10 +1,10 @@
 #include "results/report_plan_check.h"
 
 #include "app/app_state.h"
-#include "app/plan_lookup.h"
-#include "app/plan_order.h"
-#include "app/tilt_rotation.h"
 #include "codegen/siemens_point_section.h"
+#include "plan/plan_lookup.h"
+#include "plan/plan_order.h"
+#include "plan/tilt_rotation.h"
 #include "results/result_matching.h"
 
 #include <fmt/format.h>

@@ -1,10 +1,10 @@
 #include "results/result_matching.h"
 
 #include "app/app_state.h"
-#include "app/plan_lookup.h"
-#include "app/plan_order.h"
-#include "app/point_numbers.h"
-#include "app/tilt_rotation.h"
+#include "plan/plan_lookup.h"
+#include "plan/plan_order.h"
+#include "plan/point_numbers.h"
+#include "plan/tilt_rotation.h"
 #include "project/siphash.h"
 #include "results/best_fit.h"
 

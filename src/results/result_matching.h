@@ -4,7 +4,7 @@
 // along the unit normal and, from it, a status. A run stamped with an earlier plan is not judged at
 // all. Recomputed on demand; only the status map is kept.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "project/measurement_runs.h"
 #include "project/probe_point.h"
 #include "results/result_status.h"

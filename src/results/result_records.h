@@ -2,7 +2,7 @@
 // the last best-fit alignment and what the point statuses were computed from. Plain values;
 // nothing here is saved in the project file.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "machine/machine.h"
 #include "operations/operation_tree.h"
 #include "project/branches.h"

@@ -1,7 +1,7 @@
 #include "results/result_tables.h"
 
-#include "app/number_text.h"
 #include "app/app_state.h"
+#include "basics/number_text.h"
 
 #include <fmt/format.h>
 

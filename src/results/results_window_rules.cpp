@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/number_text.h"
+#include "basics/number_text.h"
 #include "pointcloud/point_cloud.h"
 #include "results/result_tables.h"
 

@@ -1,6 +1,6 @@
 #include "results/scan_summary.h"
 
-#include "app/number_text.h"
+#include "basics/number_text.h"
 #include "pointcloud/point_cloud.h"
 
 #include <fmt/format.h>

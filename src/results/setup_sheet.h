@@ -4,9 +4,9 @@
 // caller resolves from the state; the checklist and signatures keep their places, and content that
 // would run into them continues on a further page.
 #pragma once
-#include "app/point_numbers.h"
-#include "app/result.h"
-#include "app/vec3.h"
+#include "basics/result.h"
+#include "basics/vec3.h"
+#include "plan/point_numbers.h"
 #include "results/pdf_document.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "screenshot/screenshot_state.h"
 
-#include "app/env_u32.h"
+#include "basics/env_u32.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
 #include "sim/cycle_estimate.h"
 
 #include "app/app_state.h"
-#include "app/path_geometry.h"
-#include "app/plan_lookup.h"
-#include "app/plan_order.h"
 #include "codegen/sim_path.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_lookup.h"
+#include "plan/plan_order.h"
 
 #include <cmath>
 #include <string_view>

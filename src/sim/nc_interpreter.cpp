@@ -1,6 +1,6 @@
 #include "sim/nc_interpreter.h"
 
-#include "app/number_text.h"
+#include "basics/number_text.h"
 #include "machine/nc_text.h"
 #include "nc_lang/nc_template.h"
 #include "sim/nc_line_code.h"

@@ -7,7 +7,7 @@
 // is never taken for the whole program. The touches' failure exits (a Siemens IF block that stops,
 // a jump to a label past the program's end) are played as exits, from where the program jumps.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "codegen/sim_path.h"
 #include "sim/nc_program_shape.h"
 

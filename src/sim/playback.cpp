@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/point_numbers.h"
 #include "collision/state_collision.h"
+#include "plan/point_numbers.h"
 
 #include <fmt/format.h>
 

@@ -2,13 +2,13 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
-#include "app/operation_sync.h"
-#include "app/path_geometry.h"
-#include "app/plan_order.h"
 #include "codegen/plan_digest.h"
 #include "codegen/program_path.h"
 #include "codegen/sim_path.h"
 #include "codegen/touch_reach_checks.h"
+#include "plan/operation_sync.h"
+#include "plan/path_geometry.h"
+#include "plan/plan_order.h"
 #include "sim/nc_interpreter.h"
 
 #include <fmt/format.h>

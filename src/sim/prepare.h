@@ -2,7 +2,7 @@
 // the NC text interpreter), otherwise from the measuring plan's step list. Both end in the same reset
 // of the playback, Paused at step 0.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "sim/simulation.h"
 
 #include <optional>

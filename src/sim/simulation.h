@@ -2,7 +2,7 @@
 // found. Written by the playback (sim_update), the simulation window's controls and the probe
 // entities; read by the viewport. Lengths in mm in model coordinates, times in seconds.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "codegen/sim_path.h"
 
 #include <cstdint>

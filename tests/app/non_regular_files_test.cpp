@@ -1,8 +1,8 @@
 // Paths that name something other than a regular file: a FIFO (reading it would wait for a writer
 // for good), a character device (endless) and a folder. Every reader refuses them at once.
 #include "app/project_files.h"
-#include "app/read_file.h"
 #include "app/startup_settings.h"
+#include "basics/read_file.h"
 #include "loader/load_model.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/settings_saving.h"
 
-#include "app/read_file.h"
+#include "basics/read_file.h"
 
 #include <gtest/gtest.h>
 

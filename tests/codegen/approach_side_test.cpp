@@ -2,9 +2,9 @@
 // user presses (and the distance tool's choice), the approach comment of the point in the NC
 // program, and where the approach point actually lies. A probing direction of −X moves the probe
 // towards −X, so it comes from the +X side: from the right.
-#include "app/path_geometry.h"
 #include "codegen/generate_code.h"
 #include "machine/sample_machines.h"
+#include "plan/path_geometry.h"
 #include "plan_ops/branch_settings.h"
 #include "plan_ops/distance_tool.h"
 #include "tests/codegen/golden_reference_plan.h"

@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "codegen/generate_code.h"
 #include "machine/sample_machines.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 // and stop, and an NC start after the stop ends the program. The way out and the retract are played
 // against the part's mesh in model coordinates: the ball and the stylus shank touch nothing.
 #include "app/app_state.h"
-#include "app/path_geometry.h"
-#include "app/tilt_rotation.h"
 #include "codegen/generate_code.h"
 #include "codegen/sim_path.h"
 #include "codegen/touch_reach_checks.h"
 #include "machine/machine_kinematics.h"
 #include "machine/sample_machines.h"
+#include "plan/path_geometry.h"
+#include "plan/tilt_rotation.h"
 #include "plan_ops/ring_points.h"
 #include "tests/codegen/program_fixtures.h"
 #include "tests/codegen/reach_parts.h"

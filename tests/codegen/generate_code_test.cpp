@@ -4,7 +4,7 @@
 #include "codegen/plan_digest.h"
 #include "machine/control_conversion.h"
 #include "machine/sample_machines.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "codegen/generation_preconditions.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "machine/control_conversion.h"
 #include "nc_lang/nc_template.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // machine. Shared by the golden program test and the tests that read the golden programs back.
 #pragma once
 #include "app/app_state.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "codegen/plan_digest.h"
 
 #include "app/app_state.h"
-#include "app/operation_sync.h"
 #include "machine/machine_fields.h"
 #include "machine/sample_machines.h"
-#include "../app/plan_fixtures.h"
+#include "plan/operation_sync.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

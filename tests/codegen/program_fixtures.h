@@ -1,7 +1,7 @@
 // Plans and helpers for the program writer tests.
 #pragma once
 #include "codegen/program_writer.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // slot width measured as a distance, a work-offset update from the top face, and two points on a side
 // face measured in the tilted plane of a 5-axis branch. The part's top is Z 0; safe height 25 mm.
 #pragma once
-#include "app/plan_order.h"
-#include "tests/app/plan_fixtures.h"
+#include "plan/plan_order.h"
 #include "tests/codegen/program_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,12 +2,12 @@
 // report reader, to the plan's points, rings and distances: the report blocks and the reader agree.
 // The machine is a test-side stand-in (nc_simulator.h) that runs the program's arithmetic and
 // prints its DPRNT and FN 16 lines the way the control formats them.
-#include "app/path_geometry.h"
-#include "app/tilt_rotation.h"
 #include "codegen/probe_tool.h"
 #include "codegen/report_masks.h"
 #include "codegen/template_writer.h"
 #include "machine/sample_machines.h"
+#include "plan/path_geometry.h"
+#include "plan/tilt_rotation.h"
 #include "nc_simulator.h"
 #include "results/report_text.h"
 #include "tests/codegen/reference_plan.h"

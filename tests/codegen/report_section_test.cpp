@@ -5,7 +5,7 @@
 #include "machine/control_conversion.h"
 #include "nc_lang/nc_words.h"
 #include "nc_simulator.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include "results/report_text.h"
 

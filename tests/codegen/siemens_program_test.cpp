@@ -1,8 +1,8 @@
 #include "codegen/program_writer.h"
 
-#include "tests/codegen/program_fixtures.h"
 #include "codegen/comment_translation.h"
 #include "machine/control_conversion.h"
+#include "tests/codegen/program_fixtures.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "codegen/sim_path.h"
 
 #include "app/app_state.h"
-#include "app/tilt_rotation.h"
 #include "codegen/template_writer.h"
 #include "machine/sample_machines.h"
+#include "plan/tilt_rotation.h"
 #include "tests/codegen/program_fixtures.h"
 #include "tests/codegen/reference_plan.h"
 

@@ -1,7 +1,7 @@
 #include "codegen/sim_path.h"
 
 #include "app/app_state.h"
-#include "../app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "codegen/template_writer.h"
 
 #include "app/app_state.h"
-#include "app/tilt_rotation.h"
 #include "codegen/sim_path.h"
 #include "machine/sample_machines.h"
 #include "nc_lang/nc_number.h"
+#include "plan/tilt_rotation.h"
 #include "tests/codegen/program_fixtures.h"
 #include "tests/codegen/reference_plan.h"
 

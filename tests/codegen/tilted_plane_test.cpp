@@ -1,7 +1,7 @@
-#include "app/tilt_rotation.h"
 #include "codegen/tilted_plane.h"
 #include "machine/control_conversion.h"
 #include "machine/machine_kinematics.h"
+#include "plan/tilt_rotation.h"
 #include "tests/codegen/test_records.h"
 #include "tests/nc_lang/test_locale.h"
 

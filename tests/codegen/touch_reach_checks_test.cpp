@@ -1,9 +1,9 @@
 #include "codegen/touch_reach_checks.h"
 
 #include "app/app_state.h"
-#include "app/derived_data.h"
-#include "tests/app/plan_fixtures.h"
+#include "plan/derived_data.h"
 #include "tests/codegen/reach_parts.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

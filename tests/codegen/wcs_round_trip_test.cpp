@@ -3,15 +3,15 @@
 // runs the program's own arithmetic with touches on the part as planned, and on the same part
 // shifted by (0.3, −0.2, 0.1) mm. The register must stay where it was for the first and move by
 // exactly the shift, on the written axes only, for the second.
-#include "app/plan_order.h"
 #include "codegen/probe_tool.h"
 #include "codegen/program_writer.h"
 #include "codegen/wcs_section.h"
 #include "machine/sample_machines.h"
 #include "nc_lang/nc_words.h"
+#include "plan/plan_order.h"
 #include "nc_simulator.h"
-#include "tests/app/plan_fixtures.h"
 #include "tests/codegen/program_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "collision/state_collision.h"
 
 #include "app/app_state.h"
-#include "tests/app/plan_fixtures.h"
 #include "tests/feature_fit/test_surfaces.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

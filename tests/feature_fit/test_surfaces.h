@@ -2,7 +2,7 @@
 // normals, meshed patches of planes, cylinders and spheres (optionally with noise on the points),
 // and OpenCASCADE solids loaded as the program loads them.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "bvh/triangle_bvh.h"
 #include "loader/load_model.h"
 #include "loader/loaded_mesh.h"

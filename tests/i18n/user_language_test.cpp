@@ -1,8 +1,8 @@
 // The texts of the ordinary roads reach an English or German user whole: a failed model load in the
 // console, names the program gives, file names that must stay as they are, counts of one.
 #include "app/app_state.h"
-#include "app/operation_sync.h"
-#include "app/read_file.h"
+#include "basics/read_file.h"
+#include "plan/operation_sync.h"
 #include "i18n/dictionaries.h"
 #include "i18n/translate.h"
 #include "loader/import_worker.h"
@@ -10,9 +10,9 @@
 #include "machine/sample_machines.h"
 #include "occt_import/test_shapes.h"
 #include "project/saved_project.h"
-#include "tests/app/plan_fixtures.h"
-#include "ui/plan/undo_history.h"
 #include "tests/i18n/translated_texts.h"
+#include "tests/plan/plan_fixtures.h"
+#include "ui/plan/undo_history.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // transfers in part, a model with the partial-load warning); none may take this process down.
 #include "loader/model_load_job.h"
 
-#include "app/read_file.h"
-#include "i18n/os_error_text.h"
+#include "basics/os_error_text.h"
+#include "basics/read_file.h"
 #include "i18n/translate.h"
 #include "loader/import_job.h"
 #include "loader/import_record.h"

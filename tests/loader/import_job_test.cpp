@@ -1,7 +1,7 @@
 #include "loader/import_job.h"
 
-#include "app/read_file.h"
-#include "i18n/os_error_text.h"
+#include "basics/os_error_text.h"
+#include "basics/read_file.h"
 #include "i18n/translate.h"
 #include "loader/import_worker.h"
 #include "loader/model_load_job.h"

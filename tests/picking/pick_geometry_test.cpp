@@ -1,6 +1,6 @@
 #include "picking/pick_geometry.h"
 
-#include "app/number_text.h"
+#include "basics/number_text.h"
 #include "tests/feature_fit/test_surfaces.h"
 
 #include <gtest/gtest.h>

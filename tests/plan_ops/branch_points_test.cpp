@@ -4,10 +4,10 @@
 #include "plan_ops/branch_ordering.h"
 #include "plan_ops/branch_settings.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
 #include "plan_ops/edit_steps.h"
+#include "tests/plan/plan_fixtures.h"
 #include "ring_models.h"
 
 #include <fmt/format.h>

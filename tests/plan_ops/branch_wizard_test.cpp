@@ -3,9 +3,9 @@
 #include "plan_ops/branch_creation.h"
 #include "plan_ops/branch_wizard.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // cylinders with CAD faces), moving both clicks to one height, and the distance branch it creates.
 #include "plan_ops/distance_tool.h"
 
-#include "../app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "../feature_fit/test_surfaces.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"

@@ -2,14 +2,14 @@
 // on exact models where the model matters, and every refusal.
 #include "plan_ops/feature_wizard.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
-#include "app/new_points.h"
+#include "plan/new_points.h"
 #include "project/json_read.h"
+#include "tests/plan/plan_fixtures.h"
 #include "ring_models.h"
-#include "app/derived_data.h"
 #include "codegen/touch_reach_checks.h"
+#include "plan/derived_data.h"
 #include "plan_ops/sphere_points.h"
 #include "tests/codegen/reach_parts.h"
 

@@ -2,9 +2,9 @@
 // undo step, and what happens when the active branch refuses some or all of them.
 #include "plan_ops/line_dialog.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
+#include "tests/plan/plan_fixtures.h"
 #include "measure_models.h"
 #include "ring_models.h"
 

@@ -1,9 +1,9 @@
 // Exact models for the width, line and distance tool tests: a slot milled into a block, made of a
 // few flat quads whose walls lie exactly at x = ±5.
 #pragma once
-#include "../app/plan_fixtures.h"
 #include "bvh/triangle_geometry.h"
 #include "loader/loaded_mesh.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,12 +2,12 @@
 // stack, and every refusal with its message; tolerance checks created, edited and judged.
 #include "plan_ops/operations_list.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/results_import.h"
 #include "platform/os/dialogs.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "plan_ops/plan_items.h"
 #include "plan_ops/tree_requests.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
 #include "plan_ops/plan_edit.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

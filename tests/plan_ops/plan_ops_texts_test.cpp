@@ -13,7 +13,7 @@
 #include "plan_ops/similar_holes.h"
 #include "plan_ops/tolerance_row.h"
 
-#include "../app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "../i18n/translated_texts.h"
 #include "app/app_state.h"
 #include "i18n/translate.h"

@@ -3,10 +3,10 @@
 // stays on its point whatever happens to the list while it is open.
 #include "plan_ops/point_editor.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
 #include "plan_ops/plan_edit.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // new point (in the plan and in the operations view), a distance branch's touches in the program
 // and its comments, and a refused point all give the plan number.
 #include "app/app_state.h"
-#include "app/branch_order.h"
-#include "app/new_points.h"
-#include "app/point_numbers.h"
 #include "codegen/generate_code.h"
 #include "machine/control_conversion.h"
+#include "plan/branch_order.h"
+#include "plan/new_points.h"
+#include "plan/point_numbers.h"
 #include "plan_ops/branch_settings.h"
 #include "plan_ops/distance_tool.h"
 #include "plan_ops/tree_rows.h"
 #include "plan_ops/wcs_zero.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

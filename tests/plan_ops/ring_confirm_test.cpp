@@ -2,11 +2,11 @@
 // they leave behind, for one ring, depth series and the regeneration of an edited ring.
 #include "plan_ops/ring_confirm.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
+#include "tests/plan/plan_fixtures.h"
 #include "log_checks.h"
-#include "app/branch_order.h"
 #include "app/snapshots.h"
+#include "plan/branch_order.h"
 #include "plan_ops/plan_items.h"
 #include "plan_ops/ring_points.h"
 #include "plan_ops/ring_window.h"

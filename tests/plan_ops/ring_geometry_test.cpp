@@ -1,8 +1,8 @@
 // Ring placement and reach geometry against exact hole and pin models.
 #include "plan_ops/ring_geometry.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
+#include "tests/plan/plan_fixtures.h"
 #include "ring_models.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // a pin standing on a plate, each wall made of many narrow facets so it lies within a micrometre of
 // the true cylinder. Optional CAD face data marks the walls as cylinder faces.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "bvh/triangle_bvh.h"
 #include "loader/loaded_mesh.h"
 

@@ -5,8 +5,8 @@
 
 #include "plan_ops/similar_holes.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
+#include "tests/plan/plan_fixtures.h"
 #include "log_checks.h"
 #include "loader/load_model.h"
 #include "occt_import/test_shapes.h"

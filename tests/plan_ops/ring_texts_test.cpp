@@ -5,8 +5,8 @@
 #include "plan_ops/ring_points.h"
 #include "plan_ops/ring_window.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
+#include "tests/plan/plan_fixtures.h"
 #include "../i18n/translated_texts.h"
 #include "ring_models.h"
 

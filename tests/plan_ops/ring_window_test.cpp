@@ -2,8 +2,8 @@
 // and series rows and the summary line.
 #include "plan_ops/ring_window.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
+#include "tests/plan/plan_fixtures.h"
 #include "ring_models.h"
 
 #include <gtest/gtest.h>

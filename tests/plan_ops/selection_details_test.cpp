@@ -3,8 +3,8 @@
 #include "plan_ops/selection_details.h"
 
 #include "app/app_state.h"
-#include "tests/app/plan_fixtures.h"
 #include "tests/i18n/translated_texts.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

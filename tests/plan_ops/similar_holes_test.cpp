@@ -2,9 +2,9 @@
 // them as one undo step.
 #include "plan_ops/similar_holes.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
+#include "tests/plan/plan_fixtures.h"
 #include "ring_models.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // shows the plan as it is), and the section and row appear only where they belong.
 #include "plan_ops/tolerance_row.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"
 #include "plan_ops/branch_settings.h"
 #include "platform/os/dialogs.h"
 #include "project/tolerance_limits.h"
 #include "render_mesh/mesh_handles.h"
+#include "tests/plan/plan_fixtures.h"
 #include "ui/shell/file_commands.h"
 
 #include <gtest/gtest.h>

@@ -3,15 +3,15 @@
 // named, collision marks of deleted points, repeated default names, a ring missing from the tree).
 #include "plan_ops/tree_rows.h"
 
-#include "../app/plan_fixtures.h"
 #include "app/app_state.h"
-#include "app/plan_revision.h"
 #include "app/snapshots.h"
+#include "plan/plan_revision.h"
 #include "plan_ops/branch_creation.h"
 #include "plan_ops/feature_wizard.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/plan_items.h"
 #include "plan_ops/ring_points.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "app/snapshots.h"
 #include "plan_ops/edit_steps.h"
 #include "project/project_json.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

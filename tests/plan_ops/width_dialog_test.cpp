@@ -2,7 +2,7 @@
 // confirmation does to the plan, on an exact slot and an OpenCASCADE box.
 #include "plan_ops/width_dialog.h"
 
-#include "../app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "../feature_fit/test_surfaces.h"
 #include "app/app_state.h"
 #include "app/snapshots.h"

@@ -1,7 +1,7 @@
 #include "results/feature_evaluation.h"
 
 #include "app/app_state.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // ring points (ids 100…103, report numbers 1…4) that the run measures 0.01 mm out, so Ø10.02.
 #pragma once
 #include "app/app_state.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <cmath>
 #include <numbers>

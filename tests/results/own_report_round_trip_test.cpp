@@ -4,9 +4,6 @@
 // perfect part, and its printed report imported through the program's import command with the
 // plan check. Every point and every feature then reads 0 and passes, and no question is asked.
 #include "app/app_state.h"
-#include "app/new_points.h"
-#include "app/plan_order.h"
-#include "app/tilt_rotation.h"
 #include "codegen/generate_code.h"
 #include "codegen/plan_digest.h"
 #include "codegen/probe_tool.h"
@@ -14,13 +11,16 @@
 #include "loader/load_model.h"
 #include "machine/sample_machines.h"
 #include "occt_import/agreement_test_shapes.h"
+#include "plan/new_points.h"
+#include "plan/plan_order.h"
+#include "plan/tilt_rotation.h"
 #include "plan_ops/results_import.h"
 #include "plan_ops/ring_points.h"
 #include "platform/os/dialogs.h"
 #include "results/feature_evaluation.h"
 #include "results/result_matching.h"
-#include "tests/app/plan_fixtures.h"
 #include "tests/codegen/nc_simulator.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 #include "results/best_fit.h"
 #include "i18n/translate.h"
 #include "platform/os/dialogs.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include "measured_hole.h"
 #include "report_export_oracles.h"

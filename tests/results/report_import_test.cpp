@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "app/snapshots.h"
 #include "results/result_matching.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

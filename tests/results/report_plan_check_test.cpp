@@ -2,13 +2,13 @@
 
 #include "app/app_state.h"
 #include "app/snapshots.h"
-#include "app/tilt_rotation.h"
+#include "plan/tilt_rotation.h"
 #include "i18n/translate.h"
 #include "machine/control_conversion.h"
 #include "plan_ops/results_import.h"
 #include "platform/os/dialogs.h"
 #include "results/report_text.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "results/result_matching.h"
 
 #include "app/app_state.h"
-#include "app/tilt_rotation.h"
 #include "machine/machine.h"
-#include "tests/app/plan_fixtures.h"
+#include "plan/tilt_rotation.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "results/result_tables.h"
 
 #include "app/app_state.h"
-#include "app/number_text.h"
-#include "results/report_export_content.h"
+#include "basics/number_text.h"
 #include "pointcloud/point_cloud.h"
+#include "results/report_export_content.h"
 #include "results/scan_summary.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // VX_PLAN_SCREEN_PNG_DIR keeps the screenshots for a look.
 #include "tests/screen/drilled_box_program.h"
 
-#include "app/operation_sync.h"
+#include "plan/operation_sync.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
 #include "platform/render/image.h"

@@ -5,8 +5,8 @@
 #include "tests/codegen/golden_reference_plan.h"
 #include "tests/screen/program_harness.h"
 
-#include "app/plan_revision.h"
 #include "machine/sample_machines.h"
+#include "plan/plan_revision.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
 #include "platform/render/image.h"

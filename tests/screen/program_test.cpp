@@ -1,24 +1,24 @@
 // The whole program in a window under Xvfb, driven like a user: the open tool with a scripted file
 // dialog, the model in the viewport, then save and reopen the project.
-#include "tests/screen/program_harness.h"
-#include "occt_import/test_shapes.h"
 #include "app/message_log.h"
 #include "app/project_files.h"
 #include "app/snapshots.h"
+#include "app/unsaved_prompt.h"
 #include "loader/import_job.h"
 #include "loader/load_model.h"
 #include "loader/model_load_job.h"
-#include "ui/shell/file_commands.h"
+#include "occt_import/test_shapes.h"
 #include "platform/ecs/app.h"
 #include "platform/os/dialogs.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene.h"
 #include "platform/window/window.h"
-#include "app/unsaved_prompt.h"
 #include "render_mesh/markers.h"
 #include "render_mesh/mesh_handles.h"
-#include "platform/render/camera.h"
-#include "platform/render/scene.h"
 #include "splash/splash_system.h"
+#include "tests/screen/program_harness.h"
+#include "ui/shell/file_commands.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 
 #include "app/data_dir.h"
 #include "app/message_log.h"
-#include "app/plan_order.h"
 #include "app/project_files.h"
 #include "app/snapshots.h"
+#include "plan/plan_order.h"
 #include "i18n/translate.h"
 #include "platform/gui/gui_plugin.h"
 #include "platform/gui/item_log.h"
@@ -21,7 +21,7 @@
 #include "render_mesh/mesh_handles.h"
 #include "results/report_export_content.h"
 #include "results/report_text.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "tests/results/report_export_oracles.h"
 
 #include <GLFW/glfw3.h>

@@ -1,13 +1,13 @@
 // The simulation in the whole program under Xvfb: a STEP model with three measuring points, the
 // program generated, then the simulation window prepared and playing, with the probe in the view.
 #include "occt_import/test_shapes.h"
-#include "recorder/gif_recorder.h"
 #include "platform/ecs/app.h"
 #include "platform/os/dialogs.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene.h"
 #include "platform/window/window.h"
+#include "recorder/gif_recorder.h"
 #include "render_mesh/markers.h"
 #include "render_mesh/mesh_handles.h"
 #include "sim/playback.h"

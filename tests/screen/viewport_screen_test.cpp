@@ -2,7 +2,7 @@
 // Xvfb (hovered face, feature edges, the preview of a recognised cylinder and sphere, a DXF drawing,
 // the distance dimension and the axes of a tilted branch), and GIF recordings of the viewport and
 // of the simulation read back with giflib (the failures of encoding and writing are tested headless). Screenshots are kept when VX_VIEWPORT_SCREEN_PNG_DIR is set.
-#include "app/active_frame.h"
+#include "plan/active_frame.h"
 #include "i18n/translate.h"
 #include "recorder/gif_recorder.h"
 #include "render_mesh/feature_preview.h"

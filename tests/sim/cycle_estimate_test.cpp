@@ -3,8 +3,8 @@
 #include "app/app_state.h"
 #include "machine/control_conversion.h"
 #include "machine/sample_machines.h"
-#include "tests/app/plan_fixtures.h"
 #include "tests/codegen/golden_reference_plan.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

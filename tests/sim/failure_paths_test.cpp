@@ -10,8 +10,8 @@
 #include "machine/machine_kinematics.h"
 #include "machine/sample_machines.h"
 #include "sim/nc_interpreter.h"
-#include "tests/codegen/program_fixtures.h"
 #include "tests/codegen/golden_reference_plan.h"
+#include "tests/codegen/program_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // blocks of each point, the moves it reads are the step list the program was written from.
 #include "sim/nc_interpreter.h"
 
-#include "app/path_geometry.h"
 #include "codegen/generate_code.h"
 #include "codegen/sim_path.h"
 #include "machine/sample_machines.h"
+#include "plan/path_geometry.h"
 #include "tests/codegen/golden_reference_plan.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "sim/playback.h"
 
 #include "app/app_state.h"
+#include "tests/plan/plan_fixtures.h"
 #include "ui/sim/sim_texts.h"
-#include "tests/app/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "codegen/plan_digest.h"
 #include "codegen/sim_path.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // the part; a header that dives onto the part's corner and crosses it at rapid is found by the
 // generator's path check (which then refuses the program until the user confirms) and by the
 // simulation.
-#include "ui/code/code_window_actions.h"
 #include "codegen/generate_code.h"
 #include "collision/state_collision.h"
 #include "machine/sample_machines.h"
 #include "sim/nc_interpreter.h"
 #include "sim/playback.h"
 #include "sim/prepare.h"
-#include "ui/sim/sim_texts.h"
 #include "tests/codegen/golden_reference_plan.h"
+#include "ui/code/code_window_actions.h"
+#include "ui/sim/sim_texts.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

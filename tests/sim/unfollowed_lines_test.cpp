@@ -5,7 +5,7 @@
 #include "sim/nc_interpreter.h"
 #include "sim/playback.h"
 #include "sim/prepare.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "ui/sim/sim_texts.h"
 
 #include <gtest/gtest.h>

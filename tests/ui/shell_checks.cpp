@@ -1,4 +1,4 @@
-#include "app/plan_revision.h"
+#include "plan/plan_revision.h"
 #include "tests/ui/shell_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The main window's frame pass in the headless GUI harness, with its resources and scripted dialogs.
 #pragma once
 #include "app/app_state.h"
-#include "app/plan_revision.h"
 #include "icon/app_icon_texture.h"
+#include "plan/plan_revision.h"
 #include "platform/gui/gui_test_harness.h"
 #include "platform/os/dialogs.h"
 #include "platform/window/input.h"

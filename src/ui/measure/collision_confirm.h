@@ -1,7 +1,7 @@
 // The confirmation before generating code again while points of the plan collide on their path:
 // centred over the viewport, framed in red, with "Yine de üret" and "Vazgeç". It blocks nothing else.
 #pragma once
-#include "app/point_numbers.h"
+#include "plan/point_numbers.h"
 
 #include <cstdint>
 #include <span>

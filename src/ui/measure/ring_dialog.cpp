@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "i18n/translate.h"
+#include "plan/plan_revision.h"
 #include "plan_ops/contact_angles.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/ring_confirm.h"

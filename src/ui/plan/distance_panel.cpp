@@ -1,7 +1,7 @@
 #include "ui/plan/distance_panel.h"
 
 #include "app/app_state.h"
-#include "app/plan_revision.h"
+#include "plan/plan_revision.h"
 #include "plan_ops/wcs_zero.h"
 #include "platform/gui/item_log.h"
 #include "ui/code/code_widgets.h"

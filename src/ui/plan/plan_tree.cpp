@@ -1,9 +1,9 @@
 #include "ui/plan/plan_tree.h"
 
 #include "app/app_state.h"
-#include "app/branch_order.h"
-#include "app/plan_revision.h"
 #include "codegen/generation_preconditions.h"
+#include "plan/branch_order.h"
+#include "plan/plan_revision.h"
 #include "i18n/translate.h"
 #include "platform/gui/gui_context.h"
 #include "platform/gui/gui_text.h"

@@ -1,7 +1,7 @@
 #include "ui/plan/selection_panel.h"
 
 #include "app/app_state.h"
-#include "app/plan_revision.h"
+#include "plan/plan_revision.h"
 #include "i18n/translate.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/plan_items.h"

@@ -1,7 +1,7 @@
 #include "ui/plan/tree_row_texts.h"
 
 #include "app/app_state.h"
-#include "app/plan_revision.h"
+#include "plan/plan_revision.h"
 #include "i18n/translate.h"
 #include "platform/gui/gui_text.h"
 #include "ui/shell/widgets.h"

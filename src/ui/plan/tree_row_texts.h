@@ -8,7 +8,7 @@
 // They live in the state (AppStateRes::plan_keys): a new or loaded state starts without them, and
 // two states never share them.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "plan_ops/tree_rows.h"
 #include "ui/plan/shape_stamps.h"
 

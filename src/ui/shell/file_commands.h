@@ -4,7 +4,7 @@
 // with a cancel button waits, and asks at the time limit whether to wait longer; nothing in the
 // plan or the view changes before the outcome is in.
 #pragma once
-#include "app/result.h"
+#include "basics/result.h"
 #include "loader/model_load_job.h"
 #include "project/saved_project.h"
 

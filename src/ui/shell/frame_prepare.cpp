@@ -1,10 +1,10 @@
 #include "ui/shell/frame_prepare.h"
 
 #include "app/app_state.h"
-#include "app/derived_data.h"
 #include "app/message_log.h"
-#include "app/plan_revision.h"
-#include "codegen/wcs_branch_rules.h"
+#include "plan/derived_data.h"
+#include "plan/plan_revision.h"
+#include "plan/wcs_branch_rules.h"
 #include "i18n/translate.h"
 #include "ui/shell/toolbar_tools.h"
 

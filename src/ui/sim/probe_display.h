@@ -2,7 +2,7 @@
 // stacked along the tool axis, the turn from the meshes' +Y onto that axis, the ball's colours by
 // motion phase and the key that says when the probe entities must be built anew. Headless.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "sim/simulation.h"
 
 #include <array>

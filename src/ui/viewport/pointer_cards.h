@@ -2,7 +2,7 @@
 // `coordinate` tool and the card naming the surface recognised under the pointer. Both lie in the
 // tooltip layer above every window and take no input, so the viewport below keeps the pointer.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "feature_fit/surface_fit.h"
 
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "ui/viewport/pointer_texts.h"
 
 #include "app/app_state.h"
-#include "app/number_text.h"
+#include "basics/number_text.h"
 #include "picking/cursor_rays.h"
 #include "plan_ops/feature_wizard.h"
 

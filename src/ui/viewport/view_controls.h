@@ -2,7 +2,7 @@
 // drag modes, zoom steps, fitting the model, turning to face the selection, and which of the
 // toggles of the view style, grid and cube size show as chosen.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 #include "ui/viewport/home_view.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // camera's yaw and pitch, which of its 26 cells (faces, edges, corners) lies under the pointer, the
 // view angles of a cell, the step arrows' axis snapping and the dimmed colours.
 #pragma once
-#include "app/vec3.h"
+#include "basics/vec3.h"
 
 #include <array>
 #include <cstdint>

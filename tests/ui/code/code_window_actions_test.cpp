@@ -7,8 +7,8 @@
 #include "machine/control_conversion.h"
 #include "platform/os/dialogs.h"
 #include "results/setup_sheet.h"
-#include "tests/app/plan_fixtures.h"
 #include "tests/i18n/translated_texts.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

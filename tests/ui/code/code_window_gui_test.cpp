@@ -6,7 +6,7 @@
 #include "app/snapshots.h"
 #include "machine/control_conversion.h"
 #include "sim/simulation.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "ui/measure/collision_confirm.h"
 #include "ui/measure/generation_messages_window.h"
 

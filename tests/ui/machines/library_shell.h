@@ -1,8 +1,8 @@
 // The machine library window in the main window's frame pass, with the data folder and the probe
 // library's folders in a scratch folder of the test's own, and scrolling the editor to an item.
 #pragma once
-#include "tests/ui/shell_fixture.h"
 #include "tests/ui/scroll_into_view.h"
+#include "tests/ui/shell_fixture.h"
 
 #include "app/app_state.h"
 #include "app/data_dir.h"

@@ -1,20 +1,20 @@
 // The branch settings window and the feature wizard in the frame pass, headless: opened the way the
 // program opens them (the tree's "Dal ayarları" request, an OTO-TANI click on the model), driven by
 // clicks, checked in the plan and its undo stack afterwards.
-#include "tests/ui/shell_fixture.h"
 #include "tests/ui/scroll_into_view.h"
+#include "tests/ui/shell_fixture.h"
 
 #include "app/app_state.h"
 #include "app/snapshots.h"
-#include "app/derived_data.h"
-#include "app/new_points.h"
 #include "codegen/wcs_section.h"
 #include "machine/control_conversion.h"
 #include "picking/pick_dispatch.h"
+#include "plan/derived_data.h"
+#include "plan/new_points.h"
 #include "plan_ops/plan_items.h"
-#include "tests/app/plan_fixtures.h"
-#include "tests/feature_fit/test_surfaces.h"
 #include "tests/codegen/reach_parts.h"
+#include "tests/feature_fit/test_surfaces.h"
+#include "tests/plan/plan_fixtures.h"
 #include "tests/plan_ops/ring_models.h"
 #include "ui/shell/widgets.h"
 

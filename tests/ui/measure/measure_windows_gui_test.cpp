@@ -1,7 +1,7 @@
 // The measurement tool windows in the frame pass, headless: opened from their state, driven by
 // clicks and typing, checked in the plan and the tool state afterwards.
-#include "tests/ui/shell_fixture.h"
 #include "tests/ui/scroll_into_view.h"
+#include "tests/ui/shell_fixture.h"
 
 #include "app/app_state.h"
 #include "machine/control_conversion.h"

@@ -3,14 +3,14 @@
 // moved to another height with the branch settings' "ORTAK Z", then opened in the ring editor and
 // confirmed unchanged: every ring, hole or pin, keeps the height it was moved to and the branch-wide
 // distance it was given.
-#include "tests/ui/shell_fixture.h"
 #include "tests/ui/scroll_into_view.h"
+#include "tests/ui/shell_fixture.h"
 
 #include "app/app_state.h"
-#include "app/plan_lookup.h"
 #include "picking/pick_dispatch.h"
+#include "plan/plan_lookup.h"
 #include "plan_ops/plan_items.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "tests/plan_ops/ring_models.h"
 #include "ui/shell/widgets.h"
 

@@ -3,9 +3,9 @@
 #include "tests/ui/shell_fixture.h"
 
 #include "app/app_state.h"
-#include "app/derived_data.h"
-#include "codegen/wcs_branch_rules.h"
 #include "machine/sample_machines.h"
+#include "plan/derived_data.h"
+#include "plan/wcs_branch_rules.h"
 #include "ui/shell/widgets.h"
 
 #include <gtest/gtest.h>

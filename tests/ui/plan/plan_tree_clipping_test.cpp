@@ -3,9 +3,10 @@
 // scrolled to, clicked and folded, and the tests still find the rows out of view.
 #include "tests/ui/shell_fixture.h"
 
-#include "../../app/plan_fixtures.h"
 #include "app/app_state.h"
+#include "tests/plan/plan_fixtures.h"
 #include "i18n/translate.h"
+#include "plan/plan_revision.h"
 #include "ui/plan/plan_tree.h"
 #include "ui/plan/tree_row_texts.h"
 

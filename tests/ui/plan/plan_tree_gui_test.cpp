@@ -7,10 +7,11 @@
 #include "app/snapshots.h"
 #include "i18n/translate.h"
 #include "machine/sample_machines.h"
+#include "plan/plan_revision.h"
 #include "platform/gui/gui_test_harness.h"
 #include "tests/codegen/golden_reference_plan.h"
-#include "ui/shell/file_commands.h"
 #include "ui/plan/tree_row_texts.h"
+#include "ui/shell/file_commands.h"
 #include "ui/shell/widgets.h"
 
 #include <GLFW/glfw3.h>

@@ -1,8 +1,8 @@
 #include "ui/plan/undo_history.h"
 
 #include "project/saved_project.h"
-#include "tests/app/plan_fixtures.h"
 #include "tests/i18n/translated_texts.h"
+#include "tests/plan/plan_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // sees on the way — log lines, the editor's title, the simulation's names, the result rows, the SPC
 // keys, the CSV, the XLSX and the PDF as poppler reads it — carries an id.
 #include "app/app_state.h"
-#include "app/new_points.h"
 #include "codegen/sim_path.h"
+#include "plan/new_points.h"
 #include "plan_ops/plan_edit.h"
 #include "plan_ops/point_editor.h"
 #include "results/csv_report.h"
@@ -14,7 +14,7 @@
 #include "results/spc_stats.h"
 #include "results/xlsx_report.h"
 #include "sim/playback.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "tests/results/report_export_oracles.h"
 #include "ui/sim/sim_texts.h"
 

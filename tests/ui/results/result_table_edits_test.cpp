@@ -10,7 +10,7 @@
 #include "platform/gui/gui_text.h"
 #include "platform/os/dialogs.h"
 #include "results/result_matching.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "tests/results/measured_hole.h"
 
 #include <gtest/gtest.h>

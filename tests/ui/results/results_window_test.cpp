@@ -5,7 +5,7 @@
 #include "platform/gui/gui_test_harness.h"
 #include "platform/gui/gui_text.h"
 #include "results/result_matching.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "tests/results/report_export_oracles.h"
 #include "tests/ui/shell_fixture.h"
 

@@ -1,16 +1,16 @@
 #include "ui/shell/file_commands.h"
 
 #include "app/app_state.h"
+#include "app/data_dir.h"
 #include "app/project_files.h"
 #include "app/snapshots.h"
 #include "app/unsaved_prompt.h"
 #include "occt_import/test_shapes.h"
-#include "app/data_dir.h"
-#include "project/project_json.h"
-#include "ui/shell/file_commands.h"
 #include "platform/os/dialogs.h"
+#include "project/project_json.h"
 #include "render_mesh/mesh_handles.h"
 #include "tests/ui/shell_fixture.h"
+#include "ui/shell/file_commands.h"
 
 #include <gtest/gtest.h>
 

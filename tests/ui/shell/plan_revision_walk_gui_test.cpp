@@ -2,23 +2,23 @@
 // frame after it reads nothing stale (the revision checks of the shell fixture are on) and the title
 // shows the unsaved mark. The roads are the program's operations where it has them, else the field
 // written in place as its window's widget writes it.
-#include "tests/ui/shell_fixture.h"
 #include "tests/ui/scroll_into_view.h"
+#include "tests/ui/shell_fixture.h"
 
 #include "app/app_state.h"
-#include "app/new_points.h"
-#include "app/plan_revision.h"
 #include "app/snapshots.h"
 #include "library/machine_library_actions.h"
 #include "library/probe_selection.h"
 #include "machine/control_conversion.h"
+#include "plan/new_points.h"
+#include "plan/plan_revision.h"
 #include "plan_ops/branch_edits.h"
 #include "plan_ops/branch_wizard.h"
 #include "plan_ops/edit_steps.h"
 #include "plan_ops/plan_items.h"
 #include "plan_ops/results_import.h"
 #include "plan_ops/wcs_zero.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "tests/plan_ops/ring_models.h"
 #include "ui/code/code_window_actions.h"
 

@@ -2,10 +2,10 @@
 // keyboard, the GUI frame pass and then the settings system, in the order the program runs them,
 // with the console and the toast drawn by the headless GUI harness.
 #include "app/app_state.h"
-#include "app/plan_revision.h"
-#include "app/read_file.h"
 #include "app/settings_saving.h"
 #include "app/systems.h"
+#include "basics/read_file.h"
+#include "plan/plan_revision.h"
 #include "i18n/translate.h"
 #include "icon/app_icon_texture.h"
 #include "platform/gui/gui_test_harness.h"

@@ -6,7 +6,7 @@
 #include "render_mesh/mesh_handles.h"
 #include "render_mesh/model_mesh.h"
 #include "sim/simulation.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "ui/sim/sim_systems.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "machine/control_conversion.h"
 #include "platform/gui/gui_test_harness.h"
 #include "sim/simulation.h"
-#include "tests/app/plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 #include "tests/ui/scroll_into_view.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "ui/viewport/pointer_texts.h"
 
 #include "app/app_state.h"
-#include "app/number_text.h"
+#include "basics/number_text.h"
 #include "i18n/translate.h"
 
 #include <gtest/gtest.h>
