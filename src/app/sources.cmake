@@ -1,3 +1,6 @@
+# The application state (the state record, snapshots and the message log) and the shell around it:
+# run, start-up, settings and their saving, data folder, project files, close request, unsaved
+# prompt, window title, keyboard shortcuts, crash report. The plan's own logic is in src/plan.
 target_sources(vx_core PRIVATE
   src/app/message_log.cpp
   src/app/data_dir.cpp
