@@ -305,10 +305,11 @@ std::optional<RadiusFit> fit_at_radius_within(Vec3 pick, const LoadedMesh& mesh,
     };
     SampleSet samples;
     for (const Reached& r : reached) add(samples, r);
+    SurfaceFit fit = fit_points_primitive(samples.points, samples.normals, radius, std::nullopt, samples.facets);
     // The facets parallel to the picked one that join it over shared corners: its flat patch.
     SampleSet flat;
     bool flat_around_pick = true;
-    if (facing && !reached.empty()) {
+    if (!fit.primitive && facing && !reached.empty()) {
         const float quantum = max_keep_number(1e-5f * model_largest_extent(mesh), 1e-6f);
         std::vector<std::size_t> parallel;
         std::size_t seed = 0;
@@ -320,37 +321,35 @@ std::optional<RadiusFit> fit_at_radius_within(Vec3 pick, const LoadedMesh& mesh,
             }
             if (length(reached[i].closest - pick) < length(reached[seed].closest - pick)) seed = i;
         }
-        std::vector<WeldKey> patch_corners;
-        std::vector<bool> joined(parallel.size(), false);
-        const auto joins = [&](std::size_t i) {
-            for (const Vec3& corner : mesh.triangles[reached[i].triangle]) {
-                if (std::find(patch_corners.begin(), patch_corners.end(), weld_key(corner, quantum)) != patch_corners.end()) {
-                    return true;
-                }
+        // Breadth-first over the parallel facets, joined where they share a corner key.
+        std::vector<std::pair<WeldKey, std::size_t>> by_corner;  // (key, position in `parallel`)
+        for (std::size_t k = 0; k < parallel.size(); ++k) {
+            for (const Vec3& corner : mesh.triangles[reached[parallel[k]].triangle]) {
+                by_corner.emplace_back(weld_key(corner, quantum), k);
             }
-            return false;
-        };
-        const auto take = [&](std::size_t i) {
-            add(flat, reached[i]);
-            for (const Vec3& corner : mesh.triangles[reached[i].triangle]) patch_corners.push_back(weld_key(corner, quantum));
-        };
+        }
+        std::sort(by_corner.begin(), by_corner.end());
         const auto in_parallel = std::find(parallel.begin(), parallel.end(), seed);
         if (in_parallel != parallel.end()) {
-            joined[static_cast<std::size_t>(in_parallel - parallel.begin())] = true;
-            take(seed);
-            for (bool grew = true; grew;) {
-                grew = false;
-                for (std::size_t k = 0; k < parallel.size(); ++k) {
-                    if (!joined[k] && joins(parallel[k])) {
-                        joined[k] = true;
-                        take(parallel[k]);
-                        grew = true;
+            std::vector<bool> joined(parallel.size(), false);
+            std::vector<std::size_t> queue{static_cast<std::size_t>(in_parallel - parallel.begin())};
+            joined[queue.front()] = true;
+            for (std::size_t next = 0; next < queue.size(); ++next) {
+                const Reached& r = reached[parallel[queue[next]]];
+                add(flat, r);
+                for (const Vec3& corner : mesh.triangles[r.triangle]) {
+                    const WeldKey key = weld_key(corner, quantum);
+                    auto it = std::lower_bound(by_corner.begin(), by_corner.end(), std::pair<WeldKey, std::size_t>{key, 0});
+                    for (; it != by_corner.end() && it->first == key; ++it) {
+                        if (!joined[it->second]) {
+                            joined[it->second] = true;
+                            queue.push_back(it->second);
+                        }
                     }
                 }
             }
         }
     }
-    SurfaceFit fit = fit_points_primitive(samples.points, samples.normals, radius, std::nullopt, samples.facets);
     // A plane beside a fillet: the fillet's facets turn away from the plane, so the whole sample is
     // no plane; the facets parallel to the pick are one when they hold most of the points. (A
     // strip of a bore is parallel over one row of facets only, a small part of its points.)
