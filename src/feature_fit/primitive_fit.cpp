@@ -93,6 +93,15 @@ struct NormalAt {
     }
 };
 
+// What the candidates are judged against: the points with their normals and, for a fit made on a
+// mesh, the facets they came from.
+struct FitInput {
+    std::span<const Vec3> points;
+    std::span<const Vec3> normals;
+    std::span<const SampleFacet> facets;
+    DVec3 centroid;
+};
+
 // The points are close to the primitive, but are they on it? A region joined over fillets, or the
 // points of a bore wall and the face around it, lie within the wide tolerance of a plane or a
 // large sphere while their normals point every way. The primitive is taken only when nine in ten
@@ -119,8 +128,47 @@ bool normals_agree(std::span<const Vec3> points, std::span<const Vec3> normals, 
     return usable == 0 || 10 * agreeing >= 9 * usable;
 }
 
-void fit_plane(std::span<const Vec3> points, std::span<const Vec3> normals, DVec3 centroid, float tolerance,
-               std::optional<float> half_size, FitState& state) {
+// Angle between two unit directions of either sign, in radians.
+float unsigned_angle(Vec3 a, Vec3 b) { return std::acos(std::min(1.0f, std::fabs(dot(a, b)))); }
+
+// Do the facets face the way the primitive does? A facet of a meshed surface is a chord of it: its
+// normal is the surface's normal somewhere between its corners, so it lies within half the turn of
+// the surface's normals across the facet (from its centroid) and a little more for rounding. A
+// plane's facets are therefore parallel to it, and a curved surface turns its facets as fast as
+// its radius says: a strip of a bore is no plane, and a cylinder of five times the bore's radius
+// does not turn its facets far enough. The facets that gave nine in ten of the points must agree;
+// a fit without facets is not checked.
+bool facets_agree(std::span<const SampleFacet> facets, const FitPrimitive& primitive) {
+    constexpr float rounding = 0.0175f;  // 1°
+    std::size_t total = 0, agreeing = 0;
+    for (const SampleFacet& facet : facets) {
+        const auto& [a, b, c] = facet.corners;
+        const Vec3 n = normalized_or_zero(facet.normal);
+        const Vec3 own = std::visit(NormalAt{(a + b + c) * (1.0f / 3.0f)}, primitive);
+        if (dot(n, n) < 0.25f || dot(own, own) < 0.25f) {
+            continue;
+        }
+        const std::array<Vec3, 3> at_corners{std::visit(NormalAt{a}, primitive), std::visit(NormalAt{b}, primitive),
+                                             std::visit(NormalAt{c}, primitive)};
+        float turn = 0.0f;
+        for (std::size_t i = 0; i < 3; ++i) {
+            turn = std::max(turn, unsigned_angle(at_corners[i], at_corners[(i + 1) % 3]));
+        }
+        total += facet.points;
+        if (unsigned_angle(n, own) <= std::max(0.35f * turn + rounding, 2.0f * rounding)) {
+            agreeing += facet.points;
+        }
+    }
+    return 10 * agreeing >= 9 * total;
+}
+
+bool confirmed(const FitInput& input, const FitPrimitive& primitive) {
+    return normals_agree(input.points, input.normals, primitive) && facets_agree(input.facets, primitive);
+}
+
+void fit_plane(const FitInput& input, float tolerance, std::optional<float> half_size, FitState& state) {
+    const std::span<const Vec3> points = input.points;
+    const DVec3 centroid = input.centroid;
     const Eigen3Result eigen = symmetric_eigen3(covariance_of(points, centroid));
     const Vec3 normal = normalized_or_zero(eigen.vectors[smallest_magnitude_index(eigen.values)]);
     const DVec3 n = widen(normal);
@@ -134,7 +182,7 @@ void fit_plane(std::span<const Vec3> points, std::span<const Vec3> normals, DVec
         state.best = deviation.value;
     }
     const FitPlane plane{half_size, narrow(centroid), normal};
-    if (deviation.value < tolerance && normals_agree(points, normals, plane)) {
+    if (deviation.value < tolerance && confirmed(input, plane)) {
         state.accepted = Candidate{plane, deviation.value};
     }
 }
@@ -195,9 +243,9 @@ std::optional<FitSphere> algebraic_sphere(std::span<const Vec3> points, DVec3 ce
     return FitSphere{narrow({centroid.x + a, centroid.y + b, centroid.z + c}), std::sqrt(r2)};
 }
 
-void fit_sphere(std::span<const Vec3> points, std::span<const Vec3> normals, DVec3 centroid, float scale,
-                float tolerance, FitState& state) {
-    const std::optional<FitSphere> sphere = algebraic_sphere(points, centroid);
+void fit_sphere(const FitInput& input, float scale, float tolerance, bool normals_cylindrical, FitState& state) {
+    const std::span<const Vec3> points = input.points;
+    const std::optional<FitSphere> sphere = algebraic_sphere(points, input.centroid);
     if (!sphere || !(sphere->radius > 0.001f && sphere->radius < 2.0f * scale)) {
         return;
     }
@@ -206,8 +254,11 @@ void fit_sphere(std::span<const Vec3> points, std::span<const Vec3> normals, DVe
         deviation.add(std::fabs(length(p - sphere->center) - sphere->radius));
     }
     state.consider("Küre", deviation.value);
-    if (deviation.value < tolerance && (!state.accepted || deviation.value < state.accepted->deviation) &&
-        normals_agree(points, normals, *sphere)) {
+    // On a mesh, facets whose normals turn about one axis only are a band of a cylinder (or a
+    // fillet), however closely a sphere of about its radius meets their corners: never a sphere.
+    const bool band = !input.facets.empty() && normals_cylindrical;
+    if (deviation.value < tolerance && (!state.accepted || deviation.value < state.accepted->deviation) && !band &&
+        confirmed(input, *sphere)) {
         state.accepted = Candidate{*sphere, deviation.value};
     }
 }
@@ -289,9 +340,10 @@ Vec3 cylinder_axis(std::span<const Vec3> normals, const Eigen3Result& eigen) {
     return smallest;
 }
 
-void fit_cylinder(std::span<const Vec3> points, std::span<const Vec3> normals, DVec3 centroid, float scale,
-                  float tolerance, FitState& state) {
-    const Eigen3Result eigen = symmetric_eigen3(covariance_of(normals, centroid_of(normals)));
+void fit_cylinder(const FitInput& input, const Eigen3Result& eigen, float scale, float tolerance, FitState& state) {
+    const std::span<const Vec3> points = input.points;
+    const std::span<const Vec3> normals = input.normals;
+    const DVec3 centroid = input.centroid;
     const Vec3 axis = cylinder_axis(normals, eigen);
     if (dot(axis, axis) < 1e-6f) {
         return;
@@ -320,7 +372,7 @@ void fit_cylinder(std::span<const Vec3> points, std::span<const Vec3> normals, D
         deviation.add(std::fabs(length(d - axis * dot(d, axis)) - cylinder.radius));
     }
     state.consider("Silindir", deviation.value);
-    if (!(deviation.value < tolerance) || !normals_agree(points, normals, cylinder)) {
+    if (!(deviation.value < tolerance) || !confirmed(input, cylinder)) {
         return;
     }
     const bool sphere_accepted = state.accepted && std::holds_alternative<FitSphere>(state.accepted->primitive);
@@ -388,16 +440,17 @@ Eigen3Result symmetric_eigen3(const SymmetricMatrix3& matrix) {
 float fit_tolerance(float scale) { return std::max(0.05f * scale, 0.03f); }
 
 SurfaceFit fit_points_primitive(std::span<const Vec3> points, std::span<const Vec3> normals, float scale,
-                                std::optional<float> half_size) {
+                                std::optional<float> half_size, std::span<const SampleFacet> facets) {
     const float tolerance = fit_tolerance(scale);
     if (points.size() < 4) {
         return SurfaceFit{std::nullopt, "—", points.size(), std::numeric_limits<float>::quiet_NaN(), tolerance};
     }
-    const DVec3 centroid = centroid_of(points);
+    const FitInput input{points, normals, facets, centroid_of(points)};
+    const Eigen3Result normal_spread = symmetric_eigen3(covariance_of(normals, centroid_of(normals)));
     FitState state;
-    fit_plane(points, normals, centroid, tolerance, half_size, state);
-    fit_sphere(points, normals, centroid, scale, tolerance, state);
-    fit_cylinder(points, normals, centroid, scale, tolerance, state);
+    fit_plane(input, tolerance, half_size, state);
+    fit_sphere(input, scale, tolerance, normals_look_cylindrical(normal_spread.values), state);
+    fit_cylinder(input, normal_spread, scale, tolerance, state);
     SurfaceFit fit{std::nullopt, state.label, points.size(), state.best, tolerance};
     if (state.accepted) {
         fit.primitive = state.accepted->primitive;

@@ -32,10 +32,22 @@ struct Eigen3Result {
 // over fillets for a plane.
 [[nodiscard]] float fit_tolerance(float scale);
 
+// A facet of the mesh the points were taken from: its corners, its normal and how many of the
+// points it gave.
+struct SampleFacet {
+    std::array<Vec3, 3> corners{};
+    Vec3 normal{};
+    unsigned points = 0;
+};
+
 // Fits all three candidates and accepts those whose largest point distance stays below the
 // tolerance and whose own normals agree with the given ones (nine in ten within 25°): a curved candidate displaces the plane only when strictly closer; a cylinder
 // displaces a sphere when the normals vary in one plane only, or when it is closer. `scale` sets
 // the tolerance and the largest radius considered (below 2 × scale); `half_size` goes unchanged
-// to a recognised plane. Fewer than 4 points: no primitive, residual NaN. Never fails.
+// to a recognised plane. With the `facets` of a mesh, a candidate is taken only when the facets of
+// nine tenths of the points face the way it does (within half its own turn across a facet and 2°), and never a
+// sphere on facets whose normals turn about one axis only. Fewer than 4 points: no primitive,
+// residual NaN. Never fails.
 [[nodiscard]] SurfaceFit fit_points_primitive(std::span<const Vec3> points, std::span<const Vec3> normals,
-                                              float scale, std::optional<float> half_size);
+                                              float scale, std::optional<float> half_size,
+                                              std::span<const SampleFacet> facets = {});

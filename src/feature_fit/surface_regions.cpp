@@ -14,6 +14,7 @@
 namespace {
 
 constexpr float two_pi = 6.2831855f;
+constexpr float cos_2_deg = 0.99939083f;
 
 using WeldKey = std::array<std::int64_t, 3>;
 
@@ -72,9 +73,14 @@ Vec3 face_normal_of(const LoadedMesh& mesh, std::size_t triangle) {
 struct SampleSet {
     std::vector<Vec3> points;
     std::vector<Vec3> normals;
+    std::vector<SampleFacet> facets;  // the triangles the points came from
     void add(Vec3 point, Vec3 normal) {
         points.push_back(point);
         normals.push_back(normal);
+    }
+    // The facet that gave the points added since `first`.
+    void add_facet(const Triangle& corners, Vec3 normal, std::size_t first) {
+        facets.push_back(SampleFacet{corners, normal, static_cast<unsigned>(points.size() - first)});
     }
 };
 
@@ -152,6 +158,33 @@ private:
     std::optional<CornerIndex> index_;
 };
 
+// The smaller of the two extents of the points across `normal`, along the directions in which they
+// spread most and least.
+float narrower_extent(std::span<const Vec3> points, Vec3 normal) {
+    const Vec3 n = normalized_or_zero(normal);
+    Vec3 mean{};
+    for (const Vec3& p : points) mean += p * (1.0f / static_cast<float>(points.size()));
+    float xx = 0, xy = 0, yy = 0;
+    const Vec3 u = normalized_or_zero(std::fabs(n.x) < 0.9f ? cross(n, Vec3{1, 0, 0}) : cross(n, Vec3{0, 1, 0}));
+    const Vec3 v = cross(n, u);
+    for (const Vec3& p : points) {
+        const float x = dot(p - mean, u), y = dot(p - mean, v);
+        xx += x * x;
+        xy += x * y;
+        yy += y * y;
+    }
+    const float angle = 0.5f * std::atan2(2.0f * xy, xx - yy);  // the direction of the widest spread
+    const Vec3 wide = u * std::cos(angle) + v * std::sin(angle);
+    const Vec3 narrow = cross(n, wide);
+    float low = std::numeric_limits<float>::max(), high = -low;
+    for (const Vec3& p : points) {
+        const float t = dot(p, narrow);
+        low = std::min(low, t);
+        high = std::max(high, t);
+    }
+    return high - low;
+}
+
 } // namespace
 
 std::vector<std::uint32_t> grow_surface_region(std::uint64_t start, const LoadedMesh& mesh, std::size_t max_triangles) {
@@ -190,9 +223,11 @@ SurfaceFit fit_surface_primitive(std::uint64_t triangle, const LoadedMesh& mesh)
 SurfaceFit fit_region_primitive(std::span<const std::uint32_t> region, const LoadedMesh& mesh) {
     SampleSet samples;
     for (const std::uint32_t t : region) {
+        const std::size_t first = samples.points.size();
         for (const Vec3& corner : mesh.triangles[t]) {
             samples.add(corner, face_normal_of(mesh, t));
         }
+        samples.add_facet(mesh.triangles[t], face_normal_of(mesh, t), first);
     }
     if (samples.points.size() < 4) {
         return SurfaceFit{std::nullopt, "—", samples.points.size(), std::numeric_limits<float>::quiet_NaN(), 0.0f};
@@ -211,7 +246,7 @@ SurfaceFit fit_region_primitive(std::span<const std::uint32_t> region, const Loa
     const float largest = extents[2];
     const std::optional<float> half_size = median > 1e-6f ? std::optional<float>(0.5f * median) : std::nullopt;
     const float scale = 0.5f * max_keep_number(largest, 0.001f);
-    SurfaceFit fit = fit_points_primitive(samples.points, samples.normals, scale, half_size);
+    SurfaceFit fit = fit_points_primitive(samples.points, samples.normals, scale, half_size, samples.facets);
     if (fit.primitive) {
         if (auto* cylinder = std::get_if<FitCylinder>(&*fit.primitive)) {
             cylinder->coverage = angular_coverage(samples.points, cylinder->axis_point, cylinder->axis_dir);
@@ -243,25 +278,88 @@ std::optional<RadiusFit> fit_at_radius_within(Vec3 pick, const LoadedMesh& mesh,
             near[i] = i;
         }
     }
-    SampleSet samples;
+    struct Reached {
+        std::uint64_t triangle;
+        Vec3 closest;
+    };
+    std::vector<Reached> reached;
     for (const std::uint64_t j : near) {
         const Triangle& tri = mesh.triangles[j];
         const Vec3 closest = closest_point_on_triangle(pick, tri[0], tri[1], tri[2]);
-        if (!(length(closest - pick) < radius)) {
+        if (!(length(closest - pick) < radius) || (facing && dot(face_normal_of(mesh, j), *facing) < 0.9063078f)) {
             continue;
         }
-        const Vec3 normal = face_normal_of(mesh, j);
-        if (facing && dot(normal, *facing) < 0.9063078f) {
-            continue;
-        }
-        samples.add(closest, normal);
+        reached.push_back({j, closest});
+    }
+    const auto add = [&](SampleSet& set, const Reached& r) {
+        const Triangle& tri = mesh.triangles[r.triangle];
+        const Vec3 normal = face_normal_of(mesh, r.triangle);
+        const std::size_t first = set.points.size();
+        set.add(r.closest, normal);
         for (const Vec3& corner : tri) {
             if (length(corner - pick) < radius) {
-                samples.add(corner, normal);
+                set.add(corner, normal);
+            }
+        }
+        set.add_facet(tri, normal, first);
+    };
+    SampleSet samples;
+    for (const Reached& r : reached) add(samples, r);
+    SurfaceFit fit = fit_points_primitive(samples.points, samples.normals, radius, std::nullopt, samples.facets);
+    // The facets parallel to the picked one that join it over shared corners: its flat patch.
+    SampleSet flat;
+    bool flat_around_pick = true;
+    if (!fit.primitive && facing && !reached.empty()) {
+        const float quantum = max_keep_number(1e-5f * model_largest_extent(mesh), 1e-6f);
+        std::vector<std::size_t> parallel;
+        std::size_t seed = 0;
+        for (std::size_t i = 0; i < reached.size(); ++i) {
+            if (dot(face_normal_of(mesh, reached[i].triangle), *facing) >= cos_2_deg) {
+                parallel.push_back(i);
+            } else if (length(reached[i].closest - pick) < 0.1f * radius) {
+                flat_around_pick = false;
+            }
+            if (length(reached[i].closest - pick) < length(reached[seed].closest - pick)) seed = i;
+        }
+        // Breadth-first over the parallel facets, joined where they share a corner key.
+        std::vector<std::pair<WeldKey, std::size_t>> by_corner;  // (key, position in `parallel`)
+        for (std::size_t k = 0; k < parallel.size(); ++k) {
+            for (const Vec3& corner : mesh.triangles[reached[parallel[k]].triangle]) {
+                by_corner.emplace_back(weld_key(corner, quantum), k);
+            }
+        }
+        std::sort(by_corner.begin(), by_corner.end());
+        const auto in_parallel = std::find(parallel.begin(), parallel.end(), seed);
+        if (in_parallel != parallel.end()) {
+            std::vector<bool> joined(parallel.size(), false);
+            std::vector<std::size_t> queue{static_cast<std::size_t>(in_parallel - parallel.begin())};
+            joined[queue.front()] = true;
+            for (std::size_t next = 0; next < queue.size(); ++next) {
+                const Reached& r = reached[parallel[queue[next]]];
+                add(flat, r);
+                for (const Vec3& corner : mesh.triangles[r.triangle]) {
+                    const WeldKey key = weld_key(corner, quantum);
+                    auto it = std::lower_bound(by_corner.begin(), by_corner.end(), std::pair<WeldKey, std::size_t>{key, 0});
+                    for (; it != by_corner.end() && it->first == key; ++it) {
+                        if (!joined[it->second]) {
+                            joined[it->second] = true;
+                            queue.push_back(it->second);
+                        }
+                    }
+                }
             }
         }
     }
-    return RadiusFit{fit_points_primitive(samples.points, samples.normals, radius, std::nullopt), near.size()};
+    // A plane beside a fillet: the fillet's facets turn away from the plane, so the whole sample is
+    // no plane; the facets parallel to the pick are one when they hold most of the points. (A
+    // strip of a bore is parallel over one row of facets only, a small part of its points.)
+    if (!fit.primitive && flat.points.size() >= 4 && flat_around_pick && narrower_extent(flat.points, *facing) >= 0.5f * radius) {
+        SurfaceFit plane = fit_points_primitive(flat.points, flat.normals, radius, std::nullopt, flat.facets);
+        if (plane.primitive && std::holds_alternative<FitPlane>(*plane.primitive)) {
+            fit = std::move(plane);
+        }
+    }
+    return RadiusFit{std::move(fit), near.size()};
 }
 
 ArcCoverage angular_coverage(std::span<const Vec3> points, Vec3 origin, Vec3 axis) {

@@ -324,11 +324,11 @@ TEST(ClassifyPick, BoresBossesSideFacesAndSlopesOnStepAndStl) {
     }
 }
 
-// The CTC-01 plate as STL, whose faces are joined over fillets into one smooth region: no pick is
-// answered with a plane that is not the surface there (the whole part's plane, facing up, with an
-// error of 52 mm, was the answer for bores and side faces), and most picks get the kind of their
-// CAD face.
-TEST(ClassifyPick, FilletJoinedStlPlateNeverAnswersWithAForeignPlane) {
+// The CTC-01 plate as STL, whose faces are joined over fillets into one smooth region: every pick
+// is recognised as the kind of its CAD face, with the CAD radius, or not at all (a strip of a bore
+// was taken for a plane or a sphere, a bore of 5 for a cylinder of 25, the whole part for a plane
+// with an error of 52 mm); most picks are recognised.
+TEST(ClassifyPick, FilletJoinedStlPlateGivesTheCadKindAndRadiusOrNothing) {
     const fs::path dir = fs::path(VX_SHARED_DATA_DIR);
     if (!fs::exists(dir / "step/ctc01_ap242.stp") || !fs::exists(dir / "stl/ctc01_solidhdr_bin.stl")) {
         GTEST_SKIP() << "shared test data not present";
@@ -336,7 +336,7 @@ TEST(ClassifyPick, FilletJoinedStlPlateNeverAnswersWithAForeignPlane) {
     Result<LoadedMesh> step = load_model(dir / "step/ctc01_ap242.stp");
     Result<LoadedMesh> stl = load_model(dir / "stl/ctc01_solidhdr_bin.stl");
     ASSERT_TRUE(step && stl);
-    int picks = 0, same_kind = 0;
+    int picks = 0, recognised = 0;
     for (std::uint32_t f = 0; f < step->faces.size(); ++f) {
         const FaceInfo& face = step->faces[f];
         const std::uint64_t triangle = first_triangle_of_face(*step, f);
@@ -348,17 +348,74 @@ TEST(ClassifyPick, FilletJoinedStlPlateNeverAnswersWithAForeignPlane) {
         SCOPED_TRACE(f);
         ++picks;
         const SurfaceFit fit = classify_pick(pick, near->triangle, *stl);
-        const Vec3 surface_normal = surface_normal_at(*step, triangle, pick);
-        if (fit.primitive && std::holds_alternative<FitPlane>(*fit.primitive)) {
-            EXPECT_GT(std::fabs(dot(std::get<FitPlane>(*fit.primitive).normal, surface_normal)), 0.9f);
-            EXPECT_LE(fit.residual, fit.tolerance);
+        if (!fit.primitive) continue;
+        ++recognised;
+        if (face.kind == FaceKind::Plane) {
+            const auto* plane = std::get_if<FitPlane>(&*fit.primitive);
+            ASSERT_NE(plane, nullptr) << fit.label;
+            EXPECT_GT(std::fabs(dot(plane->normal, surface_normal_at(*step, triangle, pick))), 0.999f);
+        } else {
+            const auto* cylinder = std::get_if<FitCylinder>(&*fit.primitive);
+            ASSERT_NE(cylinder, nullptr) << fit.label;
+            EXPECT_NEAR(cylinder->radius, face.radius, 0.02f * face.radius);
+            EXPECT_GT(std::fabs(dot(cylinder->axis_dir, normalized_or_zero(face.axis))), 0.999f);
         }
-        const bool kind_agrees = fit.primitive && (face.kind == FaceKind::Plane ? std::holds_alternative<FitPlane>(*fit.primitive)
-                                                                               : std::holds_alternative<FitCylinder>(*fit.primitive));
-        same_kind += kind_agrees ? 1 : 0;
     }
     EXPECT_GT(picks, 100);
-    EXPECT_GE(10 * same_kind, 8 * picks) << same_kind << " of " << picks;
+    EXPECT_GE(4 * recognised, 3 * picks) << recognised << " of " << picks;
+}
+
+// Meshes without face data (as an STL gives them) of the surfaces a strip or a band of which was
+// taken for another kind: narrow strips of bores and bosses, short bands, a plane meeting a
+// cylinder over a tangent edge. Picked anywhere, each is its own kind with its radius, or nothing.
+TEST(ClassifyPick, StripsAndBandsOfMeshedSurfacesAreTheirKindOrNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(LoadedMesh&)> build;
+        float radius;  // 0 for a plane
+        Vec3 axis_or_normal;
+    };
+    const Vec3 z{0, 0, 1};
+    int recognised = 0, picks = 0;
+    const Case cases[] = {
+        {"bore strip r5, 50°", [](LoadedMesh& m) { add_grid(m, 4, 5, cylinder_surface({0, 0, 0}, {0, 0, -1}, 5, 20, 0, 0.87f)); }, 5, z},
+        {"bore strip r10, 30°", [](LoadedMesh& m) { add_grid(m, 1, 3, cylinder_surface({0, 0, 0}, {0, 0, -1}, 10, 15, 0, 0.52f)); }, 10, z},
+        {"boss band r25, 4 high", [](LoadedMesh& m) { add_grid(m, 1, 12, cylinder_surface({0, 0, 0}, {0, 0, 1}, 25, 4, 0, 2.1f)); }, 25, z},
+        {"bore r50, coarse", [](LoadedMesh& m) { add_grid(m, 2, 8, cylinder_surface({0, 0, 0}, {0, 0, -1}, 50, 30, 0, 1.6f)); }, 50, z},
+        {"plane", [](LoadedMesh& m) { add_grid(m, 3, 3, plane_surface({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 40, 30)); }, 0, z},
+        {"plane into a quarter boss",
+         [](LoadedMesh& m) {
+             add_grid(m, 2, 4, plane_surface({-40, 10, 0}, {1, 0, 0}, {0, 0, 1}, 40, 20));
+             add_grid(m, 2, 9, cylinder_surface({0, 0, 0}, {0, 0, 1}, 10, 20, 0, -pi / 2));  // tangent at (0, 10)
+         },
+          -1, z},
+    };
+    for (const Case& c : cases) {
+        LoadedMesh mesh;
+        c.build(mesh);
+        finish_mesh(mesh);
+        for (std::uint64_t t = 0; t < mesh.triangles.size(); ++t) {
+            SCOPED_TRACE(std::string(c.name) + " triangle " + std::to_string(t));
+            const Triangle& tri = mesh.triangles[t];
+            const SurfaceFit fit = classify_pick((tri[0] + tri[1] + tri[2]) * (1.0f / 3.0f), t, mesh);
+            ++picks;
+            if (!fit.primitive) continue;
+            ++recognised;
+            const float radius = c.radius >= 0 ? c.radius : (tri[0].x + tri[1].x + tri[2].x < 0 ? 0.0f : 10.0f);
+            if (radius == 0) {
+                const auto* plane = std::get_if<FitPlane>(&*fit.primitive);
+                ASSERT_NE(plane, nullptr) << fit.label;
+                EXPECT_GT(std::fabs(dot(plane->normal, mesh.face_normals[t])), 0.999f);
+            } else {
+                const auto* cylinder = std::get_if<FitCylinder>(&*fit.primitive);
+                ASSERT_NE(cylinder, nullptr) << fit.label;
+                // Beside the tangent edge the points of the plane pull the radius in a little.
+                EXPECT_NEAR(cylinder->radius, radius, (c.radius < 0 ? 0.03f : 0.02f) * radius);
+                EXPECT_GT(std::fabs(dot(cylinder->axis_dir, c.axis_or_normal)), 0.999f);
+            }
+        }
+    }
+    EXPECT_GE(4 * recognised, 3 * picks) << recognised << " of " << picks;
 }
 
 // The recognition under the pointer does a bounded amount of work whatever the model's size, and
@@ -417,3 +474,4 @@ TEST(GrowSurfaceRegion, TreeAndCornerIndexGrowTheSameRegion) {
         for (const std::uint32_t t : bounded) EXPECT_NE(std::find(whole.begin(), whole.end(), t), whole.end());
     }
 }
+
