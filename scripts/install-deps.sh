@@ -9,7 +9,7 @@ libimgui-dev libglfw3-dev libepoxy-dev libgtk-3-dev libstb-dev libgif-dev libfre
 nlohmann-json3-dev libpugixml-dev libicu-dev libeigen3-dev libfmt-dev
 libocct-data-exchange-dev libocct-modeling-algorithms-dev libocct-modeling-data-dev
 libocct-foundation-dev libocct-visualization-dev libtbb-dev
-libgtest-dev libgmock-dev
+libgtest-dev libgmock-dev libxtst-dev
 fonts-dejavu-core fonts-symbola
 xvfb xauth libgl1-mesa-dri locales
 qpdf poppler-utils python3-openpyxl python3-ezdxf libreoffice-calc-nogui

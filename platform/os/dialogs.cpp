@@ -42,6 +42,7 @@ std::optional<std::filesystem::path> ScriptedDialogs::pick_file(const std::vecto
                                                                 const std::string& title) {
     filters_seen.push_back(filters);
     titles_seen.push_back(title);
+    if (while_open) while_open();
     auto answer = take_front(file_answers);
     return answer ? *answer : std::nullopt;
 }
@@ -49,6 +50,7 @@ std::optional<std::filesystem::path> ScriptedDialogs::pick_file(const std::vecto
 std::optional<std::filesystem::path> ScriptedDialogs::save_file(const SaveRequest& request) {
     save_requests.push_back(request);
     titles_seen.push_back(request.title);
+    if (while_open) while_open();
     auto answer = take_front(file_answers);
     if (!answer || !*answer) return std::nullopt;
     std::filesystem::path target = with_default_extension(**answer, request.filters);
@@ -62,9 +64,11 @@ std::optional<std::filesystem::path> ScriptedDialogs::save_file(const SaveReques
 
 void ScriptedDialogs::show_error(const std::string& title, const std::string& text) {
     shown_errors.push_back(title + ": " + text);
+    if (while_open) while_open();
 }
 
 bool ScriptedDialogs::ask_yes_no(const std::string&, const std::string&) {
+    if (while_open) while_open();
     return take_front(yes_no_answers).value_or(false);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ struct ScriptedDialogs final : Dialogs {
     // targets asked about recorded.
     bool confirm_overwrite = true;
     std::vector<std::filesystem::path> overwrite_questions;
+    // Runs while each dialog is open, before it answers: what the user does meanwhile elsewhere.
+    std::function<void()> while_open;
 
     using Dialogs::pick_file;
     std::optional<std::filesystem::path> pick_file(const std::vector<FileFilter>& filters,

@@ -36,7 +36,33 @@ struct FrameChanges {
     }
 };
 
+bool is_modifier(int key) {
+    return key >= static_cast<int>(Key::LeftShift) && key <= static_cast<int>(Key::RightSuper);
+}
+
+// A press that starts something: what is dropped while the window cannot answer.
+bool is_droppable_press(const InputEvent& e) {
+    switch (e.kind) {
+    case InputEvent::Kind::Key: return e.down && !is_modifier(e.code);
+    case InputEvent::Kind::KeyRepeat: return true;
+    case InputEvent::Kind::Button: return e.down;
+    case InputEvent::Kind::Character: return true;
+    case InputEvent::Kind::PointerMove:
+    case InputEvent::Kind::PointerLeave: return false;
+    }
+    return false;
+}
+
 } // namespace
+
+void InputCollector::push(const InputEvent& e) {
+    if (is_dropping_presses && is_droppable_press(e)) return;
+    queue_.push_back(e);
+}
+
+void InputCollector::drop_waiting_presses() {
+    std::erase_if(queue_, is_droppable_press);
+}
 
 void InputCollector::key_event(int key, bool press, bool repeat) {
     if (key < 0 || key >= key_slots) return;
@@ -44,7 +70,7 @@ void InputCollector::key_event(int key, bool press, bool repeat) {
     e.kind = press && repeat ? InputEvent::Kind::KeyRepeat : InputEvent::Kind::Key;
     e.code = key;
     e.down = press;
-    queue_.push_back(e);
+    push(e);
 }
 
 void InputCollector::mouse_button_event(int button, bool press) {
@@ -58,7 +84,7 @@ void InputCollector::mouse_button_event(int button, bool press) {
         e.y = at->second;
         e.has_position = true;
     }
-    queue_.push_back(e);
+    push(e);
 }
 
 void InputCollector::pointer_moved(float x, float y) {
@@ -72,20 +98,20 @@ void InputCollector::pointer_moved(float x, float y) {
     e.kind = InputEvent::Kind::PointerMove;
     e.x = x;
     e.y = y;
-    queue_.push_back(e);
+    push(e);
 }
 
 void InputCollector::pointer_left() {
     InputEvent e;
     e.kind = InputEvent::Kind::PointerLeave;
-    queue_.push_back(e);
+    push(e);
 }
 
 void InputCollector::character_event(char32_t character) {
     InputEvent e;
     e.kind = InputEvent::Kind::Character;
     e.character = character;
-    queue_.push_back(e);
+    push(e);
 }
 
 std::u32string InputCollector::begin_frame(Keyboard& keyboard, Mouse& mouse) {

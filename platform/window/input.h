@@ -80,11 +80,19 @@ struct InputEvent {
 // or button again, or the pointer moving after a button changed); the rest waits for the next
 // frame. So a key, button or character pressed and released between two frames is seen down in
 // one frame and up in the next, in order, however long the frame took.
+//
+// Presses that arrive while the user cannot see the window answer (a native dialog is open, or a
+// frame stalls) are dropped instead: a second click on a button whose command is still running
+// would otherwise run it again. A dropped press is a mouse press, a key press other than a
+// modifier, an auto-repeat or a typed character; releases, modifier presses and pointer moves stay,
+// so no key or button stays held and the pointer is where the user left it.
 struct InputCollector {
     std::bitset<key_slots> held;
     std::bitset<8> mouse_held;
     // The pointer position the frames have reached; tests may set it directly.
     std::optional<float> mouse_x, mouse_y;
+    // While true, presses that arrive are not queued.
+    bool is_dropping_presses = false;
 
     void key_event(int key, bool press, bool repeat);
     void mouse_button_event(int button, bool press);
@@ -94,8 +102,12 @@ struct InputCollector {
     // Fills the frame's Keyboard and Mouse and returns the characters typed in this frame.
     std::u32string begin_frame(Keyboard& keyboard, Mouse& mouse);
     [[nodiscard]] std::size_t waiting() const { return queue_.size(); }
+    // Drops the presses still waiting in the queue; the rest keeps its order.
+    void drop_waiting_presses();
 
 private:
+    void push(const InputEvent& e);
+
     std::deque<InputEvent> queue_;
 };
 } // namespace window

@@ -3,6 +3,7 @@ target_sources(vx_base PRIVATE
 )
 target_sources(vx_platform PRIVATE
   platform/window/window.cpp
+  platform/window/dialog_input_guard.cpp
 )
 target_link_libraries(vx_platform PRIVATE PkgConfig::GLFW)
 list(APPEND VX_CORE_TEST_SOURCES

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace window {
 
@@ -19,6 +20,9 @@ struct WindowBackend::State {
     ecs::Events<ReceivedCharacter>* char_events = nullptr;
     std::optional<double> last_x, last_y;
     bool glfw_initialised = false;
+    // Set by a frame that stalled or showed a native dialog: what the next poll hands over was made
+    // while the window did not answer.
+    bool drops_presses_at_next_poll = false;
 };
 
 namespace {
@@ -66,6 +70,22 @@ void on_close(GLFWwindow* w) {
     if (s->close_events) s->close_events->send(WindowCloseRequested{s->entity});
 }
 
+// Takes the window system's events, dropping presses, typed characters and wheel turns. Only the
+// window layer's callbacks see them: the GUI's would take the wheel turns and the presses itself.
+void poll_dropping_presses(WindowBackend::State& s) {
+    const GLFWkeyfun key = glfwSetKeyCallback(s.handle, on_key);
+    const GLFWcharfun character = glfwSetCharCallback(s.handle, on_char);
+    const GLFWmousebuttonfun button = glfwSetMouseButtonCallback(s.handle, on_mouse_button);
+    const GLFWscrollfun scroll = glfwSetScrollCallback(s.handle, nullptr);
+    s.input.is_dropping_presses = true;
+    glfwPollEvents();
+    s.input.is_dropping_presses = false;
+    glfwSetKeyCallback(s.handle, key);
+    glfwSetCharCallback(s.handle, character);
+    glfwSetMouseButtonCallback(s.handle, button);
+    glfwSetScrollCallback(s.handle, scroll);
+}
+
 void refresh_info(GLFWwindow* handle, WindowInfo& info) {
     glfwGetWindowSize(handle, &info.width, &info.height);
     glfwGetFramebufferSize(handle, &info.framebuffer_width, &info.framebuffer_height);
@@ -106,6 +126,12 @@ void WindowBackend::set_title(ecs::Entity window, const std::string& title) {
 }
 
 InputCollector& WindowBackend::input_collector() { return state->input; }
+
+void WindowBackend::drop_input_made_during_dialog() {
+    // What the window system queued meanwhile is handed over only at the frame loop's next poll.
+    state->drops_presses_at_next_poll = true;
+    state->input.drop_waiting_presses();
+}
 
 std::string WindowBackend::clipboard_text() const {
     if (!any_open()) return {};
@@ -184,16 +210,26 @@ void WindowPlugin::build(ecs::App& app) {
         }
     });
     app.set_runner([](ecs::App& a) {
-        auto& backend_res = a.world().resource<WindowBackend>();
-        while (!a.exit_requested() && backend_res.any_open()) {
-            const auto& mode = a.world().resource<UpdateMode>();
-            const bool focused = glfwGetWindowAttrib(backend_res.state->handle, GLFW_FOCUSED) == GLFW_TRUE;
-            const bool continuous = focused ? mode.continuous_when_focused : mode.continuous_when_unfocused;
-            if (continuous) glfwPollEvents();
-            else glfwWaitEventsTimeout(0.1);
-            a.update();
-        }
+        const auto& backend_res = a.world().resource<WindowBackend>();
+        while (!a.exit_requested() && backend_res.any_open()) run_frame(a);
     });
+}
+
+void run_frame(ecs::App& app) {
+    auto& s = *app.world().resource<WindowBackend>().state;
+    if (s.handle) {
+        const auto& mode = app.world().resource<UpdateMode>();
+        const bool focused = glfwGetWindowAttrib(s.handle, GLFW_FOCUSED) == GLFW_TRUE;
+        const bool continuous = focused ? mode.continuous_when_focused : mode.continuous_when_unfocused;
+        // The window system hands over only now what arrived during the last frame.
+        if (std::exchange(s.drops_presses_at_next_poll, false)) poll_dropping_presses(s);
+        else if (continuous) glfwPollEvents();
+        else glfwWaitEventsTimeout(0.1);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    app.update();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (took.count() > stalled_frame_seconds) s.drops_presses_at_next_poll = true;
 }
 
 } // namespace window

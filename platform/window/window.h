@@ -20,6 +20,12 @@ struct WindowSettings {
     int height = 800;
 };
 
+// A frame that takes longer than this has stalled the window: what the user pressed, typed or
+// turned meanwhile was done at a window that did not answer, and is dropped (see InputCollector).
+// Twice the slowest frame the software renderer draws on a large model, so input in slow but
+// answering frames stays.
+inline constexpr double stalled_frame_seconds = 1.0;
+
 // Event-loop settings: whether frames run continuously or wait for input.
 struct UpdateMode {
     bool continuous_when_focused = true;
@@ -60,12 +66,22 @@ public:
     void set_title(ecs::Entity window, const std::string& title);
     // What the callbacks collect between frames; tests inject input here as the window system would.
     [[nodiscard]] InputCollector& input_collector();
+    // Called when a native dialog has closed, inside the frame that opened it: the presses still
+    // waiting in the input queue are dropped, and so are the presses, typed characters and wheel
+    // turns the window system queued meanwhile, which the frame loop's next poll hands over (as
+    // after a stalled frame). Releases and the pointer's moves stay.
+    void drop_input_made_during_dialog();
     [[nodiscard]] std::string clipboard_text() const;
     void set_clipboard_text(const std::string& text);
 
     struct State;
     std::unique_ptr<State> state;
 };
+
+// One turn of the frame loop: the window system's events, then one frame. After a frame that
+// stalled (longer than `stalled_frame_seconds`) or showed a native dialog, the presses, typed
+// characters and wheel turns that arrived meanwhile are dropped.
+void run_frame(ecs::App& app);
 
 struct WindowPlugin : ecs::Plugin {
     WindowSettings primary;

@@ -14,6 +14,7 @@
 #include "platform/os/dialogs.h"
 #include "platform/os/process.h"
 #include "platform/render/renderer.h"
+#include "platform/window/dialog_input_guard.h"
 #include "platform/window/window.h"
 #include "recorder/gif_record_system.h"
 #include "recorder/gif_recorder.h"
@@ -103,7 +104,7 @@ void build_app(ecs::App& app, std::unique_ptr<os::Dialogs> dialogs) {
     app.insert_resource(MeshHandles{});
     app.insert_resource(Simulation{});
     app.insert_resource(GifRecorder{});
-    app.insert_resource(os::NativeDialogs{std::move(dialogs)});
+    app.insert_resource(os::NativeDialogs{window::guard_dialog_input(std::move(dialogs), app.world().resource<window::WindowBackend>())});
     app.insert_resource(screenshot_state_from_env([](const char* name) { return os::env_var(name); }));
     app.insert_resource(SplashState{});
     app.insert_resource(AppIconTexture{});

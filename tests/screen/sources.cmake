@@ -19,8 +19,14 @@ if(VX_BUILD_TESTS)
                        DISCOVERY_TIMEOUT 120)
 
   # The whole program built as `run` builds it, driven through scripted dialogs.
-  add_executable(vx_program_screen_tests tests/screen/program_test.cpp)
-  target_link_libraries(vx_program_screen_tests PRIVATE vx_app occt_test_shapes GTest::gtest_main vx_warnings)
+  # The user's clicks and keys sent through the X server (XTest), for the input made while the
+  # program cannot answer.
+  vx_require_pkg(XTST xtst libxtst-dev)
+  vx_require_pkg(X11 x11 libx11-dev)
+  add_executable(vx_program_screen_tests tests/screen/program_test.cpp tests/screen/input_while_busy_screen_test.cpp
+                 tests/screen/x_input.cpp)
+  target_link_libraries(vx_program_screen_tests PRIVATE vx_app occt_test_shapes PkgConfig::XTST PkgConfig::X11 GTest::gtest_main
+                        vx_warnings)
   target_include_directories(vx_program_screen_tests SYSTEM PRIVATE ${IMGUI_INCLUDE_DIR}/backends)
   gtest_discover_tests(vx_program_screen_tests PROPERTIES LABELS screen TIMEOUT 300 RESOURCE_LOCK display COST 100
                        DISCOVERY_TIMEOUT 120)

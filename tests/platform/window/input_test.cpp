@@ -169,3 +169,67 @@ TEST(InputQueue, PointerPositionIsUnknownUntilItEntersAndAfterItLeaves) {
     EXPECT_TRUE(mouse.was_just_pressed(MouseButton::Left));
     EXPECT_EQ(mouse.x, 5.0f);
 }
+
+// What the user did at the main window while a dialog was open or a frame stalled, dropped on both
+// roads: as it arrives (the flag) and after it was queued (the queue's presses dropped).
+TEST(InputQueue, PressesMadeWhileTheWindowCannotAnswerAreDroppedAndNothingStaysHeld) {
+    enum class Road { WhileArriving, AfterQueued };
+    for (const Road road : {Road::WhileArriving, Road::AfterQueued}) {
+        SCOPED_TRACE(road == Road::WhileArriving ? "dropped while arriving" : "dropped after queued");
+        InputCollector collector;
+        Keyboard keyboard;
+        Mouse mouse;
+        // Held when the dialog opened: Ctrl (of the shortcut that opened it) and the right button.
+        collector.key_event(key(Key::LeftControl), true, false);
+        collector.mouse_button_event(1, true);
+        collector.begin_frame(keyboard, mouse);
+        ASSERT_TRUE(keyboard.is_ctrl_held());
+
+        collector.is_dropping_presses = road == Road::WhileArriving;
+        collector.pointer_moved(100, 100);
+        collector.mouse_button_event(0, true);  // a second click on the button that opened the dialog
+        collector.mouse_button_event(0, false);
+        collector.mouse_button_event(2, true);
+        collector.key_event(key(Key::A), true, false);
+        collector.character_event(U'a');
+        collector.key_event(key(Key::A), false, false);
+        collector.key_event(key(Key::Enter), true, false);
+        collector.key_event(key(Key::Enter), true, true);
+        collector.key_event(key(Key::LeftControl), true, true);  // Ctrl's own auto-repeat
+        collector.key_event(key(Key::LeftControl), false, false);
+        collector.key_event(key(Key::RightShift), true, false);  // still held when the dialog closes
+        collector.mouse_button_event(1, false);
+        collector.pointer_moved(200, 210);
+        collector.is_dropping_presses = false;
+        if (road == Road::AfterQueued) collector.drop_waiting_presses();
+
+        std::bitset<key_slots> pressed;
+        std::bitset<8> clicked;
+        std::bitset<8> let_go;
+        std::u32string typed;
+        for (int f = 0; f < 10; ++f) {
+            typed += collector.begin_frame(keyboard, mouse);
+            pressed |= keyboard.just_pressed | keyboard.repeated;
+            clicked |= mouse.just_pressed;
+            let_go |= mouse.just_released;
+        }
+        EXPECT_EQ(collector.waiting(), 0u);
+        EXPECT_TRUE(typed.empty());
+        EXPECT_TRUE(clicked.none());
+        std::bitset<key_slots> shift_only;
+        shift_only.set(key(Key::RightShift));
+        EXPECT_EQ(pressed, shift_only);  // a modifier is a state, not a command: it stays
+        EXPECT_TRUE(keyboard.is_held(Key::RightShift));
+        EXPECT_FALSE(keyboard.is_ctrl_held());
+        EXPECT_FALSE(keyboard.is_held(Key::Enter));
+        EXPECT_TRUE(let_go.test(1));
+        EXPECT_TRUE(mouse.held.none());
+        EXPECT_EQ(mouse.x, 200.0f);
+        EXPECT_EQ(mouse.y, 210.0f);
+
+        // The next click, made when the window answers again, acts.
+        collector.mouse_button_event(0, true);
+        collector.begin_frame(keyboard, mouse);
+        EXPECT_TRUE(mouse.was_just_pressed(MouseButton::Left));
+    }
+}
