@@ -591,9 +591,10 @@ TEST(ReachPartPrograms, AFailureExitIntoThePartIsFoundByThePathCheckAndTheSimula
 // and played clear of the part; where the machine cannot turn to the hole, nothing is written.
 // Rings in a cross hole of a shaft and in a hole drilled at 30° into a slope: a 3-axis machine
 // cannot turn to them and refuses; every 5-axis sample, in a 3+2 plane and under tool centre point
-// control, plays the program clear of the part and reports 0 at every touch of a perfect hole. There
-// the ball's centre stands one radius along the hole axis from the tip and the stroke runs across
-// the axis, so the tip stops one radius short of the wall, where its point's normal meets the ball.
+// control, and the 4-axis sample turned to the cross hole, play the program clear of the part and
+// report 0 at every touch of a perfect hole. There the ball's centre stands one radius along the hole
+// axis from the tip and the stroke runs across the axis, so the tip stops one radius short of the
+// wall, where its point's normal meets the ball.
 TEST(ReachPartPrograms, TiltedHolesPlayClearInA5AxisBranchAndAreRefusedIn3Axis) {
     struct Hole {
         const char* name;
@@ -606,6 +607,7 @@ TEST(ReachPartPrograms, TiltedHolesPlayClearInA5AxisBranchAndAreRefusedIn3Axis) 
         {"cross hole in a shaft", ReachPart::CrossHoleShaft, {40.0f, 6.0f, 20.0f}, {0.0f, -1.0f, 0.0f}},
         {"hole at 30° into a slope", ReachPart::AngledHole, Vec3{35.0f, 20.0f, face_z} - out30 * 6.0f, out30},
     };
+    std::size_t reported = 0;
     for (const Hole& hole : holes) {
         SCOPED_TRACE(hole.name);
         const LoadedMesh mesh = load_reach_part(hole.part);
@@ -642,8 +644,8 @@ TEST(ReachPartPrograms, TiltedHolesPlayClearInA5AxisBranchAndAreRefusedIn3Axis) 
             play_to_end(sim, s);
             ASSERT_EQ(sim.state, SimState::Finished);
             EXPECT_TRUE(sim.collisions.empty()) << events_text(sim);
-            if (!five_axis) continue;
 
+            // Every written program measures the ring in its tilted plane and reads it as it stands.
             const std::vector<std::optional<PointTilt>> tilts = point_tilt_angles(frame_mode, s.points, s.groups);
             std::vector<nc_simulator::Touch> touches;
             for (std::size_t k = 0; k < s.points.size(); ++k) {
@@ -655,6 +657,7 @@ TEST(ReachPartPrograms, TiltedHolesPlayClearInA5AxisBranchAndAreRefusedIn3Axis) 
             }
             const ReportParse parse = report_of(s, machine, touches);
             ASSERT_EQ(parse.run.points.size(), s.points.size());
+            ++reported;
             for (const MeasuredPoint& got : parse.run.points) {
                 SCOPED_TRACE(fmt::format("point {}", got.n));
                 ASSERT_TRUE(got.deviation);
@@ -667,6 +670,8 @@ TEST(ReachPartPrograms, TiltedHolesPlayClearInA5AxisBranchAndAreRefusedIn3Axis) 
             }
         }
     }
+    // Four 5-axis samples in two modes for both holes, and the 4-axis one at the cross hole.
+    EXPECT_EQ(reported, 4u * 2u * 2u + 1u);
 }
 
 // Perfect curved parts read 0: points on a shaft lying on the table (its top, two 45° sides and both
