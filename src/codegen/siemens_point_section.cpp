@@ -7,8 +7,8 @@
 #include "codegen/deviation_blocks.h"
 #include "codegen/safe_stop.h"
 #include "codegen/siemens_snippets.h"
-#include "codegen/tilted_plane.h"
 #include "codegen/sim_path.h"
+#include "codegen/tilted_plane.h"
 #include "codegen/touch_block.h"
 #include "nc_lang/nc_number.h"
 
@@ -175,7 +175,7 @@ Result<void> PointSection::write_untilted() {
     }
     const Vec3 surface = to_vec3(point_.pos);
     const TouchPositions aimed = aimed_at_face({surface, approach_, retreat_}, point_, plan_.ball_radius,
-                                                listed(plan_.bent_side_touches, point_));
+                                                is_bent_side_touch(plan_.bent_side_touches, point_));
     const std::size_t touch_start = state_.lines.size();
     if (Result<void> ok = touch(aimed, {}); !ok) return ok;
     if (Result<void> ok = write_results(surface, approach_, aimed.face_normal); !ok) return ok;

@@ -116,7 +116,7 @@ SimPath build_sim_path(const std::vector<ProbePoint>& points, float approach_dis
     for (std::size_t i = 0; i < points.size(); ++i) {
         const bool untilted = !point_tilt_frame(planes.frame_mode, points[i], planes.groups ? *planes.groups : no_groups);
         Result<PointPath> p = point_path(points[i], i + 1, approach_distance, safe_z, ball_radius, untilted,
-                                         listed(bent_side_touches, points[i]));
+                                         is_bent_side_touch(bent_side_touches, points[i]));
         if (p) {
             included.push_back(std::move(*p));
         } else {
@@ -201,12 +201,12 @@ std::vector<std::uint64_t> bent_side_touches(const AppStateRes& state, const std
     if (!state.mesh || state.mesh->triangles.empty()) return ids;
     const float ball_radius = effective_ball_radius(state);
     for (const ProbePoint& p : points) {
-        if (!listed(ids, p) && side_face_bends_in_z(*state.mesh, p, ball_radius)) ids.push_back(p.id);
+        if (!is_bent_side_touch(ids, p) && side_face_bends_in_z(*state.mesh, p, ball_radius)) ids.push_back(p.id);
     }
     return ids;
 }
 
-bool listed(const std::vector<std::uint64_t>& ids, const ProbePoint& point) {
+bool is_bent_side_touch(const std::vector<std::uint64_t>& ids, const ProbePoint& point) {
     return std::find(ids.begin(), ids.end(), point.id) != ids.end();
 }
 

@@ -60,7 +60,7 @@ struct PlaneOutput {
 [[nodiscard]] std::vector<std::uint64_t> bent_side_touches(const AppStateRes& state,
                                                            const std::vector<ProbePoint>& points);
 // Whether `ids` (from `bent_side_touches`) holds the point's id.
-[[nodiscard]] bool listed(const std::vector<std::uint64_t>& ids, const ProbePoint& point);
+[[nodiscard]] bool is_bent_side_touch(const std::vector<std::uint64_t>& ids, const ProbePoint& point);
 
 // The list with the Z-reference moves (kind ZReference) that the plane-rotation modes "tcp" and
 // "cycle800" need wherever the tool orientation changes; unchanged for every other frame mode and for

@@ -291,7 +291,7 @@ Result<void> TemplateProgram::write_point(std::size_t i) {
             if (Result<void> ok = entry_path(*path, false, number); !ok) return ok;
         }
         const TouchPositions touch = aimed_at_face({surface, path->approach, path->retreat}, point, in_.ball_radius,
-                                                   listed(in_.bent_side_touches, point));
+                                                   is_bent_side_touch(in_.bent_side_touches, point));
         if (Result<void> ok = touch_and_evaluate(i, touch, {}); !ok) return ok;
         return exit_after ? exit_path(*path, false, number) : Result<void>{};
     }

@@ -123,10 +123,12 @@ bool side_face_bends_in_z(const LoadedMesh& mesh, const ProbePoint& point, float
         const FaceInfo& info = mesh.faces[*face];
         const Vec3 axis = normalized_or_zero(info.axis);
         switch (info.kind) {
-        case FaceKind::Cylinder: return std::fabs(axis.z) < 1.0f - axis_aligned_normal;
+        case FaceKind::Cylinder:
+            if (std::fabs(axis.z) < 1.0f - axis_aligned_normal) return true;
+            break;  // straight along Z, but it may end within the ball's height above the point
         case FaceKind::Sphere:
         case FaceKind::Torus: return true;
-        case FaceKind::Plane:  // flat, but it may end within the ball's height above the point
+        case FaceKind::Plane:  // flat, but it too may end there
         case FaceKind::Cone:
         case FaceKind::Other: break;
         }

@@ -107,6 +107,7 @@ TEST(TouchReach, SideFacesThatBendInZAreFoundOnCadFacesAndOnBareTriangles) {
         {"the same point as a ring point", ReachPart::CrossHoleShaft, {15, 0, 20}, {0, -1, 0}, false, true},
         {"shaft, its top (not a side touch)", ReachPart::CrossHoleShaft, {15, 20, 40}, {0, 0, 1}, false},
         {"bore standing along Z, mid-depth", ReachPart::FilletedHole, {38, 25, 15}, {-1, 0, 0}, false},
+        {"the same bore 0.5 below its filleted mouth", ReachPart::FilletedHole, {38, 25, 27.5f}, {-1, 0, 0}, true},
         {"ball at its equator", ReachPart::BallAndTorus, {22, 13, 30}, {0, -1, 0}, true},
         {"torus at its outer equator", ReachPart::BallAndTorus, {75, 25, 24}, {1, 0, 0}, true},
         {"slot wall, mid-height", ReachPart::Slot, {30, 16, 20}, {0, 1, 0}, false},
