@@ -9,6 +9,7 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Tool.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <STEPControl_Writer.hxx>
@@ -82,6 +83,12 @@ TopoDS_Shape make_part(ReachPart part) {
         const gp_Dir down(-s30, 0.0, -c30);
         const TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(start, down), 6.0, 17.0).Shape();
         return BRepAlgoAPI_Cut(slope_block(), drill).Shape();
+    }
+    case ReachPart::BallAndTorus: {
+        const TopoDS_Shape block = BRepPrimAPI_MakeBox(80.0, 50.0, 20.0).Shape();
+        const TopoDS_Shape ball = BRepPrimAPI_MakeSphere(gp_Pnt(22, 25, 30), 12.0).Shape();
+        const TopoDS_Shape torus = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(58, 25, 24), gp::DZ()), 12.0, 5.0).Shape();
+        return BRepAlgoAPI_Fuse(BRepAlgoAPI_Fuse(block, ball).Shape(), torus).Shape();
     }
     case ReachPart::Slot: {
         const TopoDS_Shape block = BRepPrimAPI_MakeBox(60.0, 40.0, 25.0).Shape();

@@ -1,6 +1,6 @@
 // Small solids written by OpenCASCADE for the probe-path tests: features where a probe path can
 // run into material (a through hole with a rounded mouth, a spherical seat, a slope, a slot, a thin
-// wall, a tilted hole, a deep narrow hole). Linked into the test executables only.
+// wall, a tilted hole, a deep narrow hole, a ball and a torus). Linked into the test executables only.
 #pragma once
 #include <string>
 
@@ -17,6 +17,8 @@ enum class ReachPart {
                     // through it along y at x = 40
     AngledHole,     // the Slope block with a Ø12 hole 12 deep drilled square into the 30° slope at its
                     // middle (x = 35, y = 20)
+    BallAndTorus,   // block 80 × 50 × 20 carrying a ball R12 centred at (22, 25, 30) and a torus standing
+                    // along z at (58, 25, 24), radii 12 and 5: equators 10 and 4 above the block's top
 };
 
 // Writes the part as STEP to `path`; an empty text on success, else why it failed.

@@ -65,7 +65,8 @@ Result<GeneratedProgram> write_plan(const AppStateRes& s) {
     const MeasuringPlan plan = build_plan_points(s);
     return write_program({.points = plan.points, .branch_entries = plan.branches, .params = s.params,
                           .safe_z = plan_safe_height(s), .groups = s.groups, .machine = s.active_machine_record(),
-                          .ball_radius = effective_ball_radius(s)});
+                          .ball_radius = effective_ball_radius(s),
+                          .bent_side_touches = bent_side_touches(s, plan.points)});
 }
 
 std::uint64_t elapsed_ms(Clock::time_point start, Clock::time_point now) {

@@ -20,4 +20,5 @@ struct ProgramInputs {
     const std::vector<PointGroup>& groups;         // all branches, stored order
     const Machine* machine = nullptr;              // none: generation without a machine
     float ball_radius = 0.0f;                      // stylus ball the touches are aimed for, mm; 0: aimed at the points
+    std::vector<std::uint64_t> bent_side_touches{};  // side touches aimed too (`bent_side_touches` of the plan)
 };

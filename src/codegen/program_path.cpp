@@ -95,9 +95,14 @@ Result<std::vector<SimStep>> point_exit_steps(const AppStateRes& state, const Ge
         const std::optional<PointTilt>& tilt = point == plan.points.end()
                                                    ? std::optional<PointTilt>{}
                                                    : tilts[static_cast<std::size_t>(point - plan.points.begin())];
-        if (tilt && !tilt->tcp) {
+        if (tilt) {
             const TiltAxes axes = tilt_axes_for_control(machine, tilt->angle_a, tilt->angle_b);
-            start.frame = NcFrame{tilt->pivot, axes.x_axis, axes.y_axis, axes.z_axis};
+            // Under tool centre point control the exit moves in model coordinates with the tool turned.
+            if (tilt->tcp) {
+                start.tool_axis = axes.z_axis;
+            } else {
+                start.frame = NcFrame{tilt->pivot, axes.x_axis, axes.y_axis, axes.z_axis};
+            }
             start.machine_z = machine_z_in_plane(machine, axes);
         }
         Result<NcPath> played = steps_of_nc_exit(lines, control, exit, start);

@@ -4,6 +4,7 @@
 #include "codegen/deviation_blocks.h"
 #include "codegen/safe_stop.h"
 #include "codegen/siemens_snippets.h"
+#include "codegen/sim_path.h"
 #include "codegen/tilted_plane.h"
 #include "codegen/touch_block.h"
 #include "nc_lang/nc_number.h"
@@ -173,7 +174,8 @@ Result<void> PointSection::write_untilted() {
         if (Result<void> ok = way_in(outside); !ok) return ok;
     }
     const Vec3 surface = to_vec3(point_.pos);
-    const TouchPositions aimed = aimed_at_face({surface, approach_, retreat_}, point_, plan_.ball_radius);
+    const TouchPositions aimed = aimed_at_face({surface, approach_, retreat_}, point_, plan_.ball_radius,
+                                                is_bent_side_touch(plan_.bent_side_touches, point_));
     const std::size_t touch_start = state_.lines.size();
     if (Result<void> ok = touch(aimed, {}); !ok) return ok;
     if (Result<void> ok = write_results(surface, approach_, aimed.face_normal); !ok) return ok;
@@ -226,7 +228,11 @@ Result<void> PointSection::write_tilted(const TiltFrame& frame, bool entering, b
         if (Result<void> ok = way_in(inside); !ok) return ok;
     }
     const std::size_t touch_start = state_.lines.size();
-    if (Result<void> ok = touch({surface, approach, retreat}, *words); !ok) return ok;
+    // Under tool centre point control the positions stay in work coordinates with the tool along the
+    // frame's axis.
+    const std::optional<Vec3> tool_axis =
+        mode == "tcp" ? std::optional<Vec3>(normalized_or_zero(open.tool_axis)) : std::nullopt;
+    if (Result<void> ok = touch({surface, approach, retreat, std::nullopt, tool_axis}, *words); !ok) return ok;
     if (Result<void> ok = write_results(surface, approach); !ok) return ok;
     // A failure inside the frame leaves the way the normal flow does, along the point's own way
     // out, before the retract in machine coordinates.

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "basics/number_text.h"
 #include "codegen/touch_block.h"
+#include "codegen/touch_reach_checks.h"
 #include "plan/derived_data.h"
 #include "plan/path_geometry.h"
 #include "plan/plan_lookup.h"
@@ -26,17 +27,17 @@ struct PointPath {
 };
 
 Result<PointPath> point_path(const ProbePoint& p, std::uint64_t number, float approach_distance, float safe_z,
-                             float ball_radius, bool untilted) {
+                             float ball_radius, bool untilted, bool bends_in_z) {
     Result<Vec3> approach = approach_position(p, approach_distance);
     if (!approach) return fail(path_refusal_text(number, approach.error()));
     Result<Vec3> retreat = retreat_position(p, approach_distance);
     if (!retreat) return fail(path_refusal_text(number, retreat.error()));
     Result<std::vector<Vec3>> exit = exit_path_points(p, approach_distance, safe_z);
     if (!exit) return fail(path_refusal_text(number, exit.error()));
-    // An inclined face outside a tilted plane is probed as the program probes it: the ball's centre
-    // runs the aimed touch, so the ball meets the face at the point.
-    const TouchPositions aimed =
-        untilted ? aimed_at_face({to_vec3(p.pos), *approach, *retreat}, p, ball_radius) : TouchPositions{};
+    // An inclined or bent face outside a tilted plane is probed as the program probes it: the ball's
+    // centre runs the aimed touch, so the ball meets the face at the point.
+    const TouchPositions aimed = untilted ? aimed_at_face({to_vec3(p.pos), *approach, *retreat}, p, ball_radius, bends_in_z)
+                                          : TouchPositions{};
     if (aimed.face_normal) {
         const TouchPositions centres = ball_centres(aimed, ball_radius);
         return PointPath{&p, number, centres.approach, centres.surface, centres.retract, std::move(*exit)};
@@ -108,13 +109,14 @@ bool measured_in_one_pass(const ProbePoint& a, const ProbePoint& b) {
 }
 
 SimPath build_sim_path(const std::vector<ProbePoint>& points, float approach_distance, float safe_z, bool single_pass,
-                       float ball_radius, const PlaneOutput& planes) {
+                       float ball_radius, const PlaneOutput& planes, const std::vector<std::uint64_t>& bent_side_touches) {
     static const std::vector<PointGroup> no_groups;
     SimPath path;
     std::vector<PointPath> included;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const bool untilted = !point_tilt_frame(planes.frame_mode, points[i], planes.groups ? *planes.groups : no_groups);
-        Result<PointPath> p = point_path(points[i], i + 1, approach_distance, safe_z, ball_radius, untilted);
+        Result<PointPath> p = point_path(points[i], i + 1, approach_distance, safe_z, ball_radius, untilted,
+                                         is_bent_side_touch(bent_side_touches, points[i]));
         if (p) {
             included.push_back(std::move(*p));
         } else {
@@ -194,11 +196,25 @@ float plan_safe_height(const AppStateRes& state) {
     return max_keep_number(state.params.approach, 10.0f) + top;
 }
 
+std::vector<std::uint64_t> bent_side_touches(const AppStateRes& state, const std::vector<ProbePoint>& points) {
+    std::vector<std::uint64_t> ids;
+    if (!state.mesh || state.mesh->triangles.empty()) return ids;
+    const float ball_radius = effective_ball_radius(state);
+    for (const ProbePoint& p : points) {
+        if (!is_bent_side_touch(ids, p) && side_face_bends_in_z(*state.mesh, p, ball_radius)) ids.push_back(p.id);
+    }
+    return ids;
+}
+
+bool is_bent_side_touch(const std::vector<std::uint64_t>& ids, const ProbePoint& point) {
+    return std::find(ids.begin(), ids.end(), point.id) != ids.end();
+}
+
 SimPath prepare_plan_path(const AppStateRes& state) {
     const MeasuringPlan plan = build_plan_points(state);
     SimPath path = build_sim_path(plan.points, state.params.approach, plan_safe_height(state),
                                   state.params.hole_pass_mode == "single", effective_ball_radius(state),
-                                  {state.params.frame_mode, &state.groups});
+                                  {state.params.frame_mode, &state.groups}, bent_side_touches(state, plan.points));
     path.steps = add_z_reference_steps(std::move(path.steps), state);
     return path;
 }

@@ -46,11 +46,21 @@ struct PlaneOutput {
 // through a hole mouth, approach, measuring move, retract, and the way out. With `single_pass` a run
 // of consecutive ring points of one hole (hole_ring, same feature_id, exit axes) is entered once and
 // left once. `safe_z` is the work Z of the safe height; `ball_radius` places the measuring target at
-// the ball centre on contact. A point on an inclined face outside a tilted plane runs the touch the
-// program writes for it (`aimed_at_face`, ball centres by `ball_centres`): approach, contact and
-// retreat are the ball's centres there. An empty plan gives an empty path.
+// the ball centre on contact. A point on an inclined face outside a tilted plane, and a side touch
+// whose id is in `bent_side_touches`, runs the touch the program writes for it (`aimed_at_face`,
+// ball centres by `ball_centres`): approach, contact and retreat are the ball's centres there. An
+// empty plan gives an empty path.
 [[nodiscard]] SimPath build_sim_path(const std::vector<ProbePoint>& points, float approach_distance, float safe_z,
-                                     bool single_pass, float ball_radius, const PlaneOutput& planes = {});
+                                     bool single_pass, float ball_radius, const PlaneOutput& planes = {},
+                                     const std::vector<std::uint64_t>& bent_side_touches = {});
+
+// The ids of the side touches among `points` whose face bends in Z on the state's model
+// (`side_face_bends_in_z` with the effective ball radius): the program and the path both aim them
+// at the point. Empty without a model.
+[[nodiscard]] std::vector<std::uint64_t> bent_side_touches(const AppStateRes& state,
+                                                           const std::vector<ProbePoint>& points);
+// Whether `ids` (from `bent_side_touches`) holds the point's id.
+[[nodiscard]] bool is_bent_side_touch(const std::vector<std::uint64_t>& ids, const ProbePoint& point);
 
 // The list with the Z-reference moves (kind ZReference) that the plane-rotation modes "tcp" and
 // "cycle800" need wherever the tool orientation changes; unchanged for every other frame mode and for
@@ -64,5 +74,6 @@ struct PlaneOutput {
 // without a model).
 [[nodiscard]] float plan_safe_height(const AppStateRes& state);
 // `build_sim_path` of the state's measuring plan with the parameters' approach, the safe height,
-// hole_pass_mode "single" and the effective ball radius, then `add_z_reference_steps`.
+// hole_pass_mode "single", the effective ball radius and the plan's bent side touches, then
+// `add_z_reference_steps`.
 [[nodiscard]] SimPath prepare_plan_path(const AppStateRes& state);

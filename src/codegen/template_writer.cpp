@@ -290,7 +290,8 @@ Result<void> TemplateProgram::write_point(std::size_t i) {
         if (!continues_ring) {
             if (Result<void> ok = entry_path(*path, false, number); !ok) return ok;
         }
-        const TouchPositions touch = aimed_at_face({surface, path->approach, path->retreat}, point, in_.ball_radius);
+        const TouchPositions touch = aimed_at_face({surface, path->approach, path->retreat}, point, in_.ball_radius,
+                                                   is_bent_side_touch(in_.bent_side_touches, point));
         if (Result<void> ok = touch_and_evaluate(i, touch, {}); !ok) return ok;
         return exit_after ? exit_path(*path, false, number) : Result<void>{};
     }
@@ -311,7 +312,11 @@ Result<void> TemplateProgram::write_point(std::size_t i) {
     }
     const Result<RotaryWords> rotary = tcp_rotary_words(&machine_, mode, frame->axis);
     if (!rotary) return fail(point_failure_text(number, rotary.error()));
-    const TouchPositions touch{placed(surface), placed(path->approach), placed(path->retreat)};
+    // Under tool centre point control the positions stay in work coordinates with the tool along the
+    // frame's axis.
+    const std::optional<Vec3> tool_axis =
+        mode == "tcp" ? std::optional<Vec3>(normalized_or_zero(frame->axis)) : std::nullopt;
+    const TouchPositions touch{placed(surface), placed(path->approach), placed(path->retreat), std::nullopt, tool_axis};
     const std::size_t touch_start = lines_.size();
     if (Result<void> ok = touch_and_evaluate(i, touch, *rotary); !ok) return ok;
     if (Result<void> ok = route_failure_exits(touch_start, *path, number); !ok) return ok;

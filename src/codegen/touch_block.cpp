@@ -76,12 +76,10 @@ ProgramLines built_in_touch_block(const AppParams& params, const TouchWords& w, 
 
 Vec3 probing_direction(const TouchPositions& touch) { return normalized_or_zero(touch.surface - touch.approach); }
 
-TouchPositions aimed_at_face(TouchPositions touch, const ProbePoint& point, float ball_radius) {
-    // A face within this of being across or along Z counts as such.
-    constexpr float axis_aligned = 0.0001f;
+TouchPositions aimed_at_face(TouchPositions touch, const ProbePoint& point, float ball_radius, bool bends_in_z) {
     const Vec3 n = normalized_or_zero(to_vec3(point.normal));
-    const bool inclined = std::fabs(n.z) > axis_aligned && std::fabs(n.z) < 1.0f - axis_aligned;
-    if (!inclined || point.hole_ring || !(ball_radius > 0.0f) || !std::isfinite(ball_radius)) return touch;
+    const bool aimed = is_inclined_normal(n) || (bends_in_z && is_side_normal(n));
+    if (!aimed || point.hole_ring || !(ball_radius > 0.0f) || !std::isfinite(ball_radius)) return touch;
     const Vec3 shift = (n - Vec3{0.0f, 0.0f, 1.0f}) * ball_radius;
     touch.surface = touch.surface + shift;
     touch.approach = touch.approach + shift;
@@ -100,7 +98,13 @@ TouchPositions ball_centres(TouchPositions tips, float ball_radius) {
 
 Vec3 contact_correction(const TouchPositions& touch) {
     if (touch.face_normal) return Vec3{0.0f, 0.0f, 1.0f} - *touch.face_normal;
+    // The tip runs through the point; the ball's centre stands one radius along the tool axis from
+    // it, so the touch reads the point once the part of the direction across that axis is added.
     const Vec3 d = probing_direction(touch);
+    if (touch.tool_axis) {
+        const Vec3 t = normalized_or_zero(*touch.tool_axis);
+        return d - t * dot(d, t);
+    }
     return {d.x, d.y, 0.0f};
 }
 

@@ -12,6 +12,7 @@
 #include "project/branches.h"
 #include "project/probe_point.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,23 +29,43 @@ struct TouchPositions {
     // measured tip is then corrected to the contact point in all three axes and the deviation is
     // taken along this normal.
     std::optional<Vec3> face_normal = std::nullopt;
+    // Set for a touch under tool centre point control: the tool's axis in work coordinates (unit
+    // length). The programmed tip is then the ball's end along that axis, not its lowest point.
+    std::optional<Vec3> tool_axis = std::nullopt;
 };
+
+// A unit normal within this of lying across or along Z counts as such.
+inline constexpr float axis_aligned_normal = 0.0001f;
+// A face inclined to the tool axis: neither across nor along Z.
+[[nodiscard]] inline bool is_inclined_normal(Vec3 unit_normal) {
+    const float z = std::fabs(unit_normal.z);
+    return z > axis_aligned_normal && z < 1.0f - axis_aligned_normal;
+}
+// A side touch: the unit normal lies across Z (a wall, a shaft lying on the table at its equator).
+[[nodiscard]] inline bool is_side_normal(Vec3 unit_normal) {
+    return unit_normal != Vec3{} && std::fabs(unit_normal.z) <= axis_aligned_normal;
+}
 
 // The touch of `point` in an untilted section, moved so that the ball meets the face at the point.
 // The tool length reaches the ball's lowest point, so the ball's centre stands one ball radius
 // above the programmed tip; a stroke through the point itself would let the ball meet an inclined
 // face beside it. Every position moves by r·(n − Z): at contact the centre stands on the point's
-// normal, one ball radius off the face, whatever the probing direction. Faces along or across Z
+// normal, one ball radius off the face, whatever the probing direction. A side touch (normal across
+// Z) is aimed the same way when `bends_in_z`: on a shaft lying on the table, a sphere or a torus at
+// its equator the level ball would meet the face above the point. Flat faces along or across Z
 // (tops, floors, walls: there the stroke already reads the face's own coordinate), ring points and a
 // ball radius of 0 keep the touch as given.
-[[nodiscard]] TouchPositions aimed_at_face(TouchPositions touch, const ProbePoint& point, float ball_radius);
+[[nodiscard]] TouchPositions aimed_at_face(TouchPositions touch, const ProbePoint& point, float ball_radius,
+                                           bool bends_in_z);
 // Where the ball's centre stands while the probe runs the touch's positions: one ball radius above
 // each programmed tip (the tool length reaches the ball's lowest point). For a touch aimed at an
 // inclined face the centre at contact is the point plus r·n, so the ball meets the face at the point.
 [[nodiscard]] TouchPositions ball_centres(TouchPositions tips, float ball_radius);
 // What the stylus-radius correction adds to the measured position, in ball radii: Z − n for a touch
-// aimed at an inclined face (the tip read at contact becomes the contact point), else the probing
-// direction's X and Y (a wall's contact lies one radius beyond the ball's centre).
+// aimed at an inclined face (the tip read at contact becomes the contact point); else the part of
+// the probing direction across the tool axis: its X and Y for the vertical tool (a wall's contact
+// lies one radius beyond the ball's centre), under tool centre point control the part across the
+// touch's `tool_axis` (a touch along that axis needs none, a ring in a tilted hole its radial part).
 [[nodiscard]] Vec3 contact_correction(const TouchPositions& touch);
 
 // The unit vector from the approach point to the surface point; (0, 0, 0) when they coincide or a

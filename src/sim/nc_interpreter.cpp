@@ -474,6 +474,7 @@ public:
     // Where the exit of the plan's touch starts: at the contact, in the given plane, just after the touch.
     void start_exit_at(const NcExitStart& start, SimFlow flow) {
         frame_ = start.frame;
+        tcp_axis_ = start.tool_axis;
         machine_z_ = normalized_or_zero(start.machine_z);
         retract_z_ = start.retract_z;
         position_ = local(start.contact);
@@ -540,6 +541,7 @@ private:
     NcTouchEnd touch_end_;
     std::optional<NcFrame> frame_;    // the tilted plane of an exit, known from the plan
     Vec3 machine_z_{0.0f, 0.0f, 1.0f};
+    std::optional<Vec3> tcp_axis_;  // the tool's axis of an exit under tool centre point control
     std::map<std::string, float, std::less<>> parameters_;  // Heidenhain Q parameters with plain values
     SimFlow flow_ = SimFlow::Normal;
     bool in_exit_ = false;            // an exit plays: the program's shape does not apply
@@ -618,11 +620,12 @@ Result<void> Interpreter::read_code(const NcLineCode& line) {
             if (Result<void> ok = read_intermediate_point(code); !ok) return ok;
         }
         const Vec3 up{0.0f, 0.0f, 1.0f};
-        if (tool_axis_retract) return read_machine_move("Z0", frame_ ? frame_->z_axis : up);
-        return read_machine_move(code, frame_ ? machine_z_ : up);
+        if (tool_axis_retract) return read_machine_move("Z0", frame_ ? frame_->z_axis : tcp_axis_.value_or(up));
+        return read_machine_move(code, frame_ || tcp_axis_ ? machine_z_ : up);
     }
     if (resets_frame(dialect_, upper, tokens)) {
         in_frame_ = false;
+        tcp_axis_.reset();
         if (frame_) leave_known_frame();
         return {};
     }

@@ -102,6 +102,10 @@ struct NcExitStart {
     // coordinates: +Z when the head carries the tilt, the tool axis when the table does.
     Vec3 machine_z{0.0f, 0.0f, 1.0f};
     std::uint64_t first_line = 0;  // plain parameter values (Q1607 = 20) are read from here to the touch
+    // Under tool centre point control (moves in model coordinates, no plane): the tool's axis, along
+    // which Heidenhain's M140 MB MAX retracts; a machine-coordinate retract moves along `machine_z`.
+    // A reset line in the exit ends it.
+    std::optional<Vec3> tool_axis = std::nullopt;
 };
 
 // The steps of one exit of the program's `lines` (split_nc_lines of its text): a jump step at the

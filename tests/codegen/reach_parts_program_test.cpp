@@ -121,12 +121,19 @@ const std::vector<PartPlan>& part_plans() {
              pick(s, {30, 20, 60}, {30, 24, 20});
              pick(s, {30, 20, 60}, {30, 20, 15});
          }},
-        {"the top and two 45° sides of a shaft lying on the table", ReachPart::CrossHoleShaft,
+        {"the top, two 45° sides and both equators of a shaft lying on the table", ReachPart::CrossHoleShaft,
          [](AppStateRes& s) {
              const float d = 20.0f * 0.70710678f;
              pick(s, {15, 20, 80}, {15, 20, 40});
              pick(s, {15, 20 - 3 * d, 20 + 3 * d}, {15, 20 - d, 20 + d});
              pick(s, {60, 20 + 3 * d, 20 + 3 * d}, {60, 20 + d, 20 + d});
+             pick(s, {15, -40, 20}, {15, 0, 20});
+             pick(s, {60, 80, 20}, {60, 40, 20});
+         }},
+        {"the equators of a ball and a torus", ReachPart::BallAndTorus,
+         [](AppStateRes& s) {
+             pick(s, {22, -40, 30}, {22, 13, 30});
+             pick(s, {120, 25, 24}, {75, 25, 24});
          }},
         {"both sides and the top of a 2 mm wall", ReachPart::ThinWall,
          [](AppStateRes& s) {
@@ -166,6 +173,34 @@ nc_simulator::Dialect dialect_of(const Machine& m) {
     if (m.control_unit == "fanuc") return nc_simulator::Dialect::Fanuc;
     if (m.control_unit == "heidenhain") return nc_simulator::Dialect::Heidenhain;
     return nc_simulator::Dialect::Siemens;
+}
+
+// Every sample machine in a 3+2 plane; the 5-axis ones under tool centre point control too.
+std::vector<std::pair<Machine, const char*>> machines_and_frame_modes() {
+    std::vector<std::pair<Machine, const char*>> runs;
+    for (const Machine& machine : sample_machines()) {
+        runs.emplace_back(machine, "cycle800");
+        if (machine.kinematics.starts_with("5axis")) runs.emplace_back(machine, "tcp");
+    }
+    return runs;
+}
+
+// Runs the generated program on the control stand-in, which reads back `touches` in program order,
+// with the tool length at 0 and the ball radius in the tool table; what the program printed, parsed.
+ReportParse report_of(const AppStateRes& s, const Machine& machine, std::vector<nc_simulator::Touch> touches) {
+    const std::size_t count = touches.size();
+    nc_simulator::Simulator nc(dialect_of(machine));
+    nc.set_touch_results(std::move(touches));
+    for (const ReportMask& mask : report_masks()) nc.set_mask(std::string(mask.file_name), std::string(mask.line));
+    const std::string tool = probe_tool_number(s.params.tool_value, &machine);
+    nc.set(active_tool_length_var(machine, tool), 0);
+    const std::optional<std::string> radius = stylus_radius_variable(machine, tool);
+    EXPECT_TRUE(radius);
+    if (radius) nc.set(nc_simulator::Simulator::flat_name(*radius), s.ball_radius);
+    nc.run(s.generated_program->code);
+    EXPECT_EQ(nc.touches_used(), count);
+    EXPECT_TRUE(nc.alarms().empty()) << nc.alarms().front();
+    return parse_machine_report(nc.printed());
 }
 
 }  // namespace
@@ -325,67 +360,88 @@ TEST(ReachPartPrograms, AnInclinedFaceReportsItsDeviationAlongItsNormal) {
     }
 }
 
-// The simulation plays the touches of the same 30° slope as the program drives them: each measuring
-// step ends with the ball's centre on the program's own stroke (one radius above the tip) where the
-// ball meets the face at the plan point, for the stroke along the normal and the one straight down
-// alike; the path check and the playback find nothing in the way.
-TEST(ReachPartPrograms, TheSimulatedTouchOnASlopeMeetsTheFaceAtThePlanPoint) {
-    const LoadedMesh mesh = load_reach_part(ReachPart::Slope);
-    ASSERT_FALSE(mesh.triangles.empty());
+// The simulation plays the aimed touches as the program drives them: each measuring step ends with
+// the ball's centre on the program's own stroke (one radius above the tip) where the ball meets the
+// face at the plan point. On a 30° slope, for the stroke along the normal and the one straight down
+// alike, and on a shaft lying on the table, at its equators (side touches on a face bent in Z) and
+// 45° up its side; the path check and the playback find nothing in the way.
+TEST(ReachPartPrograms, TheSimulatedAimedTouchMeetsTheFaceAtThePlanPoint) {
+    struct AimedPart {
+        const char* name;
+        ReachPart part;
+        std::function<void(AppStateRes&)> make;
+    };
     const float tan30 = std::tan(30.0f * 3.14159265f / 180.0f);
-    for (const Machine& machine : sample_machines()) {
-        SCOPED_TRACE(machine.name);
-        AppStateRes s = plan_on(mesh, machine);
-        pick(s, {35, 20, 60}, {35, 20, 30.0f - 15.0f * tan30});  // along its normal
-        pick(s, {10, 20, 60}, {10, 20, 30});                      // the flat top
-        s.new_point_dir = 1;                                      // "-Z": straight down
-        pick(s, {40, 10, 60}, {40, 10, 30.0f - 20.0f * tan30});
-        ASSERT_EQ(s.points.size(), 3u);
-        ASSERT_TRUE(generate_code(s)) << s.generation_messages.front().text;
-        EXPECT_EQ(touch_reach_problem(s), std::nullopt);
+    const float d = 20.0f * 0.70710678f;
+    const AimedPart parts[] = {
+        {"30° slope", ReachPart::Slope,
+         [tan30](AppStateRes& s) {
+             pick(s, {35, 20, 60}, {35, 20, 30.0f - 15.0f * tan30});  // along its normal
+             pick(s, {10, 20, 60}, {10, 20, 30});                      // the flat top
+             s.new_point_dir = 1;                                      // "-Z": straight down
+             pick(s, {40, 10, 60}, {40, 10, 30.0f - 20.0f * tan30});
+         }},
+        {"shaft lying on the table", ReachPart::CrossHoleShaft,
+         [d](AppStateRes& s) {
+             pick(s, {15, -40, 20}, {15, 0, 20});
+             pick(s, {60, 80, 20}, {60, 40, 20});
+             pick(s, {60, 20 + 3 * d, 20 + 3 * d}, {60, 20 + d, 20 + d});
+         }},
+    };
+    for (const AimedPart& part : parts) {
+        const LoadedMesh mesh = load_reach_part(part.part);
+        ASSERT_FALSE(mesh.triangles.empty());
+        for (const Machine& machine : sample_machines()) {
+            SCOPED_TRACE(std::string(part.name) + " " + machine.name);
+            AppStateRes s = plan_on(mesh, machine);
+            part.make(s);
+            ASSERT_EQ(s.points.size(), 3u);
+            ASSERT_TRUE(generate_code(s)) << s.generation_messages.front().text;
+            EXPECT_EQ(touch_reach_problem(s), std::nullopt);
 
-        // The program's strokes, by the point whose block holds them.
-        const GeneratedProgram& program = *s.generated_program;
-        const Result<NcPath> text = steps_from_nc_text(program.code, machine.control_unit, std::nullopt);
-        ASSERT_TRUE(text);
-        std::map<std::uint64_t, std::pair<Vec3, Vec3>> strokes;
-        for (std::size_t k = 1; k < text->steps.size(); ++k) {
-            const SimStep& step = text->steps[k];
-            if (step.kind != SimStepKind::Measure) continue;
-            for (const PointLineRange& r : program.point_lines) {
-                if (*step.source_line >= r.first_line && *step.source_line < r.end_line) {
-                    strokes[r.point_id] = {text->steps[k - 1].target, step.target};
+            // The program's strokes, by the point whose block holds them.
+            const GeneratedProgram& program = *s.generated_program;
+            const Result<NcPath> text = steps_from_nc_text(program.code, machine.control_unit, std::nullopt);
+            ASSERT_TRUE(text);
+            std::map<std::uint64_t, std::pair<Vec3, Vec3>> strokes;
+            for (std::size_t k = 1; k < text->steps.size(); ++k) {
+                const SimStep& step = text->steps[k];
+                if (step.kind != SimStepKind::Measure) continue;
+                for (const PointLineRange& r : program.point_lines) {
+                    if (*step.source_line >= r.first_line && *step.source_line < r.end_line) {
+                        strokes[r.point_id] = {text->steps[k - 1].target, step.target};
+                    }
                 }
             }
-        }
-        ASSERT_EQ(strokes.size(), s.points.size());
+            ASSERT_EQ(strokes.size(), s.points.size());
 
-        Simulation sim;
-        prepare_simulation(s, sim);
-        const float r = s.ball_radius;
-        std::size_t measured = 0;
-        for (const SimStep& step : sim.steps) {
-            if (step.kind != SimStepKind::Measure || !step.point_id) continue;
-            ++measured;
-            const ProbePoint* p = first_point(s.points, *step.point_id);
-            ASSERT_NE(p, nullptr);
-            SCOPED_TRACE(step.label);
-            const Vec3 n = normalized_or_zero(to_vec3(p->normal));
-            // The ball touches the face at the plan point ...
-            EXPECT_LT(length(step.target - n * r - to_vec3(p->pos)), 1e-3f);
-            EXPECT_TRUE(ball_is_free(*s.mesh, step.target, r));
-            EXPECT_FALSE(ball_is_free(*s.mesh, step.target, r + 0.05f));
-            // ... with its centre on the stroke the program drives the tip along.
-            const auto [start, end] = strokes.at(p->id);
-            const Vec3 u = normalized_or_zero(end - start);
-            const Vec3 tip = step.target - Vec3{0, 0, r};
-            const Vec3 off_line = (tip - start) - u * dot(tip - start, u);
-            EXPECT_LT(length(off_line), 2e-3f);
+            Simulation sim;
+            prepare_simulation(s, sim);
+            const float r = s.ball_radius;
+            std::size_t measured = 0;
+            for (const SimStep& step : sim.steps) {
+                if (step.kind != SimStepKind::Measure || !step.point_id) continue;
+                ++measured;
+                const ProbePoint* p = first_point(s.points, *step.point_id);
+                ASSERT_NE(p, nullptr);
+                SCOPED_TRACE(step.label);
+                const Vec3 n = normalized_or_zero(to_vec3(p->normal));
+                // The ball touches the face at the plan point ...
+                EXPECT_LT(length(step.target - n * r - to_vec3(p->pos)), 1e-3f);
+                EXPECT_TRUE(ball_is_free(*s.mesh, step.target, r));
+                EXPECT_FALSE(ball_is_free(*s.mesh, step.target, r + 0.05f));
+                // ... with its centre on the stroke the program drives the tip along.
+                const auto [start, end] = strokes.at(p->id);
+                const Vec3 u = normalized_or_zero(end - start);
+                const Vec3 tip = step.target - Vec3{0, 0, r};
+                const Vec3 off_line = (tip - start) - u * dot(tip - start, u);
+                EXPECT_LT(length(off_line), 2e-3f);
+            }
+            EXPECT_EQ(measured, s.points.size());
+            play_to_end(sim, s);
+            ASSERT_EQ(sim.state, SimState::Finished);
+            EXPECT_TRUE(sim.collisions.empty()) << events_text(sim);
         }
-        EXPECT_EQ(measured, s.points.size());
-        play_to_end(sim, s);
-        ASSERT_EQ(sim.state, SimState::Finished);
-        EXPECT_TRUE(sim.collisions.empty()) << events_text(sim);
     }
 }
 
@@ -533,6 +589,12 @@ TEST(ReachPartPrograms, AFailureExitIntoThePartIsFoundByThePathCheckAndTheSimula
 // ring measured in a 5-axis branch square on the hole's mouth: on every sample machine that can
 // turn the tool (and on the 4-axis one where its A axis reaches the hole), the program is written
 // and played clear of the part; where the machine cannot turn to the hole, nothing is written.
+// Rings in a cross hole of a shaft and in a hole drilled at 30° into a slope: a 3-axis machine
+// cannot turn to them and refuses; every 5-axis sample, in a 3+2 plane and under tool centre point
+// control, and the 4-axis sample turned to the cross hole, play the program clear of the part and
+// report 0 at every touch of a perfect hole. There the ball's centre stands one radius along the hole
+// axis from the tip and the stroke runs across the axis, so the tip stops one radius short of the
+// wall, where its point's normal meets the ball.
 TEST(ReachPartPrograms, TiltedHolesPlayClearInA5AxisBranchAndAreRefusedIn3Axis) {
     struct Hole {
         const char* name;
@@ -545,14 +607,17 @@ TEST(ReachPartPrograms, TiltedHolesPlayClearInA5AxisBranchAndAreRefusedIn3Axis) 
         {"cross hole in a shaft", ReachPart::CrossHoleShaft, {40.0f, 6.0f, 20.0f}, {0.0f, -1.0f, 0.0f}},
         {"hole at 30° into a slope", ReachPart::AngledHole, Vec3{35.0f, 20.0f, face_z} - out30 * 6.0f, out30},
     };
+    std::size_t reported = 0;
     for (const Hole& hole : holes) {
         SCOPED_TRACE(hole.name);
         const LoadedMesh mesh = load_reach_part(hole.part);
         ASSERT_FALSE(mesh.triangles.empty());
-        for (const Machine& machine : sample_machines()) {
-            SCOPED_TRACE(machine.name);
+        for (const auto& [machine, frame_mode] : machines_and_frame_modes()) {
+            SCOPED_TRACE(machine.name + " " + frame_mode);
             const bool five_axis = machine.kinematics.starts_with("5axis");
             AppStateRes s = plan_on(mesh, machine);
+            s.params.frame_mode = frame_mode;
+            s.groups[0].report_enabled = true;
             if (five_axis) {
                 s.groups[0].axis_mode = "5";
                 const Vec3 pivot = hole.centre + hole.axis * 6.0f;
@@ -579,14 +644,41 @@ TEST(ReachPartPrograms, TiltedHolesPlayClearInA5AxisBranchAndAreRefusedIn3Axis) 
             play_to_end(sim, s);
             ASSERT_EQ(sim.state, SimState::Finished);
             EXPECT_TRUE(sim.collisions.empty()) << events_text(sim);
+
+            // Every written program measures the ring in its tilted plane and reads it as it stands.
+            const std::vector<std::optional<PointTilt>> tilts = point_tilt_angles(frame_mode, s.points, s.groups);
+            std::vector<nc_simulator::Touch> touches;
+            for (std::size_t k = 0; k < s.points.size(); ++k) {
+                const ProbePoint& p = s.points[k];
+                ASSERT_TRUE(tilts[k]);
+                Vec3 tip = to_vec3(p.pos) + normalized_or_zero(to_vec3(p.normal)) * s.ball_radius;
+                if (!tilts[k]->tcp) tip = tilt_transform_for_control(&machine, tip, tilts[k]->pivot, tilts[k]->angle_a, tilts[k]->angle_b);
+                touches.push_back({tip.x, tip.y, tip.z});
+            }
+            const ReportParse parse = report_of(s, machine, touches);
+            ASSERT_EQ(parse.run.points.size(), s.points.size());
+            ++reported;
+            for (const MeasuredPoint& got : parse.run.points) {
+                SCOPED_TRACE(fmt::format("point {}", got.n));
+                ASSERT_TRUE(got.deviation);
+                EXPECT_NEAR(*got.deviation, 0.0f, 2e-3f);
+                if (frame_mode != std::string_view("tcp")) continue;  // in work coordinates: the point itself
+                const ProbePoint& p = s.points[got.n - 1];
+                EXPECT_NEAR(got.x, p.pos.x, 2e-3f);
+                EXPECT_NEAR(got.y, p.pos.y, 2e-3f);
+                EXPECT_NEAR(got.z, p.pos.z, 2e-3f);
+            }
         }
     }
+    // Four 5-axis samples in two modes for both holes, and the 4-axis one at the cross hole.
+    EXPECT_EQ(reported, 4u * 2u * 2u + 1u);
 }
 
-// Perfect curved parts read 0: points on a shaft lying on the table (its top and two 45° sides) and
-// all round a spherical seat, picked in a 3-axis branch. The ball runs each stroke the program text
-// drives; the control stand-in gets the tip where the ball first meets the true surface (cylinder or
-// sphere). Every point comes back at its own position with a deviation of 0 within 0.002 mm.
+// Perfect curved parts read 0: points on a shaft lying on the table (its top, two 45° sides and both
+// equators), all round a spherical seat and at the equators of a ball and a torus, picked in a 3-axis
+// branch. The ball runs each stroke the program text drives; the control stand-in gets the tip where
+// the ball first meets the true surface (cylinder, sphere or torus). Every point comes back at its own
+// position with a deviation of 0 within 0.002 mm.
 TEST(ReachPartPrograms, PerfectCurvedPartsReportZeroAtEveryPoint) {
     struct Curved {
         const char* name;
@@ -601,6 +693,8 @@ TEST(ReachPartPrograms, PerfectCurvedPartsReportZeroAtEveryPoint) {
              pick(s, {15, 20, 80}, {15, 20, 40});
              pick(s, {15, 20 - 3 * d, 20 + 3 * d}, {15, 20 - d, 20 + d});
              pick(s, {60, 20 + 3 * d, 20 + 3 * d}, {60, 20 + d, 20 + d});
+             pick(s, {15, -40, 20}, {15, 0, 20});  // the equators: side touches across Z
+             pick(s, {60, 80, 20}, {60, 40, 20});
              // The picks land on the facets; the plan holds the points of the true cylinder.
              for (ProbePoint& p : s.points) {
                  const Vec3 n = normalized_or_zero(Vec3{0, p.pos.y - 20.0f, p.pos.z - 20.0f});
@@ -623,6 +717,32 @@ TEST(ReachPartPrograms, PerfectCurvedPartsReportZeroAtEveryPoint) {
              }
          },
          [](Vec3 c) { return 25.0f - length(c - Vec3{30, 30, 40}); }},
+        {"ball and torus at their equators", ReachPart::BallAndTorus,
+         [](AppStateRes& s) {
+             pick(s, {22, -40, 30}, {22, 13, 30});
+             pick(s, {-40, 25, 30}, {10, 25, 30});
+             pick(s, {120, 25, 24}, {75, 25, 24});
+             pick(s, {58, -40, 24}, {58, 8, 24});
+             for (ProbePoint& p : s.points) {  // onto the true surfaces, normals out of them
+                 const Vec3 at = to_vec3(p.pos);
+                 Vec3 n, on;
+                 if (at.x < 40.0f) {
+                     n = normalized_or_zero(at - Vec3{22, 25, 30});
+                     on = Vec3{22, 25, 30} + n * 12.0f;
+                 } else {
+                     const Vec3 tube = Vec3{58, 25, 24} + normalized_or_zero(Vec3{at.x - 58, at.y - 25, 0}) * 12.0f;
+                     n = normalized_or_zero(at - tube);
+                     on = tube + n * 5.0f;
+                 }
+                 p.pos = Vec3Xyz{on.x, on.y, on.z};
+                 p.normal = Vec3Xyz{n.x, n.y, n.z};
+             }
+         },
+         [](Vec3 c) {
+             const float ball = length(c - Vec3{22, 25, 30}) - 12.0f;
+             const float torus = std::hypot(std::hypot(c.x - 58.0f, c.y - 25.0f) - 12.0f, c.z - 24.0f) - 5.0f;
+             return std::min(ball, torus);
+         }},
     };
     for (const Curved& part : parts) {
         SCOPED_TRACE(part.name);
@@ -656,17 +776,8 @@ TEST(ReachPartPrograms, PerfectCurvedPartsReportZeroAtEveryPoint) {
                 touches.push_back({tip.x, tip.y, tip.z});
             }
             ASSERT_EQ(touches.size(), s.points.size());
-            nc_simulator::Simulator nc(dialect_of(machine));
-            nc.set_touch_results(touches);
-            for (const ReportMask& mask : report_masks()) nc.set_mask(std::string(mask.file_name), std::string(mask.line));
-            const std::string tool = probe_tool_number(s.params.tool_value, &machine);
-            nc.set(active_tool_length_var(machine, tool), 0);
-            const std::optional<std::string> radius = stylus_radius_variable(machine, tool);
-            ASSERT_TRUE(radius);
-            nc.set(nc_simulator::Simulator::flat_name(*radius), r);
-            nc.run(program.code);
-            const ReportParse parse = parse_machine_report(nc.printed());
-            ASSERT_EQ(parse.run.points.size(), s.points.size()) << nc.printed();
+            const ReportParse parse = report_of(s, machine, touches);
+            ASSERT_EQ(parse.run.points.size(), s.points.size());
             for (const MeasuredPoint& got : parse.run.points) {
                 const ProbePoint& p = s.points[got.n - 1];
                 SCOPED_TRACE(fmt::format("point {} normal {} {} {}", got.n, p.normal.x, p.normal.y, p.normal.z));

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace {
 
 ProbePoint touch(std::uint64_t id, Vec3 pos, Vec3 normal, const char* dir_mode) {
@@ -87,4 +90,49 @@ TEST(TouchReach, GenerationNamesTheFirstTouchThatCannotWork) {
     AppStateRes no_model = slot_plan({touch(7, {30, 20, 20}, {0, 0, 1}, "-Z")});
     no_model.mesh.reset();
     EXPECT_FALSE(touch_reach_problem(no_model));
+}
+
+// Which side touches a level stroke (the ball one radius above the point) cannot read, on the CAD
+// parts and on the same triangles without their CAD faces (as an STL model gives them).
+TEST(TouchReach, SideFacesThatBendInZAreFoundOnCadFacesAndOnBareTriangles) {
+    struct Case {
+        const char* name;
+        ReachPart part;
+        Vec3 pos, normal;
+        bool bends;
+        bool ring = false;
+    };
+    const Case cases[] = {
+        {"shaft lying on the table, at its equator", ReachPart::CrossHoleShaft, {15, 0, 20}, {0, -1, 0}, true},
+        {"the same point as a ring point", ReachPart::CrossHoleShaft, {15, 0, 20}, {0, -1, 0}, false, true},
+        {"shaft, its top (not a side touch)", ReachPart::CrossHoleShaft, {15, 20, 40}, {0, 0, 1}, false},
+        {"bore standing along Z, mid-depth", ReachPart::FilletedHole, {38, 25, 15}, {-1, 0, 0}, false},
+        {"the same bore 0.5 below its filleted mouth", ReachPart::FilletedHole, {38, 25, 27.5f}, {-1, 0, 0}, true},
+        {"ball at its equator", ReachPart::BallAndTorus, {22, 13, 30}, {0, -1, 0}, true},
+        {"torus at its outer equator", ReachPart::BallAndTorus, {75, 25, 24}, {1, 0, 0}, true},
+        {"slot wall, mid-height", ReachPart::Slot, {30, 16, 20}, {0, 1, 0}, false},
+        {"slot wall 0.5 below its top edge", ReachPart::Slot, {30, 16, 24.5f}, {0, 1, 0}, true},
+        {"slot wall 0.5 above the slot floor", ReachPart::Slot, {30, 16, 15.5f}, {0, 1, 0}, false},
+        {"outer wall of the block, mid-height", ReachPart::Slot, {0, 10, 12}, {-1, 0, 0}, false},
+    };
+    std::map<ReachPart, LoadedMesh> parts;
+    for (const Case& c : cases) {
+        if (!parts.count(c.part)) parts.emplace(c.part, load_reach_part(c.part));
+    }
+    for (const bool bare : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bare ? " (bare triangles)" : " (CAD faces)"));
+            LoadedMesh mesh = parts.at(c.part);
+            ASSERT_FALSE(mesh.faces.empty());
+            if (bare) {
+                mesh.tri_face.clear();
+                mesh.faces.clear();
+                mesh.face_first_triangle.clear();
+            }
+            ProbePoint p = touch(1, c.pos, c.normal, "normal");
+            p.hole_ring = c.ring;
+            EXPECT_EQ(side_face_bends_in_z(mesh, p, 1.5f), c.bends);
+            EXPECT_FALSE(side_face_bends_in_z(mesh, p, 0.0f));
+        }
+    }
 }

@@ -85,7 +85,7 @@ AppStateRes plan_on_part(const Machine& machine) {
         const Vec3 p = on_sphere(seat, 15.0f, 30.0f, azimuth);
         pick(p, normalized_or_zero(seat - p));
     }
-    for (const float deg : {-50.0f, 0.0f, 50.0f}) {  // the shaft lying along X, over its top
+    for (const float deg : {-90.0f, -50.0f, 0.0f, 50.0f, 90.0f}) {  // the shaft lying along X, equator to equator
         const float a = deg * 3.14159265f / 180.0f;
         const Vec3 n{0, std::sin(a), std::cos(a)};
         pick(Vec3{70, 60, 28} + n * 8.0f, n);
@@ -154,15 +154,6 @@ void add_tilted_branch(AppStateRes& s) {
 // Generates the state's program with the program's command, runs it on the stand-in control
 // against a perfect part and imports what it printed with the import command: no question, every
 // point and every feature at 0 and passing.
-// Rows whose point deviations wait for a writer fault to be mended: in TCP mode the program
-// corrects a touch along a tilted tool axis by the X and Y of its probing direction only (the
-// contact correction of a vertical probe), so a touch on the 30° face reads −R·(n_x² + n_y²) =
-// −0.375 mm along its normal. Everything else of these rows is checked. When the writer corrects
-// along the whole direction, take the row out of this list.
-bool deviation_pending(const AppStateRes& s, const std::optional<PointTilt>& tilt) {
-    return s.params.frame_mode == "tcp" && tilt.has_value();
-}
-
 void expect_round_trip_reads_zero(AppStateRes& s, const Machine& machine) {
     ASSERT_TRUE(generate_code(s)) << (s.generation_messages.empty() ? "" : s.generation_messages[0].text);
     const GeneratedProgram& program = *s.generated_program;
@@ -209,7 +200,6 @@ void expect_round_trip_reads_zero(AppStateRes& s, const Machine& machine) {
     for (const PointResult& row : rows) {
         SCOPED_TRACE("Nokta " + std::to_string(row.number));
         ASSERT_TRUE(row.deviation.has_value());
-        if (deviation_pending(s, tilts[row.number - 1])) continue;
         EXPECT_NEAR(*row.deviation, 0.0f, 2e-3f);
         EXPECT_EQ(classify_deviation(row.shown_deviation, general_band(s)), ResultStatus::Pass);
     }
@@ -231,7 +221,7 @@ TEST(OwnReportRoundTrip, EverySampleMachinesReportOfAPerfectPartImportsAndReadsZ
     for (const Machine& sample : sample_machines()) {
         SCOPED_TRACE(sample.name);
         AppStateRes s = own_report_trip::plan_on_part(sample);
-        ASSERT_EQ(s.points.size(), 17u);
+        ASSERT_EQ(s.points.size(), 19u);
         own_report_trip::expect_round_trip_reads_zero(s, sample);
     }
 }
@@ -244,7 +234,7 @@ TEST(OwnReportRoundTrip, FiveAxisSamplesInATiltedPlaneAndWithTcpReadZeroToo) {
             AppStateRes s = own_report_trip::plan_on_part(sample);
             s.params.frame_mode = frame_mode;
             own_report_trip::add_tilted_branch(s);
-            ASSERT_EQ(s.points.size(), 19u);
+            ASSERT_EQ(s.points.size(), 21u);
             own_report_trip::expect_round_trip_reads_zero(s, sample);
         }
     }
