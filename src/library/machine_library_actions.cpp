@@ -115,7 +115,7 @@ void select_active_machine(AppStateRes& state, std::size_t index, const ProbeLib
     note_plan_change(state);
     const ProbeSelection found = load_probe_library(state, places);
     const Machine& machine = state.machines[index];
-    std::string message = fmt::format("Aktif makine: {}", machine.name);
+    std::string message = fmt::format("Aktif makine: {}", shown_machine_name(machine.name));
     if (found.sensor_found) message += fmt::format(" | Prob: {}", shown_probe_item_name(machine.sensor_name));
     if (found.stylus_found) message += fmt::format(" | Uç: {}", shown_probe_item_name(machine.stylus_name));
     log_message(state, std::move(message), LogLevel::Success);
