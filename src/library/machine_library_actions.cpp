@@ -38,7 +38,7 @@ void make_name_unique(AppStateRes& state, Machine& machine) {
     const std::string unique = unique_machine_name(state.machines, machine.name);
     if (unique == machine.name) return;
     log_message(state, fmt::format("'{}' adında bir makine kütüphanede var; yüklenen makinenin adı '{}' oldu.",
-                                   machine.name, unique),
+                                   shown_machine_name(machine.name), shown_machine_name(unique)),
                 LogLevel::Info);
     machine.name = unique;
 }

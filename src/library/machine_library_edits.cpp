@@ -228,12 +228,12 @@ bool commit_editor_machine(AppStateRes& state, Machine copy, const fs::path& dat
         state.machines = std::move(before);
         log_message(state,
                     fmt::format("Makine kaydedilmedi: {} — makine listesi dosyaya yazılamadı; düzenleyici açık kaldı.",
-                                name),
+                                shown_machine_name(name)),
                     LogLevel::Error);
         state.editor_machine = std::move(copy);
         return false;
     }
-    log_message(state, fmt::format("Makine kaydedildi: {}", name), LogLevel::Success);
+    log_message(state, fmt::format("Makine kaydedildi: {}", shown_machine_name(name)), LogLevel::Success);
     if (replaces && state.active_machine == index) (void)load_probe_library(state, probe_places);
     state.editor_machine.reset();
     state.editor_machine_index.reset();

@@ -14,6 +14,7 @@
 #include "i18n/translate.h"
 #include "library_test_support.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -207,6 +208,22 @@ TEST(LibraryTexts, ProgramGivenNamesReadInTheInterfaceLanguageTypedNamesAsTyped)
             EXPECT_EQ(shown_probe_item_name(name), name);
             EXPECT_EQ(shown_machine_type(name), name);
             if (name != "Genel") EXPECT_EQ(shown_machine_maker(name), name);
+        }
+        // The sample menu's entries.
+        for (const Machine& sample : sample_machines()) {
+            const std::string entry = tr(fmt::format("{}  [{}]", sample.name, sample.control_model));
+            EXPECT_FALSE(!turkish && holds_turkish_word(entry)) << entry;
+        }
+        // Messages that name a given machine, logged and read in the language.
+        AppStateRes logged;
+        logged.machines = {state.machines[0]};
+        const ProbeLibraryPlaces nowhere{{scratch.path / "no inventory"}, scratch.path / "no probes"};
+        select_active_machine(logged, 0, nowhere);
+        load_machine_file(logged, scratch.path / "again.vxmak", data);
+        EXPECT_TRUE(commit_editor_machine(logged, new_machine_from_choice({"fanuc", "3axis", "AC"}), data, nowhere));
+        ASSERT_EQ(logged.log.size(), 4u);
+        for (const LogEntry& entry : logged.log) {
+            EXPECT_FALSE(!turkish && holds_turkish_word(tr(entry.text))) << tr(entry.text);
         }
         // The row under a sample copy's name: its maker and kinematics in the language, its control as is.
         const std::string details = tr(machine_row_details(machine_rows(state.machines)[0]));

@@ -155,7 +155,7 @@ TEST(MachineLibraryScreen, SampleBecomesActiveAndANewMachineIsCreatedEditedAndSa
     EXPECT_FALSE(p.state().editor_machine.has_value());
     ASSERT_EQ(p.state().machines.size(), 3u);
     EXPECT_EQ(p.state().machines[2].id, 2u);
-    EXPECT_EQ(p.state().log.back().text, "Makine kaydedildi: " + new_name);
+    EXPECT_EQ(p.state().log.back().text, "Makine kaydedildi: " + shown_machine_name(new_name));
 
     // Editing a library machine and cancelling leaves it as it was.
     ASSERT_TRUE(p.click("✏###machine_edit_0"));
