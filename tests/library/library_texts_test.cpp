@@ -9,6 +9,7 @@
 #include "library/probe_selection.h"
 #include "machine/machine_store.h"
 #include "machine/sample_machines.h"
+#include "machine/wcs_registers.h"
 
 #include "app/app_state.h"
 #include "i18n/translate.h"
@@ -208,6 +209,21 @@ TEST(LibraryTexts, ProgramGivenNamesReadInTheInterfaceLanguageTypedNamesAsTyped)
             EXPECT_EQ(shown_probe_item_name(name), name);
             EXPECT_EQ(shown_machine_type(name), name);
             if (name != "Genel") EXPECT_EQ(shown_machine_maker(name), name);
+        }
+        // The read-back hints the default registers carry, on every control; a hint the user wrote,
+        // even one that starts like the program's, as written.
+        for (const char* control : {"fanuc", "siemens", "heidenhain"}) {
+            for (const WcsRegisterConfig& reg : default_wcs_registers(control)) {
+                const std::string shown = shown_wcs_read_hint(reg.read_fn);
+                EXPECT_EQ(turkish, shown == reg.read_fn) << control << " " << reg.label << ": " << shown;
+                for (const char* word : {"okun", "görül", "göre", " ve "}) {
+                    EXPECT_FALSE(!turkish && shown.find(word) != std::string::npos) << shown;
+                }
+            }
+        }
+        for (const char* own : {"#5221 (ve #5222/#5223) okunarak geçerli değer görülebilir — kendi notum",
+                                "#5221 (ve #5223/#5222) okunarak geçerli değer görülebilir", "$P_UIFR[x,X,TR] okunur", "Kaydet", "#"}) {
+            EXPECT_EQ(shown_wcs_read_hint(own), own);
         }
         // The sample menu's entries.
         for (const Machine& sample : sample_machines()) {
