@@ -2,6 +2,7 @@
 
 #include "library/library_text.h"
 #include "machine/nc_text.h"
+#include "machine/sample_machines.h"
 #include "library/json_members.h"
 
 #include <fmt/format.h>
@@ -230,7 +231,7 @@ std::string imported_machine_name(std::string_view vendor, std::string_view mode
     std::string name(vendor);
     if (!model.empty()) name += name.empty() ? std::string(model) : " " + std::string(model);
     if (name.empty()) name = std::string(description);
-    if (name.empty()) name = "İçe aktarılan makine";
+    if (name.empty()) name = std::string(unnamed_import_machine_name);
     return name;
 }
 

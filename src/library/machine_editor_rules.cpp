@@ -153,6 +153,12 @@ std::string_view attach_face(std::string_view attach) {
     return "?";
 }
 
+std::string_view sign_face(std::string_view sign) {
+    if (sign == "positive") return "pozitif";
+    if (sign == "negative") return "negatif";
+    return sign;
+}
+
 // --- Code templates
 
 bool siemens_template_layout(std::string_view control_key) { return control_key == "siemens"; }

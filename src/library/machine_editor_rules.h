@@ -73,6 +73,9 @@ void set_travel_defined(Machine& copy, bool defined);
 [[nodiscard]] bool travel_defined(const Machine& copy);
 // The face of an axis's attach choice: "kafa", "tabla" or "?".
 [[nodiscard]] std::string_view attach_face(std::string_view attach);
+// The face of an axis's rotation sense: "pozitif" or "negatif" for the stored "positive" and
+// "negative", any other stored text as it stands.
+[[nodiscard]] std::string_view sign_face(std::string_view sign);
 
 // --- Code templates
 // The Siemens layout of the templates section is for the exact key "siemens" only.

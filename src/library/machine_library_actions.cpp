@@ -39,7 +39,7 @@ void make_name_unique(AppStateRes& state, Machine& machine) {
     const std::string unique = unique_machine_name(state.machines, machine.name);
     if (unique == machine.name) return;
     log_message(state, fmt::format("'{}' adında bir makine kütüphanede var; yüklenen makinenin adı '{}' oldu.",
-                                   machine.name, unique),
+                                   shown_machine_name(machine.name), shown_machine_name(unique)),
                 LogLevel::Info);
     machine.name = unique;
 }
@@ -116,7 +116,7 @@ void select_active_machine(AppStateRes& state, std::size_t index, const ProbeLib
     note_plan_change(state);
     const ProbeSelection found = load_probe_library(state, places);
     const Machine& machine = state.machines[index];
-    std::string message = fmt::format("Aktif makine: {}", machine.name);
+    std::string message = fmt::format("Aktif makine: {}", shown_machine_name(machine.name));
     if (found.sensor_found) message += fmt::format(" | Prob: {}", shown_probe_item_name(machine.sensor_name));
     if (found.stylus_found) message += fmt::format(" | Uç: {}", shown_probe_item_name(machine.stylus_name));
     log_message(state, std::move(message), LogLevel::Success);

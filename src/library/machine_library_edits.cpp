@@ -55,7 +55,7 @@ std::vector<MachineRow> machine_rows(const std::vector<Machine>& machines) {
 }
 
 std::string machine_row_details(const MachineRow& row) {
-    return fmt::format("{}  {}  [{}]", row.manufacturer, row.kinematics_text, row.control_text);
+    return fmt::format("{}  {}  [{}]", shown_machine_maker(row.manufacturer), row.kinematics_text, row.control_text);
 }
 
 Rgb active_row_fill(Rgb plain) {
@@ -142,8 +142,8 @@ bool has_rotary_variant(std::string_view kinematics_key) { return kinematics_key
 
 Machine new_machine_from_choice(const NewMachineChoice& choice) {
     Machine m = machine_from_template(choice.control_unit, choice.kinematics, choice.rotary_variant);
-    // The name becomes the user's own once saved: made in the language the user works in.
-    m.name = tr(fmt::format("Yeni {} makine", control_display_word(choice.control_unit)));
+    // Stored as the program gave it and shown in the language of the moment, until the user renames it.
+    m.name = new_machine_name(control_display_word(choice.control_unit));
     return m;
 }
 
@@ -228,12 +228,12 @@ bool commit_editor_machine(AppStateRes& state, Machine copy, const fs::path& dat
         state.machines = std::move(before);
         log_message(state,
                     fmt::format("Makine kaydedilmedi: {} — makine listesi dosyaya yazılamadı; düzenleyici açık kaldı.",
-                                name),
+                                shown_machine_name(name)),
                     LogLevel::Error);
         state.editor_machine = std::move(copy);
         return false;
     }
-    log_message(state, fmt::format("Makine kaydedildi: {}", name), LogLevel::Success);
+    log_message(state, fmt::format("Makine kaydedildi: {}", shown_machine_name(name)), LogLevel::Success);
     if (replaces && state.active_machine == index) (void)load_probe_library(state, probe_places);
     state.editor_machine.reset();
     state.editor_machine_index.reset();

@@ -28,7 +28,8 @@ struct MachineRow {
 };
 
 [[nodiscard]] std::vector<MachineRow> machine_rows(const std::vector<Machine>& machines);
-// The row's second line, "{maker}  {kinematics}  [{control}]", as a Turkish source text.
+// The row's second line, "{maker}  {kinematics}  [{control}]", as a Turkish source text whose maker
+// is already shown (a sample's maker in the interface language, a typed one as typed).
 [[nodiscard]] std::string machine_row_details(const MachineRow& row);
 
 // An RGB colour 0..255 per channel.

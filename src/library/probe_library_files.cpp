@@ -7,7 +7,6 @@
 #include "library/library_text.h"
 #include "platform/os/process.h"
 
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
@@ -34,7 +33,16 @@ void append_unique(std::vector<Item>& list, Item item, const fs::path& source) {
 
 } // namespace
 
+namespace {
+
+constexpr std::string_view imported_suffix = " (içe aktarılan)";
+
+} // namespace
+
 std::string shown_probe_item_name(std::string_view name) {
+    if (name.size() > imported_suffix.size() && name.ends_with(imported_suffix)) {
+        return shown_probe_item_name(name.substr(0, name.size() - imported_suffix.size())) + tr(imported_suffix);
+    }
     // The sizes behind the word: digits, decimal marks, blanks, "Ø" and the "L" of a length.
     const auto is_sizes = [](std::string_view rest) {
         if (rest.empty() || !(std::isdigit(static_cast<unsigned char>(rest.front())) || rest.starts_with("Ø"))) return false;
@@ -57,7 +65,7 @@ std::string shown_probe_item_name(std::string_view name) {
     return std::string(name);
 }
 
-std::string imported_duplicate_name(const std::string& name) { return fmt::format("{} (içe aktarılan)", name); }
+std::string imported_duplicate_name(const std::string& name) { return name + std::string(imported_suffix); }
 
 namespace {
 

@@ -21,8 +21,9 @@ inline constexpr std::string_view probe_library_missing_text =
     "⚠ Prob kütüphanesi bulunamadı — 'library/InventoryData' klasörü exe'nin yanında olmalı.";
 #endif
 
-// A library item's name as the pickers show it: the shipped samples ("Prob 40", "Uç Ø4 L50": the
-// word, a blank and sizes) with their word in the interface language, every other name as it stands.
+// A library item's name as the pickers and messages show it: the shipped samples ("Prob 40", "Uç Ø4
+// L50": the word, a blank and sizes) with their word, and the " (içe aktarılan)" a taken name gets on
+// import, in the interface language; every other name as it stands.
 [[nodiscard]] std::string shown_probe_item_name(std::string_view name);
 
 // The folders searched, so that tests can point them elsewhere.

@@ -2,7 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/message_log.h"
+#include "i18n/translate.h"
 #include "library/library_text.h"
+#include "library/probe_library_files.h"
 #include "machine/nc_text.h"
 #include "plan/plan_revision.h"
 #include "project/utf8.h"
@@ -56,13 +58,13 @@ bool select_sensor(AppStateRes& state, std::string_view sensor_name) {
         log_message(state,
                     fmt::format("⚠ Prob gövdesi '{}' prob kütüphanesinde yok — çarpışma denetimi varsayılan gövdeyle "
                                 "yapılıyor.",
-                                sensor_name),
+                                shown_probe_item_name(sensor_name)),
                     LogLevel::Warning);
     } else if (!state.selected_sensor_name.empty()) {
         log_message(state,
                     fmt::format("⚠ Makinede prob gövdesi seçili değil — önceki gövde ('{}') bırakıldı, çarpışma "
                                 "denetimi varsayılan gövdeyle yapılıyor.",
-                                state.selected_sensor_name),
+                                shown_probe_item_name(state.selected_sensor_name)),
                     LogLevel::Warning);
     }
     state.selected_sensor_name.clear();
@@ -97,7 +99,7 @@ bool select_stylus(AppStateRes& state, std::string_view stylus_name) {
         log_message(state,
                     fmt::format("⚠ Prob ucu '{}' prob kütüphanesinde yok — varsayılan uç değerleri kullanılıyor (boy "
                                 "50 mm, Ø5 mm, küre R1.5 mm); projedeki uç yarıçapı {} mm olarak kaldı.",
-                                stylus_name, stylus_r),
+                                shown_probe_item_name(stylus_name), stylus_r),
                     LogLevel::Warning);
     } else if (values_in_force) {
         log_message(state,
@@ -133,14 +135,15 @@ std::optional<float> usable_ball_radius(const StylusLibraryItem& stylus) {
 
 std::optional<std::string> stylus_refusal(const StylusLibraryItem& stylus) {
     if (usable_ball_radius(stylus)) return std::nullopt;
-    const std::string file = stylus.source.empty() ? std::string("dosya bilinmiyor") : path_text(stylus.source);
+    // The message keeps the file as it stands: a missing one is said in the interface language here.
+    const std::string file = stylus.source.empty() ? tr("dosya bilinmiyor") : path_text(stylus.source);
     if (!stylus.ball) {
         return fmt::format("✗ Prob ucu '{}' ({}) seçilmedi: dosyada küre yok — yarıçap düzeltmesi küre yarıçapı "
                            "olmadan yapılamaz.",
-                           stylus.name, file);
+                           shown_probe_item_name(stylus.name), file);
     }
     return fmt::format("✗ Prob ucu '{}' ({}) seçilmedi: küre yarıçapı {} kullanılamaz — 0'dan büyük bir sayı olmalı.",
-                       stylus.name, file, radius_text(stylus.ball->radius));
+                       shown_probe_item_name(stylus.name), file, radius_text(stylus.ball->radius));
 }
 
 bool probe_names_match(std::string_view stored, std::string_view entry) {

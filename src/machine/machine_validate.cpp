@@ -1,6 +1,7 @@
 #include "machine/machine_validate.h"
 
 #include "machine/machine_fields.h"
+#include "machine/sample_machines.h"
 
 #include <fmt/format.h>
 
@@ -91,5 +92,5 @@ std::optional<std::string> first_fault(const Record& record, std::span<const Rec
 Result<void> validate_machine(const Machine& machine) {
     const std::optional<std::string> fault = first_fault(machine, machine_fields(), "");
     if (!fault) return {};
-    return fail(fmt::format("Makine '{}': {}.", machine.name, *fault));
+    return fail(fmt::format("Makine '{}': {}.", shown_machine_name(machine.name), *fault));
 }

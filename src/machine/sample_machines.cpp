@@ -110,9 +110,47 @@ std::string add_sample_copy(std::vector<Machine>& machines, const Machine& sampl
     return message;
 }
 
-std::string shown_machine_name(std::string_view name) {
-    for (const Machine& sample : sample_machines()) {
-        if (sample.name == name) return tr(name);
+std::string new_machine_name(std::string_view control_word) { return fmt::format("Yeni {} makine", control_word); }
+
+namespace {
+
+// " (2)", " (12)": what a loaded machine's taken name gets behind it; empty when the name has none.
+std::string_view taken_name_number(std::string_view name) {
+    if (!name.ends_with(')')) return {};
+    const std::size_t open = name.rfind(" (");
+    if (open == std::string_view::npos || open == 0) return {};
+    const std::string_view digits = name.substr(open + 2, name.size() - open - 3);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
+    return name.substr(open);
+}
+
+bool is_given_machine_name(std::string_view name) {
+    if (name == unnamed_import_machine_name) return true;
+    for (std::string_view word : {"Fanuc", "Siemens", "Heidenhain"}) {
+        if (name == new_machine_name(word)) return true;
     }
-    return std::string(name);
+    const std::vector<Machine> samples = sample_machines();
+    return std::any_of(samples.begin(), samples.end(), [&](const Machine& sample) { return sample.name == name; });
+}
+
+} // namespace
+
+std::string shown_machine_name(std::string_view name) {
+    const std::string_view number = taken_name_number(name);
+    const std::string_view base = name.substr(0, name.size() - number.size());
+    if (!is_given_machine_name(base)) return std::string(name);
+    return tr(base) + std::string(number);
+}
+
+std::string shown_machine_maker(std::string_view maker) {
+    const std::vector<Machine> samples = sample_machines();
+    const bool given = std::any_of(samples.begin(), samples.end(), [&](const Machine& sample) { return sample.manufacturer == maker; });
+    return given ? tr(maker) : std::string(maker);
+}
+
+std::string shown_machine_type(std::string_view type) {
+    for (std::string_view key : {"3axis", "4axis_a", "5axis_hh", "5axis_ht", "5axis_tt"}) {
+        if (type == kinematics_display_name(key)) return tr(type);
+    }
+    return std::string(type);
 }

@@ -20,6 +20,19 @@
 // Appends a copy of `sample` with the next id and returns the log text for it (level success). The
 // caller saves the list; the active machine does not change.
 std::string add_sample_copy(std::vector<Machine>& machines, const Machine& sample);
-// A machine's name as shown: a sample's own name, which the program gave it, in the interface
-// language; a name the user typed or changed as it stands.
+// --- Names the program gives
+// Machines keep these names in Turkish, as stored; they are shown in the interface language until
+// the user changes them, and then the name is the user's own.
+// The name "+ Oluştur" gives a machine of that control word ("Fanuc", "Siemens", "Heidenhain").
+[[nodiscard]] std::string new_machine_name(std::string_view control_word);
+// The name a CAM machine file without vendor, model or description gets.
+inline constexpr std::string_view unnamed_import_machine_name = "İçe aktarılan makine";
+
+// A machine's name as shown: one the program gave (a sample's, a new or an imported machine's, also
+// with the " (2)", " (3)" … a taken name gets on loading) in the interface language; a name the user
+// typed or changed as it stands.
 [[nodiscard]] std::string shown_machine_name(std::string_view name);
+// A machine's maker and type as shown: a sample's maker and the kinematics name a new machine gets
+// as its type in the interface language, typed ones as they stand.
+[[nodiscard]] std::string shown_machine_maker(std::string_view maker);
+[[nodiscard]] std::string shown_machine_type(std::string_view type);

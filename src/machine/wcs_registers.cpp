@@ -1,6 +1,12 @@
 #include "machine/wcs_registers.h"
 
+#include "i18n/translate.h"
+
 #include <fmt/format.h>
+
+#include <charconv>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -29,6 +35,24 @@ std::vector<WcsRegisterConfig> standard_six(const Make& make) {
     return registers;
 }
 
+constexpr std::string_view heidenhain_read_hint = "FN 18: SYSREAD ID990 NR1 IDX{PRESET} (eksen no. IDX'e göre) ile geri okunabilir";
+
+std::string siemens_read_hint(std::uint64_t frame) {
+    return fmt::format("$P_UIFR[{},X,TR] (ve Y/Z) okunarak geçerli değer görülebilir", frame);
+}
+
+std::string fanuc_read_hint(std::uint64_t base) {
+    return fmt::format("#{} (ve #{}/#{}) okunarak geçerli değer görülebilir", base, base + 1, base + 2);
+}
+
+// The decimal number at the start of `text`, or none.
+std::optional<std::uint64_t> leading_number(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end == text.data()) return std::nullopt;
+    return value;
+}
+
 WcsRegisterConfig siemens_frame(std::string_view label, int frame) {
     WcsRegisterConfig reg;
     reg.label = std::string(label);
@@ -37,7 +61,7 @@ WcsRegisterConfig siemens_frame(std::string_view label, int frame) {
     reg.x_addr = fmt::format("$P_UIFR[{},X,TR]", frame);
     reg.y_addr = fmt::format("$P_UIFR[{},Y,TR]", frame);
     reg.z_addr = fmt::format("$P_UIFR[{},Z,TR]", frame);
-    reg.read_fn = fmt::format("$P_UIFR[{},X,TR] (ve Y/Z) okunarak geçerli değer görülebilir", frame);
+    reg.read_fn = siemens_read_hint(static_cast<std::uint64_t>(frame));
     return reg;
 }
 
@@ -48,7 +72,7 @@ WcsRegisterConfig heidenhain_preset(std::string_view label, int preset) {
     reg.preset_number = fmt::format("{}", preset);
     reg.write_fn = "FN 25: PRESET = {AXIS}/{VALUE}/+0";
     reg.activate_cmd = "CYCL DEF 247 DATUM SETTING ~\n  Q339=+{PRESET} ;DATUM NUMBER";
-    reg.read_fn = "FN 18: SYSREAD ID990 NR1 IDX{PRESET} (eksen no. IDX'e göre) ile geri okunabilir";
+    reg.read_fn = std::string(heidenhain_read_hint);
     return reg;
 }
 
@@ -62,7 +86,7 @@ WcsRegisterConfig fanuc_wcs_register(std::string_view label, std::uint64_t base)
     reg.x_addr = fmt::format("#{}", base);
     reg.y_addr = fmt::format("#{}", base + 1);
     reg.z_addr = fmt::format("#{}", base + 2);
-    reg.read_fn = fmt::format("#{} (ve #{}/#{}) okunarak geçerli değer görülebilir", base, base + 1, base + 2);
+    reg.read_fn = fanuc_read_hint(base);
     return reg;
 }
 
@@ -73,4 +97,18 @@ std::vector<WcsRegisterConfig> default_wcs_registers(std::string_view control_ke
     case ControlKind::Siemens: return standard_six(siemens_frame);
     }
     return standard_six(siemens_frame);
+}
+
+std::string shown_wcs_read_hint(std::string_view hint) {
+    bool given = hint == heidenhain_read_hint;
+    constexpr std::string_view frame_start = "$P_UIFR[";
+    if (!given && hint.starts_with(frame_start)) {
+        const std::optional<std::uint64_t> frame = leading_number(hint.substr(frame_start.size()));
+        given = frame && hint == siemens_read_hint(*frame);
+    }
+    if (!given && hint.starts_with('#')) {
+        const std::optional<std::uint64_t> base = leading_number(hint.substr(1));
+        given = base && *base < std::numeric_limits<std::uint64_t>::max() - 2 && hint == fanuc_read_hint(*base);
+    }
+    return given ? tr(hint) : std::string(hint);
 }

@@ -7,6 +7,8 @@
 #include "basics/os_error_text.h"
 #include "codegen/deviation_blocks.h"
 #include "i18n/translate.h"
+#include "library/probe_library_files.h"
+#include "machine/sample_machines.h"
 #include "platform/os/dialogs.h"
 #include "results/pdf_page_flow.h"
 #include "results/pdf_text_fit.h"
@@ -324,13 +326,13 @@ SetupSheetInput setup_sheet_input(const AppStateRes& state, const SetupSheetExtr
     input.program_name = setup_sheet_program_name(machine);
     input.model_text = state.model_path ? state.model_path->string() : state.model_name;
     if (machine) {
-        input.machine_text = fmt::format("{} ({})", machine->name,
+        input.machine_text = fmt::format("{} ({})", shown_machine_name(machine->name),
                                          machine->control_model.empty() ? machine->control_unit : machine->control_model);
         input.safe_pos = machine->safe_pos;
     } else {
         input.machine_text = tr("seçilmedi");
     }
-    input.probe_name = extras.sensor_name.empty() ? "-" : extras.sensor_name;
+    input.probe_name = extras.sensor_name.empty() ? "-" : shown_probe_item_name(extras.sensor_name);
     input.stylus_length = extras.stylus_length;
     input.ball_radius = extras.ball_radius;
     input.probe_tool_number = extras.probe_tool_number;

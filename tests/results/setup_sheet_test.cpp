@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "i18n/translate.h"
+#include "machine/sample_machines.h"
 #include "platform/os/dialogs.h"
 #include "results/pdf_text_fit.h"
 
@@ -179,6 +180,33 @@ TEST(SetupSheetInputs, ResolveMachineModelSafeHeightAndWarnings) {
     EXPECT_EQ(none.machine_text, "seçilmedi");
     EXPECT_FALSE(none.safe_pos);
     EXPECT_EQ(none.warnings, std::vector<std::string>{"Makine seçilmedi."});
+}
+
+// A sample machine's copy and an imported duplicate of a shipped probe body are named in the
+// interface language on the sheet; a typed machine name stands as typed.
+TEST(SetupSheetInputs, ProgramGivenMachineAndProbeNamesFollowTheLanguage) {
+    AppStateRes state = sample_state();
+    state.machines.push_back(sample_machines()[3]);
+    SetupSheetExtras extras = labelled_extras();
+    extras.sensor_name = "Prob 40 (içe aktarılan)";
+    struct Case {
+        const char* language;
+        const char* machine;
+        const char* probe;
+    };
+    const Case cases[] = {{"tr", "Siemens 840D 3 eksen (örnek) (Sinumerik 840D sl)", "Prob 40 (içe aktarılan)"},
+                          {"en", "Siemens 840D 3-axis (sample) (Sinumerik 840D sl)", "Probe 40 (imported)"},
+                          {"de", "Siemens 840D 3-Achsen (Beispiel) (Sinumerik 840D sl)", "Messtaster 40 (importiert)"}};
+    for (const Case& c : cases) {
+        set_language(c.language);
+        state.active_machine = 1;
+        const SetupSheetInput input = setup_sheet_input(state, extras, 20270305);
+        EXPECT_EQ(input.machine_text, c.machine);
+        EXPECT_EQ(input.probe_name, c.probe);
+        state.active_machine = 0;
+        EXPECT_EQ(setup_sheet_input(state, extras, 20270305).machine_text, "DMU 50 (TNC 640)");
+    }
+    set_language("tr");
 }
 
 TEST(SetupSheetLayout, PlacesTheHeadAndMachineRows) {

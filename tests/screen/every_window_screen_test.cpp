@@ -19,6 +19,8 @@
 #include "render_mesh/mesh_handles.h"
 #include "ui/shell/file_commands.h"
 #include "i18n/translate.h"
+#include "library/probe_library_files.h"
+#include "machine/sample_machines.h"
 #include "plan_ops/point_editor.h"
 #include "platform/render/image.h"
 #include "platform/render/render_resources.h"
@@ -34,6 +36,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +78,18 @@ struct KnownFailure {
 // {window, language, theme, check, item}
 const std::vector<KnownFailure> known_failures = {
 };
+
+// Whether `word` stands in `text` as a whole word.
+bool holds_word(const std::string& text, std::string_view word) {
+    const auto is_letter = [](unsigned char c) { return std::isalnum(c) || c >= 0x80; };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !is_letter(static_cast<unsigned char>(text[at - 1]))) &&
+            (end == text.size() || !is_letter(static_cast<unsigned char>(text[end]))))
+            return true;
+    }
+    return false;
+}
 
 bool matches(const KnownFailure& k, const Look& look, const Finding& f) {
     const auto field = [](const char* want, const std::string& have) { return std::string(want) == "*" || have == want; };
@@ -331,6 +346,42 @@ void visit_every_window(Session& s) {
               s.gui.wheel_over("machine_section_templates", -40.0);
           },
           [&] { state.editor_machine.reset(); state.editor_machine_index.reset(); state.show_machine_library = false; });
+    // A sample machine's copy with imported duplicates of the shipped probe items: what the program
+    // named reads in the interface language, in the fields and in the probe pickers alike.
+    const auto given_names_read = [&](const std::string& drawn) {
+        if (std::string_view(s.look.language) == "tr") return;
+        for (const char* word : {"örnek", "eksen", "işleme", "Genel", "aktarılan", "Prob", "Uç"}) {
+            EXPECT_FALSE(holds_word(drawn, word)) << "\"" << word << "\" is drawn in " << s.look.language << ": " << drawn;
+        }
+    };
+    scene("machine_editor_sample_copy",
+          [&] {
+              (void)add_sample_copy(state.machines, sample_machines().front());
+              Machine& copy = state.machines.back();
+              copy.sensor_name = imported_duplicate_name("Prob 40");
+              copy.stylus_name = imported_duplicate_name("Uç Ø4 L50");
+              state.probe_library.loaded = true;
+              ProbeLibraryItem body;
+              body.name = copy.sensor_name;
+              StylusLibraryItem stylus;
+              stylus.name = copy.stylus_name;
+              state.probe_library.sensors = {body};
+              state.probe_library.styli = {stylus};
+              state.show_machine_library = true;
+              state.editor_machine = copy;
+              state.editor_machine_index = state.machines.size() - 1;
+          },
+          [&] { given_names_read(s.auditor.drawn_text("")); });
+    scene("machine_editor_sample_probes", [&] { s.gui.wheel_over("###machine_name", -8.0); },
+          [&] {
+              EXPECT_NE(s.gui.find("###machine_sensor_picker"), nullptr);
+              given_names_read(s.auditor.drawn_text(""));
+              state.editor_machine.reset();
+              state.editor_machine_index.reset();
+              state.show_machine_library = false;
+              state.machines.pop_back();
+              state.probe_library = {};
+          });
     flag("settings", state.show_settings_window);
     flag("command_palette", state.palette_open);
     flag("unsaved_prompt", state.show_unsaved_prompt);

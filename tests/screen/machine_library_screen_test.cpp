@@ -128,7 +128,7 @@ TEST(MachineLibraryScreen, SampleBecomesActiveAndANewMachineIsCreatedEditedAndSa
 
     ASSERT_TRUE(p.click("Seç###machine_select_1"));
     EXPECT_EQ(p.state().active_machine, 1u);
-    EXPECT_EQ(p.state().log.back().text.rfind("Aktif makine: " + p.state().machines[1].name, 0), 0u);
+    EXPECT_EQ(p.state().log.back().text.rfind("Aktif makine: " + shown_machine_name(p.state().machines[1].name), 0), 0u);
     EXPECT_NE(p.items->find("Seçili###machine_select_1"), nullptr);
     EXPECT_NE(p.items->find("Seç###machine_select_0"), nullptr);
     p.keep("machlib_list.png");
@@ -143,7 +143,8 @@ TEST(MachineLibraryScreen, SampleBecomesActiveAndANewMachineIsCreatedEditedAndSa
     ASSERT_TRUE(p.state().editor_machine.has_value());
     EXPECT_FALSE(p.state().editor_machine_index.has_value());
     const std::string new_name = p.state().editor_machine->name;
-    EXPECT_EQ(new_name, tr("Yeni Heidenhain makine"));
+    // The program's own name is stored as given, shown in the interface language.
+    EXPECT_EQ(new_name, "Yeni Heidenhain makine");
     ASSERT_EQ(p.state().editor_machine->axes.size(), 2u);
     EXPECT_EQ(p.state().editor_machine->axes[0].name, "B");
     EXPECT_EQ(p.state().machines.size(), 2u);
@@ -154,7 +155,7 @@ TEST(MachineLibraryScreen, SampleBecomesActiveAndANewMachineIsCreatedEditedAndSa
     EXPECT_FALSE(p.state().editor_machine.has_value());
     ASSERT_EQ(p.state().machines.size(), 3u);
     EXPECT_EQ(p.state().machines[2].id, 2u);
-    EXPECT_EQ(p.state().log.back().text, "Makine kaydedildi: " + new_name);
+    EXPECT_EQ(p.state().log.back().text, "Makine kaydedildi: " + shown_machine_name(new_name));
 
     // Editing a library machine and cancelling leaves it as it was.
     ASSERT_TRUE(p.click("✏###machine_edit_0"));

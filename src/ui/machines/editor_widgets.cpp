@@ -32,6 +32,13 @@ bool text_field(const char* id, std::string& text, float width) {
     return changed;
 }
 
+bool given_text_field(const char* id, std::string& stored, const std::string& shown, float width) {
+    std::string edited = shown;
+    if (!text_field(id, edited, width)) return false;
+    stored = std::move(edited);
+    return true;
+}
+
 void lines_field(const char* id, std::string& text, float width) {
     const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
     const float height = lines * ImGui::GetTextLineHeight() + ImGui::GetStyle().FramePadding.y * 2.0f;

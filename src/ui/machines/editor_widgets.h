@@ -22,6 +22,10 @@ void small_text(std::string_view turkish, ImU32 colour);
 void gap(float points);
 // A single-line field, `width` wide when positive; true when edited.
 bool text_field(const char* id, std::string& text, float width = 0.0f);
+// A single-line field over a text the program may have given (a sample's name, its maker): it shows
+// `shown`, the text in the interface language, and writes into `stored` only what the user types, so
+// that a text left alone stays as it is stored. True when edited.
+bool given_text_field(const char* id, std::string& stored, const std::string& shown, float width = 0.0f);
 // A field as tall as the lines of its text.
 void lines_field(const char* id, std::string& text, float width);
 

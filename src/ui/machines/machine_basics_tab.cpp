@@ -5,6 +5,7 @@
 #include "library/machine_editor_rules.h"
 #include "library/machine_library_edits.h"
 #include "machine/machine.h"
+#include "machine/sample_machines.h"
 #include "machine/wcs_registers.h"
 #include "nc_lang/nc_words.h"
 #include "platform/gui/gui_context.h"
@@ -37,6 +38,8 @@ struct TextRow {
     const char* id;
     std::string* text;
     bool multi_line = false;  // NC lines (the Heidenhain probe command takes three)
+    // The text as shown, for a field the program may have filled in (names, maker, type).
+    std::string (*shown)(std::string_view) = nullptr;
 };
 
 // A grid of labelled single-line fields.
@@ -46,6 +49,7 @@ void text_grid(const char* id, std::initializer_list<TextRow> rows, ImU32 text_c
     for (const TextRow& row : rows) {
         grid.row(row.turkish_label, text_colour);
         if (row.multi_line) lines_field(row.id, *row.text, grid_field_width);
+        else if (row.shown) given_text_field(row.id, *row.text, row.shown(*row.text), grid_field_width);
         else text_field(row.id, *row.text, grid_field_width);
     }
 }
@@ -248,9 +252,9 @@ void machine_basics_tab(Machine& copy, AppStateRes& state, os::Dialogs& dialogs,
                         ImU32 weak_text_colour) {
     section_title("TEMEL BİLGİLER");
     text_grid("###machine_identity_grid",
-              {{"Ad:", "###machine_name", &copy.name, false},
-               {"Üretici:", "###machine_manufacturer", &copy.manufacturer, false},
-               {"Tip:", "###machine_type", &copy.machine_type, false}},
+              {{"Ad:", "###machine_name", &copy.name, false, shown_machine_name},
+               {"Üretici:", "###machine_manufacturer", &copy.manufacturer, false, shown_machine_maker},
+               {"Tip:", "###machine_type", &copy.machine_type, false, shown_machine_type}},
               text_colour);
     ImGui::Dummy({0.0f, 6.0f});
     draw_control_choice(copy, state, text_colour);

@@ -72,10 +72,11 @@ void rotary_axis_row(RotaryAxis& axis, std::size_t index, std::optional<std::siz
     drag_vec3("axis_direction", axis.axis, 0.1f);
     ImGui::SameLine();
     ImGui::SetNextItemWidth(90.0f);
-    const std::string sign_face = axis.sign.empty() ? std::string() : ui_text(axis.sign);
-    if (ImGui::BeginCombo(("###axis_sign_" + suffix).c_str(), sign_face.c_str())) {
+    // The stored sense is a key of the machine file; the user reads it in the interface language.
+    const std::string face = axis.sign.empty() ? std::string() : ui_text(sign_face(axis.sign));
+    if (ImGui::BeginCombo(("###axis_sign_" + suffix).c_str(), face.c_str())) {
         for (const char* sign : {"positive", "negative"}) {
-            if (ImGui::Selectable(sign, axis.sign == sign)) axis.sign = sign;
+            if (ImGui::Selectable(ui_label(sign_face(sign), sign).c_str(), axis.sign == sign)) axis.sign = sign;
         }
         ImGui::EndCombo();
     }

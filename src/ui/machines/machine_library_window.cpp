@@ -80,7 +80,8 @@ bool row_button(std::string_view turkish, const char* id, std::size_t index, std
 
 void export_machine(AppStateRes& state, const MachineRow& row, os::Dialogs& dialogs) {
     os::SaveRequest request;
-    request.suggested_name = fmt::format("{}.vxmak", machine_file_stem(row.name));
+    // The name as the user reads it in the row, so a sample copy is proposed in the interface language.
+    request.suggested_name = fmt::format("{}.vxmak", machine_file_stem(shown_machine_name(row.name)));
     request.filters = {os::FileFilter{tr("Velmor Andix Makine"), {"vxmak"}}};
     request.title = tr("Makineyi dışa aktar");
     if (const std::optional<std::filesystem::path> target = dialogs.save_file(request)) {

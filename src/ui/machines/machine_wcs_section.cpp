@@ -108,7 +108,7 @@ void wcs_register_editor(WcsRegisterConfig& reg, std::size_t index, ImU32 text_c
         lines_field("###wcs_activate", reg.activate_cmd, 0.0f);
     }
     register_field_label("Okuma fonksiyonu (yalnız bilgi/not — kod üretimi kullanmaz):", text_colour);
-    text_field("###wcs_read_fn", reg.read_fn);
+    given_text_field("###wcs_read_fn", reg.read_fn, shown_wcs_read_hint(reg.read_fn));
     ImGui::PopID();
 }
 

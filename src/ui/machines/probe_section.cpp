@@ -75,7 +75,7 @@ void stylus_notes(const StylusLibraryItem& stylus, ImU32 weak_text_colour) {
         note(line);
     }
     if (!usable_ball_radius(stylus)) {
-        small_text(unusable_ball_note, refusal_colour);
+        small_text(unusable_ball_note, readable_text_color(refusal_colour));
         note(std::string(unusable_ball_note));
     }
     ImGui::EndGroup();
@@ -98,7 +98,7 @@ void preview_row(const Machine& copy, const ProbeLibrary& library, ImU32 weak_te
 }
 
 void missing_library_warning(const ProbeLibraryPlaces& places, ImU32 weak_text_colour) {
-    small_text(probe_library_missing_text, missing_library_colour);
+    small_text(probe_library_missing_text, readable_text_color(missing_library_colour));
     note("probe_library_missing");
     std::vector<std::string> folders;
     for (const std::filesystem::path& folder : places.inventory_candidates) {

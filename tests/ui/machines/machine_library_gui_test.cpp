@@ -8,10 +8,13 @@
 #include "machine/control_templates.h"
 #include "machine/machine_store.h"
 #include "machine/sample_machines.h"
+#include "i18n/translate.h"
 #include "platform/os/dialogs.h"
 
 #include <fmt/format.h>
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -189,4 +192,62 @@ TEST(MachineLibraryGui, SampleMachinesShowInTheFrameOfTheClick) {
     EXPECT_EQ(library.shell.state.machines.size(), machines + 1);
     library.shell.frame();
     EXPECT_EQ(library.shell.harness.find_item(first), nullptr);
+}
+
+// The editor's name, maker and type fields show what the program gave a machine in the interface
+// language, and store only what the user types: left alone, the machine keeps its stored names, so
+// its file reads the same in every language; typed into, the name is the user's from then on.
+TEST(MachineLibraryGui, EditorFieldsShowGivenNamesInTheLanguageAndStoreOnlyWhatIsTyped) {
+    struct Case {
+        const char* language;
+        const char* shown_name;
+        const char* shown_maker;
+    };
+    const Case cases[] = {{"tr", "Fanuc 3 eksen dik işleme (örnek)", "Genel"},
+                          {"en", "Fanuc 3-axis vertical machining (sample)", "General"},
+                          {"de", "Fanuc 3-Achs-Vertikalbearbeitung (Beispiel)", "Allgemein"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LibraryShell library;
+        library.shell.state.language = c.language;
+        Machine& stored = library.shell.state.machines[0];
+        stored.manufacturer = "Genel";
+        stored.machine_type = "3 eksen";
+        const Machine before = stored;
+        const auto field_text = [&](const char* id) {
+            EXPECT_TRUE(library.click(id));
+            library.shell.frame();
+            library.shell.harness.context().make_current();
+            const ImGuiInputTextState& field = GImGui->InputTextState;
+            return field.InitialTextA.Size > 0 ? std::string(field.InitialTextA.Data) : std::string();
+        };
+
+        // Looked at and saved untouched: shown in the language, stored as it was.
+        ASSERT_TRUE(library.click("✏###machine_edit_0"));
+        library.shell.frame();
+        EXPECT_EQ(field_text("###machine_name"), c.shown_name);
+        EXPECT_EQ(field_text("###machine_manufacturer"), c.shown_maker);
+        EXPECT_EQ(field_text("###machine_type"), tr("3 eksen"));
+        ASSERT_TRUE(library.click(tr("Kaydet")));
+        library.shell.frame();
+        EXPECT_EQ(library.shell.state.machines[0], before);
+
+        // Typed into: the name is the user's, as it read when typed, in every language after.
+        ASSERT_TRUE(library.click("✏###machine_edit_0"));
+        library.shell.frame();
+        (void)field_text("###machine_name");
+        library.shell.harness.tap_key(GLFW_KEY_END, [&] { library.shell.draw(); });
+        library.shell.harness.type_text(" 2");
+        library.shell.frame();
+        library.shell.frame();
+        ASSERT_TRUE(library.click(tr("Kaydet")));
+        const std::string typed = std::string(c.shown_name) + " 2";
+        EXPECT_EQ(library.shell.state.machines[0].name, typed);
+        EXPECT_EQ(library.shell.state.machines[0].manufacturer, "Genel");
+        for (const char* language : {"tr", "en", "de"}) {
+            set_language(language);
+            EXPECT_EQ(shown_machine_name(typed), typed) << language;
+        }
+        set_language("tr");
+    }
 }
