@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "basics/number_text.h"
+#include "codegen/model_distance.h"
 #include "codegen/touch_block.h"
-#include "codegen/touch_reach_checks.h"
 #include "plan/derived_data.h"
 #include "plan/path_geometry.h"
 #include "plan/plan_lookup.h"

@@ -16,6 +16,7 @@ target_sources(vx_core PRIVATE
   src/codegen/report_lines_check.cpp
   src/codegen/generation_preconditions.cpp
   src/codegen/generation_checks.cpp
+  src/codegen/model_distance.cpp
   src/codegen/touch_reach_checks.cpp
   src/codegen/program_path.cpp
   src/codegen/generate_code.cpp

@@ -78,7 +78,8 @@ Vec3 probing_direction(const TouchPositions& touch) { return normalized_or_zero(
 
 TouchPositions aimed_at_face(TouchPositions touch, const ProbePoint& point, float ball_radius, bool bends_in_z) {
     const Vec3 n = normalized_or_zero(to_vec3(point.normal));
-    const bool aimed = is_inclined_normal(n) || (bends_in_z && is_side_normal(n));
+    const bool faces_down = n.z < -(1.0f - axis_aligned_normal);
+    const bool aimed = is_inclined_normal(n) || faces_down || (bends_in_z && is_side_normal(n));
     if (!aimed || point.hole_ring || !(ball_radius > 0.0f) || !std::isfinite(ball_radius)) return touch;
     const Vec3 shift = (n - Vec3{0.0f, 0.0f, 1.0f}) * ball_radius;
     touch.surface = touch.surface + shift;

@@ -52,9 +52,10 @@ inline constexpr float axis_aligned_normal = 0.0001f;
 // face beside it. Every position moves by r·(n − Z): at contact the centre stands on the point's
 // normal, one ball radius off the face, whatever the probing direction. A side touch (normal across
 // Z) is aimed the same way when `bends_in_z`: on a shaft lying on the table, a sphere or a torus at
-// its equator the level ball would meet the face above the point. Flat faces along or across Z
-// (tops, floors, walls: there the stroke already reads the face's own coordinate), ring points and a
-// ball radius of 0 keep the touch as given.
+// its equator the level ball would meet the face above the point. A face looking down (the ceiling
+// of an undercut, touched from below) is aimed too: the ball's top meets it, two radii above the
+// programmed tip. Flat tops, floors and walls (there the stroke already reads the face's own
+// coordinate), ring points and a ball radius of 0 keep the touch as given.
 [[nodiscard]] TouchPositions aimed_at_face(TouchPositions touch, const ProbePoint& point, float ball_radius,
                                            bool bends_in_z);
 // Where the ball's centre stands while the probe runs the touch's positions: one ball radius above

@@ -4,6 +4,7 @@
 #include "bvh/model_queries.h"
 #include "bvh/triangle_bvh.h"
 #include "bvh/triangle_geometry.h"
+#include "codegen/model_distance.h"
 #include "codegen/sim_path.h"
 #include "codegen/touch_block.h"
 #include "picking/pick_geometry.h"
@@ -18,19 +19,6 @@
 #include <limits>
 
 namespace {
-
-// What counts as touching: the ball within a hundredth of the surface.
-constexpr float contact_slack = 0.01f;
-
-float distance_to_model(const LoadedMesh& mesh, Vec3 point, float reach) {
-    if (has_matching_bvh(mesh)) {
-        const std::optional<BvhClosestPoint> nearest = bvh_closest_point(*mesh.bvh, mesh.triangles, point, reach);
-        return nearest ? nearest->distance : std::numeric_limits<float>::infinity();
-    }
-    float best = std::numeric_limits<float>::infinity();
-    for (const Triangle& t : mesh.triangles) best = std::min(best, length(closest_point_on_triangle(point, t[0], t[1], t[2]) - point));
-    return best;
-}
 
 // Inside a closed solid the first surface a ray meets is seen from behind. Three skew rays must all
 // say so: one grazing an edge, or a model open on one side, cannot decide.
@@ -115,33 +103,6 @@ std::optional<float> stroke_contact_distance(const LoadedMesh& mesh, Vec3 start,
     }
 }
 
-bool side_face_bends_in_z(const LoadedMesh& mesh, const ProbePoint& point, float ball_radius) {
-    const Vec3 n = normalized_or_zero(to_vec3(point.normal));
-    if (!is_side_normal(n) || point.hole_ring || !(ball_radius > 0.0f) || !std::isfinite(ball_radius)) return false;
-    const Vec3 pos = to_vec3(point.pos);
-    if (const std::optional<std::uint32_t> face = nearest_face(mesh, pos); face && *face < mesh.faces.size()) {
-        const FaceInfo& info = mesh.faces[*face];
-        const Vec3 axis = normalized_or_zero(info.axis);
-        switch (info.kind) {
-        case FaceKind::Cylinder:
-            if (std::fabs(axis.z) < 1.0f - axis_aligned_normal) return true;
-            break;  // straight along Z, but it may end within the ball's height above the point
-        case FaceKind::Sphere:
-        case FaceKind::Torus: return true;
-        case FaceKind::Plane:  // flat, but it too may end there
-        case FaceKind::Cone:
-        case FaceKind::Other: break;
-        }
-    }
-    // Within this the level ball reads what the aimed one reads.
-    constexpr float same_reading = 0.0005f;
-    const Vec3 on_normal = pos + n * ball_radius;
-    const Vec3 raised = on_normal + Vec3{0.0f, 0.0f, ball_radius};
-    const float reach = 3.0f * ball_radius;
-    const float aimed = distance_to_model(mesh, on_normal, reach);
-    const float level = distance_to_model(mesh, raised, reach);
-    return std::isfinite(aimed) && aimed > ball_radius - contact_slack && !(std::fabs(level - aimed) <= same_reading);
-}
 
 std::optional<std::string> touch_reach_problem(const AppStateRes& state) {
     if (!state.mesh || state.mesh->triangles.empty()) return std::nullopt;

@@ -23,14 +23,6 @@ struct AppStateRes;
 [[nodiscard]] std::optional<float> stroke_contact_distance(const LoadedMesh& mesh, Vec3 start, Vec3 end,
                                                            float ball_radius);
 
-// Whether the face under the side touch `point` (its normal across Z) bends in Z within one ball
-// radius above the point, so that a level stroke with the ball's centre one radius above the point
-// would meet it elsewhere than at the point. A CAD sphere, torus or cylinder lying on its side always
-// does. Any other face (a plane or a bore along Z may end within the ball's height above the point),
-// or a model without CAD faces, is asked of its triangles: the distance from the ball's centre on the
-// point's normal changes when the ball is raised by its radius. A ball on the normal that would itself cut the model (a floor just below a wall point)
-// keeps the level stroke. False for any other point.
-[[nodiscard]] bool side_face_bends_in_z(const LoadedMesh& mesh, const ProbePoint& point, float ball_radius);
 
 // --- The whole plan
 

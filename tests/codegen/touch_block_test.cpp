@@ -145,3 +145,37 @@ TEST(HeidenhainTouchLines, RewritesOldCycleWordingAndTheToolLengthSubtraction) {
     };
     EXPECT_EQ(lines, expected);
 }
+
+// The tool length reaches the ball's lowest point, so the ball's centre stands one radius above the
+// programmed tip. For every face the touch aims at, the centre at contact must stand on the point's
+// normal one radius off the face, and the tip read at contact, corrected, must give back the point.
+TEST(AimedTouch, EveryAimedFaceIsMetAtThePointAndReadBackAsThePoint) {
+    struct Case {
+        const char* face;
+        Vec3 normal;
+        bool bends_in_z;
+    };
+    const float s = 0.70710678f;
+    const Case cases[] = {
+        {"slope facing up", {s, 0.0f, s}, false},
+        {"slope facing down", {-s, 0.0f, -s}, false},
+        {"ceiling of an undercut", {0.0f, 0.0f, -1.0f}, false},
+        {"shaft at its equator", {0.0f, -1.0f, 0.0f}, true},
+        {"top face", {0.0f, 0.0f, 1.0f}, false},
+    };
+    const float r = 2.5f;
+    const Vec3 point{10.0f, -4.0f, 7.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        ProbePoint p;
+        p.hole_ring = false;
+        p.pos = Vec3Xyz{point.x, point.y, point.z};
+        p.normal = Vec3Xyz{c.normal.x, c.normal.y, c.normal.z};
+        const TouchPositions given{point, point + c.normal * 10.0f, point + c.normal * 12.0f};
+        const TouchPositions touch = aimed_at_face(given, p, r, c.bends_in_z);
+        const Vec3 centre = touch.surface + Vec3{0.0f, 0.0f, r};
+        EXPECT_NEAR(length(centre - (point + c.normal * r)), 0.0f, 1e-5f);
+        EXPECT_NEAR(length(touch.surface + contact_correction(touch) * r - point), 0.0f, 1e-5f);
+        EXPECT_NEAR(length(normalized_or_zero(touch.surface - touch.approach) + c.normal), 0.0f, 1e-5f);
+    }
+}

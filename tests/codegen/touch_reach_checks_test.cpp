@@ -1,6 +1,7 @@
 #include "codegen/touch_reach_checks.h"
 
 #include "app/app_state.h"
+#include "codegen/model_distance.h"
 #include "plan/derived_data.h"
 #include "tests/codegen/reach_parts.h"
 #include "tests/plan/plan_fixtures.h"
