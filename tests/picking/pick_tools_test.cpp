@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "i18n/translate.h"
 #include "picking/pick_geometry.h"
+#include "plan_ops/ring_window.h"
 #include "plan_ops/width_dialog.h"
 #include "ui/viewport/status_hint.h"
 #include "picking_scene.h"
@@ -46,7 +47,8 @@ TEST(CollectCirclePick, ThirdPickOpensTheWindowAndClearsTheOverrides) {
     EXPECT_EQ(state.ring_radius_override, 7.0f);
     collect_circle_pick(state, {0, -1, 0}, {0, 1, 0}, false);
     EXPECT_EQ(state.circle_picks.size(), 4u);
-    EXPECT_EQ(last_log(state), "3 nokta seçildi — daire tanımlama penceresi açıldı");
+    // Hole walls taken as a pin: the console warns as the window does.
+    EXPECT_EQ(last_log(state), ring_kind_mismatch_text(PickedKind::Hole, false));
 }
 
 TEST(CollectWidthPick, WindowAtTheFirstWallAndANewPairAfterTwo) {

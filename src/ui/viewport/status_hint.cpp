@@ -1,6 +1,7 @@
 #include "ui/viewport/status_hint.h"
 
 #include "app/app_state.h"
+#include "plan_ops/ring_window.h"
 #include "plan_ops/width_dialog.h"
 
 #include <fmt/format.h>
@@ -54,7 +55,7 @@ std::optional<std::string> status_hint_text(const AppStateRes& s, bool simulatio
         return "ÇİZGİ · pencerede nokta sayısını seçip Onayla";
     case PickMode::CircleInner:
     case PickMode::CircleOuter: {
-        if (s.circle_picks.size() >= 3) return "DAİRE · pencerede nokta sayısı / Z / çapı ayarlayıp Onayla";
+        if (s.circle_picks.size() >= 3) return ring_picks_outcome(s).status_hint;
         const char* kind = s.pick_mode == PickMode::CircleInner ? "DAİRE-İÇ · delik duvarına" : "DAİRE-DIŞ · pim/dış yüzeye";
         return fmt::format("{} tıklayın ({}/3) · 🗑 ile tıklama kaldırılır · Esc iptal{}", kind, s.circle_picks.size(), b);
     }
