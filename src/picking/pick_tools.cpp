@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/message_log.h"
 #include "picking/pick_geometry.h"
+#include "plan_ops/distance_tool.h"
 #include "plan_ops/ring_window.h"
 #include "plan_ops/width_dialog.h"
 
@@ -130,6 +131,10 @@ void collect_distance_pick(AppStateRes& state, Vec3 point, Vec3 normal) {
         log_message(state,
                     fmt::format("📏 Mesafe: {:.3f} mm", length(state.distance_points[1] - state.distance_points[0])),
                     LogLevel::Success);
+        // The window refuses a branch between points off the surface in red: the console says so too.
+        if (std::optional<std::string> refusal = check_distance_branch(state); refusal && distance_points_off_surface(state)) {
+            log_message(state, "⚠ " + *refusal, LogLevel::Warning);
+        }
     } else {
         log_message(state, "Mesafe: ikinci noktayı tıklayın.", LogLevel::Info);
     }

@@ -136,7 +136,11 @@ TEST(CollectDistancePick, CentreSnapMeasuresBetweenBoreAxesAtThePickHeights) {
     ASSERT_EQ(state.distance_points.size(), 2u);
     EXPECT_EQ(state.distance_points[0], (Vec3{0, 0, 2}));
     EXPECT_EQ(state.distance_points[1], (Vec3{30, 0, 7}));
-    EXPECT_EQ(last_log(state), "📏 Mesafe: 30.414 mm");
+    ASSERT_GE(state.log.size(), 2u);
+    EXPECT_EQ(state.log[state.log.size() - 2].text, "📏 Mesafe: 30.414 mm");
+    // The centres lie in the air: the console warns as the window does that no branch is made there.
+    EXPECT_EQ(state.log.back().level, LogLevel::Warning);
+    EXPECT_NE(last_log(state).find("yüzeyde değil"), std::string::npos) << last_log(state);
     // Off every cylinder: the pick itself, without a message.
     state.log.clear();
     collect_distance_pick(state, {60, 0, 0}, {0, 0, 1});

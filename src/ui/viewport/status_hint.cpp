@@ -1,6 +1,7 @@
 #include "ui/viewport/status_hint.h"
 
 #include "app/app_state.h"
+#include "plan_ops/distance_tool.h"
 #include "plan_ops/ring_window.h"
 #include "plan_ops/width_dialog.h"
 
@@ -71,6 +72,9 @@ std::optional<std::string> status_hint_text(const AppStateRes& s, bool simulatio
     case PickMode::Frame:
         return fmt::format("FRAME · düzlem üzerinde 3 nokta tıklayın ({}/3) — yerel Z = yüzey normali", s.pending_picks.size());
     case PickMode::Distance:
+        if (distance_points_off_surface(s)) {
+            return "MESAFE · mesafe pencerede — nokta(lar) yüzeyde değil, dal oluşturulamaz (pencereye bakın)";
+        }
         return fmt::format("MESAFE · iki nokta tıklayın ({}/2) — mesafe pencerede, isterseniz dal oluşturun", s.distance_points.size());
     case PickMode::EditPath: return "YOL DÜZENLE · takım yoluna/noktaya tıklayın » düzenleme penceresi";
     }

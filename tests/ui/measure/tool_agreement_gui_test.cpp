@@ -7,8 +7,10 @@
 
 #include "app/app_state.h"
 #include "picking/pick_tools.h"
+#include "plan_ops/ring_window.h"
 #include "platform/render/image.h"
 #include "tests/app/plan_fixtures.h"
+#include "tests/i18n/translated_texts.h"
 #include "tests/plan_ops/ring_models.h"
 #include "ui/shell/widgets.h"
 #include "ui/viewport/status_hint.h"
@@ -126,6 +128,13 @@ TEST(ToolAgreementGui, WindowHintAndConsoleSayTheSameInEveryState) {
              collect_distance_pick(s, {20, 40, 0}, {0, 0, 1});
          },
          "distance_window", "Mesafe dalı oluştur", "dal oluşturun", "20.000", false},
+        {"distance, centres snapped into the air", PickMode::Distance,
+         [](AppStateRes& s) {
+             s.snap_to_center = true;
+             collect_distance_pick(s, {kRadius, 0, -5}, {-1, 0, 0});
+             collect_distance_pick(s, {-kRadius, 0, -15}, {1, 0, 0});
+         },
+         "distance_window", "yüzeyde değil", "yüzeyde değil", "yüzeyde değil", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,4 +164,15 @@ TEST(ToolAgreementGui, WindowHintAndConsoleSayTheSameInEveryState) {
         }
         if (c.problem) EXPECT_EQ(hint.find("Onayla"), std::string::npos) << "a refused pick is not to be confirmed: " << hint;
     }
+}
+
+TEST(ToolAgreementTexts, AreTranslated) {
+    expect_every_text_translated({
+        "DAİRE · 3 nokta bir çember tanımlamıyor — pencerede 🗑 ile birini kaldırıp yeniden tıklayın · Esc iptal",
+        std::string(ring_no_circle_text),
+        "DAİRE · seçilen tür yüzeyle uyuşmuyor — pencerede türü düzeltin",
+        "DAİRE · Seçilen tür yüzeyle uyuşmuyor — yukarıdan düzeltin",
+        "DAİRE · daire 3 noktadan tahmin edildi (CAD silindiri yok) — pencerede kontrol edip Onayla",
+        "MESAFE · mesafe pencerede — nokta(lar) yüzeyde değil, dal oluşturulamaz (pencereye bakın)",
+    });
 }
