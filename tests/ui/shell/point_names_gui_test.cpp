@@ -1,8 +1,8 @@
 // No text the user reads names a point by its id. A plan whose ids differ from its numbers (points
 // deleted through the point editor and reordered by the branch settings window) is drawn through the
-// whole frame pass with every window that lists points open: the tree, the branch settings window,
-// the operations view, the point editor, the distance window and calculation, the collision prompt
-// and the generation messages; the items noted under GELİŞMİŞ are read as well. Every glyph the frame
+// whole frame pass with every window that lists points open: the tree, the work-offset point list
+// under GELİŞMİŞ, the branch settings window, the operations view, the point editor, the distance
+// window and calculation, the collision prompt and the generation messages. Every glyph the frame
 // drew is read back from the draw data, and so are the console, the NC program and the CSV export,
 // in Turkish, English and German.
 #include "tests/ui/shell_fixture.h"
@@ -100,7 +100,9 @@ TEST(PointNamesGui, NoWindowLogExportOrProgramNamesAPointByItsId) {
         AppStateRes& s = f.state;
         plan_with_other_ids(s);
         s.language = language;
+        s.wcs_zero_set = true;
         f.frame();
+        ASSERT_TRUE(f.click("left_panel_advanced"));
 
         // Delete point 41 through its editor, then sort the branch by X zigzag in its settings window.
         open_point_editor(s, 0);
@@ -115,10 +117,6 @@ TEST(PointNamesGui, NoWindowLogExportOrProgramNamesAPointByItsId) {
 
         // Open everything that lists points at once, and read the frame.
         open_branch_settings(s, 1);
-        s.wcs_zero_set = true;
-        s.show_operations_panel = false;
-        f.frame();
-        (void)f.click("left_panel_advanced");
         open_point_editor(s, 1);
         ASSERT_TRUE(generate_code(s)) << (s.generation_messages.empty() ? "" : s.generation_messages[0].text);
         s.collision_point_ids = {44, 45};
@@ -134,6 +132,7 @@ TEST(PointNamesGui, NoWindowLogExportOrProgramNamesAPointByItsId) {
         std::string noted;
         for (const gui::ItemRecord& item : f.harness.context().item_log().last_frame()) noted += item.shown + "\n";
         expect_no_point_id(noted, "items noted in the plan view");
+        EXPECT_NE(noted.find(ui_text("Nokta 2") + ": X"), std::string::npos) << "the work-offset point list: " << noted;
 
         s.show_operations_panel = true;
         f.frame();
