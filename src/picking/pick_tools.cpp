@@ -3,6 +3,8 @@
 #include "app/app_state.h"
 #include "app/message_log.h"
 #include "picking/pick_geometry.h"
+#include "plan_ops/distance_tool.h"
+#include "plan_ops/ring_window.h"
 #include "plan_ops/width_dialog.h"
 
 #include <fmt/format.h>
@@ -92,7 +94,8 @@ void collect_circle_pick(AppStateRes& state, Vec3 point, Vec3 normal, bool is_ho
     state.ring_angle_step.reset();
     state.ring_depth_from_edge.reset();
     state.show_ring_window = true;
-    log_message(state, "3 nokta seçildi — daire tanımlama penceresi açıldı", LogLevel::Success);
+    const RingPicksOutcome outcome = ring_picks_outcome(state);
+    log_message(state, outcome.console_line, outcome.is_problem ? LogLevel::Warning : LogLevel::Success);
 }
 
 void collect_width_pick(AppStateRes& state, Vec3 point, Vec3 normal) {
@@ -128,6 +131,10 @@ void collect_distance_pick(AppStateRes& state, Vec3 point, Vec3 normal) {
         log_message(state,
                     fmt::format("📏 Mesafe: {:.3f} mm", length(state.distance_points[1] - state.distance_points[0])),
                     LogLevel::Success);
+        // The window refuses a branch between points off the surface in red: the console says so too.
+        if (std::optional<std::string> refusal = check_distance_branch(state); refusal && distance_points_off_surface(state)) {
+            log_message(state, "⚠ " + *refusal, LogLevel::Warning);
+        }
     } else {
         log_message(state, "Mesafe: ikinci noktayı tıklayın.", LogLevel::Info);
     }

@@ -49,12 +49,14 @@ bool hits_within(const LoadedMesh& mesh, Vec3 origin, Vec3 direction, float limi
 }
 
 // Along the ring direction d from the centre, where the wall is: the inner ray's hit and, for a pin,
-// the hit of a ray coming in from outside; nothing outside [0.3, 3] radii.
+// the hit of a ray coming in from outside; nothing outside [0.3, 3] radii. A hit on a CAD face with
+// an analytic surface is laid onto that surface, so a ring seated on a model's cylinder keeps the
+// model's radius, not the facets' chord.
 std::optional<float> wall_distance(const LoadedMesh& mesh, Vec3 centre, Vec3 d, float current, float radius,
                                    bool is_hole, float far_distance) {
     const auto in_band = [&](std::optional<MeshHit> hit) -> std::optional<float> {
         if (!hit) return std::nullopt;
-        const float s = dot(hit->point - centre, d);
+        const float s = dot(point_on_analytic_face(mesh, hit->triangle, hit->point) - centre, d);
         if (s < 0.3f * radius || s > 3.0f * radius) return std::nullopt;
         return s;
     };

@@ -54,13 +54,10 @@ const std::optional<PickCylinder>& cached_cylinder(AppStateRes& state, const Pic
     return state.circle_fit_cache->cylinder;
 }
 
-}  // namespace
-
-RingWindowCircle ring_window_circle(AppStateRes& state, const CylinderFinder& find_cylinder) {
-    if (state.ring_edit_id) return edited_ring_circle(state);
-    if (state.circle_picks.size() < 3) return {};
-    const PickTriple picks{state.circle_picks[0], state.circle_picks[1], state.circle_picks[2]};
-    if (const std::optional<PickCylinder>& cylinder = cached_cylinder(state, picks, find_cylinder)) {
+// The circle of the first three picks, on the CAD cylinder under them when there is one.
+RingWindowCircle circle_of_picks(const AppStateRes& state, const PickTriple& picks,
+                                 const std::optional<PickCylinder>& cylinder) {
+    if (cylinder) {
         const CylinderFit fit = cylinder->all_on_face ? CylinderFit::AllPicks : CylinderFit::MostPicks;
         return {RingCircle{cylinder->axis_point, cylinder->radius, cylinder->axis}, fit, cylinder->radius};
     }
@@ -73,6 +70,52 @@ RingWindowCircle ring_window_circle(AppStateRes& state, const CylinderFinder& fi
     }
     if (!circle) return {};
     return {RingCircle{circle->centre, circle->radius, circle->normal}, CylinderFit::None, 0.0f};
+}
+
+PickTriple first_three_picks(const AppStateRes& state) {
+    return {state.circle_picks[0], state.circle_picks[1], state.circle_picks[2]};
+}
+
+}  // namespace
+
+RingWindowCircle ring_window_circle(AppStateRes& state, const CylinderFinder& find_cylinder) {
+    if (state.ring_edit_id) return edited_ring_circle(state);
+    if (state.circle_picks.size() < 3) return {};
+    const PickTriple picks = first_three_picks(state);
+    return circle_of_picks(state, picks, cached_cylinder(state, picks, find_cylinder));
+}
+
+RingPicksOutcome ring_picks_outcome(const AppStateRes& state) {
+    RingWindowCircle view;
+    if (state.ring_edit_id) {
+        view = edited_ring_circle(state);
+    } else if (state.circle_picks.size() >= 3) {
+        const PickTriple picks = first_three_picks(state);
+        std::optional<PickCylinder> cylinder;
+        if (state.circle_fit_cache && state.circle_fit_cache->picks == picks) cylinder = state.circle_fit_cache->cylinder;
+        else if (state.mesh && !state.mesh->faces.empty()) cylinder = cylinder_from_picks(picks, *state.mesh);
+        view = circle_of_picks(state, picks, cylinder);
+    }
+    if (!view.circle) {
+        return {"DAİRE · 3 nokta bir çember tanımlamıyor — pencerede 🗑 ile birini kaldırıp yeniden tıklayın · Esc iptal",
+                std::string(ring_no_circle_text), true};
+    }
+    if (!state.ring_edit_id) {
+        if (const std::optional<PickedKind> picked = picked_ring_kind(state, view.circle->centre);
+            picked && (*picked == PickedKind::Hole) != state.ring_is_inner) {
+            return {"DAİRE · seçilen tür yüzeyle uyuşmuyor — pencerede türü düzeltin",
+                    ring_kind_mismatch_text(*picked, state.ring_is_inner), true};
+        }
+    }
+    if (std::optional<std::string> blocker = ring_confirm_blocker(state, *view.circle, false)) {
+        return {fmt::format("DAİRE · {}", *blocker), std::move(*blocker), true};
+    }
+    if (!state.ring_edit_id && view.fit == CylinderFit::None && state.mesh && !state.mesh->faces.empty()) {
+        return {"DAİRE · daire 3 noktadan tahmin edildi (CAD silindiri yok) — pencerede kontrol edip Onayla",
+                std::string(ring_no_cylinder_text), true};
+    }
+    return {"DAİRE · pencerede nokta sayısı / Z / çapı ayarlayıp Onayla", "3 nokta seçildi — daire tanımlama penceresi açıldı",
+            false};
 }
 
 std::optional<PickedKind> picked_ring_kind(const AppStateRes& state, Vec3 centre) {

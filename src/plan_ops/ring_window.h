@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 struct AppStateRes;
@@ -27,6 +28,23 @@ struct RingWindowCircle {
 using CylinderFinder = std::function<std::optional<PickCylinder>(const PickTriple&, const LoadedMesh&)>;
 [[nodiscard]] RingWindowCircle ring_window_circle(AppStateRes& state,
                                                   const CylinderFinder& find_cylinder = cylinder_from_picks);
+
+// What the status hint and the console say of the picks, in agreement with the window: that three
+// picks make no circle, that the chosen kind contradicts the surface, what else blocks "Onayla",
+// that no CAD cylinder lies under the picks, or else that the ring waits to be confirmed.
+// `is_problem`: the console logs it as a warning.
+struct RingPicksOutcome {
+    std::string status_hint;
+    std::string console_line;
+    bool is_problem = false;
+};
+[[nodiscard]] RingPicksOutcome ring_picks_outcome(const AppStateRes& state);
+// The window's red lines for three picks that make no circle and for picks on no CAD cylinder.
+inline constexpr std::string_view ring_no_circle_text =
+    "⚠ 3 nokta bir çember tanımlamıyor (bir doğru üzerinde ya da çakışık) — 🗑 ile birini kaldırıp yeniden tıklayın.";
+inline constexpr std::string_view ring_no_cylinder_text =
+    "⚠ Tıklamalar silindirik bir yüzeye düşmedi — daire 3 noktadan tahmin edildi. Delik/pim DUVARINA tıklayın (yüzey "
+    "vurgusu duvarı gösterir).";
 
 // --- Kind check (creating only)
 // What the picked surface is, from the picks' normals against the circle's centre: a hole when all

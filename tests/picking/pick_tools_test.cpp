@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "i18n/translate.h"
 #include "picking/pick_geometry.h"
+#include "plan_ops/ring_window.h"
 #include "plan_ops/width_dialog.h"
 #include "ui/viewport/status_hint.h"
 #include "picking_scene.h"
@@ -46,7 +47,8 @@ TEST(CollectCirclePick, ThirdPickOpensTheWindowAndClearsTheOverrides) {
     EXPECT_EQ(state.ring_radius_override, 7.0f);
     collect_circle_pick(state, {0, -1, 0}, {0, 1, 0}, false);
     EXPECT_EQ(state.circle_picks.size(), 4u);
-    EXPECT_EQ(last_log(state), "3 nokta seçildi — daire tanımlama penceresi açıldı");
+    // Hole walls taken as a pin: the console warns as the window does.
+    EXPECT_EQ(last_log(state), ring_kind_mismatch_text(PickedKind::Hole, false));
 }
 
 TEST(CollectWidthPick, WindowAtTheFirstWallAndANewPairAfterTwo) {
@@ -134,7 +136,11 @@ TEST(CollectDistancePick, CentreSnapMeasuresBetweenBoreAxesAtThePickHeights) {
     ASSERT_EQ(state.distance_points.size(), 2u);
     EXPECT_EQ(state.distance_points[0], (Vec3{0, 0, 2}));
     EXPECT_EQ(state.distance_points[1], (Vec3{30, 0, 7}));
-    EXPECT_EQ(last_log(state), "📏 Mesafe: 30.414 mm");
+    ASSERT_GE(state.log.size(), 2u);
+    EXPECT_EQ(state.log[state.log.size() - 2].text, "📏 Mesafe: 30.414 mm");
+    // The centres lie in the air: the console warns as the window does that no branch is made there.
+    EXPECT_EQ(state.log.back().level, LogLevel::Warning);
+    EXPECT_NE(last_log(state).find("yüzeyde değil"), std::string::npos) << last_log(state);
     // Off every cylinder: the pick itself, without a message.
     state.log.clear();
     collect_distance_pick(state, {60, 0, 0}, {0, 0, 1});

@@ -2,6 +2,7 @@
 #include "plan_ops/ring_geometry.h"
 
 #include "app/app_state.h"
+#include "basics/number_text.h"
 #include "tests/plan/plan_fixtures.h"
 #include "ring_models.h"
 
@@ -183,6 +184,29 @@ TEST(RingGeometry, RingsAreFittedToTheRealWallSection) {
     EXPECT_EQ(above.log.back().level, LogLevel::Warning);
     EXPECT_TRUE(above.log.back().text.starts_with("⚠ Yatay (eşit Z) halka"));
     for (const RingPoint& p : fallback->points) EXPECT_NEAR(axis_distance(p.position, {0, 0, 5}, tilted_axis(10.0f)), 10.0f, 1e-4);
+}
+
+// A ring seated on the section of a CAD hole keeps the model's diameter, not the facets' chord: a
+// Ø15.08 bore in 24 facets (a chord 0.064 mm inside the circle mid-facet) gives 15.0800, as the
+// plan shows it, to every digit the features table and the exports print.
+TEST(RingGeometry, ARingSeatedOnACadHoleTakesTheFacesRadius) {
+    constexpr float radius = 7.54f;
+    constexpr int facets = 24;
+    ring_models::MeshBuilder b;
+    const std::uint32_t wall = b.add_face({FaceKind::Cylinder, {0, 0, 0}, {0, 0, 1}, radius});
+    for (int i = 0; i < facets; ++i) {
+        const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / facets;
+        const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / facets;
+        const Vec3 p0 = ring_models::radial(a0) * radius, p1 = ring_models::radial(a1) * radius;
+        b.quad(p0 + Vec3{0, 0, -30}, p0, p1, p1 + Vec3{0, 0, -30}, wall);  // facing the axis
+    }
+    AppStateRes s = with_model(b.finish(true));
+    // Recognised 0.5 mm short, the touches mid-facet: they are seated on the wall's section.
+    const Result<RingPlacement> placed = place_ring(s, {{0, 0, -30}, {0, 0, 1}, 7.04f, true, 4, 7.5f, 15.0f, std::nullopt});
+    ASSERT_TRUE(placed) << placed.error();
+    EXPECT_EQ(s.log.back().text, "Yatay halka yüzeyin gerçek kesitine oturtuldu (§77).");
+    EXPECT_EQ(fixed_text(2.0f * placed->radius, 4), "15.0800");
+    for (const RingPoint& p : placed->points) EXPECT_NEAR(length(p.position - placed->centre), radius, 2e-5f);
 }
 
 TEST(RingGeometry, TheProbeEntersAndLeavesAHoleByTheMouthOnTheToolSide) {

@@ -53,9 +53,9 @@ std::string ring_window_title(const AppStateRes& state) {
     return "○ Daire Tanımla";
 }
 
-// "SEÇİLEN NOKTALAR": one row per pick with its removal button, the missing-clicks hint and the
-// undo of the last pick; a requested removal is carried out after the list.
-void circle_picks_list(AppStateRes& state, MeshHandles& handles) {
+// "SEÇİLEN NOKTALAR": one row per pick with its removal button, the missing-clicks hint (or, with
+// three picks and no circle, why not) and the undo of the last pick; a requested removal is carried out after the list.
+void circle_picks_list(AppStateRes& state, MeshHandles& handles, bool has_circle) {
     if (state.ring_edit_id) return;
     const std::size_t count = state.circle_picks.size();
     section_title(fmt::format("SEÇİLEN NOKTALAR ({}/3)", count));
@@ -80,6 +80,8 @@ void circle_picks_list(AppStateRes& state, MeshHandles& handles) {
     if (count < 3) {
         dialog_hint(fmt::format("» Modelde {} nokta daha tıklayın ({}).", 3 - count,
                                 state.ring_is_inner ? "delik duvarı" : "pim/dış yüzey"));
+    } else if (!has_circle) {
+        dialog_text(ring_no_circle_text, dialog_color::error);
     }
     if (count >= 1 && text_button("↩ Son noktayı geri al", "ring_pick_undo")) removal = count - 1;
     if (removal && remove_circle_pick(state, *removal)) rebuild_points(handles);
@@ -120,9 +122,7 @@ void ring_type_check(AppStateRes& state, const RingWindowCircle& view, bool has_
         break;
     case CylinderFit::None:
         if (has_faces) {
-            dialog_text("⚠ Tıklamalar silindirik bir yüzeye düşmedi — daire 3 noktadan tahmin edildi. Delik/pim "
-                        "DUVARINA tıklayın (yüzey vurgusu duvarı gösterir).",
-                        dialog_color::error);
+            dialog_text(ring_no_cylinder_text, dialog_color::error);
         }
         break;
     }
@@ -138,7 +138,7 @@ void ring_type_check(AppStateRes& state, const RingWindowCircle& view, bool has_
 }
 
 void ring_type_panel(AppStateRes& state, MeshHandles& handles, const RingWindowCircle& view, bool has_faces) {
-    circle_picks_list(state, handles);
+    circle_picks_list(state, handles, true);
     circle_summary(*view.circle);
     vertical_space(10.0f);
     section_title("TÜR");
@@ -337,7 +337,7 @@ void column(float width, const Content& content) {
 // The window's content.
 void ring_window(AppStateRes& state, MeshHandles& handles, const RingWindowCircle& view, bool has_faces) {
     if (!view.circle) {
-        circle_picks_list(state, handles);
+        circle_picks_list(state, handles, false);
         ring_kind_buttons(state);
         vertical_space(6.0f);
         if (cancel_button("ring_cancel", "Seçimi temizle (Esc)")) {

@@ -18,4 +18,5 @@ list(APPEND VX_APP_TEST_SOURCES
   tests/ui/measure/branch_settings_gui_test.cpp
   tests/ui/measure/measure_windows_gui_test.cpp
   tests/ui/measure/ring_roads_gui_test.cpp
+  tests/ui/measure/tool_agreement_gui_test.cpp
 )

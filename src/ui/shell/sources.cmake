@@ -54,6 +54,7 @@ list(APPEND VX_APP_TEST_SOURCES
   tests/ui/shell/dialog_titles_gui_test.cpp
   tests/ui/shell/settings_keys_gui_test.cpp
   tests/ui/shell/plan_revision_walk_gui_test.cpp
+  tests/ui/shell/point_names_gui_test.cpp
 )
 # The file command tests write their CAD parts with OpenCASCADE's test shapes.
 if(VX_BUILD_TESTS)

@@ -1,6 +1,8 @@
 #include "ui/viewport/status_hint.h"
 
 #include "app/app_state.h"
+#include "plan_ops/distance_tool.h"
+#include "plan_ops/ring_window.h"
 #include "plan_ops/width_dialog.h"
 
 #include <fmt/format.h>
@@ -54,7 +56,7 @@ std::optional<std::string> status_hint_text(const AppStateRes& s, bool simulatio
         return "ÇİZGİ · pencerede nokta sayısını seçip Onayla";
     case PickMode::CircleInner:
     case PickMode::CircleOuter: {
-        if (s.circle_picks.size() >= 3) return "DAİRE · pencerede nokta sayısı / Z / çapı ayarlayıp Onayla";
+        if (s.circle_picks.size() >= 3) return ring_picks_outcome(s).status_hint;
         const char* kind = s.pick_mode == PickMode::CircleInner ? "DAİRE-İÇ · delik duvarına" : "DAİRE-DIŞ · pim/dış yüzeye";
         return fmt::format("{} tıklayın ({}/3) · 🗑 ile tıklama kaldırılır · Esc iptal{}", kind, s.circle_picks.size(), b);
     }
@@ -70,6 +72,9 @@ std::optional<std::string> status_hint_text(const AppStateRes& s, bool simulatio
     case PickMode::Frame:
         return fmt::format("FRAME · düzlem üzerinde 3 nokta tıklayın ({}/3) — yerel Z = yüzey normali", s.pending_picks.size());
     case PickMode::Distance:
+        if (distance_points_off_surface(s)) {
+            return "MESAFE · mesafe pencerede — nokta(lar) yüzeyde değil, dal oluşturulamaz (pencereye bakın)";
+        }
         return fmt::format("MESAFE · iki nokta tıklayın ({}/2) — mesafe pencerede, isterseniz dal oluşturun", s.distance_points.size());
     case PickMode::EditPath: return "YOL DÜZENLE · takım yoluna/noktaya tıklayın » düzenleme penceresi";
     }

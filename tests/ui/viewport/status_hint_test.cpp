@@ -23,7 +23,11 @@ TEST(StatusHint, FollowsTheToolTheClicksAndTheBranch) {
     s.pick_mode = PickMode::CircleInner;
     s.circle_picks.resize(2);
     EXPECT_EQ(status_hint_text(s, false), "DAİRE-İÇ · delik duvarına tıklayın (2/3) · 🗑 ile tıklama kaldırılır · Esc iptal · dal: Üst");
-    s.circle_picks.resize(3);
+    s.circle_picks.resize(3);  // three picks on one spot make no circle: the hint says so, as the window does
+    EXPECT_EQ(status_hint_text(s, false)->rfind("DAİRE · 3 nokta bir çember tanımlamıyor", 0), 0u);
+    s.ring_is_inner = true;
+    s.circle_picks = {{5, 0, 0}, {0, 5, 0}, {-5, 0, 0}};
+    s.circle_pick_normals = {{-1, 0, 0}, {0, -1, 0}, {1, 0, 0}};
     EXPECT_EQ(status_hint_text(s, false), "DAİRE · pencerede nokta sayısı / Z / çapı ayarlayıp Onayla");
 
     s.pick_mode = PickMode::Width;
