@@ -8,6 +8,7 @@
 #include "i18n/translate.h"
 #include "ui/plan/plan_tree.h"
 #include "ui/plan/tree_row_texts.h"
+#include "ui/shell/widgets.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
