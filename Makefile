@@ -1,13 +1,23 @@
 # make run: install what is missing, configure, build and start the program.
 # make test: the same, then run every test with CTest (headless, screen tests under Xvfb).
+# make sanitize: make test in build-sanitize, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
+CMAKE_ARGS ?=
 BENCH_SUMMARY = $(abspath $(BUILD_DIR)-bench/bench/summary.txt)
 # The start-up bench opens windows: without a display the benches run under Xvfb, as the screen tests do.
 BENCH_DISPLAY = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1080x24")
 
-.PHONY: all deps configure build run test bench clean
+# A sanitizer's report fails the test that ran into it; the suppressions name noise of the system's
+# libraries only. The import worker inherits these settings from the test that starts it.
+SANITIZE_DIR ?= build-sanitize
+SANITIZER_DIR = $(abspath cmake/sanitizer)
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
+  LSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(SANITIZER_DIR)/ubsan.supp
+
+.PHONY: all deps configure build run test sanitize bench clean
 
 all: build
 
@@ -16,7 +26,7 @@ deps:
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS); \
 	fi
 
 build: configure
@@ -32,6 +42,9 @@ test: build
 	  ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) $(CTEST_ARGS); \
 	fi
 
+sanitize:
+	$(SANITIZER_ENV) $(MAKE) test BUILD_DIR=$(SANITIZE_DIR) CMAKE_ARGS=-DVX_SANITIZE=ON
+
 bench:
 	./scripts/install-deps.sh
 	./scripts/install-bench-deps.sh
@@ -44,4 +57,4 @@ bench:
 	@cat $(BENCH_SUMMARY) 2>/dev/null; true
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(SANITIZE_DIR)

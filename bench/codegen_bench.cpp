@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -86,40 +87,61 @@ void report_per_point(benchmark::State& state, int point_count, long page_faults
         static_cast<double>(page_faults) / static_cast<double>(state.iterations() * point_count);
 }
 
-void bm_generate_code(benchmark::State& state, const char* control, int n) {
+// Each timed run generates the plan `generations` times (one iteration), so that every size does
+// about the same work per run and a run is long enough for the thread's CPU clock.
+void bm_generate_code(benchmark::State& state, const char* control, int n, int generations) {
     const AppStateRes plan = plan_of(n, control);
     long faults = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        AppStateRes s = plan;
-        const long before = minor_page_faults();
-        state.ResumeTiming();
-        const bool stored = generate_code(s);
-        faults += minor_page_faults() - before;
-        benchmark::DoNotOptimize(stored);
-        if (!stored) state.SkipWithError(s.generation_messages.empty() ? "refused" : s.generation_messages[0].text.c_str());
+        for (int g = 0; g < generations; ++g) {
+            state.PauseTiming();
+            AppStateRes s = plan;
+            const long before = minor_page_faults();
+            state.ResumeTiming();
+            const bool stored = generate_code(s);
+            faults += minor_page_faults() - before;
+            benchmark::DoNotOptimize(stored);
+            if (!stored) {
+                state.SkipWithError(s.generation_messages.empty() ? "refused" : s.generation_messages[0].text.c_str());
+                return;
+            }
+        }
     }
-    report_per_point(state, n, faults);
+    report_per_point(state, n * generations, faults);
 }
 
-void bm_write_program(benchmark::State& state, const char* control, int n) {
+void bm_write_program(benchmark::State& state, const char* control, int n, int generations) {
     const AppStateRes s = plan_of(n, control);
     const MeasuringPlan plan = build_plan_points(s);
     long faults = 0;
     for (auto _ : state) {
-        const long before = minor_page_faults();
-        const Result<GeneratedProgram> program =
-            write_program({.points = plan.points, .branch_entries = plan.branches, .params = s.params,
-                           .safe_z = plan_safe_height(s), .groups = s.groups, .machine = s.active_machine_record()});
-        faults += minor_page_faults() - before;
-        if (!program) state.SkipWithError(program.error().c_str());
-        benchmark::DoNotOptimize(program.has_value());
+        for (int g = 0; g < generations; ++g) {
+            const long before = minor_page_faults();
+            const Result<GeneratedProgram> program =
+                write_program({.points = plan.points, .branch_entries = plan.branches, .params = s.params,
+                               .safe_z = plan_safe_height(s), .groups = s.groups, .machine = s.active_machine_record()});
+            faults += minor_page_faults() - before;
+            benchmark::DoNotOptimize(program.has_value());
+            if (!program) {
+                state.SkipWithError(program.error().c_str());
+                return;
+            }
+        }
     }
-    report_per_point(state, n, faults);
+    report_per_point(state, n * generations, faults);
 }
 
 constexpr const char* controls[] = {"siemens", "fanuc", "heidenhain"};
 constexpr int point_counts[] = {100, 1000, 10000};
+
+// The rows are measured as the ray rows of the spatial index are: every run is timed on this
+// thread's CPU clock, the runs of all sizes and controls are interleaved in random order (so that
+// no size gets all the quiet moments of a shared machine) and the table compares the best of many
+// runs. Each run generates about 20,000 points' worth of plans.
+constexpr int repetitions = 21;
+constexpr int points_per_run = 20000;
+
+int generations_per_run(int point_count) { return std::max(1, points_per_run / point_count); }
 
 std::string bench_name(const char* what, const char* control, int point_count) {
     return std::string(what) + "/" + control + "/" + std::to_string(point_count);
@@ -127,8 +149,6 @@ std::string bench_name(const char* what, const char* control, int point_count) {
 
 } // namespace
 
-// Every size runs five times; the table compares the best CPU time of each (one thread, so the
-// same work as the real time), which a busy machine disturbs least.
 // `codegen_bench profile <control> <points>` writes one plan once, whole and writer alone, and
 // nothing else: a run for a profiler such as valgrind --tool=callgrind, whose counts for two sizes
 // show what grows faster than the points.
@@ -155,16 +175,16 @@ int main(int argc, char** argv) {
     for (const char* what : {"generate_code", "write_program"}) {
         for (const char* control : controls) {
             for (const int n : point_counts) {
-                auto run = [what = std::string(what), control, n](benchmark::State& state) {
-                    if (what == "generate_code") bm_generate_code(state, control, n);
-                    else bm_write_program(state, control, n);
+                const int generations = generations_per_run(n);
+                auto run = [what = std::string(what), control, n, generations](benchmark::State& state) {
+                    if (what == "generate_code") bm_generate_code(state, control, n, generations);
+                    else bm_write_program(state, control, n, generations);
                 };
-                benchmark::RegisterBenchmark(bench_name(what, control, n).c_str(), run)
-                    ->Repetitions(5)
-                    ->Unit(benchmark::kMillisecond);
+                bench::register_timed(bench_name(what, control, n), repetitions, run, false);
             }
             pairs.push_back({bench_name(what, control, 10000), bench_name(what, control, 1000),
-                             "ours at 1,000 points, per point", 1.3, 10000, 1000});
+                             "ours at 1,000 points, per point", 1.3, 10000.0 * generations_per_run(10000),
+                             1000.0 * generations_per_run(1000)});
         }
     }
     // Generation runs many times in one session of the program: the allocator keeps the rules the

@@ -13,33 +13,14 @@
 // branch, feature or point (translated when the program gave it, as it stood when the user typed it),
 // and "{N|one|other}" the form that fits the count in capture N ("{1} {1|point|points}").
 #pragma once
+#include "i18n/translation_dictionary.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-struct TranslationPattern {
-    std::vector<std::string> pieces;  // the key split at every "{}"; at least two
-    std::string translation;          // template: "{}" next capture, "{N}" capture N (from 1)
-    std::size_t literal_length = 0;   // characters of all pieces together
-    // By capture: the translation puts it in as a name ("{=}", "{~}" holes). A name may hold the
-    // pattern's own words (a file "Dal 3 — kopya.stl" in "{} — {} üçgen."), so when the pieces
-    // can be found at more than one place the names take the longest share the other captures
-    // leave them.
-    std::vector<bool> name_captures;
-    // By capture: a form is chosen by it ("{N|one|other}"), so the pattern matches only where it
-    // reads as a count ("-4 nokta, -1 daire" is no count of "{} daire").
-    std::vector<bool> counted_captures;
-    bool multi_line = false;  // the key holds a line feed
-    bool names_a_thing = false;  // the key is a naming word and a hole ("Dal {}"): it takes given names only
-};
-
-struct TranslationDictionary {
-    std::unordered_map<std::string, std::string> exact;
-    std::vector<TranslationPattern> patterns;  // longest literal first, then fewest pieces
-};
 
 // --- Language
 // "tr", "en" or "de" (exact, case-sensitive); anything else selects Turkish. Empties the cache
@@ -61,16 +42,6 @@ void set_language(std::string_view code);
 // when the message has no translation.
 [[nodiscard]] std::optional<std::string> translate_composed(const TranslationDictionary& dictionary, std::string_view text);
 [[nodiscard]] std::string translate_capture(const TranslationDictionary& dictionary, std::string_view part);
-
-// --- Dictionaries
-// A dictionary from its JSON text (an object of strings); empty when the text is not that.
-[[nodiscard]] TranslationDictionary parse_translation_dictionary(std::string_view json_text);
-struct TranslationDictionaries {
-    TranslationDictionary english;
-    TranslationDictionary german;
-};
-// The program's two dictionaries, built on first use and kept for the run.
-[[nodiscard]] const TranslationDictionaries& load_translation_dictionaries();
 
 // --- Cache and missing texts
 // Empties the translation cache (takes the cache lock itself).

@@ -107,6 +107,20 @@ std::uint64_t import_memory_limit_bytes(std::uint64_t physical_memory_bytes) {
     return std::max(physical_memory_bytes / 2, std::uint64_t{1} << 30);
 }
 
+bool import_memory_limit_is_applied() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
+}
+
 std::uint64_t machine_memory_bytes() {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long page_size = ::sysconf(_SC_PAGESIZE);
@@ -156,6 +170,7 @@ pid_t start_worker_process(std::vector<std::string> args, std::vector<std::strin
     env.reserve(environment.size() + 1);
     for (std::string& entry : environment) env.push_back(entry.data());
     env.push_back(nullptr);
+    const bool under_limit = memory_limit_bytes > 0 && import_memory_limit_is_applied();
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
@@ -164,7 +179,7 @@ pid_t start_worker_process(std::vector<std::string> args, std::vector<std::strin
     if (::getppid() != parent) ::_exit(126);
     // The data limit counts the heap and the other private writable memory, not address space
     // merely reserved: the meshing threads' malloc arenas reserve far more than they use.
-    if (memory_limit_bytes > 0) {
+    if (under_limit) {
         const rlimit limit{memory_limit_bytes, memory_limit_bytes};
         if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(126);
     }

@@ -67,6 +67,10 @@ void set_import_worker_binary(const std::filesystem::path& binary);
 // physical memory: half of it (the program needs about as much again to take the mesh over), at
 // least 1 GiB. 0 (unknown memory) gives no limit.
 [[nodiscard]] std::uint64_t import_memory_limit_bytes(std::uint64_t physical_memory_bytes);
+// Whether the worker is started under its memory limit: not in a build with AddressSanitizer or
+// ThreadSanitizer, whose shadow memory counts as the worker's data, so that any limit would stop it
+// at its start. There the sanitizer's own allocator bounds the worker, and a limit is not refused.
+[[nodiscard]] bool import_memory_limit_is_applied();
 // The machine's physical memory in bytes; 0 when the system does not say.
 [[nodiscard]] std::uint64_t machine_memory_bytes();
 

@@ -6,9 +6,12 @@
 // the lines it cannot follow are not silently dropped but listed, so that a path read only in part
 // is never taken for the whole program. The touches' failure exits (a Siemens IF block that stops,
 // a jump to a label past the program's end) are played as exits, from where the program jumps.
+// The walk is shared by the three controls; what a line means in each dialect is read by the
+// control's own reader (sim/nc_control_lines.h).
 #pragma once
 #include "basics/result.h"
 #include "codegen/sim_path.h"
+#include "sim/nc_number_words.h"
 #include "sim/nc_program_shape.h"
 
 #include <cstdint>
@@ -18,29 +21,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// --- Number words
-// One number of a line. `Unreadable`: the word is there but what follows it is not a plain number
-// (a variable, an expression, a lower-case letter, "=IC(…)"); `TooLarge`: a number beyond f32.
-enum class NcWordStatus : std::uint8_t { Absent, Read, Unreadable, TooLarge };
-
-struct NcWord {
-    NcWordStatus status = NcWordStatus::Absent;
-    float value = 0.0f;  // only with Read
-    bool operator==(const NcWord&) const = default;
-};
-
-// The X, Y or Z word of a line (`letter` upper case, matched exactly): the first place where the
-// letter follows a blank or tab, else the line's first character. Repeated letters are skipped;
-// the value is the run of digits, signs and points after them ("X+10", "X-.5", "X7.").
-[[nodiscard]] NcWord nc_axis_word(std::string_view line, char letter);
-// The first token that starts with `prefix` (two letters: IX, IY, IZ) and whose rest is a number
-// (sign, digits, fraction, exponent); tokens whose rest is no number are passed over. A rest that
-// is a number too large for f32 gives TooLarge.
-[[nodiscard]] NcWord nc_prefixed_number(std::span<const std::string> tokens, std::string_view prefix);
-// The probing distance of a "TCH PROBE 4.3" line: after "ABST" (in the same token or the next,
-// leading "+" signs dropped), else the token after "UP".
-[[nodiscard]] NcWord nc_probe_distance(std::span<const std::string> tokens);
 
 // --- The program
 struct NcPath {

@@ -2,6 +2,11 @@
 # the cycle-time estimate. Headless; the window and the probe in the viewport live in src/ui/sim.
 target_sources(vx_core PRIVATE
   src/sim/nc_interpreter.cpp
+  src/sim/nc_number_words.cpp
+  src/sim/nc_control_lines.cpp
+  src/sim/nc_fanuc_lines.cpp
+  src/sim/nc_siemens_lines.cpp
+  src/sim/nc_heidenhain_lines.cpp
   src/sim/nc_line_code.cpp
   src/sim/nc_program_shape.cpp
   src/sim/playback.cpp
@@ -10,6 +15,7 @@ target_sources(vx_core PRIVATE
 )
 list(APPEND VX_CORE_TEST_SOURCES
   tests/sim/nc_interpreter_test.cpp
+  tests/sim/nc_number_words_test.cpp
   tests/sim/unfollowed_lines_test.cpp
   tests/sim/playback_test.cpp
   tests/sim/prepare_test.cpp

@@ -722,6 +722,7 @@ TEST(CadImportWorker, AtTheTimeLimitAsksWhetherToKeepWaiting) {
 // from a worker kept ahead as well, though OpenCASCADE catches the failed allocations itself and
 // hands back a model without triangles.
 TEST(CadImportWorker, APartTooLargeForTheMemoryLimitIsRefusedForItEveryTime) {
+    if (!import_memory_limit_is_applied()) GTEST_SKIP() << "the sanitizer bounds the worker's memory";
     TempDir dir;
     const fs::path sphere = dir.path / "sphere.step";
     ASSERT_EQ(occt_write_test_shape(TestShape::LargeSphere, TestShapeFormat::Step, sphere.string()), "");

@@ -16,8 +16,13 @@ TEST(OutOfMemoryWatch, SeesAnAllocationFailureThatWasCaughtAndNothingElse) {
     }
     EXPECT_EQ(out_of_memory_was_thrown(), before);
     try {
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer's operator new ends the process where the runtime's throws: thrown here.
+        throw std::bad_alloc();
+#else
         void* block = ::operator new(std::size_t{1} << 62);
         ::operator delete(block);
+#endif
     } catch (const std::bad_alloc&) {
     }
     EXPECT_TRUE(out_of_memory_was_thrown());

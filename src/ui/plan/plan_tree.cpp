@@ -1,5 +1,7 @@
 #include "ui/plan/plan_tree.h"
 
+#include "ui/plan/plan_tree_rows.h"
+
 #include "app/app_state.h"
 #include "codegen/generation_preconditions.h"
 #include "plan/branch_order.h"
@@ -32,16 +34,7 @@
 
 namespace {
 
-constexpr ImU32 error_red = IM_COL32(224, 90, 78, 255);
-constexpr ImU32 warning_orange = IM_COL32(235, 160, 50, 255);
-constexpr ImU32 success_green = IM_COL32(95, 191, 122, 255);
-constexpr ImU32 marker_red = IM_COL32(222, 56, 56, 255);
-constexpr ImU32 marker_outline = IM_COL32(120, 30, 30, 255);
 constexpr double check_period_seconds = 0.5;
-
-void note(std::string_view id) {
-    if (gui::current_context()) gui::note_item(id);
-}
 
 // The generation check for the badges, kept per GUI context with the GUI time it ran at; it runs
 // again when half a second has passed or the stored time lies in the GUI's future.
@@ -58,311 +51,6 @@ std::optional<std::string> throttled_generation_error(const AppStateRes& state) 
     std::optional<std::string> error = validate_generation_inputs(state);
     if (context) checks[context] = {now, error};
     return error;
-}
-
-// A widget id of the tree, its parts (texts, letters and numbers) joined without a string on the
-// heap: the lines in view make several each frame, and every item of the plan one.
-class IdText {
-public:
-    template <typename... Parts>
-    explicit IdText(const Parts&... parts) {
-        (append(parts), ...);
-        text_[size_] = '\0';
-    }
-    [[nodiscard]] const char* c_str() const { return text_.data(); }
-    operator std::string_view() const { return {text_.data(), size_}; }  // NOLINT: used as the text it holds
-
-private:
-    void append(std::string_view part) {
-        const std::size_t n = std::min(part.size(), text_.size() - 1 - size_);
-        std::copy_n(part.data(), n, text_.data() + size_);
-        size_ += n;
-    }
-    void append(const char* part) { append(std::string_view(part)); }
-    void append(char letter) { append(std::string_view(&letter, 1)); }
-    void append(std::uint64_t number) {
-        const fmt::format_int digits(number);
-        append(std::string_view(digits.data(), digits.size()));
-    }
-    std::array<char, 64> text_{};
-    std::size_t size_ = 0;
-};
-
-// The circle of `segments` points through angle 0 that ImDrawList's circles of that many segments
-// go through, worked out once: the marker of every row in view is two such circles.
-template <int segments>
-const std::array<ImVec2, segments>& unit_circle() {
-    static const std::array<ImVec2, segments> points = [] {
-        std::array<ImVec2, segments> p;
-        const float last = 2.0f * IM_PI * (static_cast<float>(segments) - 1.0f) / static_cast<float>(segments);
-        for (int i = 0; i < segments; ++i) {
-            const float a = (static_cast<float>(i) / static_cast<float>(segments - 1)) * last;
-            p[static_cast<std::size_t>(i)] = {std::cos(a), std::sin(a)};
-        }
-        return p;
-    }();
-    return points;
-}
-
-template <std::size_t segments>
-void circle_path(ImDrawList& painter, ImVec2 c, float radius, const std::array<ImVec2, segments>& unit) {
-    for (const ImVec2& u : unit) painter.PathLineTo({c.x + u.x * radius, c.y + u.y * radius});
-}
-
-// --- Point rows
-
-void point_marker(bool colliding) {
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    ImGui::Dummy({12.0f, 16.0f});
-    const ImVec2 c{min.x + 6.0f, min.y + 8.0f};
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    draw_stamped(painter, min, {stamp_point_marker + (colliding ? 1u : 0u), 0}, [&] {
-        // As AddCircleFilled and AddCircle draw them with 16 segments (the outline half a point in).
-        circle_path(painter, c, 3.6f, unit_circle<16>());
-        painter.PathFillConvex(colliding ? error_red : marker_red);
-        circle_path(painter, c, 3.6f - 0.5f, unit_circle<16>());
-        painter.PathStroke(marker_outline, ImDrawFlags_Closed, 0.8f);
-    });
-}
-
-// Whether the current id scope differs from `seed`, the one a row's ids were hashed in (0: none
-// yet); `seed` becomes the current one.
-bool scope_changed(ImGuiID& seed) {
-    const ImGuiID current = ImGui::GetCurrentWindow()->IDStack.back();
-    if (seed == current && current != 0) return false;
-    seed = current;
-    return true;
-}
-
-// The ids of a point row in the current id scope, hashed again only in another scope.
-void point_row_ids(PointRowTexts& texts, std::uint64_t id) {
-    if (!scope_changed(texts.seed)) return;
-    texts.hover_id = ImGui::GetID(IdText("point_hover_", id).c_str());
-    ImGui::PushID(IdText("point_", id).c_str());
-    texts.scope_id = ImGui::GetCurrentWindow()->IDStack.back();
-    texts.badge_id = ImGui::GetID(IdText("point_badge_", id).c_str());
-    texts.name_id = ImGui::GetID(IdText("point_name_", id).c_str());
-    texts.direction_id = ImGui::GetID(IdText("point_dir_", id).c_str());
-    ImGui::PopID();
-}
-
-std::size_t rows_from_stamps = 0;
-
-// The look of the row starting at the cursor: the tree's shared part, `marks` and its place.
-RowLook row_look(const PlanTreeTexts& kept, std::uint32_t marks) {
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    RowLook look = kept.row_look;
-    look.marks = marks;
-    look.width = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - min.x;
-    look.fraction = {min.x - std::floor(min.x), min.y - std::floor(min.y)};
-    return look;
-}
-
-// Where the clip rectangle cuts a row of `size` at `min`: none (zero) when the row lies wholly
-// inside it, else the rectangle relative to the row, which decides what of the row is culled.
-ImVec4 row_cut(const ImDrawList& painter, ImVec2 min, ImVec2 size) {
-    if (shape_stamps::within_clip(painter, min, size)) return {};
-    const ImVec4& clip = painter._CmdHeader.ClipRect;
-    return {clip.x - min.x, clip.y - min.y, clip.z - min.x, clip.w - min.y};
-}
-
-bool same_cut(const ImVec4& a, const ImVec4& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
-
-// Draws the row starting at the cursor from its stamp and ends its line, when the tree is at rest,
-// the row was not pointed at last frame and the stamp was made with this look and this cut by the
-// clip rectangle. False when the row must be drawn afresh.
-bool draw_row_from_stamp(const PlanTreeTexts& kept, RowStamp& stamp, const RowLook& look, bool hovered) {
-    if (!kept.at_rest || hovered || !stamp.kept || !(stamp.look == look)) return false;
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    if (!same_cut(row_cut(painter, min, stamp.size), stamp.cut) || !(stamp.settings == shape_stamps::settings(painter))) return false;
-    shape_stamps::draw(painter, min, stamp.drawing, stamp.placed);
-    ImGui::ItemSize(stamp.size);
-    ++rows_from_stamps;
-    return true;
-}
-
-// Keeps what a row drew afresh since `recording`, started at `min`, when it was not pointed at.
-// Call it right after the row ended its line.
-void keep_row_drawing(RowStamp& stamp, const RowLook& look, bool hovered, ImVec2 min, const shape_stamps::Recording& recording) {
-    const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
-    // The right end of its last item, and the line's height without the spacing below it.
-    const ImVec2 size{window->DC.CursorPosPrevLine.x - min.x, window->DC.CursorPos.y - min.y - ImGui::GetStyle().ItemSpacing.y};
-    const ImDrawList& painter = *window->DrawList;
-    if (hovered) return;
-    stamp.kept = shape_stamps::take(painter, min, recording, stamp.drawing);
-    stamp.cut = row_cut(painter, min, size);
-    stamp.placed.kept = false;
-    stamp.look = look;
-    stamp.settings = shape_stamps::settings(painter);
-    stamp.size = size;
-}
-
-void point_row(const PointRow& row, PlanTreeTexts& kept, const std::vector<std::uint64_t>& colliding_ids,
-               const std::optional<Selection>& selection, TreeRequests& requests) {
-    const bool colliding = std::find(colliding_ids.begin(), colliding_ids.end(), row.id) != colliding_ids.end();
-    const bool selected = selection && selection->kind == 0 && selection->id == row.id;
-    PointRowTexts& texts = point_row_texts(kept, row);
-    point_row_ids(texts, row.id);
-    const bool hovered = row_hovered_last_frame(texts.hover_id);
-    // At rest and not pointed at since last frame, the row can do nothing but show itself.
-    const RowLook look = row_look(kept, (colliding ? 1u : 0u) | (selected ? 2u : 0u));
-    if (draw_row_from_stamp(kept, texts.row_drawing, look, hovered)) return;
-
-    const ImVec2 row_min = ImGui::GetCursorScreenPos();
-    const shape_stamps::Recording recording = shape_stamps::begin(*ImGui::GetWindowDrawList());
-
-    ImGui::PushOverrideID(texts.scope_id);
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
-    // The labels the tests find the widgets by, made only while they are noted.
-    const bool noting = gui::is_noting_items();
-    status_badge(colliding ? error_red : success_green, colliding ? 2 : 0, texts.badge_id,
-                 noting ? std::string_view(IdText("point_badge_", row.id)) : std::string_view());
-    hover_text(colliding ? "ÇARPIŞMA — prob bu noktaya giderken parçaya çarpıyor" : "Tamam");
-    ImGui::SameLine();
-    point_marker(colliding);
-    ImGui::SameLine();
-    const RowLabelClick click =
-        tree_row_label(texts.label, selected ? kept.fonts.bold_name : kept.fonts.name, texts.label_size, texts.label_drawing,
-                       texts.name_id, noting ? std::string_view(IdText("point_name_", row.id)) : std::string_view(), selected,
-                       colliding ? error_red : kept.text_color);
-    if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("%s", ui_text(fmt::format("X {:.3f}  Y {:.3f}  Z {:.3f}\nYaklaşım: {}\nTek tık: seç · çift tık: düzenle",
-                                                    row.shown.x, row.shown.y, row.shown.z,
-                                                    point_direction_label(row.direction)))
-                                    .c_str());
-    }
-    if (click.double_clicked) requests.edit_point_request = row.id;
-    else if (click.clicked) requests.select_request = TreeSelectRequest{Selection{0, row.id}};
-    // The name label is still the last item (a tooltip's window gives it back): its popup.
-    if (ImGui::BeginPopupContextItem(nullptr)) {
-        point_context_menu(row, requests);
-        ImGui::EndPopup();
-    }
-    ImGui::SameLine();
-    {
-        // The direction and the coordinates after it, in the row's small font.
-        const TreeFontScope font(kept.fonts.small);
-        const std::string& shown = texts.direction;
-        const ImVec2 min = ImGui::GetCursorScreenPos();
-        const ImVec2 size = texts.direction_size.of(shown);
-        const float height = ImGui::GetFrameHeight() - 4.0f;
-        if (row_button(texts.direction_id, {size.x, height})) requests.cycle_direction_request = row.id;
-        if (noting) note(IdText("point_dir_", row.id));
-        draw_text_stamped(*ImGui::GetWindowDrawList(), {min.x, min.y + (height - size.y) * 0.5f}, kept.weak_text_color, shown,
-                          size, texts.direction_drawing);
-        hover_text("Yaklaşım yönü — tıkla: değiştir");
-        point_row_tools(row, texts, kept.weak_text_color, hovered, requests);
-    }
-    const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
-    ImGui::PopStyleVar();
-    ImGui::PopID();
-    keep_row_drawing(texts.row_drawing, look, hovered, row_min, recording);
-    store_row_hover(texts.hover_id, row_min, row_max);
-}
-
-// --- Branch and feature rows
-
-void measuring_eye(const TreeItem& item, const HeaderRowTexts& texts, TreeRequests& requests) {
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    if (row_button(texts.eye_key, {18.0f, 15.0f})) requests.toggle_measure_request = item.id;
-    note(texts.eye_id);
-    const ImU32 color = ImGui::IsItemHovered() ? text_color() : weak_text_color();
-    const ImVec2 c{min.x + 9.0f, min.y + 7.5f};
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    const auto lid = [&](float centre_dy, float from, float to) {
-        std::array<ImVec2, 11> points;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const float a = from + (to - from) * static_cast<float>(i) / 10.0f;
-            points[i] = {c.x + 9.5f * std::cos(a), c.y + centre_dy + 9.5f * std::sin(a)};
-        }
-        painter.AddPolyline(points.data(), static_cast<int>(points.size()), color, ImDrawFlags_None, 1.3f);
-    };
-    draw_stamped(painter, min, {stamp_measuring_eye + (item.measure_off ? 1u : 0u), color}, [&] {
-        lid(5.5f, -2.48f, -0.66f);
-        lid(-5.5f, 0.66f, 2.48f);
-        if (item.measure_off) {
-            painter.AddCircle(c, 2.2f, color, 12, 1.3f);
-            painter.AddLine({c.x - 6.5f, c.y + 5.0f}, {c.x + 6.5f, c.y - 5.0f}, color, 1.4f);
-        } else {
-            painter.AddCircleFilled(c, 2.4f, color, 12);
-        }
-    });
-    hover_text(item.measure_off ? "Ölçülmüyor — tıkla: yeniden ölç" : "Ölçülüyor — tıkla: bu dalı programdan çıkar (silmeden)");
-}
-
-void rename_field(const TreeItem& item, TreeRequests& requests) {
-    const std::string id = tree_widget_id("rename", item.kind, item.id);
-    if (requests.rename_focus_pending) {
-        ImGui::SetKeyboardFocusHere();
-        requests.rename_focus_taken = true;
-    }
-    ImGui::SetNextItemWidth(150.0f);
-    ImGui::InputText(("##" + id).c_str(), &requests.rename_text);
-    note(id);
-    // Enter, Escape or a click elsewhere take the focus away: that ends the renaming.
-    const bool left = ImGui::IsItemDeactivated() ||
-                      (!requests.rename_focus_pending && !ImGui::IsItemActive() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
-                       !ImGui::IsItemHovered());
-    if (left) requests.rename_commit_request = TreeRenameRequest{{item.kind, item.id}, requests.rename_text};
-}
-
-void branch_row(const TreeItem& item, const PlanTreeTexts& kept, HeaderRowTexts& texts, bool hovered,
-                const std::optional<Selection>& selection, TreeRequests& requests) {
-    const bool is_branch = item.kind == U'g';
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {5.0f, ImGui::GetStyle().ItemSpacing.y});
-    if (is_branch) {
-        measuring_eye(item, texts, requests);
-        ImGui::SameLine();
-    }
-    const BranchStatus& status = header_row_status(kept, texts);
-    const ImU32 badge_color = item.measure_off      ? weak_text_color()
-                              : status.status == 2 ? error_red
-                              : status.status == 1 ? warning_orange
-                                                   : success_green;
-    status_badge(badge_color, status.status, texts.badge_key, texts.badge_id);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(status.message ? *status.message : "Üretilebilir").c_str());
-    ImGui::SameLine();
-
-    const Selection key{item.selection_kind, item.id};
-    {
-        const ImVec2 min = ImGui::GetCursorScreenPos();
-        if (row_button(texts.icon_key, {18.0f, 18.0f})) requests.select_request = TreeSelectRequest{key};
-        note(texts.icon_id);
-        ImDrawList& painter = *ImGui::GetWindowDrawList();
-        draw_stamped(painter, min, {stamp_item_icon + item.icon, 0},
-                     [&] { paint_icon(painter, item.icon, min.x + 9.0f, min.y + 10.0f, 7.5f); });
-        hover_text("Seç (özellik panelinde göster)");
-    }
-    ImGui::SameLine();
-
-    const bool renaming = requests.rename_target == PlanEntryRef{item.kind, item.id};
-    if (renaming) {
-        rename_field(item, requests);
-    } else {
-        const std::string& id = texts.name_id;
-        const RowLabelClick click = tree_row_label(texts.name, kept.fonts.name, texts.name_size, texts.name_drawing, texts.name_key, id,
-                                                   selection == key, item.measure_off ? weak_text_color() : text_color());
-        if (gui::is_noting_items()) gui::note_item(texts.name + "##" + texts.name_id + "_shown");
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", texts.name_tip.c_str());
-        if (click.double_clicked) requests.rename_start_request = TreeRenameRequest{{item.kind, item.id}, item.name};
-        else if (click.clicked) requests.select_request = TreeSelectRequest{key};
-        if (ImGui::BeginPopupContextItem(nullptr)) {  // the name label's, still the last item
-            branch_context_menu(item, requests);
-            ImGui::EndPopup();
-        }
-        if (!item.title.empty() || !item.owner.empty()) {
-            ImGui::SameLine();
-            const TreeFontScope font(kept.fonts.small);
-            ImGui::PushStyleColor(ImGuiCol_Text, weak_text_color());
-            ImGui::AlignTextToFramePadding();
-            ImGui::TextUnformatted(texts.title_line.data(), texts.title_line.data() + texts.title_line.size());
-            if (gui::is_noting_items()) gui::note_item(texts.title_line + "##" + texts.name_id + "_title");
-            ImGui::PopStyleColor();
-        }
-    }
-    ImGui::PopStyleVar();
-    branch_row_buttons(item, texts, hovered, requests);
 }
 
 // The kinds of line the tree lays out; each kind keeps the height it took when last drawn.
@@ -473,7 +161,7 @@ void point_lines(LineClipper& clipper, const std::vector<PointRow>& rows, const 
         clipper.skip(h);
     }
     for (std::size_t i = first; i < last; ++i) {
-        clipper.draw(TreeLine::Point, [&] { point_row(rows[i], kept, state.collision_point_ids, selection, requests); });
+        clipper.draw(TreeLine::Point, [&] { plan_tree::point_row(rows[i], kept, state.collision_point_ids, selection, requests); });
     }
     for (std::size_t i = last; i < rows.size(); ++i) {
         if (noting) note_undrawn_point(rows[i], clipper.screen_at(), h);
@@ -483,14 +171,14 @@ void point_lines(LineClipper& clipper, const std::vector<PointRow>& rows, const 
 
 // The toggle's label: the item keeps its open state under it, and the ids of its row under the
 // label without the "##".
-IdText item_label(const TreeItem& item) { return IdText("##branch_", static_cast<char>(item.kind), "_", item.id); }
+plan_tree::IdText item_label(const TreeItem& item) { return plan_tree::IdText("##branch_", static_cast<char>(item.kind), "_", item.id); }
 
 // The ids of an item's row in the current id scope, hashed again only in another scope.
 void header_row_keys(HeaderRowTexts& texts, const TreeItem& item) {
-    if (!scope_changed(texts.seed)) return;
-    const IdText label = item_label(item);
+    if (!plan_tree::scope_changed(texts.seed)) return;
+    const plan_tree::IdText label = item_label(item);
     texts.node_key = ImGui::GetID(label.c_str());
-    texts.hover_key = ImGui::GetID(IdText("tree_hover_", static_cast<char>(item.kind), "_", item.id).c_str());
+    texts.hover_key = ImGui::GetID(plan_tree::IdText("tree_hover_", static_cast<char>(item.kind), "_", item.id).c_str());
     ImGui::PushID(label.c_str() + 2);
     texts.scope_key = ImGui::GetCurrentWindow()->IDStack.back();
     texts.eye_key = ImGui::GetID(texts.eye_id.c_str());
@@ -516,9 +204,9 @@ bool item_header(const TreeItem& item, PlanTreeTexts& kept, HeaderRowTexts& text
     const bool selected = selection == Selection{item.selection_kind, item.id};
     const std::uint32_t marks = status | (item.measure_off ? 4u : 0u) | (item.is_active ? 8u : 0u) | (open_before ? 16u : 0u) |
                                 (selected ? 32u : 0u) | (static_cast<std::uint32_t>(item.icon) << 8);
-    const RowLook look = row_look(kept, marks);
+    const RowLook look = plan_tree::row_look(kept, marks);
     const bool renaming = requests.rename_target == PlanEntryRef{item.kind, item.id};
-    if (!renaming && draw_row_from_stamp(kept, texts.row_drawing, look, hovered)) {
+    if (!renaming && plan_tree::draw_row_from_stamp(kept, texts.row_drawing, look, hovered)) {
         if (open_before) ImGui::TreePushOverrideID(texts.node_key);  // as the toggle does for an open item
         return open_before;
     }
@@ -530,16 +218,16 @@ bool item_header(const TreeItem& item, PlanTreeTexts& kept, HeaderRowTexts& text
     const bool open = !ImGui::GetCurrentWindow()->SkipItems &&
                       ImGui::TreeNodeBehavior(texts.node_key, ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap,
                                               item_label(item).c_str());
-    note(texts.toggle_id);
+    plan_tree::note(texts.toggle_id);
     ImGui::PopStyleVar();
     // The toggle's arrow is drawn one frame padding right of its item: keep the row clear of it.
     ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
     ImGui::PushOverrideID(texts.scope_key);
-    branch_row(item, kept, texts, hovered, selection, requests);
+    plan_tree::branch_row(item, kept, texts, hovered, selection, requests);
     ImGui::PopID();
     const ImVec2 row_max{ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x, ImGui::GetItemRectMax().y};
     // Kept only as it shows when its open state stayed as it was (a click on the toggle changed it).
-    if (!renaming && open == open_before) keep_row_drawing(texts.row_drawing, look, hovered, row_min, recording);
+    if (!renaming && open == open_before) plan_tree::keep_row_drawing(texts.row_drawing, look, hovered, row_min, recording);
     store_row_hover(texts.hover_key, row_min, row_max);
     return open;
 }
@@ -616,7 +304,7 @@ void free_points_section(LineClipper& clipper, const AppStateRes& state, const s
     if (clipper.in_view(clipper.height(TreeLine::FreeHeader))) {
         clipper.draw(TreeLine::FreeHeader, [&] {
             open = ImGui::TreeNodeEx("##free_points", ImGuiTreeNodeFlags_DefaultOpen);
-            note("tree_free_points");
+            plan_tree::note("tree_free_points");
             ImGui::SameLine(0.0f, ImGui::GetStyle().FramePadding.x + 2.0f);
             colored_label("📍", 13.0f, weak_text_color());
             ImGui::SameLine();
@@ -688,7 +376,7 @@ void branch_tree(const AppStateRes& state, TreeRequests& requests) {
     kept.rows_build = tree_rows_cache().builds();
     kept.row_look = shared_row_look(kept);
     kept.at_rest = tree_at_rest();
-    rows_from_stamps = 0;
+    plan_tree::rows_from_stamps() = 0;
     LineClipper clipper;
     const bool noting = gui::is_noting_items();
     const std::vector<ImGuiID>& node_keys = item_node_keys(kept, rows, tree_rows_cache().builds());
@@ -711,7 +399,7 @@ void branch_tree(const AppStateRes& state, TreeRequests& requests) {
     if (state.points.empty() && state.circles.empty()) colored_label("Henüz nokta yok", 12.5f, weak_text_color());
 }
 
-PlanTreeWork plan_tree_work() { return {tree_lines_drawn, tree_rows_cache().builds(), rows_from_stamps}; }
+PlanTreeWork plan_tree_work() { return {tree_lines_drawn, tree_rows_cache().builds(), plan_tree::rows_from_stamps()}; }
 
 namespace {
 
@@ -756,7 +444,7 @@ void clear_all_button(AppStateRes& state, MeshHandles& handles) {
         ShellFont font(gui::FontFace::Proportional, 12.5f);
         clicked = ImGui::Button(ui_label("Tüm Noktaları Temizle", "clear_all").c_str(), {ImGui::GetContentRegionAvail().x, 28.0f});
     }
-    note("clear_all");
+    plan_tree::note("clear_all");
     ImGui::PopStyleVar();
     if (!clicked) return;
     clear_all_points(state);

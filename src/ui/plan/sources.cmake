@@ -8,6 +8,7 @@ target_sources(vx_app PRIVATE
   src/ui/plan/left_panel.cpp
   src/ui/plan/new_branch_window.cpp
   src/ui/plan/plan_tree.cpp
+  src/ui/plan/plan_tree_rows.cpp
   src/ui/plan/purpose_icons.cpp
   src/ui/plan/tree_menus.cpp
   src/ui/plan/tree_row_texts.cpp

@@ -40,7 +40,8 @@ TEST(EnvVar, UnsetAndInvalidUtf8AreAbsent) {
     ::unsetenv("VX_TEST_ENV_VAR");
 }
 
-#if defined(__GLIBC__)
+// glibc's own allocator; AddressSanitizer brings one of its own.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // A block of a few megabytes made, filled and freed again and again (a program generated anew)
 // takes pages the process already has, not fresh ones from the system each time.
 TEST(FreedBlocks, ABlockMadeAgainReusesMappedPages) {

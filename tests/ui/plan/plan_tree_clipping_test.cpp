@@ -9,6 +9,7 @@
 #include "plan/plan_revision.h"
 #include "ui/plan/plan_tree.h"
 #include "ui/plan/tree_row_texts.h"
+#include "ui/shell/widgets.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>

@@ -5,6 +5,7 @@
 #include "app/project_files.h"
 #include "app/snapshots.h"
 #include "app/unsaved_prompt.h"
+#include "loader/import_worker.h"
 #include "occt_import/test_shapes.h"
 #include "platform/os/dialogs.h"
 #include "project/project_json.h"
@@ -259,6 +260,7 @@ void start_opening(AppStateRes& state, const fs::path& model, const fs::path& wo
 } // namespace
 
 TEST(FileCommands, AWorkerOverItsMemoryLimitIsRefusedAndTheModelAndPlanStay) {
+    if (!import_memory_limit_is_applied()) GTEST_SKIP() << "the sanitizer bounds the worker's memory";
     Fixture f;
     f.dialogs.file_answers.push_back(f.dir / "box.stl");
     open_model_command(f.state, f.handles, f.dialogs);
